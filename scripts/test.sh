@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds Lumetra and runs every test.
+#   scripts/test.sh              release build with debug info (build/)
+#   scripts/test.sh --sanitize   AddressSanitizer + UBSan build (build-sanitize/)
+# Extra arguments after "--" go to ctest (for example: -- -L unit).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+preset=default
+ctest_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) preset=sanitize ;;
+    --) shift; ctest_args=("$@"); break ;;
+    *) echo "usage: scripts/test.sh [--sanitize] [-- ctest arguments]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+bash scripts/setup.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+
+cmake --preset "$preset"
+cmake --build --preset "$preset" --parallel "$jobs"
+
+if [ "$preset" = sanitize ]; then
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+
+ctest --preset "$preset" --parallel "$jobs" --timeout 600 "${ctest_args[@]}"
