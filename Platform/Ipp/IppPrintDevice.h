@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Platform/Ipp/IppAttributeValue.h"
+
+namespace Platform::Ipp {
+
+// A failed IPP exchange: the printer could not be reached, did not answer in
+// time, answered with something that is not IPP, or answered with an error
+// status. The text names the printer URI and the reason.
+class IppRequestError : public std::runtime_error
+{
+public:
+    IppRequestError(const std::string& printerUri, const std::string& reason);
+    const std::string& PrinterUri() const { return m_printerUri; }
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    std::string m_printerUri;
+    std::string m_reason;
+};
+
+// An IPP printer addressed by its URI ("ipp://host:port/ipp/print" or "ipps://…").
+class IppPrintDevice
+{
+public:
+    // The bound on connecting to the printer and on waiting for each part of its
+    // answer; a printer that does not answer within it fails the request.
+    static constexpr std::chrono::milliseconds DefaultTimeout{5000};
+
+    // The name is the queue name shown to the user; when empty, the last path
+    // segment of the URI stands in.
+    explicit IppPrintDevice(std::string printerUri, std::string printerName = {},
+                            std::chrono::milliseconds timeout = DefaultTimeout);
+
+    const std::string& PrinterUri() const { return m_printerUri; }
+    const std::string& PrinterName() const { return m_printerName; }
+    std::chrono::milliseconds Timeout() const { return m_timeout; }
+
+    // One Get-Printer-Attributes request with "requested-attributes" set to the
+    // names (all attributes when the list is empty). Returns the printer-group
+    // attributes in the printer's order. Throws IppRequestError.
+    std::shared_ptr<IppAttributeMap> GetPrinterAttributes(const std::vector<std::string>& names) const;
+
+private:
+    std::string m_printerUri;
+    std::string m_printerName;
+    std::chrono::milliseconds m_timeout;
+};
+
+}  // namespace Platform::Ipp

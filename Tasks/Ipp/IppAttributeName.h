@@ -1,0 +1,137 @@
+#pragma once
+
+#include <string>
+
+namespace Tasks {
+
+// The IPP attribute names the system knows, one read-only string per name.
+class IppAttributeName
+{
+public:
+    static inline const std::string Copies = "copies";
+    static inline const std::string CopiesDefault = "copies-default";
+    static inline const std::string CopiesSupported = "copies-supported";
+    static inline const std::string DocumentFormatDefault = "document-format-default";
+    static inline const std::string DocumentFormatPreferred = "document-format-preferred";
+    static inline const std::string DocumentFormatSupported = "document-format-supported";
+    static inline const std::string Finishings = "finishings";
+    static inline const std::string FinishingsDefault = "finishings-default";
+    static inline const std::string FinishingsSupported = "finishings-supported";
+    static inline const std::string JobConstraintsSupported = "job-constraints-supported";
+    static inline const std::string JobPagesPerSet = "job-pages-per-set";
+    static inline const std::string JobPagesPerSetSupported = "job-pages-per-set-supported";
+    static inline const std::string JobPassword = "job-password";
+    static inline const std::string JobPasseordEncryption = "job-password-encryption";
+    static inline const std::string JobPasswordEncryptionSupported = "job-password-encryption-supported";
+    static inline const std::string JobPasswordRepartoireSupported = "job-password-repertoire-supported";
+    static inline const std::string JobPasswordSupported = "job-password-supported";
+    static inline const std::string JobResolversSupported = "job-resolvers-supported";
+    static inline const std::string MakerTypes = "marker-types";
+    static inline const std::string MediaBottomMargin = "media-bottom-margin";
+    static inline const std::string MediaBottomMarginSupported = "media-bottom-margin-supported";
+    static inline const std::string MediaCol = "media-col";
+    static inline const std::string MediaColDatabase = "media-col-database";
+    static inline const std::string MediaColDefault = "media-col-default";
+    static inline const std::string MediaColReady = "media-col-ready";
+    static inline const std::string MediaDefault = "media-default";
+    static inline const std::string MediaLeftMargin = "media-left-margin";
+    static inline const std::string MediaLeftMarginSupported = "media-left-margin-supported";
+    static inline const std::string MediaRightMargin = "media-right-margin";
+    static inline const std::string MediaRightMarginSupported = "media-right-margin-supported";
+    static inline const std::string MediaSize = "media-size";
+    static inline const std::string MediaSizeSupported = "media-size-supported";
+    static inline const std::string MediaSource = "media-source";
+    static inline const std::string MediaSourceFeedDirection = "media-source-feed-direction";
+    static inline const std::string MediaSourceFeedOrientation = "media-source-feed-orientation";
+    static inline const std::string MediaSourceProperties = "media-source-properties";
+    static inline const std::string MediaSourceSupported = "media-source-supported";
+    static inline const std::string MediaSupported = "media-supported";
+    static inline const std::string MediaTopMargin = "media-top-margin";
+    static inline const std::string MediaTopMarginSupported = "media-top-margin-supported";
+    static inline const std::string MediaType = "media-type";
+    static inline const std::string MediaTypeSupported = "media-type-supported";
+    static inline const std::string MopriaCetified = "mopria-certified";
+    static inline const std::string MultipleDocumentHandling = "multiple-document-handling";
+    static inline const std::string MultipleDocumentHandlingDefault = "multiple-document-handling-default";
+    static inline const std::string MultipleDocumentHandlingSupported = "multiple-document-handling-supported";
+    static inline const std::string NumberUp = "number-up";
+    static inline const std::string NumberUpDefault = "number-up-default";
+    static inline const std::string NumberUpSupported = "number-up-supported";
+    static inline const std::string OrientationRequested = "orientation-requested";
+    static inline const std::string OrientationRequestedDefault = "orientation-requested-default";
+    static inline const std::string OrientationRequestedSupported = "orientation-requested-supported";
+    static inline const std::string OutputBin = "output-bin";
+    static inline const std::string OutputBinDefault = "output-bin-default";
+    static inline const std::string OutputBinSupported = "output-bin-supported";
+    static inline const std::string PresentationDirectionNumberUp = "presentation-direction-number-up";
+    static inline const std::string PresentationDirectionNumberUpDefault = "presentation-direction-number-up-default";
+    static inline const std::string PresentationDirectionNumberUpSupported = "presentation-direction-number-up-supported";
+    static inline const std::string PrintColorMode = "print-color-mode";
+    static inline const std::string PrintColorModeDefault = "print-color-mode-default";
+    static inline const std::string PrintColorModeSupported = "print-color-mode-supported";
+    static inline const std::string PrintQuality = "print-quality";
+    static inline const std::string PrintQualityDefault = "print-quality-default";
+    static inline const std::string PrintQualitySupported = "print-quality-supported";
+    static inline const std::string PrintScaling = "print-scaling";
+    static inline const std::string PrintScalingDefault = "print-scaling-default";
+    static inline const std::string PrintScalingSupported = "print-scaling-supported";
+    static inline const std::string PrinterFirmwareStringVersion = "printer-firmware-string-version";
+    static inline const std::string PrinterMakeAndModel = "printer-make-and-model";
+    static inline const std::string PrinterResolution = "printer-resolution";
+    static inline const std::string PrinterResolutionDefault = "printer-resolution-default";
+    static inline const std::string PrinterResolutionSupported = "printer-resolution-supported";
+    static inline const std::string PrinterSupplyDescription = "printer-supply-description";
+    static inline const std::string PwgRasterDocumentResolutionSupported = "pwg-raster-document-resolution-supported";
+    static inline const std::string PwgRasterDocumentSheetBack = "pwg-raster-document-sheet-back";
+    static inline const std::string Sides = "sides";
+    static inline const std::string SidesDefault = "sides-default";
+    static inline const std::string SidesSupported = "sides-supported";
+    static inline const std::string AvoidMailBoxFull = "smi7316-avoid-mailbox-full";
+    static inline const std::string AvoidMailBoxFullDefault = "smi7316-avoid-mailbox-full-default";
+    static inline const std::string AvoidMailBoxFullSupported = "smi7316-avoid-mailbox-full-supported";
+    static inline const std::string BiDirection = "smi7316-bi-direction";
+    static inline const std::string BiDirectionDefault = "smi7316-bi-direction-default";
+    static inline const std::string BiDirectionSupported = "smi7316-bi-direction-supported";
+    static inline const std::string Brightness = "smi7316-brightness";
+    static inline const std::string BrightnessDefault = "smi7316-brightness-default";
+    static inline const std::string BrightnessSupported = "smi7316-brightness-supported";
+    static inline const std::string ColorMode = "smi7316-color-mode";
+    static inline const std::string ColorModeDefault = "smi7316-color-mode-default";
+    static inline const std::string ColorModeSupported = "smi7316-color-mode-supported";
+    static inline const std::string Contrast = "smi7316-contrast";
+    static inline const std::string ContrastDefault = "smi7316-contrast-default";
+    static inline const std::string ContrastSupported = "smi7316-contrast-supported";
+    static inline const std::string DensityAdjustmentLevel = "smi7316-density";
+    static inline const std::string DensityAdjustmentDefault = "smi7316-density-default";
+    static inline const std::string DensityAdjustmentSupported = "smi7316-density-supported";
+    static inline const std::string DocumentPositionAdjustment = "smi7316-document-position-adjustment";
+    static inline const std::string DocumentPositionAdjustmentDefault = "smi7316-document-position-adjustment-default";
+    static inline const std::string DocumentPositionAdjustmentSupported = "smi7316-document-position-adjustment-supported";
+    static inline const std::string TonerSaveMode = "smi7316-economode";
+    static inline const std::string TonerSaveModeDefault = "smi7316-economode-default";
+    static inline const std::string TonerSaveModeSupported = "smi7316-economode-supported";
+    static inline const std::string EnhanceBlackPrinting = "smi7316-enhance-black";
+    static inline const std::string EnhanceBlackPrintingDefault = "smi7316-enhance-black-default";
+    static inline const std::string EnhanceBlackPrintingSupported = "smi7316-enhance-black-supported";
+    static inline const std::string ImproveGrayColor = "smi7316-improve-gray";
+    static inline const std::string ImproveGrayColorDefault = "smi7316-improve-gray-default";
+    static inline const std::string ImproveGrayColorSupported = "smi7316-improve-gray-supported";
+    static inline const std::string ImprovePrintOutput = "smi7316-improve-print-output";
+    static inline const std::string ImprovePrintOutputDefault = "smi7316-improve-print-output-default";
+    static inline const std::string ImprovePrintOutputSupported = "smi7316-improve-print-output-supported";
+    static inline const std::string QuietMode = "smi7316-quiet-mode";
+    static inline const std::string QuietModeDefault = "smi7316-quiet-mode-default";
+    static inline const std::string QuietModeSupported = "smi7316-quiet-mode-supported";
+    static inline const std::string ReduceSmudgeDefault = "smi7316-reduce-smudge-default";
+    static inline const std::string ReduceSmudgeLevel = "smi7316-reduce-smudge-level";
+    static inline const std::string ReduceSmudgeSupported = "smi7316-reduce-smudge-supported";
+    static inline const std::string ReduceUnevenLines = "smi7316-reduce-uneven-lines";
+    static inline const std::string ReduceUnevenLinesDefault = "smi7316-reduce-uneven-lines-default";
+    static inline const std::string ReduceUnevenLinesSupported = "smi7316-reduce-uneven-lines-supported";
+    static inline const std::string Xdimension = "x-dimension";
+    static inline const std::string DocumentPositionAdjustmentXOffset = "x-offset";
+    static inline const std::string Ydimension = "y-dimension";
+    static inline const std::string DocumentPositionAdjustmentYOffset = "y-offset";
+};
+
+}  // namespace Tasks
