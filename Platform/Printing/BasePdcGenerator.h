@@ -1,0 +1,71 @@
+#pragma once
+
+// The base print device capabilities (PDC) and resources (PDR) of a printer,
+// generated from its IPP attributes. They stand in for the documents that the
+// print system hands to the app's device-capabilities handler, which patches them
+// with the maker's features.
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Platform/Ipp/IppAttributeValue.h"
+#include "Platform/Xml/XmlDocument.h"
+
+namespace Platform::Ipp {
+class IppPrintDevice;
+}
+
+namespace Platform::Printing {
+
+// A failure to produce the base documents: the printer could not be queried, or
+// the XML layer failed while building a document. Attribute content never
+// raises it.
+class PdcGenError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BasePdcOptions
+{
+    // The language of the PDR's texts, reported to the app as the resource
+    // language. The texts themselves are English.
+    std::string resourceLanguage = "en-US";
+};
+
+struct BasePdc
+{
+    Xml::XmlDocument pdc;               // root psf2:PrintDeviceCapabilities
+    Xml::XmlDocument pdr;               // root "root", data[@name]/value entries
+    std::string resourceLanguage;       // from the options
+    std::string capabilitiesChangeId;   // text of psf2:CapabilitiesChangeID
+    std::vector<std::string> notes;     // skipped or repaired values, one line each
+};
+
+class BasePdcGenerator
+{
+public:
+    // The base PDC and PDR of a printer with these attributes. Pure: the same
+    // attributes give the same bytes; reads no clock, locale or environment.
+    // Every value of an unexpected kind, or that cannot be represented, is
+    // skipped, recorded in `notes` and reported through Platform::PlatformLog;
+    // a missing attribute gets its fallback, so the documents always hold the
+    // features every caller relies on. Throws PdcGenError only when the XML
+    // layer fails.
+    static BasePdc Generate(const Ipp::IppAttributeMap& printerAttributes,
+                            const BasePdcOptions& options = {});
+
+    // Every printer attribute Generate reads.
+    static std::vector<std::string> RequestedAttributes();
+
+    // One Get-Printer-Attributes request for RequestedAttributes(). Throws
+    // PdcGenError with the IPP layer's text when the printer cannot be queried.
+    static Ipp::IppAttributeMap FetchPrinterAttributes(const Ipp::IppPrintDevice& device);
+    static Ipp::IppAttributeMap FetchPrinterAttributes(const std::string& printerUri,
+                                                       std::chrono::milliseconds timeout);
+};
+
+}  // namespace Platform::Printing
