@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Platform::Text {
+
+// The UTF-8 byte-order mark (EF BB BF) that the app's text logs start with.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// UTF-8 <-> UTF-16 in the app's terms (text is UTF-8 std::string everywhere;
+// UTF-16 is only what some file formats and length rules count in).
+// Ill-formed input becomes U+FFFD, never an error.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Turns the bytes of a text file into UTF-8 text the way .NET's text readers
+// do: a UTF-8 byte-order mark is dropped, a UTF-16 (little- or big-endian) one
+// selects that encoding, and text without a mark is taken as UTF-8.
+std::string DecodeTextFile(std::string_view bytes);
+
+}  // namespace Platform::Text

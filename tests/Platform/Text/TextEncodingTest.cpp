@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Text/TextEncoding.h"
+
+using namespace Platform::Text;
+
+TEST(TextEncodingTest, DecodesByByteOrderMark)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Printing=1\r\n", "Printing=1\r\n"},
+        {"\xEF\xBB\xBFPrinting=1", "Printing=1"},
+        {std::string("\xFF\xFEP\0=\0" "1\0", 8), "P=1"},
+        {std::string("\xFE\xFF\0P\0=\0" "1", 8), "P=1"},
+        {std::string("\xFF\xFE\x42\x30", 4), "\xE3\x81\x82"},  // U+3042 in UTF-16LE
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeTextFile(c.bytes), c.text);
+    }
+}
+
+TEST(TextEncodingTest, ConvertsBetweenUtf8AndUtf16IncludingSurrogatePairs)
+{
+    const std::string text = "A\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80";  // A, e-acute, U+3042, U+1F600
+    const std::u16string units = Utf8ToUtf16(text);
+    EXPECT_EQ(units, (std::u16string{u'A', u'\u00E9', u'\u3042', 0xD83D, 0xDE00}));
+    EXPECT_EQ(Utf16ToUtf8(units), text);
+
+    // Ill-formed input becomes U+FFFD instead of failing.
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD83D}), "\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8ToUtf16("\xC3"), std::u16string{0xFFFD});
+}
