@@ -278,7 +278,7 @@ std::string DebugUtil::FormatRecord(const std::tm& localTime, int milliseconds, 
                                     std::string_view functionName, std::string_view reason)
 {
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d %03d [%04d]", localTime.tm_mon + 1,
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d %03d [%04d", localTime.tm_mon + 1,
                   localTime.tm_mday, localTime.tm_year + 1900, localTime.tm_hour, localTime.tm_min,
                   localTime.tm_sec, milliseconds, static_cast<int>(threadId));
     std::string record(stamp);
