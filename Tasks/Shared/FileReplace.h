@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace Tasks::Shared {
+
+// Replaces a file's whole content without a moment in which the file is
+// missing, half written or longer than the new content: the bytes go to a
+// temporary file in the same folder (TemporaryPathFor), which is then renamed
+// over the old file. A reader in another process sees either the old or the
+// new content. When anything fails, the old file is left as it was, the
+// temporary file is removed and std::filesystem::filesystem_error is thrown.
+// The folder must exist.
+void ReplaceFileContent(const std::filesystem::path& path, std::string_view content);
+
+// The temporary file ReplaceFileContent writes first: a hidden name beside the
+// file, made unique per process (".<file name>.<process id>.tmp").
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+
+}  // namespace Tasks::Shared

@@ -1,0 +1,239 @@
+#pragma once
+
+// Turns settings records into YAML text and back with the app's one
+// convention: a record is a mapping whose keys are its property names in
+// declaration order; lists are sequences, maps nested mappings. Reading is
+// strict: a key the record does not have or a value that does not convert to
+// the property's type fails the whole read. Properties missing from the text
+// keep the values the record was made with.
+//
+// Supported property types: int32_t, double, bool, std::optional<std::string>
+// (absent is a YAML null), OrderedMap<std::string, V> and
+// std::optional<OrderedMap<std::string, V>>, std::optional<std::vector<R>> of
+// records, and nested records.
+
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Platform/Text/OrderedMap.h"
+#include "Tasks/Shared/YamlProperty.h"
+
+namespace Tasks::Shared {
+
+template <typename T>
+concept YamlRecord = requires {
+    T::YamlProperties();
+    { T::YamlTypeName } -> std::convertible_to<std::string_view>;
+};
+
+namespace YamlDetail {
+
+template <typename T>
+struct IsOrderedMap : std::false_type {};
+template <typename V>
+struct IsOrderedMap<Platform::Text::OrderedMap<std::string, V>> : std::true_type {};
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename V>
+struct IsVector<std::vector<V>> : std::true_type {};
+
+[[noreturn]] inline void Fail(const YAML::Node& node, const std::string& message)
+{
+    throw YAML::Exception(node.Mark(), message);
+}
+
+inline std::string KindName(const YAML::Node& node)
+{
+    switch (node.Type()) {
+    case YAML::NodeType::Null: return "null";
+    case YAML::NodeType::Scalar: return "scalar";
+    case YAML::NodeType::Sequence: return "sequence";
+    case YAML::NodeType::Map: return "mapping";
+    default: return "undefined";
+    }
+}
+
+inline std::string DoubleText(double value)
+{
+    if (std::isnan(value)) {
+        return ".nan";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? ".inf" : "-.inf";
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+template <typename T>
+YAML::Node Encode(const T& value);
+
+template <typename T>
+void Decode(const YAML::Node& node, T& value, std::string_view what);
+
+template <YamlRecord R>
+YAML::Node EncodeRecord(const R& record)
+{
+    YAML::Node node(YAML::NodeType::Map);
+    std::apply([&](const auto&... property) { ((node[std::string(property.Key)] = Encode(record.*(property.Member))), ...); },
+               R::YamlProperties());
+    return node;
+}
+
+template <YamlRecord R>
+void DecodeRecord(const YAML::Node& node, R& record)
+{
+    if (!node.IsMap()) {
+        Fail(node, "expected a mapping for " + std::string(R::YamlTypeName) + ", found a " + KindName(node));
+    }
+    for (const auto& entry : node) {
+        const std::string key = entry.first.Scalar();
+        bool known = false;
+        std::apply(
+            [&](const auto&... property) {
+                ((!known && property.Key == key
+                      ? (Decode(entry.second, record.*(property.Member), property.Key), known = true)
+                      : false),
+                 ...);
+            },
+            R::YamlProperties());
+        if (!known) {
+            Fail(entry.first, "Property '" + key + "' not found on type '" + std::string(R::YamlTypeName) + "'.");
+        }
+    }
+}
+
+template <typename T>
+YAML::Node Encode(const T& value)
+{
+    if constexpr (YamlRecord<T>) {
+        return EncodeRecord(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return YAML::Node(value);
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        return YAML::Node(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return YAML::Node(DoubleText(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return YAML::Node(value);
+    } else if constexpr (IsOrderedMap<T>::value) {
+        YAML::Node node(YAML::NodeType::Map);
+        for (const auto& [key, item] : value) {
+            node[key] = Encode(item);
+        }
+        return node;
+    } else if constexpr (IsVector<T>::value) {
+        YAML::Node node(YAML::NodeType::Sequence);
+        for (const auto& item : value) {
+            node.push_back(Encode(item));
+        }
+        return node;
+    } else {
+        // std::optional<...>: absent is a YAML null.
+        if (!value.has_value()) {
+            return YAML::Node(YAML::NodeType::Null);
+        }
+        return Encode(*value);
+    }
+}
+
+template <typename T>
+void Decode(const YAML::Node& node, T& value, std::string_view what)
+{
+    const auto wrongType = [&](const char* expected) {
+        Fail(node, "'" + std::string(what) + "': expected " + expected + ", found a " + KindName(node));
+    };
+    if constexpr (YamlRecord<T>) {
+        DecodeRecord(node, value);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, double>) {
+        if (!node.IsScalar()) {
+            wrongType(std::is_same_v<T, bool> ? "a boolean" : "a number");
+        }
+        T parsed{};
+        if (!YAML::convert<T>::decode(node, parsed)) {
+            Fail(node, "'" + std::string(what) + "': '" + node.Scalar() + "' is not a valid " +
+                           (std::is_same_v<T, bool> ? "boolean" : std::is_same_v<T, int32_t> ? "Int32" : "Double"));
+        }
+        value = parsed;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!node.IsScalar()) {
+            wrongType("a text");
+        }
+        value = node.Scalar();
+    } else if constexpr (IsOrderedMap<T>::value) {
+        value.clear();
+        if (node.IsNull()) {
+            return;
+        }
+        if (!node.IsMap()) {
+            wrongType("a mapping");
+        }
+        for (const auto& entry : node) {
+            typename T::mapped_type item{};
+            Decode(entry.second, item, what);
+            value.insert_or_assign(entry.first.Scalar(), std::move(item));
+        }
+    } else if constexpr (IsVector<T>::value) {
+        if (!node.IsSequence()) {
+            wrongType("a sequence");
+        }
+        value.clear();
+        for (const auto& entry : node) {
+            typename T::value_type item{};
+            Decode(entry, item, what);
+            value.push_back(std::move(item));
+        }
+    } else {
+        // std::optional<...>
+        if (node.IsNull()) {
+            value.reset();
+            return;
+        }
+        typename T::value_type inner{};
+        Decode(node, inner, what);
+        value = std::move(inner);
+    }
+}
+
+}  // namespace YamlDetail
+
+// The YAML text of a record (UTF-8, ends with a line break).
+template <YamlRecord R>
+std::string SerializeYaml(const R& record)
+{
+    YAML::Emitter emitter;
+    emitter << YamlDetail::EncodeRecord(record);
+    if (!emitter.good()) {
+        throw YAML::EmitterException(emitter.GetLastError());
+    }
+    return std::string(emitter.c_str()) + "\n";
+}
+
+// The record a YAML text holds; nothing when the text holds no document (only
+// white space or comments, or a bare null). Throws YAML::Exception (a
+// std::runtime_error) for a syntax error, an unknown key or a wrong type.
+template <YamlRecord R>
+std::optional<R> DeserializeYaml(std::string_view text)
+{
+    const YAML::Node root = YAML::Load(std::string(text));
+    if (!root.IsDefined() || root.IsNull()) {
+        return std::nullopt;
+    }
+    R record{};
+    YamlDetail::DecodeRecord(root, record);
+    return record;
+}
+
+}  // namespace Tasks::Shared

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/FileReplace.h"
+#include "Tasks/Shared/ScopedDataHome.h"
+#include "Tasks/Shared/YamlFileUtil.h"
+#include "Tasks/Shared/YamlRecords.h"
+#include "common/TestEnvironment.h"
+
+using Lumetra::Testing::ReadFile;
+using Lumetra::Testing::ScopedDataHome;
+using Lumetra::Testing::WriteFile;
+using namespace Tasks::Shared;
+
+namespace {
+
+using Record = std::pair<std::string, std::string>;  // function name, reason
+
+// Each test gets its own data folder with the UILog switched on, and reads
+// back the records the store wrote.
+class YamlFileUtilTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& levels = DebugUtil::GetInstance().LogLevelList();
+        m_savedLevels = levels;
+        levels[LogName::USERINTERFACE] = LogLevel::EXPORT_LOGFILE;
+        levels[LogName::PRINTING] = LogLevel::EXPORT_LOGFILE;
+        std::filesystem::create_directories(m_home.LogsFolder());
+        m_path = YamlFileUtil::GetYamlPath("OfficePrinterPrintSettingYamlFile.yml");
+    }
+    void TearDown() override { DebugUtil::GetInstance().SetLogLevelList(m_savedLevels); }
+
+    std::vector<Record> Records(const char* logFile = "UILog.txt") const
+    {
+        std::string content = ReadFile(m_home.LogsFolder() / logFile);
+        if (content.rfind("\xEF\xBB\xBF", 0) == 0) {
+            content.erase(0, 3);
+        }
+        std::vector<Record> records;
+        size_t start = 0;
+        while (start < content.size()) {
+            const size_t end = content.find("\r\n", start);
+            const std::string line = content.substr(start, end - start);
+            const size_t function = line.find("Function Name = ");
+            const size_t reason = line.find(", log Reason = ");
+            records.emplace_back(line.substr(function + 16, reason - function - 16), line.substr(reason + 15));
+            start = end + 2;
+        }
+        return records;
+    }
+
+    void ClearLog(const char* logFile = "UILog.txt") const { std::filesystem::remove(m_home.LogsFolder() / logFile); }
+
+    static PrintSettingYamlFile SampleRecord()
+    {
+        PrintSettingYamlFile record;
+        record.ModelFlag = 1;
+        record.PrinterName = "Office Printer";
+        record.PrintSetting.emplace();
+        (*record.PrintSetting)["JobTonerSaveMode"] = "On";
+        return record;
+    }
+
+    ScopedDataHome m_home;
+    DebugUtil::LogLevelMap m_savedLevels;
+    std::string m_path;
+};
+
+constexpr const char* kRead = "YamlFileUtil.GetYamlContentFromPath";
+constexpr const char* kSave = "YamlFileUtil.SaveYamlContentFromPath";
+constexpr const char* kDelete = "YamlFileUtil.DeleteYamlFromPath";
+constexpr const char* kName = "OfficePrinterPrintSettingYamlFile.yml";
+
+std::string N(const char* suffix)
+{
+    return std::string(kName) + suffix;
+}
+
+}  // namespace
+
+TEST_F(YamlFileUtilTest, PathIsInTheYamlFolderAndOutsideNamesAreRefused)
+{
+    EXPECT_EQ(m_path, (m_home.LocalFolder() / "yaml" / kName).string());
+    EXPECT_TRUE(std::filesystem::is_directory(m_home.LocalFolder() / "yaml"));
+    for (const char* bad : {"../LogSetting.txt", "/etc/passwd", "..", "", "a/b.yml"}) {
+        EXPECT_THROW(YamlFileUtil::GetYamlPath(bad), std::invalid_argument) << bad;
+    }
+}
+
+TEST_F(YamlFileUtilTest, MissingFileReadsAsNothingWithStartAndEmptyRecords)
+{
+    EXPECT_FALSE(YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::PRINTING, m_path).has_value());
+    EXPECT_EQ(Records("PrintingLog.txt"), (std::vector<Record>{{kRead, N(" start")}, {kRead, N(" empty")}}));
+    EXPECT_EQ(YamlFileUtil::GetYamlContentFromPath(LogName::PRINTING, m_path), "");
+}
+
+TEST_F(YamlFileUtilTest, UnreadableFilesReadAsNothingAndStayUnchanged)
+{
+    struct Case
+    {
+        std::string content;
+        const char* errorPart;  // nullptr: no exception record
+    };
+    const Case cases[] = {
+        {"", nullptr},                                  // empty file
+        {"\xEF\xBB\xBF", nullptr},                      // only a byte-order mark
+        {"ModelFlag: 1\nColour: red\n", "'Colour'"},    // key the record does not have
+        {"ModelFlag: one\n", "ModelFlag"},              // wrong type
+        {"PrintSetting: [On]\n", "PrintSetting"},       // a list where a map belongs
+        {"ModelFlag: [1\n", "yaml-cpp"},                // syntax error
+        {"just a sentence\n", "PrintSettingYamlFile"},  // not a mapping
+    };
+    for (const auto& c : cases) {
+        WriteFile(m_path, c.content);
+        ClearLog();
+        EXPECT_FALSE(YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path))
+            << c.content;
+        const auto records = Records();
+        ASSERT_GE(records.size(), 2u);
+        EXPECT_EQ(records[0], (Record{kRead, N(" start")}));
+        EXPECT_EQ(records[1], (Record{kRead, N(" end")}));
+        if (c.errorPart == nullptr) {
+            EXPECT_EQ(records.size(), 2u) << c.content;
+        } else {
+            ASSERT_EQ(records.size(), 3u) << c.content;
+            EXPECT_EQ(records[2].first, kRead);
+            EXPECT_EQ(records[2].second.rfind(N("exception:"), 0), 0u) << records[2].second;
+            EXPECT_NE(records[2].second.find(c.errorPart), std::string::npos) << records[2].second;
+        }
+        EXPECT_EQ(ReadFile(m_path), c.content);
+    }
+}
+
+TEST_F(YamlFileUtilTest, WrittenRecordReadsBackEqualAndReplacesTheWholeFile)
+{
+    // A longer old file with keys the new record does not write.
+    WriteFile(m_path, "ModelFlag: 9\nPrinterName: An old and much longer printer name than before\n"
+                      "IsFirstSetting: true\nPrintSetting:\n  A: B\n  C: D\n  E: F\n");
+    const PrintSettingYamlFile record = SampleRecord();
+    YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, m_path, record);
+
+    EXPECT_EQ(ReadFile(m_path), SerializeYaml(record));
+    const auto back = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, record);
+    EXPECT_EQ(Records()[0], (Record{kSave, N(" start")}));
+    EXPECT_EQ(Records()[1], (Record{kSave, N(" end")}));
+
+    // Nothing but the file itself is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_home.LocalFolder() / "yaml")) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{kName});
+}
+
+TEST_F(YamlFileUtilTest, TextIsWrittenAsGivenAndReadWithItsByteOrderMark)
+{
+    const std::string text = "PrinterName: \"\xE3\x83\x97\xE3\x83\xAA\xE3\x83\xB3\xE3\x82\xBF\"\n";
+    YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, m_path, text);
+    EXPECT_EQ(ReadFile(m_path), text);  // no byte-order mark added
+
+    WriteFile(m_path, "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(YamlFileUtil::GetYamlContentFromPath(LogName::USERINTERFACE, m_path), text);
+    WriteFile(m_path, std::string("\xFF\xFEM\0" "o\0d\0e\0l\0F\0l\0a\0g\0:\0 \0" "2\0", 26));
+    const auto record = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->ModelFlag, 2);
+}
+
+// A failed write must leave the old file whole: the store never deletes the
+// file before the new content is safely on disk.
+TEST_F(YamlFileUtilTest, FailedWriteLeavesTheOldFileIntact)
+{
+    const PrintSettingYamlFile oldRecord = SampleRecord();
+    YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, m_path, oldRecord);
+    const std::string oldText = ReadFile(m_path);
+
+    // Block the temporary file: a folder in its place makes the write fail, even as root.
+    const auto temporary = TemporaryPathFor(m_path);
+    std::filesystem::create_directory(temporary);
+    ClearLog();
+    PrintSettingYamlFile newRecord;
+    newRecord.PrinterName = "New";
+    EXPECT_THROW(YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, m_path, newRecord),
+                 std::filesystem::filesystem_error);
+    EXPECT_EQ(ReadFile(m_path), oldText);
+    EXPECT_EQ(Records(), (std::vector<Record>{{kSave, N(" start")}}));  // no " end" after a failure
+    const auto stillThere = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path);
+    ASSERT_TRUE(stillThere.has_value());
+    EXPECT_EQ(*stillThere, oldRecord);
+
+    // Once the obstacle is gone the same write goes through.
+    std::filesystem::remove(temporary);
+    YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, m_path, newRecord);
+    EXPECT_EQ(YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path), newRecord);
+}
+
+TEST_F(YamlFileUtilTest, ReadersNeverSeeAHalfWrittenFile)
+{
+    PrintSettingYamlFile small = SampleRecord();
+    PrintSettingYamlFile large = SampleRecord();
+    for (int i = 0; i < 200; ++i) {
+        (*large.PrintSetting)["Feature" + std::to_string(i)] = "Option" + std::to_string(i);
+    }
+    YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT, m_path, small);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> bad{0};
+    std::thread writer([&] {
+        for (int i = 0; i < 100; ++i) {
+            YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT, m_path, i % 2 == 0 ? large : small);
+        }
+        done = true;
+    });
+    while (!done) {
+        const auto read = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::NOTOUTPUT, m_path);
+        if (!read || (*read != small && *read != large)) {
+            ++bad;
+        }
+    }
+    writer.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
+TEST_F(YamlFileUtilTest, LocksArePerExactPathString)
+{
+    EXPECT_EQ(&YamlFileUtil::GetFileLock(m_path), &YamlFileUtil::GetFileLock(m_path));
+    EXPECT_NE(&YamlFileUtil::GetFileLock("/data/yaml/A.yml"), &YamlFileUtil::GetFileLock("/data/yaml/a.yml"));
+}
+
+TEST_F(YamlFileUtilTest, DeleteLogsUnderUserInterfaceAndIgnoresAMissingFile)
+{
+    YamlFileUtil::DeleteYamlFromPath(m_path);
+    EXPECT_EQ(Records(), (std::vector<Record>{{kDelete, N(" start")}, {kDelete, N(" end")}}));
+
+    YamlFileUtil::SaveYamlContentFromPath(LogName::PRINTING, m_path, SampleRecord());
+    YamlFileUtil::DeleteYamlFromPath(m_path);
+    EXPECT_FALSE(std::filesystem::exists(m_path));
+    EXPECT_EQ(Records().size(), 4u);
+}

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Tasks/Shared/YamlRecords.h"
+#include "Tasks/Shared/YamlSerialization.h"
+
+using namespace Tasks::Shared;
+
+namespace {
+
+std::vector<std::string> KeysOf(const YAML::Node& node)
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : node) {
+        keys.push_back(entry.first.Scalar());
+    }
+    return keys;
+}
+
+template <typename R>
+R RoundTrip(const R& record)
+{
+    const auto back = DeserializeYaml<R>(SerializeYaml(record));
+    EXPECT_TRUE(back.has_value());
+    return back.value_or(R{});
+}
+
+WatermarkYamlItem FullWatermark(int id)
+{
+    WatermarkYamlItem w;
+    w.LangKey = "WatermarkConfidential";
+    w.WatermarkStyle = "Text";
+    w.Title = "Confidential " + std::to_string(id);
+    w.Text = "CONFIDENTIAL";
+    w.Font = "Noto Sans CJK JP";
+    w.Style = "BoldItalic";
+    w.Size = 72;
+    w.Drakness = 40;
+    w.ChooseColor = "FF0000";
+    w.ChooseColorName = "Red";
+    w.FileAddress = "/home/user/Pictures/logo.png";
+    w.GuidFileName = "3f2504e0-4f89-11d3-9a0c-0305e82c3301.png";
+    w.Transparency = 50;
+    w.Scaling = 100;
+    w.AutomaticallyCentered = "True";
+    w.PointX = -10;
+    w.PointY = 20;
+    w.Angle = 45;
+    w.DeleteFlag = 1;
+    w.IsChange = 1;
+    w.ID = id;
+    w.PointXText = "-10";
+    w.PointYText = "20";
+    w.AngleText = "45";
+    w.SizeText = "72";
+    w.ScalingText = "100";
+    w.DarknessText = "40";
+    w.TransparencyText = "50";
+    return w;
+}
+
+}  // namespace
+
+TEST(YamlRecordsTest, PrintSettingFileKeysAndRoundTrip)
+{
+    PrintSettingYamlFile record;
+    record.ModelFlag = 2;
+    record.PrinterName = "Office Printer 2";
+    record.IsFirstSetting = true;
+    record.PrintSetting.emplace();
+    (*record.PrintSetting)["JobTonerSaveMode"] = "On";
+    (*record.PrintSetting)["PageMediaSize"] = "ISOA4";
+    (*record.PrintSetting)["PageBackgroudColor"] = "";
+
+    const YAML::Node node = YAML::Load(SerializeYaml(record));
+    EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"ModelFlag", "PrinterName", "IsFirstSetting", "PrintSetting"}));
+    EXPECT_EQ(KeysOf(node["PrintSetting"]),
+              (std::vector<std::string>{"JobTonerSaveMode", "PageMediaSize", "PageBackgroudColor"}));
+    EXPECT_EQ(node["IsFirstSetting"].Scalar(), "true");
+    EXPECT_EQ(RoundTrip(record), record);
+}
+
+TEST(YamlRecordsTest, OnlyUISettingFileKeysAndRoundTripKeepAbsentApartFromEmpty)
+{
+    OnlyUISettingYamlFile record;
+    record.AlwaysShowPrintProfilesTabFirst = true;
+    record.PaperSizeSelectedIndex = -1;
+    record.FitToPaperSizeSelectedIndex = 3;
+    record.PageFontName = "";  // empty, not absent
+    record.PageFontColor = "~";
+    record.PageBackgroudColor = "null";
+    record.PageCustomWatermarkSettingsFirst = "true";
+    // PageCustomWatermarkSettingsOther stays absent
+    record.OriginalDefaultPaperSize = "line one\nline: two #3 '\"";
+
+    const YAML::Node node = YAML::Load(SerializeYaml(record));
+    EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"AlwaysShowPrintProfilesTabFirst", "PaperSizeSelectedIndex",
+                                                      "FitToPaperSizeSelectedIndex", "PageFontName", "PageFontColor",
+                                                      "PageBackgroudColor", "PageCustomWatermarkSettingsFirst",
+                                                      "PageCustomWatermarkSettingsOther", "OriginalDefaultPaperSize"}));
+    const OnlyUISettingYamlFile back = RoundTrip(record);
+    EXPECT_EQ(back, record);
+    EXPECT_EQ(back.PageFontName, std::optional<std::string>(""));
+    EXPECT_FALSE(back.PageCustomWatermarkSettingsOther.has_value());
+}
+
+TEST(YamlRecordsTest, WatermarkFileKeysInDeclarationOrderAndRoundTrip)
+{
+    WatermarkYamlFile file;
+    file.Watermark.emplace();
+    file.Watermark->push_back(FullWatermark(1));
+    file.Watermark->push_back(WatermarkYamlItem{});  // all absent / zero
+
+    const YAML::Node node = YAML::Load(SerializeYaml(file));
+    EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"Watermark"}));
+    ASSERT_TRUE(node["Watermark"].IsSequence());
+    EXPECT_EQ(KeysOf(node["Watermark"][0]),
+              (std::vector<std::string>{"LangKey", "WatermarkStyle", "Title", "Text", "Font", "Style", "Size",
+                                        "Drakness", "ChooseColor", "ChooseColorName", "FileAddress", "GuidFileName",
+                                        "Transparency", "Scaling", "AutomaticallyCentered", "PointX", "PointY",
+                                        "Angle", "DeleteFlag", "IsChange", "ID", "PointXText", "PointYText",
+                                        "AngleText", "SizeText", "ScalingText", "DarknessText", "TransparencyText"}));
+    EXPECT_EQ(RoundTrip(file), file);
+}
+
+TEST(YamlRecordsTest, UserDefinedColorFileKeysAndRoundTrip)
+{
+    UserDefinedColorYamlFile file;
+    file.Colors.emplace();
+    file.Colors->push_back({"Sky", 0x87CEEB, 1, 0, std::nullopt, 4});
+    file.Colors->push_back({std::nullopt, 0xFF0000, 0, 1, "ColorRed", 1});
+
+    const YAML::Node node = YAML::Load(SerializeYaml(file));
+    EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"Colors"}));
+    EXPECT_EQ(KeysOf(node["Colors"][0]),
+              (std::vector<std::string>{"ColorName", "ColorInt", "IsChange", "DeleteFlag", "LangKey", "ID"}));
+    EXPECT_EQ(RoundTrip(file), file);
+}
+
+TEST(YamlRecordsTest, UserDefinedSizeFileKeysAndFloatingValuesComeBackUnchanged)
+{
+    UserDefinedPaperYamlItem a4;
+    a4.Title = "My A4";
+    a4.Unit = "mm";
+    a4.HeightMm = 297.0;
+    a4.WidthMm = 210.0;
+    a4.HeightInch = 297.0 / 25.4;
+    a4.WidthInch = 210.0 / 25.4;
+    a4.IsChange = 1;
+    a4.OptionName = "qvpsk:CustomDefinedPaperSize1";
+    a4.ID = 1;
+    a4.WidthTextValue = "210.0";
+    a4.HeightTextValue = "297.0";
+    UserDefinedPaperYamlItem odd;
+    odd.WidthMm = 0.1;
+    odd.HeightMm = 1e-7;
+    odd.WidthInch = 123456789.123;
+
+    UserDefinedSizeYamlFile file;
+    file.Paper = std::vector{a4, odd};
+    file.UpdatePrint.emplace();
+    (*file.UpdatePrint)["Office Printer"] = 1;
+    (*file.UpdatePrint)["Lab"] = 0;
+    file.CustomDefinedPaperSizeCount = 1;
+
+    const YAML::Node node = YAML::Load(SerializeYaml(file));
+    EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"Paper", "UpdatePrint", "CustomDefinedPaperSizeCount"}));
+    EXPECT_EQ(KeysOf(node["Paper"][0]),
+              (std::vector<std::string>{"Title", "Unit", "HeightMm", "WidthMm", "HeightInch", "WidthInch", "IsChange",
+                                        "OptionName", "ID", "WidthTextValue", "HeightTextValue"}));
+    const UserDefinedSizeYamlFile back = RoundTrip(file);
+    EXPECT_EQ(back, file);
+    ASSERT_TRUE(back.Paper.has_value());
+    EXPECT_EQ((*back.Paper)[0].WidthMm, 210.0);
+    EXPECT_EQ((*back.Paper)[0].HeightMm, 297.0);
+}
+
+TEST(YamlRecordsTest, FontNameFileKeysAndRoundTrip)
+{
+    FontNameYamlFile file;
+    file.OsRegion = "JP";
+    file.FontName.emplace();
+    (*file.FontName)["ja-JP"] = "Noto Sans CJK JP";
+    (*file.FontName)["en-US"] = "DejaVu Sans";
+
+    const YAML::Node node = YAML::Load(SerializeYaml(file));
+    EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"OsRegion", "FontName"}));
+    EXPECT_EQ(RoundTrip(file), file);
+}
+
+TEST(YamlRecordsTest, PrintProfileFileKeysAndSettingInfosStartsEmpty)
+{
+    PrintProfileYamlItem fresh;
+    EXPECT_TRUE(fresh.SettingInfos.empty());
+
+    PrintProfileYamlItem full;
+    full.PresetID = 3;
+    full.LangKey = "ProfileEcoPrint";
+    full.Title = "Eco";
+    full.Icon = "Eco.png";
+    full.Region = "JP";
+    full.DeleteFlag = 0;
+    full.MinKvxVersion = "1.2.0.0";
+    full.SettingInfos["JobTonerSaveMode"] = "On";
+    full.SettingInfos["JobNup"] = "2";
+
+    PrintProfileYamlFile file;
+    file.PrintProfileInfos = std::vector{full, fresh};
+    const YAML::Node node = YAML::Load(SerializeYaml(file));
+    EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"PrintProfileInfos"}));
+    EXPECT_EQ(KeysOf(node["PrintProfileInfos"][0]),
+              (std::vector<std::string>{"PresetID", "LangKey", "Title", "Icon", "Region", "DeleteFlag", "MinKvxVersion",
+                                        "SettingInfos"}));
+    // A new profile writes an empty mapping, not a null.
+    EXPECT_TRUE(node["PrintProfileInfos"][1]["SettingInfos"].IsMap());
+    EXPECT_EQ(node["PrintProfileInfos"][1]["SettingInfos"].size(), 0u);
+    EXPECT_EQ(RoundTrip(file), file);
+
+    // A profile read without SettingInfos has an empty map.
+    const auto read = DeserializeYaml<PrintProfileYamlFile>("PrintProfileInfos:\n  - PresetID: 7\n    Title: T\n");
+    ASSERT_TRUE(read && read->PrintProfileInfos && read->PrintProfileInfos->size() == 1);
+    EXPECT_EQ((*read->PrintProfileInfos)[0].PresetID, 7);
+    EXPECT_TRUE((*read->PrintProfileInfos)[0].SettingInfos.empty());
+    EXPECT_FALSE((*read->PrintProfileInfos)[0].LangKey.has_value());
+}
+
+TEST(YamlRecordsTest, FreshRecordsAndMissingKeysKeepTheDefaults)
+{
+    const PrintSettingYamlFile setting;
+    EXPECT_EQ(setting.ModelFlag, 0);
+    EXPECT_FALSE(setting.PrinterName.has_value());
+    EXPECT_FALSE(setting.IsFirstSetting);
+    EXPECT_FALSE(setting.PrintSetting.has_value());
+    EXPECT_FALSE(WatermarkYamlFile{}.Watermark.has_value());
+    EXPECT_FALSE(UserDefinedSizeYamlFile{}.UpdatePrint.has_value());
+
+    // Without the key PrintSetting the map is absent, not empty.
+    const auto read = DeserializeYaml<PrintSettingYamlFile>("ModelFlag: 1\nPrinterName: P\n");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->ModelFlag, 1);
+    EXPECT_FALSE(read->PrintSetting.has_value());
+    // An explicitly empty mapping is an empty map.
+    const auto empty = DeserializeYaml<PrintSettingYamlFile>("PrintSetting: {}\n");
+    ASSERT_TRUE(empty && empty->PrintSetting);
+    EXPECT_TRUE(empty->PrintSetting->empty());
+}
+
+TEST(YamlRecordsTest, StrictReadingRefusesUnknownKeysAndWrongTypes)
+{
+    struct Case
+    {
+        const char* text;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"Watermark:\n  - Darkness: 10\n", "'Darkness'"},  // the key is spelt Drakness
+        {"Watermark:\n  - Size: large\n", "Size"},
+        {"Watermark:\n  - Size: 1.5\n", "Size"},
+        {"Watermark:\n  - Size: 99999999999\n", "Size"},
+        {"Watermark:\n  - ID: ~\n", "ID"},
+        {"Watermark:\n  - Title: [a, b]\n", "Title"},
+        {"Watermark:\n  - 1\n", "WatermarkYamlItem"},
+        {"Watermark: text\n", "Watermark"},
+        {"Watermarks: []\n", "'Watermarks'"},
+        {"Watermark: [\n", ""},  // syntax error
+        {"- just\n- a list\n", "WatermarkYamlFile"},
+    };
+    for (const auto& c : cases) {
+        try {
+            DeserializeYaml<WatermarkYamlFile>(c.text);
+            ADD_FAILURE() << "read without error: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_FALSE(DeserializeYaml<WatermarkYamlFile>("# only a comment\n").has_value());
+    EXPECT_FALSE(DeserializeYaml<WatermarkYamlFile>("   \n").has_value());
+}
