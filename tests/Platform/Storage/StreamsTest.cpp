@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ struct StreamFactory
     const char* name;
     std::shared_ptr<IRandomAccessStream> (*make)(const std::filesystem::path& folder);
 };
+
+void PrintTo(const StreamFactory& factory, std::ostream* out)
+{
+    *out << factory.name;
+}
 
 const StreamFactory Factories[] = {
     {"memory", [](const std::filesystem::path&) -> std::shared_ptr<IRandomAccessStream> {
