@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Platform/Printing/MakerKeywordNamespace.h"
+
 namespace Tasks {
 
 // Namespace URIs of the print schema documents (tickets, capabilities, PDC).
@@ -26,10 +28,9 @@ public:
     // Print Schema framework 2 (prefix psf2).
     static inline const std::string PRINT_SCHEMA_FLAMEWORK_V2 =
         "http://schemas.microsoft.com/windows/2013/12/printing/printschemaframework2";
-    // The maker's private keywords (prefix qvpsk). Every process must use the
-    // same value: documents of one process are read by the others.
-    static inline const std::string QVPRINT_TICKET_SCHEMA =
-        "http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords";
+    // The maker's private keywords (prefix qvpsk): the configured value, read
+    // once per process, so that every process and the platform agree on it.
+    static inline const std::string QVPRINT_TICKET_SCHEMA = Platform::Printing::MakerKeywordNamespace();
     // XML Schema instance (prefix xsi) and XML Schema (prefix xsd).
     static inline const std::string XMLSCHEMA_INSTANCE = "http://www.w3.org/2001/XMLSchema-instance";
     static inline const std::string XMLSCHEMA = "http://www.w3.org/2001/XMLSchema";

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Starts and stops a local IPP test printer (ippeveprinter) for tests and demos.
+#
+#   test-printer.sh start PROFILE   start a printer with the attribute file PROFILE
+#                                   (a path, or a name in tests/fixtures/printers
+#                                   with or without ".conf"); prints one line
+#                                   "URI PID" once the printer answers
+#   test-printer.sh stop PID        stop the printer started with that PID
+#
+# The printer listens on a free port and is reached over loopback; it does not
+# announce itself (-r off). ippeveprinter needs a D-Bus system bus: one is
+# started when /run/dbus/system_bus_socket is missing.
+set -euo pipefail
+
+SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+PROFILE_DIR="$SCRIPT_DIR/../tests/fixtures/printers"
+START_TRIES=5
+READY_WAIT_TENTHS=100   # 10 s for the printer to answer
+
+die() { echo "test-printer: $*" >&2; exit 1; }
+
+ensure_system_bus() {
+  if [ -S /run/dbus/system_bus_socket ]; then
+    return 0
+  fi
+  mkdir -p /run/dbus 2>/dev/null || true
+  if ! dbus-daemon --system --fork >/dev/null 2>&1; then
+    echo "test-printer: could not start a D-Bus system bus (ippeveprinter may fail)" >&2
+  fi
+  for _ in $(seq 1 30); do
+    [ -S /run/dbus/system_bus_socket ] && return 0
+    sleep 0.1
+  done
+}
+
+# A port that is free at this moment: bind port 0 on loopback, read the port the
+# kernel gave, close. Another process may take it before ippeveprinter does;
+# start retries with a new port in that case.
+free_port() {
+  perl -MIO::Socket::INET -e '
+    my $s = IO::Socket::INET->new(Listen => 1, LocalAddr => "127.0.0.1", LocalPort => 0, Proto => "tcp")
+      or die "no free port: $!\n";
+    print $s->sockport, "\n";'
+}
+
+resolve_profile() {
+  local profile="$1"
+  if [ -f "$profile" ]; then
+    echo "$(cd "$(dirname "$profile")" && pwd)/$(basename "$profile")"
+  elif [ -f "$PROFILE_DIR/$profile" ]; then
+    echo "$PROFILE_DIR/$profile"
+  elif [ -f "$PROFILE_DIR/$profile.conf" ]; then
+    echo "$PROFILE_DIR/$profile.conf"
+  else
+    die "no printer profile \"$profile\""
+  fi
+}
+
+answers() {
+  local port="$1"
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null
+}
+
+start() {
+  local conf
+  conf="$(resolve_profile "$1")"
+  command -v ippeveprinter >/dev/null || die "ippeveprinter is not installed (package cups-ipp-utils)"
+  ensure_system_bus
+
+  local try port pid log name
+  for try in $(seq 1 "$START_TRIES"); do
+    port="$(free_port)"
+    name="lumetra-test-$port"
+    log="${TMPDIR:-/tmp}/$name.log"
+    setsid ippeveprinter -r off -n localhost -p "$port" -a "$conf" "$name" </dev/null >"$log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 "$READY_WAIT_TENTHS"); do
+      if ! kill -0 "$pid" 2>/dev/null; then
+        break   # exited: port taken or bad profile; try again
+      fi
+      if answers "$port"; then
+        echo "ipp://127.0.0.1:$port/ipp/print $pid"
+        return 0
+      fi
+      sleep 0.1
+    done
+    stop_pid "$pid" || true
+    echo "test-printer: attempt $try on port $port failed; ippeveprinter said:" >&2
+    tail -n 5 "$log" >&2 || true
+  done
+  die "ippeveprinter did not start with $conf"
+}
+
+stop_pid() {
+  local pid="$1"
+  [[ "$pid" =~ ^[0-9]+$ ]] || die "not a process id: $pid"
+  [ -r "/proc/$pid/comm" ] || return 0   # already gone
+  # Only ever stop a test printer, whatever number we were given.
+  [ "$(cat "/proc/$pid/comm")" = "ippeveprinter" ] || die "process $pid is not ippeveprinter"
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 30); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+case "${1:-}" in
+  start) [ $# -eq 2 ] || die "usage: $0 start PROFILE"; start "$2" ;;
+  stop)  [ $# -eq 2 ] || die "usage: $0 stop PID"; stop_pid "$2" ;;
+  *)     die "usage: $0 start PROFILE | stop PID" ;;
+esac

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cups/ipp.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Platform/Ipp/IppAttributeValue.h"
+#include "Platform/Ipp/IppConversion.h"
+
+using namespace Platform::Ipp;
+using K = IppAttributeValueKind;
+
+namespace {
+
+// One value of every kind, as a printer could send it.
+IppAttributeMap EveryKind()
+{
+    IppAttributeMap mediaSize{{"x-dimension", IppAttributeValue::CreateInteger(21000)},
+                              {"y-dimension", IppAttributeValue::CreateInteger(29700)}};
+    IppAttributeMap mediaCol{{"media-size", IppAttributeValue::CreateCollection(mediaSize)},
+                             {"media-type", IppAttributeValue::CreateKeyword("stationery")}};
+    IppAttributeMap other{{"media-size", IppAttributeValue::CreateCollection(mediaSize)},
+                          {"media-top-margin", IppAttributeValue::CreateInteger(0)}};
+    return IppAttributeMap{
+        {"a-unsupported", IppAttributeValue::CreateUnsupported()},
+        {"b-unknown", IppAttributeValue::CreateUnknown()},
+        {"c-no-value", IppAttributeValue::CreateNoValue()},
+        {"d-integer", IppAttributeValue::CreateIntegerArray({0, -7, 2147483647})},
+        {"e-boolean", IppAttributeValue::CreateBooleanArray({true, false})},
+        {"f-enum", IppAttributeValue::CreateEnumArray({3, 4, 5})},
+        {"g-octet-string", IppAttributeValue::CreateOctetStringArray({{0x00, 0xff, 0x41}, {}})},
+        {"h-date-time", IppAttributeValue::CreateDateTime({1765962245000 + 300, -330})},
+        {"i-resolution", IppAttributeValue::CreateResolutionArray({{600, 600, IppResolutionUnit::DotsPerInch},
+                                                                   {118, 236, IppResolutionUnit::DotsPerCentimeter}})},
+        {"j-range", IppAttributeValue::CreateRangeOfIntegerArray({{1, 999}, {-5, 5}})},
+        {"k-collection", IppAttributeValue::CreateCollectionArray({mediaCol, other})},
+        {"l-text-lang", IppAttributeValue::CreateTextWithLanguageArray({{"de", "Drucker"}, {"de", "Zweiter"}})},
+        {"m-name-lang", IppAttributeValue::CreateNameWithLanguage({"fr", "Imprimante"})},
+        {"n-text", IppAttributeValue::CreateTextWithoutLanguage("Text & <more>")},
+        {"o-name", IppAttributeValue::CreateNameWithoutLanguageArray({"one", "two"})},
+        {"p-keyword", IppAttributeValue::CreateKeywordArray({"one-sided", "two-sided-long-edge"})},
+        {"q-uri", IppAttributeValue::CreateUri("ipp://127.0.0.1:631/ipp/print")},
+        {"r-uri-scheme", IppAttributeValue::CreateUriSchema("ipps")},
+        {"s-charset", IppAttributeValue::CreateCharset("utf-8")},
+        {"t-language", IppAttributeValue::CreateNaturalLanguage("en-us")},
+        {"u-mime", IppAttributeValue::CreateMimeMediaArray({"application/pdf", "image/pwg-raster"})},
+    };
+}
+
+struct IppDeleter
+{
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using IppPtr = std::unique_ptr<ipp_t, IppDeleter>;
+
+// Encodes the message as IPP octets and decodes it again, as a printer's
+// answer travels.
+IppPtr OverTheWire(ipp_t* message)
+{
+    std::vector<ipp_uchar_t> bytes;
+    auto write = [](void* context, ipp_uchar_t* buffer, size_t length) -> ssize_t {
+        auto* out = static_cast<std::vector<ipp_uchar_t>*>(context);
+        out->insert(out->end(), buffer, buffer + length);
+        return static_cast<ssize_t>(length);
+    };
+    ippSetState(message, IPP_STATE_IDLE);
+    EXPECT_EQ(ippWriteIO(&bytes, write, 1, nullptr, message), IPP_STATE_DATA);
+
+    struct Reader
+    {
+        const std::vector<ipp_uchar_t>* Bytes;
+        size_t Position = 0;
+    } reader{&bytes};
+    auto read = [](void* context, ipp_uchar_t* buffer, size_t length) -> ssize_t {
+        auto* r = static_cast<Reader*>(context);
+        const size_t n = std::min(length, r->Bytes->size() - r->Position);
+        std::memcpy(buffer, r->Bytes->data() + r->Position, n);
+        r->Position += n;
+        return static_cast<ssize_t>(n);
+    };
+    IppPtr decoded(ippNew());
+    EXPECT_EQ(ippReadIO(&reader, read, 1, nullptr, decoded.get()), IPP_STATE_DATA);
+    return decoded;
+}
+
+}  // namespace
+
+TEST(IppAttributeValueTest, GettersReadOnlyTheirOwnKind)
+{
+    const auto keyword = IppAttributeValue::CreateKeywordArray({"a", "b"});
+    EXPECT_EQ(keyword.GetKeywordArray(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(keyword.GetStringArray().size(), 2U);
+    EXPECT_THROW(keyword.GetIntegerArray(), IppValueKindError);
+    EXPECT_THROW(keyword.GetTextWithoutLanguageArray(), IppValueKindError);
+
+    const auto enums = IppAttributeValue::CreateEnumArray({3, 4});
+    EXPECT_EQ(enums.GetEnumArray(), (std::vector<std::int32_t>{3, 4}));
+    EXPECT_THROW(enums.GetIntegerArray(), IppValueKindError);
+    EXPECT_THROW(enums.GetStringArray(), IppValueKindError);
+
+    try {
+        IppAttributeValue::CreateResolution({300, 300, IppResolutionUnit::DotsPerInch}).GetKeywordArray();
+        FAIL() << "no error";
+    } catch (const IppValueKindError& e) {
+        EXPECT_STREQ(e.what(), "IppAttributeValue of kind Resolution read as Keyword");
+    }
+
+    for (const auto& value : {IppAttributeValue::CreateUnsupported(), IppAttributeValue::CreateUnknown(),
+                              IppAttributeValue::CreateNoValue()}) {
+        EXPECT_EQ(value.Count(), 0U);
+        EXPECT_THROW(value.GetKeywordArray(), IppValueKindError);
+    }
+    EXPECT_EQ(IppAttributeValue().Kind(), K::Unsupported);
+}
+
+TEST(IppAttributeValueTest, KindNamesFollowTheNumbers)
+{
+    EXPECT_EQ(ToString(K::Unsupported), "Unsupported");
+    EXPECT_EQ(ToString(K::Integer), "Integer");
+    EXPECT_EQ(ToString(K::Collection), "Collection");
+    EXPECT_EQ(ToString(K::Keyword), "Keyword");
+    EXPECT_EQ(ToString(K::MimeMediaType), "MimeMediaType");
+    EXPECT_EQ(static_cast<int>(K::MimeMediaType), 20);
+    EXPECT_EQ(ToString(static_cast<K>(99)), "Unknown");
+    EXPECT_EQ(ToString(IppResolutionUnit::DotsPerCentimeter), "DotsPerCentimeter");
+}
+
+TEST(IppAttributeMapTest, KeepsInsertionOrderAndUniqueNames)
+{
+    IppAttributeMap map;
+    EXPECT_TRUE(map.emplace("z-last-name", IppAttributeValue::CreateInteger(1)));
+    EXPECT_TRUE(map.emplace("a-first-name", IppAttributeValue::CreateInteger(2)));
+    EXPECT_TRUE(map.emplace("m-middle", IppAttributeValue::CreateInteger(3)));
+    EXPECT_FALSE(map.emplace("a-first-name", IppAttributeValue::CreateInteger(9)));
+    EXPECT_EQ(map.at("a-first-name").GetIntegerArray().front(), 2);
+
+    // Replacing keeps the position.
+    EXPECT_TRUE(map.insert_or_assign("z-last-name", IppAttributeValue::CreateKeyword("x")));
+    std::vector<std::string> names;
+    for (const auto& [name, value] : map) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"z-last-name", "a-first-name", "m-middle"}));
+    EXPECT_EQ(map.at("z-last-name").Kind(), K::Keyword);
+
+    EXPECT_TRUE(map.erase("z-last-name"));
+    EXPECT_FALSE(map.erase("z-last-name"));
+    EXPECT_EQ(map.begin()->first, "a-first-name");
+    EXPECT_EQ(map.at("m-middle").GetIntegerArray().front(), 3);  // index rebuilt
+    EXPECT_EQ(map.find("z-last-name"), nullptr);
+    EXPECT_THROW(map.at("z-last-name"), std::out_of_range);
+}
+
+TEST(IppConversionTest, EveryKindSurvivesTheWireInOrder)
+{
+    const IppAttributeMap original = EveryKind();
+    IppPtr message(ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES));
+    AddToIppMessage(message.get(), IPP_TAG_PRINTER, original);
+    IppPtr decoded = OverTheWire(message.get());
+
+    const IppAttributeMap back = FromIppMessage(decoded.get(), IPP_TAG_PRINTER);
+    ASSERT_EQ(back.size(), original.size());
+    auto it = back.begin();
+    for (const auto& [name, value] : original) {
+        ASSERT_EQ(it->first, name);
+        EXPECT_EQ(it->second.Kind(), value.Kind()) << name;
+        EXPECT_TRUE(it->second == value) << name;
+        ++it;
+    }
+}
+
+TEST(IppConversionTest, GroupFilterAndRepeatedNames)
+{
+    IppPtr message(ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES));
+    ippAddString(message.get(), IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr, "utf-8");
+    ippAddInteger(message.get(), IPP_TAG_PRINTER, IPP_TAG_INTEGER, "copies-default", 1);
+    ippAddInteger(message.get(), IPP_TAG_PRINTER, IPP_TAG_INTEGER, "copies-default", 2);
+    ippAddOutOfBand(message.get(), IPP_TAG_PRINTER, IPP_TAG_NOTSETTABLE, "odd-out-of-band");
+    ippAddOutOfBand(message.get(), IPP_TAG_PRINTER, IPP_TAG_NOVALUE, "output-bin-supported");
+
+    const IppAttributeMap printer = FromIppMessage(message.get(), IPP_TAG_PRINTER);
+    EXPECT_FALSE(printer.contains("attributes-charset"));
+    EXPECT_EQ(printer.at("copies-default").GetIntegerArray(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(printer.at("odd-out-of-band").Kind(), K::Unknown);
+    EXPECT_EQ(printer.at("output-bin-supported").Kind(), K::NoValue);
+    // Every group: the two operation attributes of the request and three printer ones.
+    EXPECT_EQ(FromIppMessage(message.get()).size(), 5U);
+    EXPECT_TRUE(FromIppMessage(nullptr).empty());
+}
+
+TEST(IppConversionTest, EmptyArrayGoesOutAsNoValue)
+{
+    IppPtr message(ippNew());
+    AddToIppMessage(message.get(), IPP_TAG_JOB, "media-type", IppAttributeValue::CreateKeywordArray({}));
+    const IppAttributeMap back = FromIppMessage(message.get());
+    EXPECT_EQ(back.at("media-type").Kind(), K::NoValue);
+}

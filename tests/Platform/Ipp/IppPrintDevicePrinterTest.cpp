@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+
+#include "Platform/Ipp/IppPrintDevice.h"
+#include "common/LoopbackServer.h"
+#include "common/TestEnvironment.h"
+#include "common/TestPrinter.h"
+
+using namespace Platform::Ipp;
+using Lumetra::Testing::LoopbackServer;
+using Lumetra::Testing::TestPrinter;
+
+namespace {
+
+// The value syntax of an attribute file and the kind it arrives as.
+const std::map<std::string, IppAttributeValueKind> kSyntaxKinds = {
+    {"integer", IppAttributeValueKind::Integer},
+    {"boolean", IppAttributeValueKind::Boolean},
+    {"enum", IppAttributeValueKind::Enum},
+    {"octetString", IppAttributeValueKind::OctetString},
+    {"dateTime", IppAttributeValueKind::DateTime},
+    {"resolution", IppAttributeValueKind::Resolution},
+    {"rangeOfInteger", IppAttributeValueKind::RangeOfInteger},
+    {"collection", IppAttributeValueKind::Collection},
+    {"text", IppAttributeValueKind::TextWithoutLanguage},
+    {"name", IppAttributeValueKind::NameWithoutLanguage},
+    {"keyword", IppAttributeValueKind::Keyword},
+    {"uri", IppAttributeValueKind::Uri},
+    {"uriScheme", IppAttributeValueKind::UriSchema},
+    {"charset", IppAttributeValueKind::Charset},
+    {"naturalLanguage", IppAttributeValueKind::NaturalLanguage},
+    {"mimeMediaType", IppAttributeValueKind::MimeMediaType},
+};
+
+std::vector<std::filesystem::path> AllProfiles()
+{
+    auto profiles = TestPrinter::OwnProfiles();
+    for (const auto& shared : TestPrinter::SharedProfiles()) {
+        profiles.push_back(shared);
+    }
+    return profiles;
+}
+
+std::string ProfileName(const testing::TestParamInfo<std::filesystem::path>& info)
+{
+    const bool own = info.param.parent_path() == Lumetra::Testing::FixturesDir() / "printers";
+    std::string name = (own ? "own_" : "shared_") + info.param.stem().string();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+// A loopback port on which nobody listens.
+std::uint16_t ClosedPort()
+{
+    LoopbackServer server("", true);
+    return server.Port();
+}
+
+}  // namespace
+
+// Every attribute an attribute file declares comes back from the printer, in the
+// kind the file gives it.
+class IppPrintDeviceProfileTest : public testing::TestWithParam<std::filesystem::path>
+{
+};
+
+TEST_P(IppPrintDeviceProfileTest, FetchesDeclaredAttributesWithTheirKinds)
+{
+    const auto declared = Lumetra::Testing::ProfileAttributes(GetParam());
+    ASSERT_FALSE(declared.empty());
+    std::vector<std::string> names;
+    for (const auto& [name, syntax] : declared) {
+        names.push_back(name);
+    }
+    TestPrinter printer(GetParam());
+    const IppPrintDevice device(printer.Uri());
+    EXPECT_EQ(device.PrinterName(), "print");
+
+    const auto attributes = device.GetPrinterAttributes(names);
+    ASSERT_NE(attributes, nullptr);
+    for (const auto& [name, syntax] : declared) {
+        const IppAttributeValue* value = attributes->find(name);
+        ASSERT_NE(value, nullptr) << name;
+        const auto kind = kSyntaxKinds.find(syntax);
+        ASSERT_NE(kind, kSyntaxKinds.end()) << "syntax " << syntax << " of " << name;
+        EXPECT_EQ(ToString(value->Kind()), ToString(kind->second)) << name;
+        EXPECT_GT(value->Count(), 0U) << name;
+    }
+    // Only what was asked for (and what a printer always adds) comes back.
+    EXPECT_LE(attributes->size(), names.size() + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, IppPrintDeviceProfileTest, testing::ValuesIn(AllProfiles()), ProfileName);
+
+TEST(IppPrintDevicePrinterTest, ReadsValuesAsTheProfileWritesThem)
+{
+    TestPrinter printer(TestPrinter::OwnProfile("letter-colour-laser"));
+    const auto attributes = IppPrintDevice(printer.Uri())
+                                .GetPrinterAttributes({"smi7316-brightness-supported",
+                                                       "smi7316-document-position-adjustment-default",
+                                                       "printer-resolution-supported", "copies-supported",
+                                                       "job-constraints-supported", "no-such-attribute"});
+    EXPECT_EQ(attributes->at("smi7316-brightness-supported").GetRangeOfIntegerArray(),
+              (std::vector<IppIntegerRange>{{-5, 5}}));
+    const auto& position = attributes->at("smi7316-document-position-adjustment-default").GetCollectionArray();
+    ASSERT_EQ(position.size(), 1U);
+    EXPECT_EQ(position[0].at("x-offset").GetIntegerArray(), std::vector<std::int32_t>{30});
+    EXPECT_EQ(position[0].at("y-offset").GetIntegerArray(), std::vector<std::int32_t>{-30});
+    EXPECT_EQ(attributes->at("printer-resolution-supported").GetResolutionArray(),
+              (std::vector<IppResolution>{{600, 600, IppResolutionUnit::DotsPerInch},
+                                          {1200, 1200, IppResolutionUnit::DotsPerInch},
+                                          {600, 1200, IppResolutionUnit::DotsPerInch}}));
+    EXPECT_EQ(attributes->at("copies-supported").GetRangeOfIntegerArray(), (std::vector<IppIntegerRange>{{1, 9999}}));
+    const auto& constraints = attributes->at("job-constraints-supported").GetCollectionArray();
+    ASSERT_EQ(constraints.size(), 3U);
+    std::vector<std::string> members;
+    for (const auto& [name, value] : constraints[0]) {
+        members.push_back(name);
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{"resolver-name", "sides", "media-col"}));
+    EXPECT_FALSE(attributes->contains("no-such-attribute"));
+}
+
+// Failures: each is an IppRequestError naming the URI, within the time bound.
+struct FailureCase
+{
+    const char* Name;
+    std::string Answer;
+    bool Silent;
+    const char* Reason;  // a piece of the message
+};
+
+TEST(IppPrintDevicePrinterTest, BrokenPrintersFailWithTheirUri)
+{
+    const std::vector<FailureCase> cases = {
+        {"error status", LoopbackServer::HttpIppAnswer(Lumetra::Testing::IppResponseBytes(0x0406)), false,
+         "client-error-not-found: printer says no"},
+        {"truncated response",
+         LoopbackServer::HttpIppAnswer(Lumetra::Testing::IppResponseBytes(0, "cut-off-printer").substr(0, 30), true),
+         false, "no valid IPP response"},
+        {"not IPP", LoopbackServer::HttpIppAnswer("this is not an IPP message at all"), false, "no valid IPP response"},
+        {"HTTP error", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false,
+         "no valid IPP response"},
+        {"no answer", "", true, "no valid IPP response"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoopbackServer server(c.Answer, c.Silent);
+        const IppPrintDevice device(server.Uri(), "broken", std::chrono::milliseconds(1000));
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            device.GetPrinterAttributes({"copies-supported"});
+            ADD_FAILURE() << "no error";
+        } catch (const IppRequestError& e) {
+            EXPECT_EQ(e.PrinterUri(), server.Uri());
+            EXPECT_NE(std::string(e.what()).find(server.Uri()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    }
+}
+
+TEST(IppPrintDevicePrinterTest, UnreachableAndInvalidAddressesFailQuickly)
+{
+    const std::string refused = "ipp://127.0.0.1:" + std::to_string(ClosedPort()) + "/ipp/print";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {refused, "cannot connect to 127.0.0.1"},
+        {"not a uri", "not a valid printer URI"},
+        {"ftp://127.0.0.1/printer", "unsupported URI scheme \"ftp\""},
+    };
+    for (const auto& [uri, reason] : cases) {
+        SCOPED_TRACE(uri);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            IppPrintDevice(uri).GetPrinterAttributes({});
+            ADD_FAILURE() << "no error";
+        } catch (const IppRequestError& e) {
+            EXPECT_NE(std::string(e.what()).find(uri), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, IppPrintDevice::DefaultTimeout);
+    }
+}

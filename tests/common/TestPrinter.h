@@ -1,0 +1,83 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+namespace Lumetra::Testing {
+
+// A real IPP printer for a test: ippeveprinter on a free loopback port with an
+// attribute file, started through scripts/test-printer.sh and stopped by its
+// process id when the object goes (also when the test fails).
+class TestPrinter
+{
+public:
+    // Starts the printer with the attribute file and waits until it answers.
+    // Throws std::runtime_error with the script's message when it cannot start.
+    explicit TestPrinter(const std::filesystem::path& profile);
+    ~TestPrinter();
+    TestPrinter(const TestPrinter&) = delete;
+    TestPrinter& operator=(const TestPrinter&) = delete;
+
+    const std::string& Uri() const { return m_uri; }
+    pid_t Pid() const { return m_pid; }
+    const std::filesystem::path& Profile() const { return m_profile; }
+
+    // Stops the printer now (the destructor then does nothing).
+    void Stop();
+
+    // tests/fixtures/printers/<name>.conf
+    static std::filesystem::path OwnProfile(const std::string& name);
+    // The project's own profiles (tests/fixtures/printers/*.conf), sorted.
+    static std::vector<std::filesystem::path> OwnProfiles();
+    // The real printers' attribute sets (<shared>/printers/*.conf), sorted; empty
+    // when the shared folder is missing.
+    static std::vector<std::filesystem::path> SharedProfiles();
+
+private:
+    std::filesystem::path m_profile;
+    std::string m_uri;
+    pid_t m_pid = -1;
+};
+
+// Names (attribute name -> declared value syntax, e.g. "keyword", "collection")
+// of the ATTR lines of an ippeveprinter attribute file, in file order.
+std::vector<std::pair<std::string, std::string>> ProfileAttributes(const std::filesystem::path& profile);
+
+// A test suite whose tests share one printer: started in SetUpTestSuite with the
+// profile the derived fixture names, stopped in TearDownTestSuite.
+//
+//   class MonoLaserPrinterTest : public TestPrinterSuite<MonoLaserPrinterTest> {
+//   public: static std::filesystem::path ProfilePath() { return TestPrinter::OwnProfile("a4-mono-laser"); }
+//   };
+template <typename Derived>
+class TestPrinterSuite : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        try {
+            s_printer = std::make_unique<TestPrinter>(Derived::ProfilePath());
+        } catch (const std::exception& e) {
+            s_startError = e.what();
+        }
+    }
+    static void TearDownTestSuite() { s_printer.reset(); }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(s_printer, nullptr) << "test printer did not start: " << s_startError;
+    }
+    static const TestPrinter& Printer() { return *s_printer; }
+
+private:
+    static inline std::unique_ptr<TestPrinter> s_printer;
+    static inline std::string s_startError;
+};
+
+}  // namespace Lumetra::Testing
