@@ -14,6 +14,7 @@ namespace Platform::Xml {
 
 namespace Detail {
 class DocumentState;
+struct NodeAccess;
 }
 
 class XmlDocument;
@@ -187,6 +188,7 @@ public:
 private:
     friend class XmlDocument;
     friend class Detail::DocumentState;
+    friend struct Detail::NodeAccess;
 
     XmlNode(std::shared_ptr<Detail::DocumentState> state, _xmlNode* node, _xmlNs* ns = nullptr)
         : m_state(std::move(state)), m_node(node), m_namespace(ns)
