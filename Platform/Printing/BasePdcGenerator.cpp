@@ -339,8 +339,12 @@ class AttributeReader
 public:
     explicit AttributeReader(std::vector<std::string>& notes) : m_notes(notes) {}
 
+    // Records a skipped or repaired value once, however often it is read.
     void Note(std::string text)
     {
+        if (std::find(m_notes.begin(), m_notes.end(), text) != m_notes.end()) {
+            return;
+        }
         PlatformLog(kLogFunction, text);
         m_notes.push_back(std::move(text));
     }
