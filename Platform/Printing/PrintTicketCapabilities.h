@@ -1,0 +1,107 @@
+#pragma once
+
+// The capabilities of one ticket: the features and parameters the printer
+// offers, as a read-only object model and as a psf:PrintCapabilities document
+// that also carries psk:PageImageableSize for the ticket's size, borderless
+// and orientation choices at the time the object was made.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Printing/PrintTicketCapabilitiesModel.h"
+#include "Platform/Printing/PrintTicketState.h"
+#include "Platform/Xml/XmlDocument.h"
+
+namespace Platform::Printing {
+
+class PrintTicketFeature;
+class PrintTicketParameterDefinition;
+
+// The imageable area of the page, in micrometres, relative to the orientation.
+struct PageImageableSize
+{
+    int64_t ImageableSizeWidth = 0;
+    int64_t ImageableSizeHeight = 0;
+    int64_t OriginWidth = 0;
+    int64_t OriginHeight = 0;
+    int64_t ExtentWidth = 0;
+    int64_t ExtentHeight = 0;
+};
+
+// PageImageableSize for the ticket content over the model.
+PageImageableSize ComputePageImageableSize(const CapabilitiesModel& model, const Detail::TicketState& ticket);
+
+class PrintTicketCapabilities : public std::enable_shared_from_this<PrintTicketCapabilities>
+{
+public:
+    static std::shared_ptr<PrintTicketCapabilities> Create(std::shared_ptr<const CapabilitiesModel> model,
+                                                           const Detail::TicketState& ticket);
+
+    std::string Name() const { return "PrintCapabilities"; }
+    std::string XmlNamespace() const;
+    Xml::XmlDocument XmlNode() const { return m_document; }
+
+    std::shared_ptr<PrintTicketFeature> DocumentBindingFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentCollateFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentDuplexFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentHolePunchFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentInputBinFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentNUpFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentStapleFeature();
+    std::shared_ptr<PrintTicketFeature> JobPasscodeFeature();
+    std::shared_ptr<PrintTicketFeature> PageBorderlessFeature();
+    std::shared_ptr<PrintTicketFeature> PageMediaSizeFeature();
+    std::shared_ptr<PrintTicketFeature> PageMediaTypeFeature();
+    std::shared_ptr<PrintTicketFeature> PageOrientationFeature();
+    std::shared_ptr<PrintTicketFeature> PageOutputColorFeature();
+    std::shared_ptr<PrintTicketFeature> PageOutputQualityFeature();
+    std::shared_ptr<PrintTicketFeature> PageResolutionFeature();
+
+    // The feature as a read-only object; null when the capabilities lack it.
+    std::shared_ptr<PrintTicketFeature> GetFeature(std::string_view name, std::string_view xmlNamespace);
+    // The definition of an integer or string parameter; null otherwise.
+    std::shared_ptr<PrintTicketParameterDefinition> GetParameterDefinition(std::string_view name,
+                                                                            std::string_view xmlNamespace);
+
+    const PageImageableSize& ImageableSize() const { return m_imageableSize; }
+
+    // Elements of the document, for the objects taken from it.
+    Xml::XmlNode FeatureElement(std::size_t featureIndex) const;
+    Xml::XmlNode OptionElement(std::size_t featureIndex, std::size_t optionIndex) const;
+    Xml::XmlNode OptionPropertyElement(std::size_t featureIndex, std::size_t optionIndex, const QName& name,
+                                       bool scored) const;
+    Xml::XmlNode ParameterElement(std::size_t parameterIndex) const;
+
+    PrintTicketCapabilities(std::shared_ptr<const CapabilitiesModel> model, const Detail::TicketState& ticket);
+
+private:
+    struct PropertyElement
+    {
+        QName Name;
+        bool Scored;
+        Xml::XmlNode Element;
+    };
+    struct OptionElements
+    {
+        Xml::XmlNode Element;
+        std::vector<PropertyElement> Properties;
+    };
+    struct FeatureElements
+    {
+        Xml::XmlNode Element;
+        std::vector<OptionElements> Options;
+    };
+
+    void BuildDocument();
+
+    std::shared_ptr<const CapabilitiesModel> m_model;
+    PageImageableSize m_imageableSize;
+    Xml::XmlDocument m_document;
+    std::vector<FeatureElements> m_features;
+    std::vector<Xml::XmlNode> m_parameters;
+};
+
+}  // namespace Platform::Printing

@@ -1,0 +1,400 @@
+#include "Platform/Printing/WorkflowPrintTicket.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Printing/PrintSchemaNamespaces.h"
+#include "Platform/Printing/PrintTicketCapabilities.h"
+#include "Platform/Printing/PrintTicketFeature.h"
+#include "Platform/Printing/PrintTicketParameterInitializer.h"
+#include "Platform/Printing/PrintTicketXmlUtil.h"
+#include "Platform/Xml/XmlException.h"
+
+namespace Platform::Printing {
+
+namespace ns = PrintSchemaNamespaces;
+using Detail::ChildElements;
+using Detail::ElementName;
+
+namespace {
+
+QName Psf(std::string_view local)
+{
+    return QName{std::string(ns::PsfUri), std::string(local)};
+}
+
+const QName XsdInteger{std::string(ns::XsdUri), "integer"};
+const QName XsdString{std::string(ns::XsdUri), "string"};
+
+// Position of a name in the canonical order: model order first, names the
+// model does not know after them.
+template <typename Item, typename IndexOf>
+std::vector<std::size_t> CanonicalOrder(const std::vector<Item>& items, IndexOf indexOf)
+{
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return indexOf(items[a].Name).value_or(std::numeric_limits<std::size_t>::max()) <
+               indexOf(items[b].Name).value_or(std::numeric_limits<std::size_t>::max());
+    });
+    return order;
+}
+
+// --- reading a ticket document ---
+
+std::optional<QName> NameAttribute(const Xml::XmlNode& element)
+{
+    if (!element.HasAttribute("name")) {
+        return std::nullopt;
+    }
+    return Detail::ResolveQNameText(element, element.GetAttribute("name"));
+}
+
+std::optional<PrintSchemaProperty> ReadScoredProperty(const Xml::XmlNode& element)
+{
+    std::optional<QName> name = NameAttribute(element);
+    if (!name) {
+        return std::nullopt;
+    }
+    PrintSchemaProperty property;
+    property.Name = std::move(*name);
+    property.Scored = true;
+    for (const Xml::XmlNode& child : ChildElements(element)) {
+        const QName childName = ElementName(child);
+        if (childName == Psf("Value")) {
+            const std::string type = child.GetAttributeNS(ns::XsiUri, "type");
+            if (!type.empty()) {
+                if (std::optional<QName> resolved = Detail::ResolveQNameText(child, type)) {
+                    property.Type = std::move(*resolved);
+                }
+            }
+            property.Text = child.InnerText();
+            return property;
+        }
+        if (childName == Psf("ParameterRef")) {
+            property.Type = Psf("ParameterRef");
+            property.Text = child.GetAttribute("name");
+            property.QNameValue = NameAttribute(child);
+            return property;
+        }
+    }
+    return property;
+}
+
+Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
+{
+    Detail::TicketState state;
+    const Xml::XmlNode root = document.DocumentElement();
+    if (!root) {
+        state.ReadNotes.push_back("the ticket has no document element");
+        return state;
+    }
+    if (!(ElementName(root) == Psf("PrintTicket"))) {
+        state.ReadNotes.push_back("the document element " + root.NodeName() + " is not a print ticket");
+        return state;
+    }
+    for (const Xml::XmlNode& child : ChildElements(root)) {
+        const QName childName = ElementName(child);
+        if (childName == Psf("Feature")) {
+            std::optional<QName> name = NameAttribute(child);
+            if (!name) {
+                state.ReadNotes.push_back("a feature without a usable name was dropped");
+                continue;
+            }
+            if (state.FindFeature(*name) != nullptr) {
+                state.ReadNotes.push_back("a second feature " + child.GetAttribute("name") + " was dropped");
+                continue;
+            }
+            Detail::TicketFeature feature{std::move(*name), std::nullopt};
+            for (const Xml::XmlNode& optionElement : ChildElements(child)) {
+                if (!(ElementName(optionElement) == Psf("Option"))) {
+                    continue;
+                }
+                Detail::TicketOption option;
+                if (optionElement.HasAttribute("name")) {
+                    std::optional<QName> optionName = NameAttribute(optionElement);
+                    if (!optionName) {
+                        state.ReadNotes.push_back("feature " + child.GetAttribute("name") + ": option name \"" +
+                                                  optionElement.GetAttribute("name") + "\" is not a usable name");
+                        break;
+                    }
+                    option.Name = std::move(*optionName);
+                }
+                for (const Xml::XmlNode& propertyElement : ChildElements(optionElement)) {
+                    if (ElementName(propertyElement) == Psf("ScoredProperty")) {
+                        if (std::optional<PrintSchemaProperty> property = ReadScoredProperty(propertyElement)) {
+                            option.ScoredProperties.push_back(std::move(*property));
+                        }
+                    }
+                }
+                feature.Option = std::move(option);
+                break;
+            }
+            state.Features.push_back(std::move(feature));
+        } else if (childName == Psf("ParameterInit")) {
+            std::optional<QName> name = NameAttribute(child);
+            if (!name) {
+                state.ReadNotes.push_back("a parameter initializer without a usable name was dropped");
+                continue;
+            }
+            if (state.FindInitializer(*name) != nullptr) {
+                state.ReadNotes.push_back("a second parameter initializer " + child.GetAttribute("name") +
+                                          " was dropped");
+                continue;
+            }
+            Detail::TicketInitializer initializer{std::move(*name), std::nullopt};
+            for (const Xml::XmlNode& valueElement : ChildElements(child)) {
+                if (ElementName(valueElement) == Psf("Value")) {
+                    const std::optional<QName> type =
+                        Detail::ResolveQNameText(valueElement, valueElement.GetAttributeNS(ns::XsiUri, "type"));
+                    initializer.Value = Detail::TicketValueData{type && *type == XsdInteger, valueElement.InnerText()};
+                    break;
+                }
+            }
+            state.Initializers.push_back(std::move(initializer));
+        } else {
+            state.ReadNotes.push_back("the element " + child.NodeName() + " of the ticket was dropped");
+        }
+    }
+    return state;
+}
+
+// --- writing the canonical ticket document ---
+
+void WriteValue(Detail::PrefixWriter& writer, Xml::XmlNode parent, const QName& type, const std::string& text)
+{
+    Xml::XmlNode value = writer.CreateElement(Psf("Value"));
+    parent.AppendChild(value);
+    if (!type.Empty()) {
+        value.SetAttributeNS(ns::XsiUri, "xsi:type", writer.Text(type));
+    }
+    if (!text.empty()) {
+        value.AppendChild(value.OwnerDocument().CreateTextNode(text));
+    }
+}
+
+Xml::XmlNode WriteFeature(Detail::PrefixWriter& writer, Xml::XmlNode root, const Detail::TicketFeature& feature)
+{
+    Xml::XmlNode element = writer.CreateElement(Psf("Feature"));
+    root.AppendChild(element);
+    element.SetAttribute("name", writer.Text(feature.Name));
+    if (!feature.Option) {
+        return element;
+    }
+    Xml::XmlNode option = writer.CreateElement(Psf("Option"));
+    element.AppendChild(option);
+    if (!feature.Option->Name.Empty()) {
+        option.SetAttribute("name", writer.Text(feature.Option->Name));
+    }
+    for (const PrintSchemaProperty& property : feature.Option->ScoredProperties) {
+        Xml::XmlNode scored = writer.CreateElement(Psf("ScoredProperty"));
+        option.AppendChild(scored);
+        scored.SetAttribute("name", writer.Text(property.Name));
+        if (property.IsParameterRef()) {
+            Xml::XmlNode reference = writer.CreateElement(Psf("ParameterRef"));
+            scored.AppendChild(reference);
+            reference.SetAttribute("name", property.QNameValue ? writer.Text(*property.QNameValue) : property.Text);
+        } else {
+            WriteValue(writer, scored, property.Type, property.Text);
+        }
+    }
+    return element;
+}
+
+Xml::XmlNode WriteInitializer(Detail::PrefixWriter& writer, Xml::XmlNode root,
+                              const Detail::TicketInitializer& initializer)
+{
+    Xml::XmlNode element = writer.CreateElement(Psf("ParameterInit"));
+    root.AppendChild(element);
+    element.SetAttribute("name", writer.Text(initializer.Name));
+    if (initializer.Value) {
+        WriteValue(writer, element, initializer.Value->IsInteger ? XsdInteger : XsdString, initializer.Value->Text);
+    }
+    return element;
+}
+
+}  // namespace
+
+std::shared_ptr<WorkflowPrintTicket> WorkflowPrintTicket::Create(std::shared_ptr<const CapabilitiesModel> model,
+                                                                 Detail::TicketState state)
+{
+    return std::make_shared<WorkflowPrintTicket>(std::move(model), std::move(state));
+}
+
+WorkflowPrintTicket::WorkflowPrintTicket(std::shared_ptr<const CapabilitiesModel> model, Detail::TicketState state)
+    : m_model(std::move(model)), m_state(std::move(state))
+{
+    if (!m_model) {
+        throw TicketError(TicketError::Code::InvalidArgument, "a ticket needs capabilities");
+    }
+}
+
+std::string WorkflowPrintTicket::XmlNamespace() const
+{
+    return std::string(ns::PsfUri);
+}
+
+Detail::TicketState& WorkflowPrintTicket::MutableState()
+{
+    m_documentStale = true;
+    return m_state;
+}
+
+void WorkflowPrintTicket::SyncDocument()
+{
+    if (!m_documentStale) {
+        return;
+    }
+    m_featureElements.clear();
+    m_initializerElements.clear();
+    Xml::XmlNode root = Detail::CreateEngineRoot(m_document, "PrintTicket");
+    Detail::PrefixWriter writer(root, m_model->Namespaces());
+    for (std::size_t index : CanonicalOrder(m_state.Features, [&](const QName& n) { return m_model->FeatureIndex(n); })) {
+        const Detail::TicketFeature& feature = m_state.Features[index];
+        m_featureElements.emplace_back(feature.Name, WriteFeature(writer, root, feature));
+    }
+    for (std::size_t index :
+         CanonicalOrder(m_state.Initializers, [&](const QName& n) { return m_model->ParameterIndex(n); })) {
+        const Detail::TicketInitializer& initializer = m_state.Initializers[index];
+        m_initializerElements.emplace_back(initializer.Name, WriteInitializer(writer, root, initializer));
+    }
+    m_documentStale = false;
+}
+
+Xml::XmlDocument WorkflowPrintTicket::XmlNode()
+{
+    SyncDocument();
+    return m_document;
+}
+
+Xml::XmlNode WorkflowPrintTicket::FeatureElement(const QName& name)
+{
+    SyncDocument();
+    for (const auto& [featureName, element] : m_featureElements) {
+        if (featureName == name) {
+            return element;
+        }
+    }
+    return {};
+}
+
+Xml::XmlNode WorkflowPrintTicket::InitializerElement(const QName& name)
+{
+    SyncDocument();
+    for (const auto& [initializerName, element] : m_initializerElements) {
+        if (initializerName == name) {
+            return element;
+        }
+    }
+    return {};
+}
+
+void WorkflowPrintTicket::NotifyXmlChanged()
+{
+    Xml::XmlDocument changed = m_document;
+    m_state = ReadTicketDocument(changed);
+    for (const std::string& note : m_state.ReadNotes) {
+        PlatformLog("WorkflowPrintTicket.NotifyXmlChanged", note);
+    }
+    m_documentStale = true;
+    SyncDocument();
+}
+
+std::shared_ptr<PrintTicketCapabilities> WorkflowPrintTicket::GetCapabilities()
+{
+    return PrintTicketCapabilities::Create(m_model, m_state);
+}
+
+std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::GetFeature(std::string_view name,
+                                                                    std::string_view xmlNamespace)
+{
+    const QName wanted{std::string(xmlNamespace), std::string(name)};
+    const std::optional<std::size_t> index = m_model->FeatureIndex(wanted);
+    if (!index || m_state.FindFeature(wanted) == nullptr) {
+        return nullptr;
+    }
+    return std::make_shared<PrintTicketFeature>(m_model, *index, shared_from_this(), nullptr);
+}
+
+std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::GetParameterInitializer(
+    std::string_view name, std::string_view xmlNamespace)
+{
+    QName wanted{std::string(xmlNamespace), std::string(name)};
+    if (m_state.FindInitializer(wanted) == nullptr) {
+        return nullptr;
+    }
+    return std::make_shared<PrintTicketParameterInitializer>(shared_from_this(), std::move(wanted));
+}
+
+std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::SetInitializer(std::string_view name,
+                                                                                     std::string_view xmlNamespace,
+                                                                                     Detail::TicketValueData value)
+{
+    QName wanted{std::string(xmlNamespace), std::string(name)};
+    if (wanted.LocalName.empty()) {
+        throw TicketError(TicketError::Code::InvalidArgument, "a parameter initializer needs a name");
+    }
+    Detail::TicketState& state = MutableState();
+    if (Detail::TicketInitializer* existing = state.FindInitializer(wanted)) {
+        existing->Value = std::move(value);
+    } else {
+        state.Initializers.push_back(Detail::TicketInitializer{wanted, std::move(value)});
+    }
+    return std::make_shared<PrintTicketParameterInitializer>(shared_from_this(), std::move(wanted));
+}
+
+std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::SetParameterInitializerAsInteger(
+    std::string_view name, std::string_view xmlNamespace, int32_t value)
+{
+    return SetInitializer(name, xmlNamespace, Detail::TicketValueData{true, std::to_string(value)});
+}
+
+std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::SetParameterInitializerAsString(
+    std::string_view name, std::string_view xmlNamespace, std::string_view value)
+{
+    return SetInitializer(name, xmlNamespace, Detail::TicketValueData{false, std::string(value)});
+}
+
+#define LUMETRA_TICKET_FEATURE(Property, Uri, Keyword) \
+    std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::Property() { return GetFeature(Keyword, Uri); }
+LUMETRA_TICKET_FEATURE(DocumentBindingFeature, ns::PskUri, "DocumentBinding")
+LUMETRA_TICKET_FEATURE(DocumentCollateFeature, ns::PskUri, "DocumentCollate")
+LUMETRA_TICKET_FEATURE(DocumentDuplexFeature, ns::PskUri, "DocumentDuplex")
+LUMETRA_TICKET_FEATURE(DocumentHolePunchFeature, ns::PskUri, "DocumentHolePunch")
+LUMETRA_TICKET_FEATURE(DocumentInputBinFeature, ns::PskUri, "DocumentInputBin")
+LUMETRA_TICKET_FEATURE(DocumentNUpFeature, ns::PskUri, "DocumentNUp")
+LUMETRA_TICKET_FEATURE(DocumentStapleFeature, ns::PskUri, "DocumentStaple")
+LUMETRA_TICKET_FEATURE(JobPasscodeFeature, ns::Psk11Uri, "JobPasscode")
+LUMETRA_TICKET_FEATURE(PageBorderlessFeature, ns::PskUri, "PageBorderless")
+LUMETRA_TICKET_FEATURE(PageMediaSizeFeature, ns::PskUri, "PageMediaSize")
+LUMETRA_TICKET_FEATURE(PageMediaTypeFeature, ns::PskUri, "PageMediaType")
+LUMETRA_TICKET_FEATURE(PageOrientationFeature, ns::PskUri, "PageOrientation")
+LUMETRA_TICKET_FEATURE(PageOutputColorFeature, ns::PskUri, "PageOutputColor")
+LUMETRA_TICKET_FEATURE(PageOutputQualityFeature, ns::PskUri, "PageOutputQuality")
+LUMETRA_TICKET_FEATURE(PageResolutionFeature, ns::PskUri, "PageResolution")
+#undef LUMETRA_TICKET_FEATURE
+
+std::shared_ptr<WorkflowPrintTicket> ParseTicket(std::shared_ptr<const CapabilitiesModel> model, std::string_view xml)
+{
+    Xml::XmlDocument document;
+    try {
+        document.LoadXml(xml);
+    } catch (const Xml::XmlException& error) {
+        throw TicketError(TicketError::Code::Format, error.what());
+    }
+    Detail::TicketState state = ReadTicketDocument(document);
+    for (const std::string& note : state.ReadNotes) {
+        PlatformLog("WorkflowPrintTicket.ParseTicket", note);
+    }
+    return WorkflowPrintTicket::Create(std::move(model), std::move(state));
+}
+
+std::string SerializeTicket(WorkflowPrintTicket& ticket)
+{
+    return ticket.XmlNode().GetXml();
+}
+
+}  // namespace Platform::Printing

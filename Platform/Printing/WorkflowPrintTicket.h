@@ -1,0 +1,128 @@
+#pragma once
+
+// A print ticket of one printer, with the object model of the platform's
+// print-ticket interface: features with their selected options, parameter
+// initializers, the capabilities of the ticket, merge and validation.
+//
+// The ticket's document (XmlNode) is always in the engine's canonical form:
+// a psf:PrintTicket root declaring every prefix of the namespace table, one
+// psf:Feature per selected feature, then one psf:ParameterInit per
+// initializer, names written with the engine's prefixes. Every setter changes
+// the ticket at once; objects taken from the ticket read it on every call.
+//
+// A ticket and the objects taken from it are used by one thread at a time.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Printing/PrintTicketState.h"
+#include "Platform/Printing/PrintTicketTypes.h"
+#include "Platform/Xml/XmlDocument.h"
+
+namespace Platform::Printing {
+
+class PrintTicketCapabilities;
+class PrintTicketFeature;
+class PrintTicketParameterInitializer;
+
+class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTicket>
+{
+public:
+    // A ticket with this content over the model; not validated.
+    static std::shared_ptr<WorkflowPrintTicket> Create(std::shared_ptr<const CapabilitiesModel> model,
+                                                       Detail::TicketState state);
+
+    std::string Name() const { return "PrintTicket"; }
+    std::string XmlNamespace() const;
+    // The ticket document (the same document object for the ticket's life).
+    Xml::XmlDocument XmlNode();
+
+    std::shared_ptr<PrintTicketCapabilities> GetCapabilities();
+
+    std::shared_ptr<PrintTicketFeature> DocumentBindingFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentCollateFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentDuplexFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentHolePunchFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentInputBinFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentNUpFeature();
+    std::shared_ptr<PrintTicketFeature> DocumentStapleFeature();
+    std::shared_ptr<PrintTicketFeature> JobPasscodeFeature();
+    std::shared_ptr<PrintTicketFeature> PageBorderlessFeature();
+    std::shared_ptr<PrintTicketFeature> PageMediaSizeFeature();
+    std::shared_ptr<PrintTicketFeature> PageMediaTypeFeature();
+    std::shared_ptr<PrintTicketFeature> PageOrientationFeature();
+    std::shared_ptr<PrintTicketFeature> PageOutputColorFeature();
+    std::shared_ptr<PrintTicketFeature> PageOutputQualityFeature();
+    std::shared_ptr<PrintTicketFeature> PageResolutionFeature();
+
+    // The feature when the ticket selects it and the capabilities offer it;
+    // null otherwise. A new object on every call.
+    std::shared_ptr<PrintTicketFeature> GetFeature(std::string_view name, std::string_view xmlNamespace);
+    // The initializer of that name, or null.
+    std::shared_ptr<PrintTicketParameterInitializer> GetParameterInitializer(std::string_view name,
+                                                                              std::string_view xmlNamespace);
+    // Creates or replaces the initializer; never validates.
+    std::shared_ptr<PrintTicketParameterInitializer> SetParameterInitializerAsInteger(std::string_view name,
+                                                                                       std::string_view xmlNamespace,
+                                                                                       int32_t value);
+    std::shared_ptr<PrintTicketParameterInitializer> SetParameterInitializerAsString(std::string_view name,
+                                                                                      std::string_view xmlNamespace,
+                                                                                      std::string_view value);
+
+    // A new, validated ticket: this ticket with the features and initializers
+    // of `delta` (may be null) laid over it. Changes neither ticket.
+    std::shared_ptr<WorkflowPrintTicket> MergeAndValidateTicket(const std::shared_ptr<WorkflowPrintTicket>& delta);
+    // Whether the ticket is valid as it is; the ticket is not changed. The
+    // repairs a validation would make are in LastValidationReport().
+    WorkflowPrintTicketValidationResult Validate();
+    // What the last validation of this ticket repaired (for a ticket returned
+    // by MergeAndValidateTicket or CreateDefaultTicket: what making it repaired).
+    const std::vector<std::string>& LastValidationReport() const { return m_report; }
+
+    // Re-reads the ticket document after a caller changed it through XmlNode().
+    void NotifyXmlChanged();
+
+    // Engine internals, used by the objects taken from the ticket.
+    const std::shared_ptr<const CapabilitiesModel>& Model() const { return m_model; }
+    const Detail::TicketState& State() const { return m_state; }
+    // Changes the content; the document is rewritten before it is next read.
+    Detail::TicketState& MutableState();
+    // The psf:Feature / psf:ParameterInit element of a name; null when absent.
+    Xml::XmlNode FeatureElement(const QName& name);
+    Xml::XmlNode InitializerElement(const QName& name);
+    void SetReport(std::vector<std::string> report) { m_report = std::move(report); }
+
+    WorkflowPrintTicket(std::shared_ptr<const CapabilitiesModel> model, Detail::TicketState state);
+
+private:
+    void SyncDocument();
+    std::shared_ptr<PrintTicketParameterInitializer> SetInitializer(std::string_view name,
+                                                                    std::string_view xmlNamespace,
+                                                                    Detail::TicketValueData value);
+
+    std::shared_ptr<const CapabilitiesModel> m_model;
+    Detail::TicketState m_state;
+    Xml::XmlDocument m_document;
+    bool m_documentStale = true;
+    std::vector<std::pair<QName, Xml::XmlNode>> m_featureElements;
+    std::vector<std::pair<QName, Xml::XmlNode>> m_initializerElements;
+    std::vector<std::string> m_report;
+};
+
+// The ticket that selects every feature's default option and initializes
+// every parameter with its default value, validated once.
+std::shared_ptr<WorkflowPrintTicket> CreateDefaultTicket(std::shared_ptr<const CapabilitiesModel> model);
+
+// A ticket read from XML text (any prefixes, any order), not validated. What
+// cannot be used is dropped and noted for the next validation. Throws
+// TicketError(Format) with the parser's message when the text is not XML.
+std::shared_ptr<WorkflowPrintTicket> ParseTicket(std::shared_ptr<const CapabilitiesModel> model, std::string_view xml);
+
+// The ticket's canonical document as compact UTF-8 text.
+std::string SerializeTicket(WorkflowPrintTicket& ticket);
+
+}  // namespace Platform::Printing
