@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Tasks/Features/InputBinList.h"
-#include "Tasks/Features/MediaTypeList.h"
-#include "Tasks/Features/OutputBinList.h"
-#include "Tasks/Features/StapleList.h"
 #include "Tasks/Ipp/IppToPdcDictionaryAlias.h"
+#include "Tasks/Ipp/IppValueEnums.h"
 #include "Tasks/Ipp/PdcOption.h"
 #include "Tasks/Ipp/SchemaPrefix.h"
 
@@ -35,6 +32,15 @@ struct KeyArgument<std::string>
 // key itself for the other tables.
 template <class T>
 using IppValue = std::conditional_t<std::is_same_v<T, std::string>, std::optional<std::string>, T>;
+
+// The prefixes of the namespace rules of the media-type, input-bin, output-bin
+// and staple features (kept out of this header so that the feature classes may
+// include it).
+std::string MediaTypeRulePrefix(const std::string& keyword);
+std::string InputBinRulePrefix(const std::string& keyword);
+std::string OutputBinRulePrefix(const std::string& keyword);
+// none: a value that is not a finishings value.
+std::string StapleRulePrefix(std::optional<FINISHINGS> value);
 
 template <class T>
 const PdcOption* FindRow(const IppToPdcDictionaryAlias<T>& table, const typename KeyArgument<T>::type& key)
@@ -131,16 +137,20 @@ public:
             const T& present = IppToPdcDictionaryDetail::PresentKey<T>(key);
             const std::string& name = *dictionaryName;
             if (name == "MediaTypeDictionary") {
-                return MediaTypeList::GetMediaTypeNamespace(KeyText(present)).second + option->Name;
+                return IppToPdcDictionaryDetail::MediaTypeRulePrefix(KeyText(present)) + option->Name;
             }
             if (name == "InputBinDictionary") {
-                return InputBinList::GetInputBinNamespace(KeyText(present)).second + option->Name;
+                return IppToPdcDictionaryDetail::InputBinRulePrefix(KeyText(present)) + option->Name;
             }
             if (name == "OutputBinDictionary") {
-                return OutputBinList::GetOutputBinNamespace(KeyText(present)).second + option->Name;
+                return IppToPdcDictionaryDetail::OutputBinRulePrefix(KeyText(present)) + option->Name;
             }
             if (name == "StapleDictionary") {
-                return StapleList::GetStapleNamespace(present).second + option->Name;
+                if constexpr (std::is_same_v<T, FINISHINGS>) {
+                    return IppToPdcDictionaryDetail::StapleRulePrefix(present) + option->Name;
+                } else {
+                    return IppToPdcDictionaryDetail::StapleRulePrefix(std::nullopt) + option->Name;
+                }
             }
         }
         return ToPdcNameWithPrefix(table, key);
