@@ -224,5 +224,58 @@ TEST(IppToPdcDictionaryExtensionTest, VendorFlagsOfTheKeywordTables)
     }
 }
 
+// Every row of every table: the forward lookups give its option, and the
+// reverse lookup of its name and version gives its key back, or the key of the
+// earlier row with that name and version.
+template <class T>
+void ExpectRowsRoundTrip(const char* tableName, const IppToPdcDictionaryAlias<T>& table)
+{
+    SCOPED_TRACE(tableName);
+    ASSERT_FALSE(table.empty());
+    for (const auto& [key, option] : table) {
+        SCOPED_TRACE(KeyText(key));
+        EXPECT_EQ(Ext::ToPdcOption(table, key), option);
+        EXPECT_EQ(Ext::ToPdcName(table, key), option.Name);
+        EXPECT_EQ(Ext::IsVendor(table, key), option.IsVendor);
+        EXPECT_EQ(Ext::ToPdcNameWithPrefix(table, key), (option.IsVendor ? "qvpsk:" : "psk:") + option.Name);
+        T first = key;
+        for (const auto& [earlier, earlierOption] : table) {
+            if (earlierOption.Name == option.Name && earlierOption.Version == option.Version) {
+                first = earlier;
+                break;
+            }
+        }
+        EXPECT_EQ(Ext::ToIppValue(table, option.Name, option.Version), first);
+    }
+}
+
+TEST(IppToPdcDictionaryExtensionTest, EveryRowOfEveryTableRoundTrips)
+{
+    ExpectRowsRoundTrip("PaperSize", IppToPdcDictionary::PaperSizeDictionary());
+    ExpectRowsRoundTrip("MediaType", IppToPdcDictionary::MediaTypeDictionary());
+    ExpectRowsRoundTrip("InputBin", IppToPdcDictionary::InputBinDictionary());
+    ExpectRowsRoundTrip("OutputBin", IppToPdcDictionary::OutputBinDictionary());
+    ExpectRowsRoundTrip("Color", IppToPdcDictionary::ColorDictionary());
+    ExpectRowsRoundTrip("Quality", IppToPdcDictionary::QualityDictionary());
+    ExpectRowsRoundTrip("Resolution", IppToPdcDictionary::ResolutionDictionary());
+    ExpectRowsRoundTrip("Scaling", IppToPdcDictionary::ScalingDictionary());
+    ExpectRowsRoundTrip("Duplex", IppToPdcDictionary::DuplexDictionary());
+    ExpectRowsRoundTrip("Orientation", IppToPdcDictionary::OrientationDictionary());
+    ExpectRowsRoundTrip("Finishings", IppToPdcDictionary::FinishingsDictionary());
+    ExpectRowsRoundTrip("Collate", IppToPdcDictionary::CollateDictionary());
+    ExpectRowsRoundTrip("NUpPresentationDirection", IppToPdcDictionary::NUpPresentationDirectionDictionary());
+    ExpectRowsRoundTrip("BiDirectional", IppToPdcDictionary::BiDirectionalDictionary());
+    ExpectRowsRoundTrip("ReduceSmudge", IppToPdcDictionary::ReduceSmudgeDictionary());
+    ExpectRowsRoundTrip("DensityAdjustment", IppToPdcDictionary::DensityAdjustmentDictionary());
+    ExpectRowsRoundTrip("ReduceUnevenLines", IppToPdcDictionary::ReduceUnevenLinesDictionary());
+    ExpectRowsRoundTrip("TonerSaveMode", IppToPdcDictionary::TonerSaveModeDictionary());
+    ExpectRowsRoundTrip("QuietMode", IppToPdcDictionary::QuietModeDictionary());
+    ExpectRowsRoundTrip("ColorMode", IppToPdcDictionary::ColorModeDictionary());
+    ExpectRowsRoundTrip("ImproveGrayColor", IppToPdcDictionary::ImproveGrayColorDictionary());
+    ExpectRowsRoundTrip("EnhanceBlackPrinting", IppToPdcDictionary::EnhanceBlackPrintingDictionary());
+    ExpectRowsRoundTrip("ImprovePrintOutput", IppToPdcDictionary::ImprovePrintOutputDictionary());
+    ExpectRowsRoundTrip("AvoidMailBoxFull", IppToPdcDictionary::AvoidMailBoxFullDictionary());
+}
+
 }  // namespace
 }  // namespace Tasks
