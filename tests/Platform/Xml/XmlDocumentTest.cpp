@@ -148,6 +148,34 @@ TEST(XmlDocumentTest, NamespacesAreReusedFromAncestorsAndDeclaredWhereNew)
     EXPECT_EQ(reread.SelectSingleNodeNS("//psk:One", Declarations).GetAttributeNS("urn:x-extra", "note"), "a\"b<c&d");
 }
 
+TEST(XmlDocumentTest, DefaultNamespacesAndConflictingPrefixes)
+{
+    const std::string xps = "http://schemas.microsoft.com/xps/2005/06";
+    XmlDocument doc = XmlDocument::Parse("<FixedPage xmlns=\"" + xps + "\" Width=\"816\"><Canvas/></FixedPage>");
+    XmlNode page = doc.DocumentElement();
+    EXPECT_EQ(page.NamespaceUri(), xps);
+    EXPECT_EQ(page.Prefix(), "");
+    EXPECT_EQ(page.GetAttribute("xmlns"), xps);
+
+    page.AppendChild(doc.CreateElementNS(xps, "Glyphs")).SetAttribute("UnicodeString", "A");
+    page.AppendChild(doc.CreateElement("Plain"));
+    // A prefix already bound on the element to another URI is not rebound.
+    XmlNode canvas = page.FirstChild();
+    canvas.SetAttribute("xmlns:p", "urn:one");
+    canvas.SetAttributeNS("urn:two", "p:x", "2");
+    EXPECT_THROW(canvas.SetAttribute("xmlns:p", "urn:three"), XmlException);
+
+    std::string xml = doc.GetXml();
+    EXPECT_NE(xml.find("<Glyphs UnicodeString=\"A\"/><Plain xmlns=\"\"/>"), std::string::npos)
+        << "same default namespace reused; an element in no namespace undoes the default: " << xml;
+    XmlDocument reread = XmlDocument::Parse(xml);
+    XmlNode rereadCanvas = reread.DocumentElement().FirstChild();
+    EXPECT_EQ(rereadCanvas.GetAttributeNS("urn:two", "x"), "2") << xml;
+    EXPECT_EQ(rereadCanvas.GetAttribute("xmlns:p"), "urn:one") << xml;
+    EXPECT_EQ(reread.SelectNodesNS("/x:FixedPage/x:Glyphs", "xmlns:x='" + xps + "'").size(), 1u);
+    EXPECT_EQ(reread.SelectSingleNode("/*/Plain").NamespaceUri(), "");
+}
+
 TEST(XmlDocumentTest, WhitespaceAndTheXmlDeclarationAreKept)
 {
     const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <a>1</a>\n\n  <!--c--><b/>\n</r>\n";
