@@ -1,0 +1,96 @@
+// The dump operations of the logger: XML text, print data and XPS. They do not
+// catch: an I/O or XML error reaches the caller, which logs it by its own rules.
+#include "Tasks/Shared/DebugUtil.h"
+
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+
+#include "Platform/Storage/FileRandomAccessStream.h"
+#include "Platform/Storage/InMemoryRandomAccessStream.h"
+#include "Platform/Storage/Streams.h"
+#include "Platform/Xml/XmlDocument.h"
+
+namespace Tasks::Shared {
+namespace {
+
+// The XPS dump reads the job in chunks of this size.
+constexpr std::size_t kXpsChunkSize = 1024;
+
+}  // namespace
+
+void DebugUtil::WriteXmlLogs(LogName category, const std::string& name, const std::string& xmlText)
+{
+    if (!IsOutputLogFile(category)) {
+        return;
+    }
+    const std::string path = CreatFilePath(category, name, "xml");
+    const Platform::Xml::XmlDocument document = Platform::Xml::XmlDocument::Parse(xmlText);
+    document.Save(path, Platform::Xml::XmlSaveFormat::Indented);
+}
+
+void DebugUtil::WritePdlLogs(Platform::Storage::IRandomAccessStream& data, const std::string& extension)
+{
+    using namespace Platform::Storage;
+    const std::string path = CreatFilePath(LogName::FILEPRINT, "PrintData", extension);
+    const auto file = FileRandomAccessStream::Create(path);
+    const auto input = data.GetInputStreamAt(0);
+    const auto output = file->GetOutputStreamAt(0);
+    CopyAndClose(*input, *output);
+    file->Close();
+}
+
+std::shared_ptr<Platform::Storage::IInputStream> DebugUtil::WriteXpsLogs(
+    LogName category, std::shared_ptr<Platform::Storage::IInputStream> input)
+{
+    if (!IsOutputLogFile(category)) {
+        return input;
+    }
+    return CreatXpsFile(category, std::move(input));
+}
+
+std::shared_ptr<Platform::Storage::IInputStream> DebugUtil::CreatXpsFile(
+    LogName category, std::shared_ptr<Platform::Storage::IInputStream> input)
+{
+    using namespace Platform::Storage;
+
+    // The first copy: the whole job in memory, so that the dump and the job read
+    // the same bytes.
+    auto firstCopy = std::make_shared<InMemoryRandomAccessStream>();
+    Copy(*input, *firstCopy);
+    input->Close();
+
+    const std::string folder = LogFolder() + LogFileName(category);
+    std::filesystem::create_directories(folder);
+    std::tm localTime{};
+    {
+        const time_t now = ::time(nullptr);
+        ::localtime_r(&now, &localTime);
+    }
+    const char* suffix = category == LogName::XPSBEFOREPROCESSING ? "_ImageBeforeProcessing.xps"
+                                                                   : "_ImageAfterProcessing.xps";
+    const std::string path = folder + DumpTimeStamp(localTime) + "_" + std::to_string(::getpid()) + suffix;
+
+    {
+        const auto file = FileRandomAccessStream::Create(path);
+        const auto reader = firstCopy->GetInputStreamAt(0);
+        std::uint8_t buffer[kXpsChunkSize];
+        while (const std::size_t count = reader->Read(buffer, sizeof buffer)) {
+            file->Write(buffer, count);
+        }
+        reader->Close();
+        file->Close();
+        firstCopy->Close();
+    }
+
+    // The second copy: the job goes on with exactly the bytes of the dump file.
+    auto secondCopy = std::make_shared<InMemoryRandomAccessStream>();
+    {
+        const auto file = FileRandomAccessStream::Open(path, FileAccessMode::Read);
+        Copy(*file, *secondCopy);
+        file->Close();
+    }
+    return secondCopy->GetInputStreamAt(0);
+}
+
+}  // namespace Tasks::Shared
