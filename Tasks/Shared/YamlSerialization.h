@@ -8,7 +8,8 @@
 // keep the values the record was made with.
 //
 // Supported property types: int32_t, double, bool, std::optional<std::string>
-// (absent is a YAML null), OrderedMap<std::string, V> and
+// (absent is a YAML null), OrderedMap<std::string, V> (a null value of a
+// string map reads as the empty string) and
 // std::optional<OrderedMap<std::string, V>>, std::optional<std::vector<R>> of
 // records, and nested records.
 
@@ -168,6 +169,12 @@ void Decode(const YAML::Node& node, T& value, std::string_view what)
         }
         value = parsed;
     } else if constexpr (std::is_same_v<T, std::string>) {
+        // Only map values are plain strings (record texts are optional); a map
+        // entry without a value names no option, like an empty one.
+        if (node.IsNull()) {
+            value.clear();
+            return;
+        }
         if (!node.IsScalar()) {
             wrongType("a text");
         }

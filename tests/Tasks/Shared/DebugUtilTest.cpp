@@ -256,6 +256,21 @@ TEST(DebugUtilFormatTest, DumpTimeStampUsesTheTwelveHourClockWithoutMarker)
     }
 }
 
+TEST(DebugUtilFormatTest, GetInstanceHandsOutOneLoggerToEveryThread)
+{
+    std::vector<DebugUtil*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] { seen[i] = &DebugUtil::GetInstance(); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (DebugUtil* logger : seen) {
+        EXPECT_EQ(logger, &DebugUtil::GetInstance());
+    }
+}
+
 TEST(DebugUtilFormatTest, EachThreadKeepsItsOwnSmallId)
 {
     const int32_t mine = DebugUtil::CurrentThreadId();

@@ -184,11 +184,12 @@ TEST(YamlRecordsTest, FontNameFileKeysAndRoundTrip)
     FontNameYamlFile file;
     file.OsRegion = "JP";
     file.FontName.emplace();
-    (*file.FontName)["ja-JP"] = "Noto Sans CJK JP";
+    (*file.FontName)["ja-JP"] = "\xE6\xB8\xB8\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";  // UTF-8 kept as is
     (*file.FontName)["en-US"] = "DejaVu Sans";
 
     const YAML::Node node = YAML::Load(SerializeYaml(file));
     EXPECT_EQ(KeysOf(node), (std::vector<std::string>{"OsRegion", "FontName"}));
+    EXPECT_NE(SerializeYaml(file).find((*file.FontName)["ja-JP"]), std::string::npos);
     EXPECT_EQ(RoundTrip(file), file);
 }
 
@@ -247,6 +248,10 @@ TEST(YamlRecordsTest, FreshRecordsAndMissingKeysKeepTheDefaults)
     const auto empty = DeserializeYaml<PrintSettingYamlFile>("PrintSetting: {}\n");
     ASSERT_TRUE(empty && empty->PrintSetting);
     EXPECT_TRUE(empty->PrintSetting->empty());
+    // A map entry without a value reads as an empty option, like an empty one.
+    const auto blank = DeserializeYaml<PrintSettingYamlFile>("PrintSetting:\n  JobNup:\n  JobStaple: ''\n");
+    ASSERT_TRUE(blank && blank->PrintSetting);
+    EXPECT_EQ(*blank->PrintSetting, (YamlStringMap{{"JobNup", ""}, {"JobStaple", ""}}));
 }
 
 TEST(YamlRecordsTest, StrictReadingRefusesUnknownKeysAndWrongTypes)
