@@ -37,8 +37,13 @@ std::string CheckConfig::GetValidDictUnitValue(const SettingsMap* settings, cons
         return defaultText;
     }
     auto value = settings->find(valueKey);
+    if (value == settings->end()) {
+        // The default is already in micrometres: reading it as a length in the
+        // user's unit would multiply it by 1000 (or 25400).
+        return defaultText;
+    }
     auto unit = settings->find(unitKey);
-    const std::string text = value != settings->end() ? value->second : defaultText;
+    const std::string& text = value->second;
     const std::string unitName = unit != settings->end() ? unit->second : std::string();
 
     double length = Platform::Text::ParseDouble(text).value_or(0.0);

@@ -26,7 +26,8 @@ public:
                                          int32_t minimum, const std::string& defaultValue);
     // A saved length in the user's unit (millimetres, or inches when the unit
     // key says "UnitInch") as micrometres in decimal text; the default when it
-    // is out of range. A text that does not parse counts as 0.
+    // is out of range or the value key is missing. A text that does not parse
+    // counts as 0.
     static std::string GetValidDictUnitValue(const SettingsMap* settings, const std::string& valueKey,
                                              const std::string& unitKey, int32_t maximum, int32_t minimum,
                                              int32_t defaultValue);
