@@ -1,5 +1,7 @@
 #include "common/LoopbackServer.h"
 
+#include "Platform/Ipp/IppConversion.h"
+
 #include <cups/ipp.h>
 
 #include <arpa/inet.h>
@@ -96,7 +98,7 @@ std::string LoopbackServer::HttpIppAnswer(const std::string& body, bool announce
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
-std::string IppResponseBytes(int statusCode, const std::string& printerName)
+std::string IppResponseBytes(int statusCode, const Platform::Ipp::IppAttributeMap& printerAttributes)
 {
     ipp_t* response = ippNew();
     ippSetVersion(response, 2, 0);
@@ -107,9 +109,7 @@ std::string IppResponseBytes(int statusCode, const std::string& printerName)
     if (statusCode >= 0x400) {
         ippAddString(response, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr, "printer says no");
     }
-    if (!printerName.empty()) {
-        ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, printerName.c_str());
-    }
+    Platform::Ipp::AddToIppMessage(response, IPP_TAG_PRINTER, printerAttributes);
     std::string bytes;
     auto write = [](void* context, ipp_uchar_t* data, size_t length) -> ssize_t {
         static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), length);

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "Platform/Ipp/IppAttributeValue.h"
+
 namespace Lumetra::Testing {
 
 // A one-purpose TCP server on a free loopback port for failure tests: every
@@ -39,8 +41,7 @@ private:
     std::thread m_thread;
 };
 
-// The octets of an IPP response with the status code and, when not empty, one
-// printer attribute "printer-name" = printerName.
-std::string IppResponseBytes(int statusCode, const std::string& printerName = {});
+// The octets of an IPP response with the status code and the printer attributes.
+std::string IppResponseBytes(int statusCode, const Platform::Ipp::IppAttributeMap& printerAttributes = {});
 
 }  // namespace Lumetra::Testing

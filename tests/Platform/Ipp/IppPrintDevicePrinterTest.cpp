@@ -142,7 +142,7 @@ TEST(IppPrintDevicePrinterTest, BrokenPrintersFailWithTheirUri)
         {"error status", LoopbackServer::HttpIppAnswer(Lumetra::Testing::IppResponseBytes(0x0406)), false,
          "client-error-not-found: printer says no"},
         {"truncated response",
-         LoopbackServer::HttpIppAnswer(Lumetra::Testing::IppResponseBytes(0, "cut-off-printer").substr(0, 30), true),
+         LoopbackServer::HttpIppAnswer(Lumetra::Testing::IppResponseBytes(0, {{"printer-name", IppAttributeValue::CreateNameWithoutLanguage("cut-off")}}).substr(0, 30), true),
          false, "no valid IPP response"},
         {"not IPP", LoopbackServer::HttpIppAnswer("this is not an IPP message at all"), false, "no valid IPP response"},
         {"HTTP error", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false,
