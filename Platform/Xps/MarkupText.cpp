@@ -1,0 +1,204 @@
+#include "Platform/Xps/MarkupText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Platform::Xps::Markup {
+
+std::string FormatFloat(float value)
+{
+    if (value == 0.0f) {
+        return "0";
+    }
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) {
+        return "0";
+    }
+    return std::string(buffer, result.ptr);
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::optional<float> ParseFloat(std::string_view text)
+{
+    text = Trim(text);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    float value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        return std::nullopt;
+    }
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::vector<float>> ParseFloatList(std::string_view text)
+{
+    std::vector<float> values;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
+            ++i;
+        }
+        if (i >= text.size()) {
+            break;
+        }
+        std::size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != ',' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') {
+            ++i;
+        }
+        auto value = ParseFloat(text.substr(start, i - start));
+        if (!value) {
+            return std::nullopt;
+        }
+        values.push_back(*value);
+    }
+    return values;
+}
+
+std::string FormatFloatList(const std::vector<float>& values, char separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            out += separator;
+        }
+        out += FormatFloat(values[i]);
+    }
+    return out;
+}
+
+std::optional<Matrix> ParseMatrix(std::string_view text)
+{
+    auto values = ParseFloatList(text);
+    if (!values || values->size() != 6) {
+        return std::nullopt;
+    }
+    const auto& v = *values;
+    return Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+std::string FormatMatrix(const Matrix& m)
+{
+    return FormatFloatList({m.m11, m.m12, m.m21, m.m22, m.m31, m.m32});
+}
+
+std::optional<Color> ParseSimpleColor(std::string_view text)
+{
+    text = Trim(text);
+    Color color;
+    if (StartsWith(text, "sc#")) {
+        auto values = ParseFloatList(text.substr(3));
+        if (!values || (values->size() != 3 && values->size() != 4)) {
+            return std::nullopt;
+        }
+        color.kind = Color::Kind::ScRgb;
+        std::size_t k = 0;
+        color.scA = values->size() == 4 ? (*values)[k++] : 1.0f;
+        color.scR = (*values)[k++];
+        color.scG = (*values)[k++];
+        color.scB = (*values)[k++];
+        return color;
+    }
+    if (text.empty() || text.front() != '#') {
+        return std::nullopt;
+    }
+    std::string_view hex = text.substr(1);
+    for (char c : hex) {
+        bool isHex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!isHex) {
+            return std::nullopt;
+        }
+    }
+    auto value = std::strtoul(std::string(hex).c_str(), nullptr, 16);
+    if (hex.size() == 6) {
+        return Color::FromArgb(0xFF000000u | static_cast<std::uint32_t>(value));
+    }
+    if (hex.size() == 8) {
+        return Color::FromArgb(static_cast<std::uint32_t>(value));
+    }
+    if (hex.size() == 3 || hex.size() == 4) {
+        std::uint32_t argb = hex.size() == 3 ? 0xFu : 0;
+        for (char c : hex) {
+            std::uint32_t n = static_cast<std::uint32_t>(std::strtoul(std::string(1, c).c_str(), nullptr, 16));
+            argb = argb << 4 | n;
+        }
+        std::uint32_t out = 0;
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            std::uint32_t n = (argb >> shift) & 0xF;
+            out = out << 8 | (n << 4 | n);
+        }
+        return Color::FromArgb(out);
+    }
+    return std::nullopt;
+}
+
+std::string FormatColor(const Color& color, const std::string& profileReference)
+{
+    char buffer[16];
+    switch (color.kind) {
+    case Color::Kind::Srgb:
+        std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", color.alpha, color.red, color.green, color.blue);
+        return buffer;
+    case Color::Kind::ScRgb:
+        return "sc#" + FormatFloatList({color.scA, color.scR, color.scG, color.scB});
+    case Color::Kind::Context:
+        return "ContextColor " + profileReference + " " + FormatFloatList(color.channels);
+    }
+    return "#FF000000";
+}
+
+std::optional<std::string> StaticResourceKey(std::string_view text)
+{
+    text = Trim(text);
+    if (!StartsWith(text, "{StaticResource") || text.back() != '}') {
+        return std::nullopt;
+    }
+    std::string_view key = Trim(text.substr(15, text.size() - 16));
+    if (key.empty()) {
+        return std::nullopt;
+    }
+    return std::string(key);
+}
+
+void AppendEscaped(std::string& out, std::string_view text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+        }
+    }
+}
+
+}  // namespace Platform::Xps::Markup

@@ -1,0 +1,461 @@
+#include "Platform/Xps/XpsFactory.h"
+
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Xps/MarkupReader.h"
+#include "Platform/Xps/MarkupText.h"
+#include "Platform/Xps/XmlPart.h"
+#include "Platform/Xps/XpsNames.h"
+#include "Platform/Xps/ZipReader.h"
+
+namespace Platform::Xps {
+
+namespace {
+
+struct ContentTypes
+{
+    std::unordered_map<std::string, std::string> defaults;   // lower-case extension
+    std::unordered_map<std::string, std::string> overrides;  // part-name key
+
+    std::string Of(const PartUri& part) const
+    {
+        if (auto found = overrides.find(part.Key()); found != overrides.end()) {
+            return found->second;
+        }
+        if (auto found = defaults.find(part.Extension()); found != defaults.end()) {
+            return found->second;
+        }
+        return {};
+    }
+};
+
+struct Relationship
+{
+    std::string type;
+    std::string target;
+    bool external = false;
+};
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+bool IsXpsMarkup(std::string_view ns)
+{
+    return ns == Names::kXps.markup || ns == Names::kOpenXps.markup;
+}
+
+// What one read package shares between its pages: the archive, the content
+// types and the resource parts already loaded.
+class PackageContext : public Detail::ResourceSource, public std::enable_shared_from_this<PackageContext>
+{
+public:
+    PackageContext(std::shared_ptr<RandomAccessSource> source, const ReadLimits& limits)
+        : m_zip(std::move(source), limits)
+        , m_limits(limits)
+    {
+    }
+
+    std::shared_ptr<Package> ReadStructure();
+    std::shared_ptr<Page> LoadPage(const PartUri& part);
+
+    std::shared_ptr<FontResource> Font(const PartUri& part) override;
+    std::shared_ptr<ImageResource> Image(const PartUri& part) override;
+    std::shared_ptr<ColorProfileResource> ColorProfile(const PartUri& part) override;
+    std::shared_ptr<RemoteDictionaryResource> RemoteDictionary(const PartUri& part) override;
+
+private:
+    Bytes ReadPart(const PartUri& part, const char* what)
+    {
+        if (!m_zip.Has(part)) {
+            Fail(Codes::XPS_E_MISSING_PART_STREAM, std::string(what) + " " + part.Str() + ": not in the package");
+        }
+        return m_zip.Read(part);
+    }
+    Detail::XmlDocHandle ReadMarkup(const PartUri& part, const char* what)
+    {
+        return Detail::ParseXmlPart(ReadPart(part, what), part);
+    }
+    void ReadContentTypes();
+    std::vector<Relationship> ReadRelationships(const PartUri& source);
+    std::shared_ptr<PrintTicketResource> PrintTicket(const PartUri& source);
+
+    template <class T, class Make>
+    std::shared_ptr<T> Cached(std::unordered_map<std::string, std::weak_ptr<T>>& cache, const PartUri& part, Make&& make)
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = cache.find(part.Key()); found != cache.end()) {
+            if (auto alive = found->second.lock()) {
+                return alive;
+            }
+        }
+        auto made = make();
+        cache[part.Key()] = made;
+        return made;
+    }
+
+    std::recursive_mutex m_mutex;
+    Detail::ZipReader m_zip;
+    ReadLimits m_limits;
+    ContentTypes m_types;
+    DocumentType m_documentType = DocumentType::Xps;
+    std::unordered_map<std::string, std::weak_ptr<FontResource>> m_fonts;
+    std::unordered_map<std::string, std::weak_ptr<ImageResource>> m_images;
+    std::unordered_map<std::string, std::weak_ptr<ColorProfileResource>> m_profiles;
+    std::unordered_map<std::string, std::shared_ptr<RemoteDictionaryResource>> m_dictionaries;
+    std::unordered_set<std::string> m_dictionariesInProgress;
+};
+
+void PackageContext::ReadContentTypes()
+{
+    PartUri part = PartUri::Parse("/[Content_Types].xml");
+    if (!m_zip.Has(part)) {
+        Fail(Codes::XPS_E_MISSING_PART_STREAM, "part /[Content_Types].xml: not in the package");
+    }
+    auto doc = ReadMarkup(part, "part");
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (Detail::NameOf(root) != "Types" || Detail::NamespaceOf(root) != Names::kContentTypesNamespace) {
+        Fail(Codes::XPS_E_INVALID_MARKUP, "part /[Content_Types].xml: not a content-types part");
+    }
+    Detail::ForEachElement(root, [&](xmlNode* entry) {
+        auto type = Detail::PlainAttribute(entry, "ContentType");
+        if (Detail::NameOf(entry) == "Default") {
+            auto extension = Detail::PlainAttribute(entry, "Extension");
+            if (extension && type) {
+                m_types.defaults[Lower(*extension)] = *type;
+            }
+        } else if (Detail::NameOf(entry) == "Override") {
+            auto name = Detail::PlainAttribute(entry, "PartName");
+            if (name && type) {
+                m_types.overrides[PartUri::Parse(*name).Key()] = *type;
+            }
+        }
+    });
+}
+
+std::vector<Relationship> PackageContext::ReadRelationships(const PartUri& source)
+{
+    std::vector<Relationship> out;
+    PartUri relsPart = source.Empty() ? PartUri::Parse("/_rels/.rels") : source.RelationshipsPart();
+    if (!m_zip.Has(relsPart)) {
+        return out;
+    }
+    auto doc = ReadMarkup(relsPart, "part");
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (Detail::NameOf(root) != "Relationships" || Detail::NamespaceOf(root) != Names::kRelationshipsNamespace) {
+        Fail(Codes::XPS_E_INVALID_MARKUP, "part " + relsPart.Str() + ": not a relationships part");
+    }
+    Detail::ForEachElement(root, [&](xmlNode* entry) {
+        if (Detail::NameOf(entry) != "Relationship") {
+            return;
+        }
+        Relationship relationship;
+        relationship.type = Detail::PlainAttribute(entry, "Type").value_or("");
+        relationship.target = Detail::PlainAttribute(entry, "Target").value_or("");
+        relationship.external = Detail::PlainAttribute(entry, "TargetMode").value_or("") == "External";
+        out.push_back(std::move(relationship));
+    });
+    return out;
+}
+
+std::shared_ptr<PrintTicketResource> PackageContext::PrintTicket(const PartUri& source)
+{
+    for (const auto& relationship : ReadRelationships(source)) {
+        if (relationship.type != Names::kXps.printTicket && relationship.type != Names::kOpenXps.printTicket) {
+            continue;
+        }
+        if (relationship.external) {
+            Platform::PlatformLog("Xps::ReadPackage", "print ticket of " + source.Str() + " outside the package; ignored");
+            continue;
+        }
+        PartUri target = source.Resolve(relationship.target);
+        if (!m_zip.Has(target)) {
+            Platform::PlatformLog("Xps::ReadPackage", "print ticket " + target.Str() + " missing; ignored");
+            continue;
+        }
+        return std::make_shared<PrintTicketResource>(target, m_zip.Read(target));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Package> PackageContext::ReadStructure()
+{
+    ReadContentTypes();
+    std::optional<PartUri> sequencePart;
+    for (const auto& relationship : ReadRelationships(PartUri())) {
+        bool xps = relationship.type == Names::kXps.startPart;
+        bool openXps = relationship.type == Names::kOpenXps.startPart;
+        if (!xps && !openXps) {
+            continue;
+        }
+        if (relationship.external) {
+            Fail(Codes::XPS_E_RELATIONSHIP_EXTERNAL, "part /_rels/.rels: the start part lies outside the package");
+        }
+        // Root relationships are relative to the package root.
+        sequencePart = relationship.target.starts_with("/") ? PartUri::Parse(relationship.target)
+                                                           : PartUri::Parse("/x").Resolve(relationship.target);
+        m_documentType = openXps ? DocumentType::OpenXps : DocumentType::Xps;
+        break;
+    }
+    if (!sequencePart) {
+        Fail(Codes::XPS_E_MISSING_DOCUMENTSEQUENCE_RELATIONSHIP, "part /_rels/.rels: no start-part relationship");
+    }
+    auto sequence = std::make_shared<DocumentSequence>(*sequencePart);
+    auto sequenceDoc = ReadMarkup(*sequencePart, "document sequence");
+    xmlNode* sequenceRoot = xmlDocGetRootElement(sequenceDoc.get());
+    if (Detail::NameOf(sequenceRoot) != "FixedDocumentSequence" || !IsXpsMarkup(Detail::NamespaceOf(sequenceRoot))) {
+        Fail(Codes::XPS_E_INVALID_MARKUP, "part " + sequencePart->Str() + ": not a FixedDocumentSequence");
+    }
+    sequence->SetPrintTicketResource(PrintTicket(*sequencePart));
+    auto self = shared_from_this();
+    std::uint64_t pageCount = 0;
+    Detail::ForEachElement(sequenceRoot, [&](xmlNode* reference) {
+        if (Detail::NameOf(reference) != "DocumentReference" || !IsXpsMarkup(Detail::NamespaceOf(reference))) {
+            Fail(Codes::XPS_E_INVALID_MARKUP, "part " + sequencePart->Str() + ": unknown element " +
+                                                  std::string(Detail::NameOf(reference)));
+        }
+        if (sequence->GetDocuments().size() >= m_limits.maxDocuments) {
+            Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + sequencePart->Str() + ": more documents than the limit");
+        }
+        auto source = Detail::PlainAttribute(reference, "Source");
+        if (!source) {
+            Fail(Codes::XPS_E_INVALID_MARKUP, "part " + sequencePart->Str() + ": DocumentReference without Source");
+        }
+        PartUri documentPart = sequencePart->Resolve(*source);
+        auto document = std::make_shared<Document>(documentPart);
+        auto documentDoc = ReadMarkup(documentPart, "document");
+        xmlNode* documentRoot = xmlDocGetRootElement(documentDoc.get());
+        if (Detail::NameOf(documentRoot) != "FixedDocument" || !IsXpsMarkup(Detail::NamespaceOf(documentRoot))) {
+            Fail(Codes::XPS_E_INVALID_MARKUP, "part " + documentPart.Str() + ": not a FixedDocument");
+        }
+        document->SetPrintTicketResource(PrintTicket(documentPart));
+        Detail::ForEachElement(documentRoot, [&](xmlNode* content) {
+            if (Detail::NameOf(content) != "PageContent" || !IsXpsMarkup(Detail::NamespaceOf(content))) {
+                Fail(Codes::XPS_E_INVALID_MARKUP, "part " + documentPart.Str() + ": unknown element " +
+                                                      std::string(Detail::NameOf(content)));
+            }
+            if (++pageCount > m_limits.maxPages) {
+                Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + documentPart.Str() + ": more pages than the limit");
+            }
+            auto pageSource = Detail::PlainAttribute(content, "Source");
+            if (!pageSource) {
+                Fail(Codes::XPS_E_INVALID_MARKUP, "part " + documentPart.Str() + ": PageContent without Source");
+            }
+            PartUri pagePart = documentPart.Resolve(*pageSource);
+            if (!m_zip.Has(pagePart)) {
+                Fail(Codes::XPS_E_MISSING_PART_STREAM, "page " + pagePart.Str() + ": not in the package");
+            }
+            Size advisory{-1, -1};
+            for (auto [name, slot] : {std::pair{"Width", &advisory.width}, std::pair{"Height", &advisory.height}}) {
+                if (auto text = Detail::PlainAttribute(content, name)) {
+                    auto value = Markup::ParseFloat(*text);
+                    if (!value || *value < 1.0f) {
+                        Fail(Codes::XPS_E_INVALID_FLOAT, "part " + documentPart.Str() + ": bad PageContent " + name);
+                    }
+                    *slot = *value;
+                }
+            }
+            auto loader = [context = self, pagePart]() { return context->LoadPage(pagePart); };
+            document->GetPageReferences().Append(std::make_shared<PageReference>(advisory, loader, pagePart));
+        });
+        sequence->GetDocuments().Append(document);
+    });
+    return std::make_shared<Package>(sequence, m_documentType);
+}
+
+std::shared_ptr<Page> PackageContext::LoadPage(const PartUri& part)
+{
+    std::lock_guard lock(m_mutex);
+    return Detail::ReadPageMarkup(ReadPart(part, "page"), part, *this, m_limits);
+}
+
+std::shared_ptr<FontResource> PackageContext::Font(const PartUri& part)
+{
+    return Cached(m_fonts, part, [&] {
+        Bytes bytes = ReadPart(part, "font");
+        if (m_types.Of(part) == Names::kObfuscatedFontType) {
+            return std::make_shared<FontResource>(part, XorFontHeader(bytes, part), FontEmbedding::Obfuscated);
+        }
+        return std::make_shared<FontResource>(part, bytes, FontEmbedding::Normal);
+    });
+}
+
+std::shared_ptr<ImageResource> PackageContext::Image(const PartUri& part)
+{
+    return Cached(m_images, part, [&] {
+        Bytes bytes = ReadPart(part, "image");
+        std::string type = m_types.Of(part);
+        ImageType imageType;
+        auto starts = [&](std::initializer_list<unsigned> magic) {
+            std::size_t i = 0;
+            for (unsigned byte : magic) {
+                if (i >= bytes->size() || std::to_integer<unsigned>((*bytes)[i]) != byte) {
+                    return false;
+                }
+                ++i;
+            }
+            return true;
+        };
+        if (type == "image/png" || (type.empty() && starts({0x89, 'P', 'N', 'G'}))) {
+            imageType = ImageType::Png;
+        } else if (type == "image/jpeg" || (type.empty() && starts({0xFF, 0xD8}))) {
+            imageType = ImageType::Jpeg;
+        } else if (type == "image/tiff" || (type.empty() && (starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42})))) {
+            imageType = ImageType::Tiff;
+        } else if (type == "image/vnd.ms-photo") {
+            imageType = ImageType::JpegXr;
+        } else {
+            Fail(Codes::XPS_E_INVALID_CONTENT_TYPE, "image " + part.Str() + ": unsupported content type \"" + type + "\"");
+        }
+        return std::make_shared<ImageResource>(part, bytes, imageType);
+    });
+}
+
+std::shared_ptr<ColorProfileResource> PackageContext::ColorProfile(const PartUri& part)
+{
+    return Cached(m_profiles, part, [&] { return std::make_shared<ColorProfileResource>(part, ReadPart(part, "colour profile")); });
+}
+
+std::shared_ptr<RemoteDictionaryResource> PackageContext::RemoteDictionary(const PartUri& part)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto found = m_dictionaries.find(part.Key()); found != m_dictionaries.end()) {
+        return found->second;
+    }
+    if (!m_dictionariesInProgress.insert(part.Key()).second) {
+        Fail(Codes::XPS_E_INVALID_MARKUP, "resource dictionary " + part.Str() + ": refers to itself");
+    }
+    try {
+        auto dictionary = Detail::ReadDictionaryMarkup(ReadPart(part, "resource dictionary"), part, *this, m_limits);
+        auto resource = std::make_shared<RemoteDictionaryResource>(part, dictionary);
+        m_dictionaries[part.Key()] = resource;
+        m_dictionariesInProgress.erase(part.Key());
+        return resource;
+    } catch (...) {
+        m_dictionariesInProgress.erase(part.Key());
+        throw;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Package> Factory::CreatePackage(const PartUri& sequence, const PartUri& firstDocument) const
+{
+    auto documents = std::make_shared<DocumentSequence>(sequence);
+    documents->GetDocuments().Append(std::make_shared<Document>(firstDocument));
+    return std::make_shared<Package>(documents, DocumentType::OpenXps);
+}
+
+std::shared_ptr<Package> Factory::CreatePackageFromFile(const std::filesystem::path& path, const ReadLimits& limits) const
+{
+    return CreatePackageFromSource(OpenFile(path), limits);
+}
+
+std::shared_ptr<Package> Factory::CreatePackageFromSource(std::shared_ptr<RandomAccessSource> source, const ReadLimits& limits) const
+{
+    if (!source) {
+        Fail(Codes::E_POINTER_, "package without a source");
+    }
+    auto context = std::make_shared<PackageContext>(std::move(source), limits);
+    return context->ReadStructure();
+}
+
+std::shared_ptr<Package> Factory::CreatePackageFromStream(InputStream& stream, const ReadLimits& limits) const
+{
+    return CreatePackageFromSource(SpoolStream(stream, limits.maxTotalBytes), limits);
+}
+
+std::shared_ptr<Page> Factory::CreatePage(Size size, std::string_view language, const PartUri& partName) const
+{
+    return std::make_shared<Page>(size, language, partName);
+}
+
+std::shared_ptr<PageReference> Factory::CreatePageReference(Size advisory) const
+{
+    return std::make_shared<PageReference>(advisory);
+}
+
+std::shared_ptr<Canvas> Factory::CreateCanvas() const
+{
+    return std::make_shared<Canvas>();
+}
+
+std::shared_ptr<Path> Factory::CreatePath() const
+{
+    return std::make_shared<Path>();
+}
+
+std::shared_ptr<Glyphs> Factory::CreateGlyphs(std::shared_ptr<FontResource> font) const
+{
+    if (!font) {
+        Fail(Codes::E_POINTER_, "glyph run without a font");
+    }
+    return std::make_shared<Glyphs>(std::move(font));
+}
+
+std::shared_ptr<Geometry> Factory::CreateGeometry() const
+{
+    return std::make_shared<Geometry>();
+}
+
+std::shared_ptr<GeometryFigure> Factory::CreateGeometryFigure(Point start) const
+{
+    return std::make_shared<GeometryFigure>(start);
+}
+
+std::shared_ptr<MatrixTransform> Factory::CreateMatrixTransform(const Matrix& matrix) const
+{
+    return std::make_shared<MatrixTransform>(matrix);
+}
+
+std::shared_ptr<SolidColorBrush> Factory::CreateSolidColorBrush(Color color) const
+{
+    return std::make_shared<SolidColorBrush>(std::move(color));
+}
+
+std::shared_ptr<ImageBrush> Factory::CreateImageBrush(std::shared_ptr<ImageResource> image, Rect viewbox, Rect viewport) const
+{
+    return std::make_shared<ImageBrush>(std::move(image), viewbox, viewport);
+}
+
+std::shared_ptr<Dictionary> Factory::CreateDictionary() const
+{
+    return std::make_shared<Dictionary>();
+}
+
+std::shared_ptr<ImageResource> Factory::CreateImageResource(Bytes content, ImageType type, const PartUri& partName) const
+{
+    return std::make_shared<ImageResource>(partName, std::move(content), type);
+}
+
+std::shared_ptr<FontResource> Factory::CreateFontResource(Bytes content, FontEmbedding embedding, const PartUri& partName) const
+{
+    return std::make_shared<FontResource>(partName, std::move(content), embedding);
+}
+
+Bytes Factory::ReadFile(const std::filesystem::path& path, std::size_t maxBytes) const
+{
+    auto source = OpenFile(path);
+    if (source->Size() > maxBytes) {
+        Fail(Codes::E_INVALIDARG_, path.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    std::vector<std::byte> bytes(static_cast<std::size_t>(source->Size()));
+    source->ReadAt(0, bytes);
+    return MakeBytes(std::move(bytes));
+}
+
+std::unique_ptr<PackageWriter> Factory::CreatePackageWriter(std::shared_ptr<SequentialSink> sink, const WriterOptions& options) const
+{
+    return std::make_unique<PackageWriter>(std::move(sink), options);
+}
+
+}  // namespace Platform::Xps

@@ -1,0 +1,419 @@
+#include "Platform/Xps/XpsPackageWriter.h"
+
+#include <zlib.h>
+
+#include "Platform/Xps/MarkupText.h"
+#include "Platform/Xps/MarkupWriter.h"
+#include "Platform/Xps/XpsNames.h"
+#include "Platform/Xps/ZipStreamWriter.h"
+
+namespace Platform::Xps {
+
+namespace {
+
+constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr std::string_view kContentTypesItem = "[Content_Types].xml";
+
+std::string ItemName(const PartUri& part)
+{
+    return part.Str().substr(1);
+}
+
+std::string Quoted(std::string_view text)
+{
+    std::string out = "\"";
+    Markup::AppendEscaped(out, text);
+    out += '"';
+    return out;
+}
+
+std::string_view DefaultContentTypeOf(const std::string& extension)
+{
+    for (const auto& entry : Names::kDefaultContentTypes) {
+        if (entry.extension == extension) {
+            return entry.contentType;
+        }
+    }
+    return {};
+}
+
+std::uint32_t Crc(const Bytes& bytes)
+{
+    uLong crc = crc32(0, nullptr, 0);
+    const auto* data = reinterpret_cast<const Bytef*>(bytes->data());
+    std::size_t left = bytes->size();
+    while (left > 0) {
+        uInt take = left > (1u << 30) ? (1u << 30) : static_cast<uInt>(left);
+        crc = crc32(crc, data, take);
+        data += take;
+        left -= take;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+}  // namespace
+
+// Names the resources of one page (or of a remote dictionary it uses) and
+// collects what must be written before the page.
+class PackageWriter::Namer : public Detail::ResourceNamer
+{
+public:
+    explicit Namer(PackageWriter& writer)
+        : m_writer(writer)
+    {
+    }
+
+    std::string Reference(const std::shared_ptr<const Resource>& resource, const PartUri& from) override
+    {
+        PartUri name = NameOf(resource);
+        if (m_usedKeys.insert(name.Key()).second) {
+            m_used.push_back(name);
+        }
+        return name.RelativeFrom(from);
+    }
+
+    struct Pending
+    {
+        std::shared_ptr<const Resource> resource;
+        PartUri name;
+        std::string markup;  // remote dictionaries
+    };
+    std::vector<Pending> pending;
+    const std::vector<PartUri>& Used() const { return m_used; }
+
+private:
+    PartUri NameOf(const std::shared_ptr<const Resource>& resource)
+    {
+        auto renamed = m_writer.m_renamed.find(resource.get());
+        if (renamed != m_writer.m_renamed.end()) {
+            return renamed->second;
+        }
+        const PartUri& name = resource->PartName();
+        auto written = m_writer.m_resources.find(name.Key());
+        if (written != m_writer.m_resources.end()) {
+            auto known = written->second.object.lock();
+            if (known.get() == resource.get()) {
+                return written->second.name;
+            }
+            bool sameContent = dynamic_cast<const RemoteDictionaryResource*>(resource.get()) != nullptr ||
+                               (resource->Content()->size() == written->second.size &&
+                                Crc(resource->Content()) == written->second.crc);
+            if (sameContent) {
+                return written->second.name;
+            }
+            if (dynamic_cast<const ImageResource*>(resource.get()) == nullptr) {
+                Fail(Codes::OPC_E_DUPLICATE_PART, "part " + name.Str() + ": two different resources with this name");
+            }
+            // Two pictures with the same file name: the later one gets "-2", "-3" …
+            std::string text = name.Str();
+            std::size_t dot = text.find_last_of('.');
+            std::size_t slash = text.find_last_of('/');
+            std::string stem = dot != std::string::npos && dot > slash ? text.substr(0, dot) : text;
+            std::string extension = dot != std::string::npos && dot > slash ? text.substr(dot) : "";
+            for (int n = 2;; ++n) {
+                PartUri candidate = PartUri::Parse(stem + "-" + std::to_string(n) + extension);
+                if (m_writer.m_partNames.count(candidate.Key()) == 0) {
+                    m_writer.m_renamed[resource.get()] = candidate;
+                    Add(resource, candidate);
+                    return candidate;
+                }
+            }
+        }
+        Add(resource, name);
+        return name;
+    }
+
+    void Add(const std::shared_ptr<const Resource>& resource, const PartUri& name)
+    {
+        m_writer.ClaimName(name);
+        PackageWriter::WrittenResource record;
+        record.object = resource;
+        record.name = name;
+        std::string markup;
+        if (auto dictionary = std::dynamic_pointer_cast<const RemoteDictionaryResource>(resource)) {
+            // Its own resources are named (and queued) first, so they are written before it.
+            markup = Detail::WriteDictionaryMarkup(*dictionary->GetDictionary(), name, m_writer.m_options.documentType, *this);
+        } else {
+            record.crc = Crc(resource->Content());
+            record.size = resource->Content()->size();
+        }
+        m_writer.m_resources[resource->PartName().Key()] = record;
+        pending.push_back(Pending{resource, name, std::move(markup)});
+    }
+
+    PackageWriter& m_writer;
+    std::vector<PartUri> m_used;
+    std::set<std::string> m_usedKeys;
+};
+
+PackageWriter::PackageWriter(std::shared_ptr<SequentialSink> sink, const WriterOptions& options)
+    : m_sink(std::move(sink))
+    , m_options(options)
+{
+    if (!m_sink) {
+        Fail(Codes::E_POINTER_, "package writer without a sink");
+    }
+    m_zip = std::make_unique<Detail::ZipStreamWriter>(*m_sink);
+    Guard([&] {
+        ClaimName(m_options.documentSequencePartName);
+        NoteContentType(m_options.documentSequencePartName, Names::kSequenceType);
+        const auto& names = Names::For(m_options.documentType);
+        std::vector<std::pair<std::string, std::string>> relationships = {
+            {std::string(names.startPart), m_options.documentSequencePartName.Str().substr(1)}};
+        if (m_options.discardControlPartName) {
+            ClaimName(*m_options.discardControlPartName);
+            NoteContentType(*m_options.discardControlPartName, Names::kDiscardControlType);
+            relationships.emplace_back(std::string(names.discardControl), m_options.discardControlPartName->Str().substr(1));
+        }
+        if (m_options.interleaving) {
+            FlushOverrides(false);
+        }
+        WritePart(PartUri::Parse("/_rels/.rels"), RelationshipsText(relationships));
+        if (m_options.discardControlPartName) {
+            WritePart(*m_options.discardControlPartName,
+                      std::string(kXmlDeclaration) + "<DiscardControl xmlns=\"" + std::string(names.discardControl) + "\"/>");
+        }
+    });
+}
+
+PackageWriter::~PackageWriter() = default;
+
+template <class Action>
+void PackageWriter::Guard(Action&& action)
+{
+    CheckUsable();
+    try {
+        action();
+    } catch (const XpsError& error) {
+        m_failure = error.Code();
+        throw;
+    } catch (const std::exception& error) {
+        m_failure = Codes::E_FAIL_;
+        throw XpsError(Codes::E_FAIL_, std::string("package writer: ") + error.what());
+    }
+}
+
+void PackageWriter::CheckUsable() const
+{
+    if (m_failure) {
+        throw XpsError(*m_failure, "the package writer failed before and cannot be used");
+    }
+    if (m_closed) {
+        throw XpsError(Codes::E_UNEXPECTED_, "the package writer is closed");
+    }
+}
+
+void PackageWriter::ClaimName(const PartUri& name)
+{
+    if (!m_partNames.insert(name.Key()).second) {
+        Fail(Codes::OPC_E_DUPLICATE_PART, "part " + name.Str() + ": written twice");
+    }
+}
+
+void PackageWriter::NoteContentType(const PartUri& name, std::string_view contentType)
+{
+    if (DefaultContentTypeOf(name.Extension()) != contentType) {
+        m_pendingOverrides.emplace_back(name.Str(), std::string(contentType));
+    }
+}
+
+std::string PackageWriter::ContentTypesStart() const
+{
+    std::string text(kXmlDeclaration);
+    text += "<Types xmlns=\"";
+    text += Names::kContentTypesNamespace;
+    text += "\">";
+    for (const auto& entry : Names::kDefaultContentTypes) {
+        text += "<Default Extension=" + Quoted(entry.extension) + " ContentType=" + Quoted(entry.contentType) + "/>";
+    }
+    return text;
+}
+
+std::string PackageWriter::RelationshipsText(const std::vector<std::pair<std::string, std::string>>& relationships) const
+{
+    std::string text(kXmlDeclaration);
+    text += "<Relationships xmlns=\"";
+    text += Names::kRelationshipsNamespace;
+    text += "\">";
+    int id = 0;
+    for (const auto& [type, target] : relationships) {
+        text += "<Relationship Type=" + Quoted(type) + " Target=" + Quoted(target) + " Id=\"R" + std::to_string(id++) + "\"/>";
+    }
+    text += "</Relationships>";
+    return text;
+}
+
+void PackageWriter::WritePart(const PartUri& name, std::string_view text)
+{
+    WritePart(name, std::as_bytes(std::span<const char>(text.data(), text.size())));
+}
+
+void PackageWriter::WritePart(const PartUri& name, std::span<const std::byte> bytes)
+{
+    m_zip->BeginItem(ItemName(name));
+    m_zip->Write(bytes);
+    m_zip->EndItem();
+}
+
+void PackageWriter::WritePiece(const PartUri& part, std::uint32_t& counter, std::string_view text, bool last)
+{
+    std::string name = (part.Empty() ? std::string(kContentTypesItem) : ItemName(part)) + "/[" + std::to_string(counter++) +
+                       (last ? "].last.piece" : "].piece");
+    m_zip->BeginItem(name);
+    m_zip->Write(text);
+    m_zip->EndItem();
+}
+
+void PackageWriter::FlushOverrides(bool last)
+{
+    std::string text = m_contentTypesPieces == 0 ? ContentTypesStart() : std::string();
+    for (const auto& [part, type] : m_pendingOverrides) {
+        text += "<Override PartName=" + Quoted(part) + " ContentType=" + Quoted(type) + "/>";
+    }
+    m_pendingOverrides.clear();
+    if (!m_options.interleaving) {
+        m_overridesText += text;
+        if (last) {
+            m_zip->BeginItem(std::string(kContentTypesItem));
+            m_zip->Write(m_overridesText + "</Types>");
+            m_zip->EndItem();
+        }
+        m_contentTypesPieces = 1;
+        return;
+    }
+    if (last) {
+        text += "</Types>";
+    } else if (text.empty()) {
+        return;
+    }
+    WritePiece(PartUri(), m_contentTypesPieces, text, last);
+}
+
+void PackageWriter::CloseDocument()
+{
+    if (!m_document) {
+        return;
+    }
+    if (m_options.interleaving) {
+        WritePiece(*m_document, m_documentPieces, "</FixedDocument>", true);
+    } else {
+        m_documentText += "</FixedDocument>";
+        m_closedDocuments.emplace_back(*m_document, std::move(m_documentText));
+        m_documentText.clear();
+    }
+    m_document.reset();
+}
+
+void PackageWriter::StartNewDocument(const PartUri& documentPartName)
+{
+    Guard([&] {
+        if (documentPartName.Empty()) {
+            Fail(Codes::E_INVALIDARG_, "document without a part name");
+        }
+        ClaimName(documentPartName);
+        CloseDocument();
+        const auto& names = Names::For(m_options.documentType);
+        std::string reference = "<DocumentReference Source=" +
+                                Quoted(documentPartName.RelativeFrom(m_options.documentSequencePartName)) + "/>";
+        std::string opening = std::string(kXmlDeclaration) + "<FixedDocument xmlns=\"" + std::string(names.markup) + "\">";
+        NoteContentType(documentPartName, Names::kDocumentType);
+        bool firstReference = m_sequencePieces == 0 && m_sequenceText.empty();
+        std::string sequenceText = firstReference ? std::string(kXmlDeclaration) + "<FixedDocumentSequence xmlns=\"" +
+                                                        std::string(names.markup) + "\">" + reference
+                                                  : reference;
+        m_document = documentPartName;
+        m_documentPieces = 0;
+        if (m_options.interleaving) {
+            FlushOverrides(false);
+            WritePiece(m_options.documentSequencePartName, m_sequencePieces, sequenceText, false);
+            WritePiece(documentPartName, m_documentPieces, opening, false);
+        } else {
+            m_sequenceText += sequenceText;
+            m_documentText = opening;
+        }
+    });
+}
+
+void PackageWriter::AddPage(const Page& page, Size advisory)
+{
+    Guard([&] {
+        if (!m_document) {
+            Fail(Codes::XPS_E_MISSING_DOCUMENT, "a page added before StartNewDocument");
+        }
+        const PartUri& pageName = page.GetPartName();
+        if (pageName.Empty()) {
+            Fail(Codes::E_INVALIDARG_, "page without a part name");
+        }
+        ClaimName(pageName);
+        Namer namer(*this);
+        std::string markup = Detail::WritePageMarkup(page, m_options.documentType, namer);
+        const auto& names = Names::For(m_options.documentType);
+        for (const auto& pending : namer.pending) {
+            if (auto dictionary = std::dynamic_pointer_cast<const RemoteDictionaryResource>(pending.resource)) {
+                NoteContentType(pending.name, Names::kDictionaryType);
+                WritePart(pending.name, std::string(kXmlDeclaration) + pending.markup);
+            } else if (auto font = std::dynamic_pointer_cast<const FontResource>(pending.resource)) {
+                bool obfuscate = font->Embedding() == FontEmbedding::Obfuscated || font->Embedding() == FontEmbedding::Restricted;
+                NoteContentType(pending.name, obfuscate ? Names::kObfuscatedFontType : Names::kFontType);
+                WritePart(pending.name, obfuscate ? *XorFontHeader(font->Content(), pending.name) : *font->Content());
+            } else if (auto image = std::dynamic_pointer_cast<const ImageResource>(pending.resource)) {
+                NoteContentType(pending.name, ImageContentType(image->Type()));
+                WritePart(pending.name, *image->Content());
+            } else {
+                NoteContentType(pending.name, Names::kColorProfileType);
+                WritePart(pending.name, *pending.resource->Content());
+            }
+        }
+        NoteContentType(pageName, Names::kPageType);
+        if (m_options.interleaving) {
+            FlushOverrides(false);
+        }
+        WritePart(pageName, std::string(kXmlDeclaration) + markup);
+        markup.clear();
+        markup.shrink_to_fit();
+        std::vector<std::pair<std::string, std::string>> relationships;
+        for (const auto& used : namer.Used()) {
+            relationships.emplace_back(std::string(names.requiredResource), used.RelativeFrom(pageName));
+        }
+        if (!relationships.empty()) {
+            WritePart(pageName.RelationshipsPart(), RelationshipsText(relationships));
+        }
+        std::string content = "<PageContent Source=" + Quoted(pageName.RelativeFrom(*m_document));
+        if (advisory.width >= 1.0f) {
+            content += " Width=\"" + Markup::FormatFloat(advisory.width) + "\"";
+        }
+        if (advisory.height >= 1.0f) {
+            content += " Height=\"" + Markup::FormatFloat(advisory.height) + "\"";
+        }
+        content += "/>";
+        if (m_options.interleaving) {
+            WritePiece(*m_document, m_documentPieces, content, false);
+        } else {
+            m_documentText += content;
+        }
+    });
+}
+
+void PackageWriter::Close()
+{
+    Guard([&] {
+        const auto& names = Names::For(m_options.documentType);
+        CloseDocument();
+        std::string sequenceOpen = std::string(kXmlDeclaration) + "<FixedDocumentSequence xmlns=\"" + std::string(names.markup) + "\">";
+        if (m_options.interleaving) {
+            WritePiece(m_options.documentSequencePartName, m_sequencePieces,
+                       m_sequencePieces == 0 ? sequenceOpen + "</FixedDocumentSequence>" : "</FixedDocumentSequence>", true);
+        } else {
+            for (const auto& [name, text] : m_closedDocuments) {
+                WritePart(name, text);
+            }
+            WritePart(m_options.documentSequencePartName,
+                      (m_sequenceText.empty() ? sequenceOpen : m_sequenceText) + "</FixedDocumentSequence>");
+        }
+        FlushOverrides(true);
+        m_zip->Finish();
+        m_closed = true;
+    });
+}
+
+}  // namespace Platform::Xps

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "Platform/Xps/PartUri.h"
+#include "Platform/Xps/XpsIo.h"
+#include "Platform/Xps/XpsTypes.h"
+
+namespace Platform::Xps {
+
+class Dictionary;
+
+// A resource part (font, picture, colour profile, remote dictionary, print
+// ticket): shared by any number of pages and packages, never owned by a page.
+class Resource
+{
+public:
+    virtual ~Resource() = default;
+    const PartUri& PartName() const { return m_partName; }
+    // The part's bytes; a font's bytes are never obfuscated here.
+    const Bytes& Content() const { return m_content; }
+
+protected:
+    Resource(PartUri partName, Bytes content);
+
+private:
+    PartUri m_partName;
+    Bytes m_content;
+};
+
+class FontResource : public Resource
+{
+public:
+    // An obfuscated or restricted font needs a GUID part name
+    // (XPS_E_INVALID_OBFUSCATED_FONT_URI otherwise).
+    FontResource(PartUri partName, Bytes content, FontEmbedding embedding);
+    FontEmbedding Embedding() const { return m_embedding; }
+
+private:
+    FontEmbedding m_embedding;
+};
+
+class ImageResource : public Resource
+{
+public:
+    ImageResource(PartUri partName, Bytes content, ImageType type);
+    ImageType Type() const { return m_type; }
+
+private:
+    ImageType m_type;
+};
+
+class ColorProfileResource : public Resource
+{
+public:
+    ColorProfileResource(PartUri partName, Bytes content);
+};
+
+class PrintTicketResource : public Resource
+{
+public:
+    PrintTicketResource(PartUri partName, Bytes content);
+};
+
+// A resource dictionary kept in a part of its own and named by pages and
+// canvases through "Source"; its entries resolve only among themselves.
+class RemoteDictionaryResource : public Resource
+{
+public:
+    RemoteDictionaryResource(PartUri partName, std::shared_ptr<Dictionary> dictionary);
+    std::shared_ptr<Dictionary> GetDictionary() const { return m_dictionary; }
+
+private:
+    std::shared_ptr<Dictionary> m_dictionary;
+};
+
+// The 16-byte key of an obfuscated font, from the GUID that names its part
+// ("…/61790736-0001-….odttf"). XPS_E_INVALID_OBFUSCATED_FONT_URI without one.
+std::array<unsigned char, 16> FontObfuscationKey(const PartUri& partName);
+// XORs the first 32 bytes with the key: obfuscates and de-obfuscates alike.
+Bytes XorFontHeader(const Bytes& content, const PartUri& partName);
+
+const char* ImageContentType(ImageType type);
+
+}  // namespace Platform::Xps

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Xps/PartUri.h"
+#include "Platform/Xps/XpsIo.h"
+#include "Platform/Xps/XpsLimits.h"
+
+struct zip;
+
+namespace Platform::Xps::Detail {
+
+struct ZipSourceState;
+
+// The parts of a ZIP package: items mapped to part names, interleaved pieces
+// ("<part>/[n].piece" … "[n].last.piece") joined into their part. Every read is
+// bounded by the limits; what the reader refuses is an XpsError naming the item
+// or part and the reason.
+class ZipReader
+{
+public:
+    ZipReader(std::shared_ptr<RandomAccessSource> source, const ReadLimits& limits);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    bool Has(const PartUri& part) const;
+    // The whole part; OPC_E_NO_SUCH_PART when absent.
+    Bytes Read(const PartUri& part);
+    std::vector<PartUri> PartNames() const;
+
+private:
+    struct Item
+    {
+        std::uint64_t index = 0;
+        std::uint64_t pieceNumber = 0;
+        bool last = false;
+    };
+    struct Part
+    {
+        PartUri name;
+        bool whole = false;
+        std::vector<Item> items;  // one for a whole part; pieces in order
+    };
+    void ReadItem(const Part& part, const Item& item, std::vector<std::byte>& out);
+
+    std::shared_ptr<RandomAccessSource> m_source;
+    ReadLimits m_limits;
+    std::unique_ptr<ZipSourceState> m_state;
+    ::zip* m_zip = nullptr;
+    std::unordered_map<std::string, Part> m_parts;
+    std::uint64_t m_totalRead = 0;
+};
+
+}  // namespace Platform::Xps::Detail

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Platform/Xps/XpsIo.h"
+
+typedef struct z_stream_s z_stream;
+
+namespace Platform::Xps::Detail {
+
+// Writes a ZIP archive to a sink that cannot seek: each item is a local header
+// with general-purpose flag bit 3, its deflate stream and a data descriptor;
+// Close writes the central directory (with Zip64 end records when the item
+// count or offsets need them). Fixed times (1980-01-01 00:00), so equal input
+// gives equal bytes. Output goes to the sink in blocks of at most 64 KiB.
+class ZipStreamWriter
+{
+public:
+    explicit ZipStreamWriter(SequentialSink& sink);
+    ~ZipStreamWriter();
+    ZipStreamWriter(const ZipStreamWriter&) = delete;
+    ZipStreamWriter& operator=(const ZipStreamWriter&) = delete;
+
+    void BeginItem(const std::string& name);
+    void Write(std::span<const std::byte> bytes);
+    void Write(std::string_view text) { Write(std::as_bytes(std::span<const char>(text.data(), text.size()))); }
+    void EndItem();
+    // Central directory and end records; flushes and closes the sink.
+    void Finish();
+    std::uint64_t BytesWritten() const { return m_offset + m_buffer.size(); }
+
+private:
+    struct Item
+    {
+        std::string name;
+        std::uint32_t crc = 0;
+        std::uint64_t compressedSize = 0;
+        std::uint64_t size = 0;
+        std::uint64_t offset = 0;
+    };
+    void Emit(const void* data, std::size_t size);
+    void Flush();
+    void Deflate(std::span<const std::byte> bytes, int flush);
+
+    SequentialSink& m_sink;
+    z_stream* m_zstream = nullptr;
+    std::vector<std::byte> m_buffer;
+    std::vector<std::byte> m_deflated;
+    std::uint64_t m_offset = 0;  // bytes already given to the sink
+    std::vector<Item> m_items;
+    bool m_inItem = false;
+};
+
+}  // namespace Platform::Xps::Detail
