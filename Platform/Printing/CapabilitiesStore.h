@@ -1,0 +1,52 @@
+#pragma once
+
+// The platform's store of each printer's final device capabilities (PDC) and
+// resources (PDR): what the app's device-capabilities handler handed back,
+// kept as <data root>/Platform/printers/<name>/pdc.xml and pdr.xml, where
+// <name> is the printer name made file-name safe. The hosts build a printer's
+// ticket capabilities from it; on first use (nothing stored yet) they use the
+// base pair generated from the printer's attributes.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "Platform/Printing/BasePdcGenerator.h"
+#include "Platform/Printing/PrintTicketCapabilitiesModel.h"
+#include "Platform/Xml/XmlDocument.h"
+
+namespace Platform::Printing {
+
+class CapabilitiesStore
+{
+public:
+    struct Documents
+    {
+        Xml::XmlDocument pdc;
+        std::optional<Xml::XmlDocument> pdr;  // empty when no PDR is stored
+    };
+
+    // <data root>/Platform/printers/<file-name-safe name>. A name that is empty,
+    // "." or ".." once made safe is refused with std::invalid_argument.
+    static std::filesystem::path PrinterFolder(std::string_view printerName);
+
+    // Stores the printer's final pair, replacing what was there. Each file is
+    // written whole to a temporary file first and then renamed over the old one,
+    // so a reader never sees half a document. Throws std::runtime_error when a
+    // file cannot be written.
+    static void Save(std::string_view printerName, const Xml::XmlDocument& pdc, const Xml::XmlDocument& pdr);
+
+    // The stored pair; empty when no PDC is stored, or when the stored PDC does
+    // not parse (logged). A PDR that is missing or does not parse is left out.
+    static std::optional<Documents> Load(std::string_view printerName);
+
+    // The printer's capabilities: from the stored pair, else from the base pair
+    // that `generateBase` makes (it is called only then).
+    static std::shared_ptr<const CapabilitiesModel> LoadCapabilities(
+        std::string_view printerName, const std::function<BasePdc()>& generateBase,
+        std::shared_ptr<const NamespaceTable> namespaces = nullptr);
+};
+
+}  // namespace Platform::Printing
