@@ -14,10 +14,10 @@ namespace Platform::Xml {
 // expansion bombs, external DTDs). The parser stops on the DOCTYPE itself, before
 // reading an internal subset, and nothing is fetched or expanded.
 //
-// Limits: a text larger than MaxDocumentBytes is refused before parsing; element
-// nesting deeper than MaxNestingDepth, a single text node over 10 MB and a name
-// over 50000 characters are refused by the parser (libxml2's limits without its
-// "huge" option, which is never set).
+// Limits: a text larger than MaxDocumentBytes is refused before parsing; an
+// element nested more than MaxNestingDepth levels below the document element, a
+// single text node over 10 MB and a name over 50000 characters are refused by
+// the parser (libxml2's limits without its "huge" option, which is never set).
 inline constexpr std::size_t MaxDocumentBytes = 64u * 1024u * 1024u;
 inline constexpr int MaxNestingDepth = 256;
 

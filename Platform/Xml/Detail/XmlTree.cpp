@@ -114,6 +114,12 @@ void DeclareNamespace(DocumentState& state, xmlNodePtr element, const std::strin
     std::string href(uri);
     if (!prefix.empty() && href.empty())
         throw XmlException("The prefix \"" + prefix + "\" cannot be declared with an empty namespace");
+    // The element's own name must keep its namespace.
+    bool namesElement = prefix.empty() ? (!element->ns || !element->ns->prefix)
+                                       : (element->ns && ToString(element->ns->prefix) == prefix);
+    if (namesElement && (element->ns ? ToString(element->ns->href) : std::string()) != href)
+        throw XmlException("Declaring \"" + href + "\" for the prefix \"" + prefix +
+                           "\" conflicts with the namespace of the element \"" + ToString(element->name) + "\"");
     const xmlChar* prefixText = prefix.empty() ? nullptr : X(prefix.c_str());
     for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next)
     {

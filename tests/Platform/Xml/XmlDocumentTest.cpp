@@ -275,6 +275,7 @@ TEST(XmlDocumentTest, TreeChangesFollowTheDom)
         {"a prefixed name without namespace", [&] { doc.CreateElement("p:x"); }},
         {"an invalid name", [&] { doc.CreateElementNS(Psk, "psk:1x"); }},
         {"an undeclared attribute prefix", [&] { root.SetAttribute("zz:x", "1"); }},
+        {"a declaration against the element's own namespace", [&] { root.SetAttribute("xmlns", "urn:x"); }},
         {"a null node", [&] { root.AppendChild(XmlNode()); }},
     };
     for (const Refused& r : refused)
@@ -459,12 +460,17 @@ TEST(XmlDocumentTest, HostileOrMalformedTextIsRefused)
         EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
     }
 
-    std::string nested;
-    for (int i = 0; i < 200; ++i)
-        nested += "<a>";
-    for (int i = 0; i < 200; ++i)
-        nested += "</a>";
-    EXPECT_NO_THROW(XmlDocument::Parse(nested)) << "nesting within the bound";
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "<a>";
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
+        return text;
+    };
+    // The document element and MaxNestingDepth levels below it.
+    EXPECT_NO_THROW(XmlDocument::Parse(nested(MaxNestingDepth + 1)));
+    EXPECT_THROW(XmlDocument::Parse(nested(MaxNestingDepth + 2)), XmlException);
 
     std::string huge = "<a>" + std::string(MaxDocumentBytes, ' ') + "</a>";
     EXPECT_THROW(XmlDocument::Parse(huge), XmlException);
