@@ -410,6 +410,18 @@ TEST(WorkflowPrintTicketTest, SerialisationIsCanonical)
     const auto reread = CreateDefaultTicket(model)->MergeAndValidateTicket(ParseTicket(model, foreign));
     EXPECT_EQ(SerializeTicket(*reread), text);
 
+    // Another maker's keywords are kept until validated, under a prefix of their own.
+    const auto withForeign = ParseTicket(
+        model, TicketText("<psf:Feature name=\"o:Finisher\" xmlns:o=\"urn:other-maker\"><psf:Option name=\"o:On\"/>"
+                          "</psf:Feature><psf:ParameterInit name=\"p:Level\" xmlns:p=\"urn:third-maker\"><psf:Value "
+                          "xsi:type=\"xsd:integer\">2</psf:Value></psf:ParameterInit>"));
+    const std::string foreignText = SerializeTicket(*withForeign);
+    EXPECT_NE(foreignText.find("xmlns:nsx1=\"urn:other-maker\""), std::string::npos) << foreignText;
+    EXPECT_NE(foreignText.find("<psf:Feature name=\"nsx1:Finisher\"><psf:Option name=\"nsx1:On\"/>"),
+              std::string::npos);
+    EXPECT_NE(foreignText.find("<psf:ParameterInit name=\"nsx2:Level\">"), std::string::npos);
+    EXPECT_EQ(CreateDefaultTicket(model)->MergeAndValidateTicket(withForeign)->LastValidationReport().size(), 2u);
+
     // NotifyXmlChanged re-reads a document changed by a caller.
     auto document = ticket->XmlNode();
     auto orientation = document.SelectSingleNodeNS(
