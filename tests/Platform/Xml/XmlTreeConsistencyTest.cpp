@@ -10,54 +10,11 @@
 #include <vector>
 
 #include "Platform/Xml/XmlDocument.h"
+#include "XmlCanonical.h"
+
+using Lumetra::Testing::Canonical;
 
 using namespace Platform::Xml;
-
-namespace {
-
-// Names and namespaces of a subtree, independent of prefixes and declarations.
-std::string Canonical(const XmlNode& node)
-{
-    switch (node.NodeType())
-    {
-    case XmlNodeType::Text: return "'" + node.NodeValue() + "'";
-    case XmlNodeType::Comment: return "#" + node.NodeValue();
-    case XmlNodeType::Element: break;
-    default: return "?";
-    }
-    std::string out = "{" + node.NamespaceUri() + "}" + node.LocalName() + "[";
-    std::vector<std::string> attributes;
-    for (const XmlNode& attribute : node.Attributes())
-        if (attribute.NamespaceUri() != "http://www.w3.org/2000/xmlns/")
-            attributes.push_back("{" + attribute.NamespaceUri() + "}" + attribute.LocalName() + "=" +
-                                 attribute.NodeValue());
-    std::sort(attributes.begin(), attributes.end());
-    for (const std::string& attribute : attributes)
-        out += attribute + ";";
-    out += "](";
-    // Adjacent texts read back as one.
-    std::string text;
-    bool inText = false;
-    for (const XmlNode& child : node.ChildNodes())
-    {
-        if (child.NodeType() == XmlNodeType::Text)
-        {
-            text += child.NodeValue();
-            inText = true;
-            continue;
-        }
-        if (inText)
-            out += "'" + text + "'";
-        text.clear();
-        inText = false;
-        out += Canonical(child);
-    }
-    if (inText)
-        out += "'" + text + "'";
-    return out + ")";
-}
-
-}  // namespace
 
 TEST(XmlTreeConsistencyTest, RandomChangesAlwaysWriteWhatTheTreeHolds)
 {
