@@ -19,10 +19,22 @@ READY_WAIT_TENTHS=100   # 10 s for the printer to answer
 
 die() { echo "test-printer: $*" >&2; exit 1; }
 
+bus_answers() {
+  dbus-send --system --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId >/dev/null 2>&1
+}
+
 ensure_system_bus() {
-  if [ -S /run/dbus/system_bus_socket ]; then
+  if [ -S /run/dbus/system_bus_socket ] && bus_answers; then
     return 0
   fi
+  # A socket or pid file left behind by a bus that is gone keeps a new one from
+  # starting; a bus whose process still runs is left alone.
+  local pid=""
+  [ -r /run/dbus/pid ] && pid="$(cat /run/dbus/pid 2>/dev/null || true)"
+  if [[ "$pid" =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
+    return 0
+  fi
+  rm -f /run/dbus/system_bus_socket /run/dbus/pid 2>/dev/null || true
   mkdir -p /run/dbus 2>/dev/null || true
   if ! dbus-daemon --system --fork >/dev/null 2>&1; then
     echo "test-printer: could not start a D-Bus system bus (ippeveprinter may fail)" >&2
