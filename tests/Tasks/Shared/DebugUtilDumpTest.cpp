@@ -7,9 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Platform/Ipp/IppAttributeMap.h"
 #include "Platform/Storage/InMemoryRandomAccessStream.h"
 #include "Platform/Storage/Streams.h"
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Ipp/IppAttributeSerializer.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/ScopedDataHome.h"
 #include "common/TestEnvironment.h"
@@ -152,4 +154,29 @@ TEST_F(DebugUtilDumpTest, XpsDumpOfARealJobWritesAndHandsOnTheSameBytes)
             EXPECT_EQ(ReadFile(dump), job);
         }
     }
+}
+
+TEST_F(DebugUtilDumpTest, AttributeDumpWritesTheSerializedMapOrNoFileWithoutAttributes)
+{
+    using Platform::Ipp::IppAttributeValue;
+    const Platform::Ipp::IppAttributeMap attributes{
+        {"printer-name", IppAttributeValue::CreateNameWithoutLanguage("Office Printer")},
+        {"copies-default", IppAttributeValue::CreateInteger(1)},
+        {"sides-supported", IppAttributeValue::CreateKeywordArray({"one-sided", "two-sided-long-edge"})},
+    };
+
+    auto off = Logger("PrintTicket=1");
+    off->WriteXmlLogs(LogName::PRINTATTRIBUTE, "PrintAttribute_UI", &attributes);
+    EXPECT_TRUE(Dumps("_PrintAttribute_UI.xml").empty());
+
+    auto on = Logger("PrintAttribute=1");
+    on->WriteXmlLogs(LogName::PRINTATTRIBUTE, "PrintAttribute_UI", &attributes);
+    const auto dumps = Dumps("_PrintAttribute_UI.xml");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_NE(ReadFile(dumps[0]).find(Tasks::IppAttributeSerializer::Serialize(attributes)), std::string::npos);
+
+    // No attributes: no file (the record "jobAttributes is null." goes to the
+    // category's text log, which a dump category does not have).
+    on->WriteXmlLogs(LogName::PRINTATTRIBUTE, "PrintAttribute_Print", nullptr);
+    EXPECT_TRUE(Dumps("_PrintAttribute_Print.xml").empty());
 }
