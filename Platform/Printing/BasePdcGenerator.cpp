@@ -664,11 +664,11 @@ private:
         return SizeText(keyword);
     }
 
-    std::optional<PaperSize> MakePaperSize(const std::string& keyword)
+    std::optional<PaperSize> MakePaperSize(const std::string& keyword, std::string_view attribute)
     {
         auto dimensions = Dimensions(keyword);
         if (!dimensions) {
-            m_read.Note("\"media-supported\" value \"" + keyword + "\" has no known dimensions; skipped");
+            m_read.Note("\"" + std::string(attribute) + "\" value \"" + keyword + "\" has no known dimensions; skipped");
             return std::nullopt;
         }
         PaperSize size;
@@ -760,7 +760,7 @@ private:
             if (draft.Contains(name.Text())) {
                 continue;
             }
-            if (auto size = MakePaperSize(keyword)) {
+            if (auto size = MakePaperSize(keyword, "media-supported")) {
                 AddPaperSize(draft, *size);
             }
         }
@@ -769,7 +769,7 @@ private:
         if (draft.Empty()) {
             std::optional<PaperSize> fallback;
             if (mediaDefault && mediaDefault->rfind("custom_", 0) != 0) {
-                fallback = MakePaperSize(*mediaDefault);
+                fallback = MakePaperSize(*mediaDefault, "media-default");
             }
             if (!fallback) {
                 fallback = PaperSize{};

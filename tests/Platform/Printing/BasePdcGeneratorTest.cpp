@@ -193,6 +193,29 @@ TEST(BasePdcGeneratorTest, EveryPrinterGivesDocumentsTheAppCanPatch)
     }
 }
 
+TEST(BasePdcGeneratorTest, AnyAttributeMissingOrOfAnotherKindLeavesTheDocumentsUsable)
+{
+    const auto example = MonoLaserA4();
+    const IppAttributeValue others[] = {
+        IppAttributeValue::CreateBoolean(true), IppAttributeValue::CreateKeyword("x"),
+        IppAttributeValue::CreateInteger(-1), IppAttributeValue::CreateCollection({}),
+        IppAttributeValue::CreateUnknown()};
+    for (const auto& [name, value] : example) {
+        SCOPED_TRACE(name);
+        const auto without = Without(example, name);
+        const auto result = BasePdcGenerator::Generate(without);
+        CheckInvariants(result, without);
+        CheckDefaults(result, without);
+        for (const auto& other : others) {
+            if (other.Kind() == value.Kind()) {
+                continue;
+            }
+            const auto changed = With(example, name, other);
+            CheckInvariants(BasePdcGenerator::Generate(changed), changed);
+        }
+    }
+}
+
 // Replaces the identifier's text by a fixed marker, as the golden files hold it.
 std::string WithoutIdentifier(std::string text, const std::string& id)
 {
