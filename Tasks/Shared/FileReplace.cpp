@@ -19,7 +19,8 @@ namespace {
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path)
 {
-    return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                 std::to_string(::gettid()) + ".tmp");
 }
 
 void ReplaceFileContent(const std::filesystem::path& path, std::string_view content)

@@ -15,7 +15,8 @@ namespace Tasks::Shared {
 void ReplaceFileContent(const std::filesystem::path& path, std::string_view content);
 
 // The temporary file ReplaceFileContent writes first: a hidden name beside the
-// file, made unique per process (".<file name>.<process id>.tmp").
+// file, unique per process and thread (".<file name>.<process id>.<thread id>.tmp"),
+// so that concurrent writers of one file never share a temporary file.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
 }  // namespace Tasks::Shared

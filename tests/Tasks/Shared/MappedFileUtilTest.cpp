@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Tasks/Shared/CacheInformation.h"
@@ -227,4 +230,32 @@ TEST(CacheInformationTest, DictionaryTextIsKeyColonValueLinesWithoutQuoting)
     EXPECT_EQ(CacheInformation::CreateInformationStringFromDictionary({}), "");
     EXPECT_EQ(CacheInformation::CreateInformationStringFromDictionary({{"A", "1"}, {"B", "x"}}), "A: 1\nB: x\n");
     EXPECT_EQ(CacheInformation::CreateInformationStringFromDictionary({{"K", "a: b"}}), "K: a: b\n");
+}
+
+TEST_F(MappedFileUtilTest, ConcurrentInformationWritesLeaveOneWholeRecord)
+{
+    const std::string printer = "Office Printer";
+    std::vector<std::string> texts;
+    for (int i = 0; i < 4; ++i) {
+        Informations record;
+        record.AppVersion = "1.0.0." + std::to_string(i);
+        record.ModelName = std::string(static_cast<size_t>(200 * (i + 1)), static_cast<char>('a' + i));
+        texts.push_back(CacheInformation::CreateInformationString(record));
+    }
+    std::vector<std::thread> writers;
+    for (const auto& text : texts) {
+        writers.emplace_back([&printer, text] {
+            for (int n = 0; n < 50; ++n) {
+                MappedFileUtil::WriteInformationString(printer, text);
+            }
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    const std::string result = MappedFileUtil::GetInformationString(printer);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), result), texts.end()) << result.substr(0, 80);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_home.LocalFolder() / "data"),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left behind
 }
