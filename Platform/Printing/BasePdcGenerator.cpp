@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -715,26 +713,28 @@ private:
         return size;
     }
 
-    static Element PaperSizeOptionChildrenHolder(const PaperSize& size)
+    // Width, height, imageable area, and where they apply the borderless area
+    // and the feed direction.
+    static std::vector<Element> PaperSizeProperties(const PaperSize& size)
     {
-        Element holder;
-        holder.Children.push_back(ScoredInteger(QName{"psk", "MediaSizeWidth"}, size.Width));
-        holder.Children.push_back(ScoredInteger(QName{"psk", "MediaSizeHeight"}, size.Height));
+        std::vector<Element> children;
+        children.push_back(ScoredInteger(QName{"psk", "MediaSizeWidth"}, size.Width));
+        children.push_back(ScoredInteger(QName{"psk", "MediaSizeHeight"}, size.Height));
         const long long extentWidth = size.Width - size.Margins[Right] - size.Margins[Left];
         const long long extentHeight = size.Height - size.Margins[Bottom] - size.Margins[Top];
-        holder.Children.push_back(Property("psk12", "PortraitImageableSize", "psf2:ImageableAreaType",
+        children.push_back(Property("psk12", "PortraitImageableSize", "psf2:ImageableAreaType",
                                            std::to_string(size.Margins[Left]) + "," +
                                                std::to_string(size.Margins[Top]) + "," +
                                                std::to_string(extentWidth) + "," + std::to_string(extentHeight)));
         if (size.Borderless) {
-            holder.Children.push_back(Property("psk12", "BorderlessImageableSize", "psf2:ImageableAreaType",
+            children.push_back(Property("psk12", "BorderlessImageableSize", "psf2:ImageableAreaType",
                                                "0,0," + std::to_string(size.Width) + "," +
                                                    std::to_string(size.Height)));
         }
         if (size.LongEdgeFirst) {
-            holder.Children.push_back(Property("psf2", "feedDirectionOverride", "xsd:QName", "psk:LongEdgeFirst"));
+            children.push_back(Property("psf2", "feedDirectionOverride", "xsd:QName", "psk:LongEdgeFirst"));
         }
-        return holder;
+        return children;
     }
 
     void AddPaperSize(FeatureDraft& draft, const PaperSize& size)
@@ -743,7 +743,7 @@ private:
         option.Name = size.Name;
         option.Key = size.Name.Text();
         option.Display = size.Display;
-        option.Children = PaperSizeOptionChildrenHolder(size).Children;
+        option.Children = PaperSizeProperties(size);
         if (draft.Add(std::move(option))) {
             m_paperSizes.push_back(size);
         }
