@@ -213,16 +213,28 @@ TEST_P(CachedAttributesProfileTest, FetchesTheRequestedAttributesAndDumpsThem)
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CachedAttributesProfileTest, testing::ValuesIn(AllProfiles()), ProfileName);
 
-// The colour laser profile answers all 72 names, and its values reach the
-// readers as the maker's features expect them.
 class CachedAttributesPrinterTest : public LoggedTest
 {
 };
 
-TEST_F(CachedAttributesPrinterTest, ColourLaserAnswersEveryRequestedName)
+// The colour laser profile answers all 72 names, and its values reach the
+// readers as the maker's features expect them.
+class ColourLaserCacheTest : public Lumetra::Testing::TestPrinterSuite<ColourLaserCacheTest>
 {
-    TestPrinter printer(TestPrinter::OwnProfile("letter-colour-laser"));
-    const CachedAttributes cache(IppPrintDevice(printer.Uri()), LogName::CHANGEPRINTERQUEUE);
+public:
+    static std::filesystem::path ProfilePath() { return TestPrinter::OwnProfile("letter-colour-laser"); }
+
+protected:
+    void SetUp() override
+    {
+        TestPrinterSuite::SetUp();
+        SwitchLogsOn();
+    }
+};
+
+TEST_F(ColourLaserCacheTest, AnswersEveryRequestedName)
+{
+    const CachedAttributes cache(IppPrintDevice(Printer().Uri()), LogName::CHANGEPRINTERQUEUE);
     const auto attributes = cache.GetCachedAttributes();
     ASSERT_NE(attributes, nullptr);
     for (const auto& name : CachedAttributes::GetRequestedIppAttributes()) {
