@@ -110,11 +110,19 @@ stop_pid() {
   # Only ever stop a test printer, whatever number we were given.
   [ "$(cat "/proc/$pid/comm")" = "ippeveprinter" ] || die "process $pid is not ippeveprinter"
   kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 1 30); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
+  for _ in $(seq 1 60); do
+    running "$pid" || return 0
+    sleep 0.05
   done
   kill -KILL "$pid" 2>/dev/null || true
+}
+
+# True while the process exists and has not exited (an exited process whose
+# parent has not collected it yet counts as stopped).
+running() {
+  local state
+  state="$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" || return 1
+  [ -n "$state" ] && [ "$state" != "Z" ]
 }
 
 case "${1:-}" in
