@@ -158,7 +158,7 @@ XmlNode XmlDocument::CreateElement(std::string_view name)
 XmlNode XmlDocument::CreateElementNS(std::string_view namespaceUri, std::string_view qualifiedName)
 {
     QualifiedNameParts name = SplitQualifiedName(qualifiedName);
-    std::string uri(namespaceUri);
+    std::string uri = XmlText(namespaceUri);
     if (uri.empty() && !name.prefix.empty())
         throw XmlException("The element \"" + std::string(qualifiedName) + "\" has a prefix but no namespace");
     if (name.prefix == "xmlns")
@@ -203,7 +203,7 @@ XmlNode XmlDocument::CreateAttribute(std::string_view name)
 XmlNode XmlDocument::CreateAttributeNS(std::string_view namespaceUri, std::string_view qualifiedName)
 {
     QualifiedNameParts name = SplitQualifiedName(qualifiedName);
-    std::string uri(namespaceUri);
+    std::string uri = XmlText(namespaceUri);
     if (uri.empty() && !name.prefix.empty())
         throw XmlException("The attribute \"" + std::string(qualifiedName) + "\" has a prefix but no namespace");
     if (name.prefix == "xmlns" || qualifiedName == "xmlns" || uri == "http://www.w3.org/2000/xmlns/")
@@ -220,7 +220,8 @@ XmlNode XmlDocument::CreateAttributeNS(std::string_view namespaceUri, std::strin
 
 XmlNode XmlDocument::CreateTextNode(std::string_view text)
 {
-    xmlNodePtr node = xmlNewDocTextLen(m_state->Doc(), X(std::string(text).c_str()), static_cast<int>(text.size()));
+    std::string content = XmlText(text);
+    xmlNodePtr node = xmlNewDocTextLen(m_state->Doc(), X(content.c_str()), static_cast<int>(content.size()));
     if (!node)
         throw std::bad_alloc();
     m_state->Adopt(node);
@@ -229,7 +230,10 @@ XmlNode XmlDocument::CreateTextNode(std::string_view text)
 
 XmlNode XmlDocument::CreateCDataSection(std::string_view text)
 {
-    xmlNodePtr node = xmlNewCDataBlock(m_state->Doc(), X(std::string(text).c_str()), static_cast<int>(text.size()));
+    std::string content = XmlText(text);
+    if (content.find("]]>") != std::string::npos)
+        throw XmlException("A CDATA section cannot hold \"]]>\"");
+    xmlNodePtr node = xmlNewCDataBlock(m_state->Doc(), X(content.c_str()), static_cast<int>(content.size()));
     if (!node)
         throw std::bad_alloc();
     m_state->Adopt(node);
@@ -238,7 +242,9 @@ XmlNode XmlDocument::CreateCDataSection(std::string_view text)
 
 XmlNode XmlDocument::CreateComment(std::string_view text)
 {
-    std::string content(text);
+    std::string content = XmlText(text);
+    if (content.find("--") != std::string::npos || (!content.empty() && content.back() == '-'))
+        throw XmlException("A comment cannot hold \"--\" or end with \"-\"");
     xmlNodePtr node = xmlNewDocComment(m_state->Doc(), X(content.c_str()));
     if (!node)
         throw std::bad_alloc();
@@ -250,7 +256,9 @@ XmlNode XmlDocument::CreateProcessingInstruction(std::string_view target, std::s
 {
     RequireLocalName(target);
     std::string name(target);
-    std::string content(data);
+    std::string content = XmlText(data);
+    if (content.find("?>") != std::string::npos)
+        throw XmlException("A processing instruction cannot hold \"?>\"");
     xmlNodePtr node = xmlNewDocPI(m_state->Doc(), X(name.c_str()), content.empty() ? nullptr : X(content.c_str()));
     if (!node)
         throw std::bad_alloc();

@@ -21,7 +21,12 @@ namespace Platform::Xml {
 //   (a document without that node is saved without a declaration);
 // - parsing follows the safe policy of XmlSafety.h: any DOCTYPE is refused, a
 //   malformed text throws XmlException with the parser's message, line and
-//   column.
+//   column;
+// - what is written always reads back: text put into the tree (values, texts,
+//   namespace URIs) that is not UTF-8 or holds characters XML cannot carry
+//   (controls, NUL) has those bytes replaced by U+FFFD, with a PlatformLog
+//   record; a comment with "--", a CDATA section with "]]>" or a processing
+//   instruction with "?>" throws XmlException.
 //
 // XmlDocument is a reference to a document: copies share the same document (use
 // Clone for an independent copy). A default-constructed XmlDocument is a new,

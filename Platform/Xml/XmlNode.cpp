@@ -236,8 +236,11 @@ void XmlNode::SetNodeValue(std::string_view value)
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE:
-        xmlNodeSetContentLen(node, X(std::string(value).c_str()), static_cast<int>(value.size()));
+    {
+        std::string content = XmlText(value);
+        xmlNodeSetContentLen(node, X(content.c_str()), static_cast<int>(content.size()));
         return;
+    }
     default: throw XmlException("The node \"" + NodeName() + "\" has no value to set");
     }
 }
@@ -264,7 +267,8 @@ void XmlNode::SetInnerText(std::string_view text)
         DetachChild(*m_state, node->children);
     if (!text.empty())
     {
-        xmlNodePtr textNode = xmlNewDocTextLen(node->doc, X(std::string(text).c_str()), static_cast<int>(text.size()));
+        std::string content = XmlText(text);
+        xmlNodePtr textNode = xmlNewDocTextLen(node->doc, X(content.c_str()), static_cast<int>(content.size()));
         if (!textNode)
             throw std::bad_alloc();
         LinkChild(node, textNode, nullptr);
@@ -406,7 +410,7 @@ void XmlNode::SetAttribute(std::string_view qualifiedName, std::string_view valu
             throw XmlException("The prefix \"" + name.prefix + "\" of the attribute \"" + std::string(qualifiedName) +
                                "\" is not declared");
     }
-    if (!xmlNewNsProp(node, ns, X(name.local.c_str()), X(std::string(value).c_str())))
+    if (!xmlNewNsProp(node, ns, X(name.local.c_str()), X(XmlText(value).c_str())))
         throw std::bad_alloc();
 }
 
@@ -464,7 +468,7 @@ void XmlNode::SetAttributeNS(std::string_view namespaceUri, std::string_view qua
         SetAttributeValue(existing, value);
         return;
     }
-    std::string text(value);
+    std::string text = XmlText(value);
     if (namespaceUri.empty())
     {
         if (!name.prefix.empty())
@@ -473,7 +477,7 @@ void XmlNode::SetAttributeNS(std::string_view namespaceUri, std::string_view qua
             throw std::bad_alloc();
         return;
     }
-    std::string uri(namespaceUri);
+    std::string uri = XmlText(namespaceUri);
     // Reuse the binding in scope when the prefix is already bound to this URI.
     if (!name.prefix.empty())
     {

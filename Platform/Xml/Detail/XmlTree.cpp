@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Xml/XmlException.h"
 
 namespace Platform::Xml::Detail {
@@ -83,11 +84,74 @@ void RequireLocalName(std::string_view name)
         throw XmlException("\"" + text + "\" is not a valid XML name without prefix");
 }
 
+// ---------------------------------------------------------------------- text
+
+namespace {
+
+bool IsAllowedCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+}  // namespace
+
+std::string XmlText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t replaced = 0;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x80)
+        {
+            out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        std::size_t length = byte < 0x80 ? 1 : (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3
+                                             : (byte & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t c = length == 1 ? byte : length == 2 ? (byte & 0x1F) : length == 3 ? (byte & 0x0F) : (byte & 0x07);
+        bool valid = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+        {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // Overlong forms are not UTF-8.
+        static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && (c < Smallest[length] || !IsAllowedCharacter(c)))
+            valid = false;
+        if (valid)
+        {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+        else
+        {
+            out += "\xEF\xBF\xBD";
+            ++replaced;
+            i += 1;
+            // Skip the continuation bytes of a broken sequence as one.
+            while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 && length > 1)
+                ++i;
+        }
+    }
+    if (replaced)
+        PlatformLog("Xml.XmlText", "replaced " + std::to_string(replaced) +
+                                       " byte sequence(s) that XML cannot hold with U+FFFD");
+    return out;
+}
+
 // ---------------------------------------------------------------- attributes
 
 void SetAttributeValue(xmlAttrPtr attribute, std::string_view value)
 {
-    xmlNodePtr text = xmlNewDocTextLen(attribute->doc, X(std::string(value).c_str()), static_cast<int>(value.size()));
+    std::string content = XmlText(value);
+    xmlNodePtr text = xmlNewDocTextLen(attribute->doc, X(content.c_str()), static_cast<int>(content.size()));
     if (!text)
         throw std::bad_alloc();
     // The attribute's text children are never handed out, so they can go.
@@ -111,7 +175,7 @@ void DeclareNamespace(DocumentState& state, xmlNodePtr element, const std::strin
         throw XmlException("The prefix \"" + prefix + "\" cannot be declared");
     if (!prefix.empty())
         RequireLocalName(prefix);
-    std::string href(uri);
+    std::string href = XmlText(uri);
     if (!prefix.empty() && href.empty())
         throw XmlException("The prefix \"" + prefix + "\" cannot be declared with an empty namespace");
     // The element's own name must keep its namespace.

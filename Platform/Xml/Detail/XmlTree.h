@@ -41,6 +41,13 @@ QualifiedNameParts SplitQualifiedName(std::string_view qualifiedName);
 // A valid name without prefix, else XmlException.
 void RequireLocalName(std::string_view name);
 
+// Text made fit for an XML document: a byte sequence that is not UTF-8 and a
+// character XML 1.0 does not allow (controls other than tab, line feed and
+// carriage return; U+FFFE, U+FFFF) become U+FFFD, so that what is written can
+// always be read back. Text from outside (printer strings) may hold such bytes;
+// each repair is logged through PlatformLog.
+std::string XmlText(std::string_view text);
+
 // Replaces an attribute's value (the text is taken as it is, no entity parsing).
 void SetAttributeValue(xmlAttrPtr attribute, std::string_view value);
 

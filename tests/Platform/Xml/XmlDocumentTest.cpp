@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "common/TestEnvironment.h"
 
@@ -229,6 +230,42 @@ TEST(XmlDocumentTest, TextValuesAndTheirEscaping)
     b.SetInnerText("");
     EXPECT_FALSE(b.HasChildNodes());
     EXPECT_THROW(root.SetNodeValue("x"), XmlException);
+    EXPECT_THROW(doc.CreateComment("a--b"), XmlException);
+    EXPECT_THROW(doc.CreateCDataSection("a]]>b"), XmlException);
+}
+
+TEST(XmlDocumentTest, TextThatXmlCannotHoldIsRepairedSoTheDocumentReadsBack)
+{
+    std::vector<std::string> logged;
+    Platform::SetPlatformLogSink([&](std::string_view, std::string_view reason) { logged.emplace_back(reason); });
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case
+    {
+        std::string text;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"caf\xC3\xA9 \xF0\x9F\x96\xA8\ttab\r\n", "caf\xC3\xA9 \xF0\x9F\x96\xA8\ttab\r\n"},  // valid: kept
+        {"caf\xE9!", "caf" + replacement + "!"},                                               // Latin-1 byte
+        {std::string("a\x01" "b\0" "c", 5), "a" + replacement + "b" + replacement + "c"},           // controls, NUL
+        {"\xC0\xAF", replacement},                                                             // overlong
+        {"\xED\xA0\x80", replacement},                                                         // surrogate
+        {"\xEF\xBF\xBE", replacement},                                                         // U+FFFE
+        {"\xE2\x82", replacement},                                                              // truncated
+    };
+    for (const Case& c : cases)
+    {
+        XmlDocument doc = XmlDocument::Parse("<r/>");
+        XmlNode root = doc.DocumentElement();
+        root.SetAttribute("a", c.text);
+        root.AppendChild(doc.CreateTextNode(c.text));
+        XmlDocument reread;
+        ASSERT_NO_THROW(reread.LoadXml(doc.GetXml())) << doc.GetXml();
+        EXPECT_EQ(reread.DocumentElement().GetAttribute("a"), c.stored);
+        EXPECT_EQ(reread.DocumentElement().InnerText(), c.stored);
+    }
+    Platform::SetPlatformLogSink(nullptr);
+    EXPECT_EQ(logged.size(), 2 * (cases.size() - 1)) << "each repair is logged";
 }
 
 TEST(XmlDocumentTest, TreeChangesFollowTheDom)
