@@ -1,0 +1,406 @@
+// The streaming package writer: the interleaved item order, ZIP records with
+// data descriptors, content types and relationships, namespaces of the
+// document type, determinism, Zip64, failures of the sink, fonts and pictures.
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include "Platform/Xps/PathData.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
+#include "Platform/Xps/XpsTestSupport.h"
+#include "Platform/Xps/ZipStreamWriter.h"
+#include "common/TestEnvironment.h"
+
+namespace {
+
+using namespace Platform::Xps;
+using namespace Lumetra::Testing;
+using namespace Lumetra::Testing::Xps;
+
+std::uint32_t U32(const std::vector<std::byte>& bytes, std::size_t at)
+{
+    return std::to_integer<std::uint32_t>(bytes.at(at)) | std::to_integer<std::uint32_t>(bytes.at(at + 1)) << 8 |
+           std::to_integer<std::uint32_t>(bytes.at(at + 2)) << 16 | std::to_integer<std::uint32_t>(bytes.at(at + 3)) << 24;
+}
+
+std::uint16_t U16(const std::vector<std::byte>& bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(std::to_integer<unsigned>(bytes.at(at)) | std::to_integer<unsigned>(bytes.at(at + 1)) << 8);
+}
+
+struct ArchiveItem
+{
+    std::string name;
+    std::string data;
+};
+
+// Walks the central directory and checks every item against its local header
+// and its data descriptor; returns the items in archive order.
+std::vector<ArchiveItem> CheckedItems(const std::vector<std::byte>& bytes)
+{
+    std::vector<ArchiveItem> items;
+    std::size_t end = bytes.size() - 22;
+    EXPECT_EQ(U32(bytes, end), 0x06054b50u);
+    std::size_t count = U16(bytes, end + 10);
+    std::size_t at = U32(bytes, end + 16);
+    std::string all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(U32(bytes, at), 0x02014b50u);
+        std::uint16_t flags = U16(bytes, at + 8);
+        std::uint32_t crc = U32(bytes, at + 16);
+        std::uint32_t compressed = U32(bytes, at + 20);
+        std::uint32_t size = U32(bytes, at + 24);
+        std::size_t nameLength = U16(bytes, at + 28);
+        std::size_t extra = U16(bytes, at + 30);
+        std::size_t comment = U16(bytes, at + 32);
+        std::size_t local = U32(bytes, at + 42);
+        std::string name = all.substr(at + 46, nameLength);
+        EXPECT_TRUE(flags & 0x0008) << name;
+        EXPECT_EQ(U32(bytes, local), 0x04034b50u) << name;
+        EXPECT_TRUE(U16(bytes, local + 6) & 0x0008) << name;
+        std::size_t data = local + 30 + U16(bytes, local + 26) + U16(bytes, local + 28);
+        std::size_t descriptor = data + compressed;
+        EXPECT_EQ(U32(bytes, descriptor), 0x08074b50u) << name;
+        EXPECT_EQ(U32(bytes, descriptor + 4), crc) << name;
+        EXPECT_EQ(U32(bytes, descriptor + 8), compressed) << name;
+        EXPECT_EQ(U32(bytes, descriptor + 12), size) << name;
+        items.push_back({name, ""});
+        at += 46 + nameLength + extra + comment;
+    }
+    return items;
+}
+
+// Reads every item with libzip in its strictest mode.
+std::vector<ArchiveItem> ReadWithLibzip(const std::vector<std::byte>& bytes)
+{
+    std::vector<ArchiveItem> items;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    EXPECT_NE(zip, nullptr) << zip_error_strerror(&error);
+    if (!zip) {
+        zip_source_free(source);
+        return items;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string data(st.size, '\0');
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        EXPECT_EQ(zip_fread(file, data.data(), st.size), static_cast<zip_int64_t>(st.size)) << st.name;
+        zip_fclose(file);
+        items.push_back({st.name, data});
+    }
+    zip_close(zip);
+    return items;
+}
+
+std::string Joined(const std::vector<ArchiveItem>& items, const std::string& prefix)
+{
+    std::string text;
+    for (const auto& item : items) {
+        if (item.name.rfind(prefix, 0) == 0) {
+            text += item.data;
+        }
+    }
+    return text;
+}
+
+std::shared_ptr<Path> PictureRect(const std::shared_ptr<ImageResource>& image)
+{
+    Factory factory;
+    auto path = factory.CreatePath();
+    path->SetGeometryLocal(Markup::ParseAbbreviatedGeometry("M 0,0 L 50,0 50,20 0,20 Z"));
+    path->SetFillBrushLocal(factory.CreateImageBrush(image, Rect{0, 0, 4, 2}, Rect{0, 0, 50, 20}));
+    return path;
+}
+
+std::shared_ptr<Glyphs> Text(const std::shared_ptr<FontResource>& font, const std::u16string& text)
+{
+    Factory factory;
+    auto glyphs = factory.CreateGlyphs(font);
+    glyphs->SetFontRenderingEmSize(12);
+    glyphs->SetOrigin(Point{5, 60});
+    glyphs->SetFillBrushLocal(factory.CreateSolidColorBrush(Color::FromArgb(0xFF000000u)));
+    auto editor = glyphs->GetGlyphsEditor();
+    editor.SetUnicodeString(text);
+    editor.ApplyEdits();
+    return glyphs;
+}
+
+TEST(XpsWriter, TwoInterleavedDocumentsInTheOrderAStreamingReaderNeeds)
+{
+    Factory factory;
+    auto fontBytes = factory.ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16u << 20);
+    // A plain subset named ".odttf": written as it is, with an Override saying so.
+    auto font = factory.CreateFontResource(fontBytes, FontEmbedding::Normal,
+                                           PartUri::Parse("/Resources/Fonts/KVX-Font-DejaVu Sans-HF.odttf"));
+    std::string png1 = MakePng(4, 2), png2 = MakePng(2, 4);
+    // Two pictures from different folders with the same file name.
+    auto logo = factory.CreateImageResource(MakeBytes(png1.data(), png1.size()), ImageType::Png,
+                                            PartUri::FromFileName("/home/a/logo.png"));
+    auto otherLogo = factory.CreateImageResource(MakeBytes(png2.data(), png2.size()), ImageType::Png,
+                                                 PartUri::FromFileName("/home/b/logo.png"));
+    auto sink = std::make_shared<MemorySink>();
+    auto writer = factory.CreatePackageWriter(sink, WriterOptions{});
+    EXPECT_THROW(writer->AddPage(*factory.CreatePage(Size{100, 100}, "und", PartUri::Parse("/p.fpage"))), XpsError);
+    // The failed call made the writer unusable.
+    EXPECT_THROW(writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc")), XpsError);
+
+    writer = factory.CreatePackageWriter(sink = std::make_shared<MemorySink>(), WriterOptions{});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    auto page1 = factory.CreatePage(Size{200, 100}, "en-US", PartUri::Parse("/Documents/1/Pages/1.fpage"));
+    page1->GetVisuals().Append(Text(font, u"Grin \U0001F600"));
+    page1->GetVisuals().Append(PictureRect(logo));
+    writer->AddPage(*page1, Size{200, 100});
+    auto page2 = factory.CreatePage(Size{200, 100}, "en-US", PartUri::Parse("/Documents/1/Pages/2.fpage"));
+    page2->GetVisuals().Append(PictureRect(logo));
+    writer->AddPage(*page2);
+    writer->StartNewDocument(PartUri::Parse("/Documents/2/FixedDocument.fdoc"));
+    auto page3 = factory.CreatePage(Size{100, 200}, "en-US", PartUri::Parse("/Documents/2/Pages/1.fpage"));
+    page3->GetVisuals().Append(Text(font, u"Again"));
+    page3->GetVisuals().Append(PictureRect(otherLogo));
+    writer->AddPage(*page3, Size{100, 200});
+    // A page before any document, and a page name written twice, are refused.
+    auto codeOf = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const XpsError& error) {
+            return error.Code();
+        }
+        return Codes::S_OK_;
+    };
+    EXPECT_EQ(codeOf([&] { factory.CreatePackageWriter(std::make_shared<MemorySink>(), WriterOptions{})->AddPage(*page1); }),
+              Codes::XPS_E_MISSING_DOCUMENT);
+    EXPECT_EQ(codeOf([&] {
+                  auto twice = factory.CreatePackageWriter(std::make_shared<MemorySink>(), WriterOptions{});
+                  twice->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+                  twice->AddPage(*page2);
+                  twice->AddPage(*page2);
+              }),
+              Codes::OPC_E_DUPLICATE_PART);
+    writer->Close();
+    EXPECT_TRUE(sink->Closed());
+
+    const std::vector<std::string> expectedOrder = {
+        "[Content_Types].xml/[0].piece",
+        "_rels/.rels",
+        "FixedDocumentSequence.fdseq/[0].piece",
+        "Documents/1/FixedDocument.fdoc/[0].piece",
+        "Resources/Fonts/KVX-Font-DejaVu%20Sans-HF.odttf",
+        "logo.png",
+        "[Content_Types].xml/[1].piece",
+        "Documents/1/Pages/1.fpage",
+        "Documents/1/Pages/_rels/1.fpage.rels",
+        "Documents/1/FixedDocument.fdoc/[1].piece",
+        "Documents/1/Pages/2.fpage",
+        "Documents/1/Pages/_rels/2.fpage.rels",
+        "Documents/1/FixedDocument.fdoc/[2].piece",
+        "Documents/1/FixedDocument.fdoc/[3].last.piece",
+        "FixedDocumentSequence.fdseq/[1].piece",
+        "Documents/2/FixedDocument.fdoc/[0].piece",
+        "logo-2.png",
+        "Documents/2/Pages/1.fpage",
+        "Documents/2/Pages/_rels/1.fpage.rels",
+        "Documents/2/FixedDocument.fdoc/[1].piece",
+        "Documents/2/FixedDocument.fdoc/[2].last.piece",
+        "FixedDocumentSequence.fdseq/[2].last.piece",
+        "[Content_Types].xml/[2].last.piece",
+    };
+    auto checked = CheckedItems(sink->Data());
+    std::vector<std::string> order;
+    for (const auto& item : checked) {
+        order.push_back(item.name);
+    }
+    EXPECT_EQ(order, expectedOrder);
+
+    auto items = ReadWithLibzip(sink->Data());
+    std::string types = Joined(items, "[Content_Types].xml");
+    EXPECT_NE(types.find("<Default Extension=\"odttf\" ContentType=\"application/vnd.ms-package.obfuscated-opentype\"/>"),
+              std::string::npos);
+    EXPECT_NE(types.find("<Override PartName=\"/Resources/Fonts/KVX-Font-DejaVu%20Sans-HF.odttf\" "
+                         "ContentType=\"application/vnd.ms-opentype\"/>"),
+              std::string::npos);
+    EXPECT_NE(Joined(items, "_rels/.rels").find("Type=\"http://schemas.openxps.org/oxps/v1.0/fixedrepresentation\" "
+                                                "Target=\"FixedDocumentSequence.fdseq\""),
+              std::string::npos);
+    std::string rels = Joined(items, "Documents/1/Pages/_rels/1.fpage.rels");
+    EXPECT_NE(rels.find("Type=\"http://schemas.openxps.org/oxps/v1.0/required-resource\" "
+                        "Target=\"../../../Resources/Fonts/KVX-Font-DejaVu%20Sans-HF.odttf\""),
+              std::string::npos);
+    EXPECT_NE(rels.find("Target=\"../../../logo.png\""), std::string::npos);
+    EXPECT_NE(Joined(items, "Documents/2/Pages/1.fpage").find("ImageSource=\"../../../logo-2.png\""), std::string::npos);
+    EXPECT_EQ(Joined(items, "Documents/1/FixedDocument.fdoc"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FixedDocument xmlns=\"http://schemas.openxps.org/oxps/v1.0\">"
+              "<PageContent Source=\"Pages/1.fpage\" Width=\"200\" Height=\"100\"/><PageContent Source=\"Pages/2.fpage\"/>"
+              "</FixedDocument>");
+
+    // Read back: the plain font is stored as it was, and libgxps opens every document.
+    auto bytes = std::make_shared<std::vector<std::byte>>(sink->Data());
+    auto package = factory.CreatePackageFromSource(MemorySource(bytes));
+    ASSERT_EQ(package->GetDocumentSequence()->GetDocuments().size(), 2u);
+    auto readPage = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
+    auto readFont = std::static_pointer_cast<Glyphs>(readPage->GetVisuals().at(0))->GetFontResource();
+    EXPECT_EQ(readFont->Embedding(), FontEmbedding::Normal);
+    EXPECT_EQ(*readFont->Content(), *fontBytes);
+    EXPECT_EQ(std::static_pointer_cast<Glyphs>(readPage->GetVisuals().at(0))->GetIndices(), std::nullopt);
+    TemporaryFolder folder;
+    WriteFile(folder / "out.xps", std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    auto info = InspectWithGxps(folder / "out.xps");
+    EXPECT_TRUE(info.error.empty()) << info.error;
+    EXPECT_EQ(info.pagesPerDocument, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(RenderWithGxps(folder / "out.xps", 0, 0).error.empty());
+}
+
+TEST(XpsWriter, OpenXpsFromMsXpsHasOnlyOpenXpsNamespacesRelativeReferencesAndEqualBytesEachTime)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    TemporaryFolder folder;
+    auto input = SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    RoundTrip(input, folder / "a.oxps");
+    RoundTrip(input, folder / "b.oxps");
+    std::string first = ReadFile(folder / "a.oxps");
+    EXPECT_EQ(first, ReadFile(folder / "b.oxps"));
+    std::vector<std::byte> bytes(first.size());
+    std::memcpy(bytes.data(), first.data(), first.size());
+    for (const auto& item : ReadWithLibzip(bytes)) {
+        if (item.name.find(".fpage") == std::string::npos && item.name.find(".rels") == std::string::npos &&
+            item.name.find(".fdoc") == std::string::npos && item.name.find(".fdseq") == std::string::npos) {
+            continue;
+        }
+        EXPECT_EQ(item.data.find("schemas.microsoft.com/xps"), std::string::npos) << item.name;
+        for (const char* absolute : {"Source=\"/", "FontUri=\"/", "ImageSource=\"/", "Target=\"/"}) {
+            EXPECT_EQ(item.data.find(absolute), std::string::npos) << item.name << " " << absolute;
+        }
+    }
+}
+
+TEST(XpsWriter, ObfuscatedFontsAreWrittenObfuscatedAndReadBackTheSame)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    TemporaryFolder folder;
+    auto input = SharedDir() / "xps" / "dash-styles-600x800.xps";
+    RoundTrip(input, folder / "out.xps");
+    auto fontOf = [](const std::filesystem::path& path) {
+        auto package = Factory().CreatePackageFromFile(path);
+        auto page = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
+        std::shared_ptr<FontResource> font;
+        std::function<void(const Visual&)> find = [&](const Visual& visual) {
+            if (visual.Type() == ObjectType::Glyphs) {
+                font = static_cast<const Glyphs&>(visual).GetFontResource();
+            } else if (visual.Type() == ObjectType::Canvas) {
+                for (const auto& child : static_cast<const Canvas&>(visual).GetVisuals()) {
+                    find(*child);
+                }
+            }
+        };
+        for (const auto& visual : page->GetVisuals()) {
+            find(*visual);
+        }
+        return font;
+    };
+    auto before = fontOf(input);
+    auto after = fontOf(folder / "out.xps");
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->Embedding(), FontEmbedding::Obfuscated);
+    EXPECT_EQ(*after->Content(), *before->Content());
+    std::string archive = ReadFile(folder / "out.xps");
+    std::vector<std::byte> bytes(archive.size());
+    std::memcpy(bytes.data(), archive.data(), archive.size());
+    for (const auto& item : ReadWithLibzip(bytes)) {
+        if ("/" + item.name == after->PartName().Str()) {
+            ASSERT_EQ(item.data.size(), after->Content()->size());
+            EXPECT_NE(std::memcmp(item.data.data(), after->Content()->data(), 32), 0);  // obfuscated
+            EXPECT_EQ(std::memcmp(item.data.data() + 32, after->Content()->data() + 32, item.data.size() - 32), 0);
+        }
+    }
+}
+
+// Fails the n-th block it is given.
+class FailingSink : public SequentialSink
+{
+public:
+    explicit FailingSink(int failAt)
+        : m_failAt(failAt)
+    {
+    }
+    void Write(std::span<const std::byte> bytes) override
+    {
+        if (++m_writes >= m_failAt) {
+            throw XpsError(MakeHResult(0x800700E8u), "the pipe is being closed");
+        }
+        m_received += bytes.size();
+    }
+    void Close() override {}
+    std::size_t Received() const { return m_received; }
+
+private:
+    int m_failAt;
+    int m_writes = 0;
+    std::size_t m_received = 0;
+};
+
+TEST(XpsWriter, ASinkFailureMakesThatCallAndEveryLaterOneFailWithItsCode)
+{
+    auto sink = std::make_shared<FailingSink>(3);
+    HResult first = Codes::S_OK_;
+    int failedCalls = 0;
+    try {
+        GeneratePackage(sink, 20);
+    } catch (const XpsError& error) {
+        first = error.Code();
+    }
+    EXPECT_EQ(HResultText(first), "0x800700E8");
+    EXPECT_EQ(sink->Received(), 2u * 64u * 1024u);  // the blocks before the failure stay delivered
+
+    // The same through a writer held by the test: later calls repeat the code.
+    auto second = std::make_shared<FailingSink>(1);
+    Factory factory;
+    auto writer = factory.CreatePackageWriter(second, WriterOptions{});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    auto fontBytes = factory.ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16u << 20);
+    auto page = factory.CreatePage(Size{100, 100}, "und", PartUri::Parse("/Documents/1/Pages/1.fpage"));
+    page->GetVisuals().Append(Text(factory.CreateFontResource(fontBytes, FontEmbedding::Normal, PartUri::Parse("/f.ttf")), u"x"));
+    for (auto call : std::vector<std::function<void()>>{
+             [&] { writer->AddPage(*page); },
+             [&] { writer->StartNewDocument(PartUri::Parse("/Documents/2/FixedDocument.fdoc")); },
+             [&] { writer->Close(); }}) {
+        try {
+            call();
+        } catch (const XpsError& error) {
+            EXPECT_EQ(HResultText(error.Code()), "0x800700E8");
+            ++failedCalls;
+        }
+    }
+    EXPECT_EQ(failedCalls, 3);
+}
+
+TEST(XpsWriter, ManyItemsGetZip64EndRecordsThatLibzipReads)
+{
+    auto sink = std::make_shared<MemorySink>();
+    {
+        Detail::ZipStreamWriter zip(*sink);
+        for (int i = 0; i < 70000; ++i) {
+            zip.BeginItem("Resources/r" + std::to_string(i) + ".bin");
+            zip.Write(std::to_string(i));
+            zip.EndItem();
+        }
+        zip.Finish();
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(sink->Data().data(), sink->Data().size(), 0, &error);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(zip, nullptr) << zip_error_strerror(&error);
+    EXPECT_EQ(zip_get_num_entries(zip, 0), 70000);
+    zip_file_t* file = zip_fopen(zip, "Resources/r69999.bin", 0);
+    ASSERT_NE(file, nullptr);
+    char text[8] = {};
+    EXPECT_EQ(zip_fread(file, text, sizeof text), 5);
+    EXPECT_STREQ(text, "69999");
+    zip_fclose(file);
+    zip_close(zip);
+}
+
+}  // namespace
