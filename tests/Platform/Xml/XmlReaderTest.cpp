@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
+#include "Platform/Xml/XmlDocument.h"
 #include "Platform/Xml/XmlException.h"
 #include "Platform/Xml/XmlReader.h"
 #include "common/TestEnvironment.h"
@@ -98,4 +105,50 @@ TEST(XmlReaderTest, RefusesDoctypesAndMalformedText)
         EXPECT_EQ(values.find(secret), std::string::npos) << c.what;
         EXPECT_EQ(values.find("aaaa"), std::string::npos) << c.what;
     }
+}
+
+TEST(XmlReaderTest, NothingIsFetchedOverTheNetwork)
+{
+    // A listener on loopback that the documents point their DTDs and entities at.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+
+    const std::vector<std::string> texts = {
+        "<!DOCTYPE r SYSTEM \"" + url + ".dtd\"><r/>",
+        "<!DOCTYPE r PUBLIC \"-//X//DTD X//EN\" \"" + url + ".dtd\"><r/>",
+        "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + url + "\">]><r>&e;</r>",
+        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><r/>",
+        "<r xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"" + url + "\"/></r>",
+    };
+    for (const std::string& text : texts)
+    {
+        try
+        {
+            XmlDocument::Parse(text);
+        }
+        catch (const XmlException&)
+        {
+        }
+        try
+        {
+            XmlReader reader(text);
+            while (reader.Read())
+            {
+            }
+        }
+        catch (const XmlException&)
+        {
+        }
+    }
+    pollfd pending{listener, POLLIN, 0};
+    EXPECT_EQ(poll(&pending, 1, 100), 0) << "a connection reached the listener";
+    close(listener);
 }
