@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "Platform/Ipp/IppConversion.h"
 
@@ -32,10 +31,14 @@ const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { 
 // data came within it, and 0 means "give up".
 int GiveUpOnTimeout(http_t*, void*) { return 0; }
 
+// libcups keeps the password callback per thread.
 void DisablePasswordPrompt()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { cupsSetPasswordCB2(NoPassword, nullptr); });
+    thread_local bool disabled = false;
+    if (!disabled) {
+        cupsSetPasswordCB2(NoPassword, nullptr);
+        disabled = true;
+    }
 }
 
 std::string LastCupsError(const char* fallback)

@@ -148,6 +148,10 @@ TEST(IppPrintDevicePrinterTest, BrokenPrintersFailWithTheirUri)
         {"HTTP error", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false,
          "no valid IPP response"},
         {"no answer", "", true, "no valid IPP response"},
+        // Background requests never ask for a password.
+        {"authentication",
+         "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"printer\"\r\nContent-Length: 0\r\n\r\n",
+         false, "no valid IPP response"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
