@@ -42,7 +42,8 @@ struct XmlReaderAttribute
 // Depth follows XmlLite: the document element is at depth 0, its children at 1,
 // and an end element is reported one deeper than its start element (the end tag
 // of the document element has depth 1). An empty element ("<a/>") has no end
-// element node (IsEmptyElement is true).
+// element node (IsEmptyElement is true). Unlike XmlLite, the XML declaration
+// is not reported as a node (XmlDeclaration never occurs).
 class XmlReader
 {
 public:
