@@ -1,5 +1,7 @@
 #include "Platform/Xps/XpsFactory.h"
 
+#include <algorithm>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -89,19 +91,44 @@ private:
     std::vector<Relationship> ReadRelationships(const PartUri& source);
     std::shared_ptr<PrintTicketResource> PrintTicket(const PartUri& source);
 
+    // A resource part is loaded once while any page holds it; the most recently
+    // used ones (up to kRecentBytes) are kept even when no page holds them, so
+    // that reading page after page does not load a shared font again for each.
     template <class T, class Make>
     std::shared_ptr<T> Cached(std::unordered_map<std::string, std::weak_ptr<T>>& cache, const PartUri& part, Make&& make)
     {
         std::lock_guard lock(m_mutex);
+        std::shared_ptr<T> resource;
         if (auto found = cache.find(part.Key()); found != cache.end()) {
-            if (auto alive = found->second.lock()) {
-                return alive;
-            }
+            resource = found->second.lock();
         }
-        auto made = make();
-        cache[part.Key()] = made;
-        return made;
+        if (!resource) {
+            resource = make();
+            cache[part.Key()] = resource;
+        }
+        KeepRecent(resource);
+        return resource;
     }
+    void KeepRecent(const std::shared_ptr<Resource>& resource)
+    {
+        if (!m_recent.empty() && m_recent.front() == resource) {
+            return;
+        }
+        auto same = std::find(m_recent.begin(), m_recent.end(), resource);
+        if (same != m_recent.end()) {
+            m_recent.erase(same);
+        } else {
+            m_recentBytes += resource->Content()->size();
+        }
+        m_recent.push_front(resource);
+        while (m_recentBytes > kRecentBytes && m_recent.size() > 1) {
+            m_recentBytes -= m_recent.back()->Content()->size();
+            m_recent.pop_back();
+        }
+    }
+    static constexpr std::size_t kRecentBytes = 32u << 20;
+    std::deque<std::shared_ptr<Resource>> m_recent;
+    std::size_t m_recentBytes = 0;
 
     std::recursive_mutex m_mutex;
     Detail::ZipReader m_zip;

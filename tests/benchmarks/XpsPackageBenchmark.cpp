@@ -1,0 +1,176 @@
+// Reading and writing XPS packages is streaming: the round trip of a generated
+// 1,000-page package needs about the memory of a 100-page one, and costs a small
+// multiple of a plain ZIP copy (every item inflated and deflated again).
+//
+// BM_RoundTrip reads a package into the object model page by page and writes it
+// with the package writer; its counter peak_rss_kb is the peak resident size of
+// a fresh process (this program started again) doing one round trip.
+// BM_ZipCopy copies the same archive item by item through libzip and the same
+// ZIP writer.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
+#include "Platform/Xps/ZipStreamWriter.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace Platform::Xps;
+
+// Counts and drops what it is given.
+class NullSink : public SequentialSink
+{
+public:
+    void Write(std::span<const std::byte> bytes) override { m_bytes += bytes.size(); }
+    void Close() override {}
+    std::uint64_t Bytes() const { return m_bytes; }
+
+private:
+    std::uint64_t m_bytes = 0;
+};
+
+std::filesystem::path Folder()
+{
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("xps-benchmark-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+std::filesystem::path GeneratedPackage(int pages)
+{
+    static std::map<int, std::filesystem::path> made;
+    auto found = made.find(pages);
+    if (found != made.end()) {
+        return found->second;
+    }
+    auto path = Folder() / ("generated-" + std::to_string(pages) + ".xps");
+    Lumetra::Testing::Xps::GeneratePackage(std::make_shared<FileSink>(path), pages);
+    made[pages] = path;
+    return path;
+}
+
+std::uint64_t RoundTrip(const std::filesystem::path& input)
+{
+    Factory factory;
+    auto package = factory.CreatePackageFromFile(input);
+    auto sink = std::make_shared<NullSink>();
+    WriterOptions options;
+    options.documentSequencePartName = package->GetDocumentSequence()->GetPartName();
+    auto writer = factory.CreatePackageWriter(sink, options);
+    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
+        writer->StartNewDocument(document->GetPartName());
+        for (const auto& reference : document->GetPageReferences()) {
+            writer->AddPage(*reference->GetPage(), reference->GetAdvisoryPageDimensions());
+            reference->DiscardPage();
+        }
+    }
+    writer->Close();
+    return sink->Bytes();
+}
+
+std::uint64_t ZipCopy(const std::filesystem::path& input)
+{
+    int error = 0;
+    zip_t* zip = zip_open(input.c_str(), ZIP_RDONLY, &error);
+    if (zip == nullptr) {
+        throw std::runtime_error("cannot open " + input.string());
+    }
+    NullSink sink;
+    Detail::ZipStreamWriter writer(sink);
+    std::vector<std::byte> block(64 * 1024);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        writer.BeginItem(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        zip_int64_t got;
+        while ((got = zip_fread(file, block.data(), block.size())) > 0) {
+            writer.Write(std::span<const std::byte>(block.data(), static_cast<std::size_t>(got)));
+        }
+        zip_fclose(file);
+        writer.EndItem();
+    }
+    writer.Finish();
+    zip_close(zip);
+    return sink.Bytes();
+}
+
+// Peak resident size, in KiB, of this program started again to do one round trip.
+long PeakRssOfRoundTrip(const std::filesystem::path& input)
+{
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string mode = "--round-trip-once";
+    std::string file = input.string();
+    char* argv[] = {self.data(), mode.data(), file.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    struct rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+void BM_RoundTrip(benchmark::State& state)
+{
+    auto input = GeneratedPackage(static_cast<int>(state.range(0)));
+    std::uint64_t written = 0;
+    for (auto _ : state) {
+        written = RoundTrip(input);
+        benchmark::DoNotOptimize(written);
+    }
+    state.counters["peak_rss_kb"] = static_cast<double>(PeakRssOfRoundTrip(input));
+    state.counters["package_kb"] = static_cast<double>(std::filesystem::file_size(input) / 1024);
+    state.counters["written_kb"] = static_cast<double>(written / 1024);
+}
+
+void BM_ZipCopy(benchmark::State& state)
+{
+    auto input = GeneratedPackage(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ZipCopy(input));
+    }
+}
+
+BENCHMARK(BM_RoundTrip)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ZipCopy)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--round-trip-once") == 0) {
+        try {
+            RoundTrip(argv[2]);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+    return 0;
+}
