@@ -3,6 +3,7 @@
 // counts and page sizes.
 #include <gtest/gtest.h>
 
+#include "Platform/Xps/XpsPackageGenerator.h"
 #include "Platform/Xps/XpsTestSupport.h"
 #include "common/TestEnvironment.h"
 
@@ -65,6 +66,73 @@ TEST(XpsRoundTrip, EverySharedFileRendersTheSameAfterwardsInBothDocumentTypes)
             auto output = folder / (file.stem().string() + (type == Platform::Xps::DocumentType::Xps ? "-xps" : "-oxps") + ".xps");
             ASSERT_NO_THROW(RoundTrip(file, output, options));
             ExpectSameRendering(file, output);
+        }
+    }
+}
+
+TEST(XpsRoundTrip, GeneratedPackagesRenderTheSameAfterwards)
+{
+    TemporaryFolder folder;
+    for (bool interleaved : {true, false}) {
+        SCOPED_TRACE(interleaved ? "interleaved" : "whole parts");
+        Platform::Xps::WriterOptions options;
+        options.interleaving = interleaved;
+        auto generated = folder / "generated.xps";
+        auto output = folder / "round-trip.xps";
+        GeneratePackage(std::make_shared<Platform::Xps::FileSink>(generated), 3, options);
+        RoundTrip(generated, output);
+        ExpectSameRendering(generated, output);
+    }
+}
+
+// Writes one page into a package of its own.
+void WriteSinglePage(const Platform::Xps::Page& page, const std::filesystem::path& output)
+{
+    using namespace Platform::Xps;
+    auto writer = Factory().CreatePackageWriter(std::make_shared<FileSink>(output), WriterOptions{});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    writer->AddPage(page);
+    writer->Close();
+}
+
+// Every page of every shared file, cloned, and moved as the page composition
+// moves content into a cell: its visuals cloned into a canvas of a new page
+// that gets the source page's remote dictionary. Both render like the source.
+TEST(XpsRoundTrip, ClonedAndMovedPagesRenderLikeTheirSource)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    using namespace Platform::Xps;
+    TemporaryFolder folder;
+    Factory factory;
+    for (const auto& file : SharedXpsFiles()) {
+        auto package = factory.CreatePackageFromFile(file);
+        const auto& documents = package->GetDocumentSequence()->GetDocuments();
+        for (std::size_t d = 0; d < documents.size(); ++d) {
+            const auto& references = documents.at(d)->GetPageReferences();
+            for (std::size_t p = 0; p < references.size(); ++p) {
+                SCOPED_TRACE(file.filename().string() + " document " + std::to_string(d + 1) + " page " + std::to_string(p + 1));
+                auto source = references.at(p)->GetPage();
+                auto reference = RenderWithGxps(file, static_cast<int>(d), static_cast<int>(p));
+
+                auto cloned = folder / "cloned.xps";
+                auto copy = source->Clone();
+                copy->SetPartName(PartUri::Parse("/Documents/1/Pages/1.fpage"));
+                WriteSinglePage(*copy, cloned);
+                auto difference = CompareRenderings(reference, RenderWithGxps(cloned, 0, 0));
+                EXPECT_FALSE(difference) << "clone: " << *difference;
+
+                auto moved = folder / "moved.xps";
+                auto target = factory.CreatePage(source->GetPageDimensions(), "und", PartUri::Parse("/Documents/1/Pages/1.fpage"));
+                auto cell = factory.CreateCanvas();
+                target->GetVisuals().Append(cell);
+                cell->SetDictionaryResource(source->GetDictionaryResource());
+                for (const auto& visual : source->GetVisuals()) {
+                    cell->GetVisuals().Append(visual->CloneVisual());
+                }
+                WriteSinglePage(*target, moved);
+                difference = CompareRenderings(reference, RenderWithGxps(moved, 0, 0));
+                EXPECT_FALSE(difference) << "moved: " << *difference;
+            }
         }
     }
 }

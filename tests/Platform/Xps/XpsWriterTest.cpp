@@ -3,7 +3,11 @@
 // document type, determinism, Zip64, failures of the sink, fonts and pictures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <zip.h>
+
+#include <chrono>
+#include <thread>
 
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
@@ -374,6 +378,67 @@ TEST(XpsWriter, ASinkFailureMakesThatCallAndEveryLaterOneFailWithItsCode)
         }
     }
     EXPECT_EQ(failedCalls, 3);
+}
+
+TEST(XpsWriter, DiscardControlPartAndAPipeWithASlowReader)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    // The pipe's end as a sink: writes block while the reader is slow.
+    class PipeSink : public SequentialSink
+    {
+    public:
+        explicit PipeSink(int fd)
+            : m_fd(fd)
+        {
+        }
+        void Write(std::span<const std::byte> bytes) override
+        {
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                ssize_t put = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+                if (put <= 0) {
+                    throw XpsError(Codes::E_FAIL_, "pipe write failed");
+                }
+                done += static_cast<std::size_t>(put);
+            }
+        }
+        void Close() override { ::close(m_fd); }
+
+    private:
+        int m_fd;
+    };
+    std::string received;
+    std::thread reader([&] {
+        char block[4096];
+        ssize_t got;
+        while ((got = ::read(fds[0], block, sizeof block)) > 0) {
+            received.append(block, static_cast<std::size_t>(got));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ::close(fds[0]);
+    });
+    WriterOptions options;
+    options.discardControlPartName = PartUri::Parse("/DiscardControl.xml");
+    GeneratePackage(std::make_shared<PipeSink>(fds[1]), 4, options);
+    reader.join();
+
+    std::vector<std::byte> bytes(received.size());
+    std::memcpy(bytes.data(), received.data(), received.size());
+    auto items = ReadWithLibzip(bytes);
+    EXPECT_NE(Joined(items, "_rels/.rels").find("Type=\"http://schemas.openxps.org/oxps/v1.0/discard-control\" "
+                                                "Target=\"DiscardControl.xml\""),
+              std::string::npos);
+    EXPECT_NE(Joined(items, "[Content_Types].xml").find("<Override PartName=\"/DiscardControl.xml\" "
+                                                        "ContentType=\"application/vnd.ms-package.xps-discard-control+xml\"/>"),
+              std::string::npos);
+    EXPECT_NE(Joined(items, "DiscardControl.xml").find("<DiscardControl xmlns=\"http://schemas.openxps.org/oxps/v1.0/discard-control\"/>"),
+              std::string::npos);
+    TemporaryFolder folder;
+    WriteFile(folder / "piped.xps", received);
+    auto info = InspectWithGxps(folder / "piped.xps");
+    EXPECT_TRUE(info.error.empty()) << info.error;
+    EXPECT_EQ(info.pagesPerDocument, std::vector<int>{4});
 }
 
 TEST(XpsWriter, ManyItemsGetZip64EndRecordsThatLibzipReads)
