@@ -15,9 +15,11 @@ PrintTicketFeature::PrintTicketFeature(std::shared_ptr<const CapabilitiesModel> 
       m_capabilities(std::move(capabilities))
 {
     const std::size_t count = Data().Options.size();
+    auto sharedCapabilities = std::make_shared<std::shared_ptr<PrintTicketCapabilities>>(m_capabilities);
     m_options.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        m_options.push_back(std::make_shared<PrintTicketOption>(m_model, m_featureIndex, i, m_ticket, m_capabilities));
+        m_options.push_back(
+            std::make_shared<PrintTicketOption>(m_model, m_featureIndex, i, m_ticket, sharedCapabilities));
     }
 }
 

@@ -9,7 +9,7 @@ namespace Platform::Printing {
 
 PrintTicketOption::PrintTicketOption(std::shared_ptr<const CapabilitiesModel> model, std::size_t featureIndex,
                                      std::size_t optionIndex, std::shared_ptr<WorkflowPrintTicket> ticket,
-                                     std::shared_ptr<PrintTicketCapabilities> capabilities)
+                                     std::shared_ptr<std::shared_ptr<PrintTicketCapabilities>> capabilities)
     : m_model(std::move(model)),
       m_featureIndex(featureIndex),
       m_optionIndex(optionIndex),
@@ -36,10 +36,14 @@ std::string PrintTicketOption::DisplayName() const
 PrintTicketCapabilities& PrintTicketOption::Capabilities()
 {
     if (!m_capabilities) {
-        // An option of a ticket's feature: the capabilities of that ticket.
-        m_capabilities = m_ticket ? m_ticket->GetCapabilities() : PrintTicketCapabilities::Create(m_model, {});
+        m_capabilities = std::make_shared<std::shared_ptr<PrintTicketCapabilities>>();
     }
-    return *m_capabilities;
+    std::shared_ptr<PrintTicketCapabilities>& capabilities = *m_capabilities;
+    if (!capabilities) {
+        // An option of a ticket's feature: the capabilities of that ticket.
+        capabilities = m_ticket ? m_ticket->GetCapabilities() : PrintTicketCapabilities::Create(m_model, {});
+    }
+    return *capabilities;
 }
 
 Xml::XmlNode PrintTicketOption::XmlNode()

@@ -19,9 +19,12 @@ class WorkflowPrintTicket;
 class PrintTicketOption
 {
 public:
+    // `capabilities` is the capabilities object the option belongs to; for an
+    // option of a ticket's feature it is made from the ticket when first needed
+    // and shared by the options of one feature object.
     PrintTicketOption(std::shared_ptr<const CapabilitiesModel> model, std::size_t featureIndex,
                       std::size_t optionIndex, std::shared_ptr<WorkflowPrintTicket> ticket,
-                      std::shared_ptr<PrintTicketCapabilities> capabilities);
+                      std::shared_ptr<std::shared_ptr<PrintTicketCapabilities>> capabilities);
 
     // Local name and namespace URI; both empty for an unnamed option.
     std::string Name() const;
@@ -51,7 +54,7 @@ private:
     std::size_t m_featureIndex;
     std::size_t m_optionIndex;
     std::shared_ptr<WorkflowPrintTicket> m_ticket;
-    std::shared_ptr<PrintTicketCapabilities> m_capabilities;
+    std::shared_ptr<std::shared_ptr<PrintTicketCapabilities>> m_capabilities;
 };
 
 }  // namespace Platform::Printing

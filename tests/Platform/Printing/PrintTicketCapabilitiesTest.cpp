@@ -94,11 +94,11 @@ TEST(PrintTicketCapabilitiesTest, NoSelectedSizeGivesZeros)
 {
     const auto model = TicketModel("final");
     const auto ticket = ParseTicket(model, "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" version=\"1\"/>");
-    const PageImageableSize& size = ticket->GetCapabilities()->ImageableSize();
+    auto capabilities = ticket->GetCapabilities();
+    const PageImageableSize& size = capabilities->ImageableSize();
     EXPECT_EQ(size.ImageableSizeWidth, 0);
     EXPECT_EQ(size.ExtentHeight, 0);
     // The capabilities' features still answer, with the defaults selected.
-    auto capabilities = ticket->GetCapabilities();
     EXPECT_EQ(capabilities->PageMediaSizeFeature()->GetSelectedOption()->Name(), "ISOA4");
     EXPECT_EQ(capabilities->GetFeature("PageMediaType", PskUri), nullptr);
     EXPECT_EQ(capabilities->Name(), "PrintCapabilities");
