@@ -1,0 +1,93 @@
+#include "Platform/Xps/XpsObjectModelSource.h"
+
+#include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Xps/XpsFactory.h"
+
+namespace Platform::Xps {
+
+ObjectModelSource::ObjectModelSource(std::shared_ptr<RandomAccessSource> spool, std::function<Bytes()> jobTicket,
+                                     ReadLimits limits)
+    : m_spool(std::move(spool))
+    , m_jobTicket(std::move(jobTicket))
+    , m_limits(limits)
+{
+}
+
+ObjectModelSource::~ObjectModelSource()
+{
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+HResult ObjectModelSource::StartXpsObjectModelGeneration(std::shared_ptr<XpsReceiver> receiver)
+{
+    if (!receiver) {
+        return Codes::E_POINTER_;
+    }
+    if (m_started.exchange(true)) {
+        return Codes::E_ILLEGAL_METHOD_CALL_;
+    }
+    m_worker = std::thread([this, receiver = std::move(receiver)]() mutable { Deliver(std::move(receiver)); });
+    return Codes::S_OK_;
+}
+
+void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
+{
+    // A receiver call that throws counts as a failed call.
+    auto call = [&](const std::function<HResult()>& action) {
+        try {
+            return action() >= 0;
+        } catch (const std::exception& error) {
+            Platform::PlatformLog("Xps::ObjectModelSource", std::string("the receiver failed: ") + error.what());
+            return false;
+        }
+    };
+    std::shared_ptr<Package> package;
+    try {
+        if (!m_spool) {
+            Fail(Codes::E_POINTER_, "no spooled content");
+        }
+        package = Factory().CreatePackageFromSource(m_spool, m_limits);
+    } catch (const XpsError& error) {
+        Platform::PlatformLog("Xps::ObjectModelSource", error.what());
+        call([&] { return receiver->Failed(error.Code()); });
+        return;
+    } catch (const std::exception& error) {
+        Platform::PlatformLog("Xps::ObjectModelSource", error.what());
+        call([&] { return receiver->Failed(Codes::E_FAIL_); });
+        return;
+    }
+    Bytes ticket;
+    try {
+        ticket = m_jobTicket ? m_jobTicket() : nullptr;
+    } catch (const std::exception& error) {
+        Platform::PlatformLog("Xps::ObjectModelSource", std::string("job ticket: ") + error.what());
+    }
+    if (!ticket) {
+        ticket = MakeBytes(nullptr, 0);
+    }
+    auto sequence = package->GetDocumentSequence();
+    if (!call([&] { return receiver->SetDocumentSequencePrintTicket(ticket); }) ||
+        !call([&] { return receiver->SetDocumentSequenceUri(sequence->GetPartName()); })) {
+        return;
+    }
+    std::uint32_t documentId = 0;
+    std::uint32_t pageId = 0;
+    for (const auto& document : sequence->GetDocuments()) {
+        ++documentId;
+        if (!call([&] { return receiver->AddDocumentData(documentId, MakeBytes(nullptr, 0), document->GetPartName()); })) {
+            return;
+        }
+        for (const auto& reference : document->GetPageReferences()) {
+            ++pageId;
+            auto delivered = reference->Clone();
+            if (!call([&] { return receiver->AddPage(documentId, pageId, delivered, delivered->GetPagePartName()); })) {
+                return;
+            }
+        }
+    }
+    call([&] { return receiver->Close(); });
+}
+
+}  // namespace Platform::Xps
