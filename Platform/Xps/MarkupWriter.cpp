@@ -316,7 +316,8 @@ private:
             const auto& glyphs = static_cast<const Glyphs&>(object);
             if (glyphs.GetFontResource()) {
                 std::string uri = m_namer.Reference(glyphs.GetFontResource(), m_part);
-                if (glyphs.GetFontFaceIndex() >= 0) {
+                // Face 0 is the default face; its fragment is left out.
+                if (glyphs.GetFontFaceIndex() > 0) {
                     uri += "#" + std::to_string(glyphs.GetFontFaceIndex());
                 }
                 Attribute("FontUri", uri);

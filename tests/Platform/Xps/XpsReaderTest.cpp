@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -319,6 +320,42 @@ TEST(XpsReader, InterleavedPiecesInAnyOrderReadLikeWholeParts)
     }
     EXPECT_FALSE(outputs[0].empty());
     EXPECT_EQ(outputs[0], outputs[1]);
+}
+
+TEST(XpsReader, APackageFromAForwardOnlyStreamIsSpooledFirst)
+{
+    TemporaryFolder folder;
+    GeneratePackage(std::make_shared<FileSink>(folder / "job.xps"), 2);
+    // Hands the bytes out in small reads, as a pipe would.
+    class StringStream : public InputStream
+    {
+    public:
+        explicit StringStream(std::string text)
+            : m_text(std::move(text))
+        {
+        }
+        std::size_t Read(std::span<std::byte> out) override
+        {
+            std::size_t count = std::min<std::size_t>({out.size(), 1000, m_text.size() - m_at});
+            std::memcpy(out.data(), m_text.data() + m_at, count);
+            m_at += count;
+            return count;
+        }
+
+    private:
+        std::string m_text;
+        std::size_t m_at = 0;
+    };
+    StringStream stream(ReadFile(folder / "job.xps"));
+    auto package = Factory().CreatePackageFromStream(stream);
+    const auto& pages = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages.at(1)->GetPage()->GetPageDimensions().width, 816.0f);
+
+    StringStream large(std::string(4096, 'x'));
+    ReadLimits limits;
+    limits.maxTotalBytes = 1024;
+    EXPECT_THROW(Factory().CreatePackageFromStream(large, limits), XpsError);
 }
 
 // What a hostile or broken package gives: the code and a text that names the
