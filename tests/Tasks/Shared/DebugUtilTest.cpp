@@ -67,6 +67,17 @@ struct SwitchCase
     std::set<LogName> on;  // every other category stays off
 };
 
+// Names the case by its switch-file text, in characters that stay readable in test names.
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    for (const char* p = c.content; *p != '\0'; ++p) {
+        const char ch = *p;
+        const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                           ch == '=' || ch == '+';
+        *os << (plain ? ch : '_');
+    }
+}
+
 class SwitchFileTest : public DebugUtilTest, public ::testing::WithParamInterface<SwitchCase>
 {
 };
