@@ -51,7 +51,7 @@ std::optional<Xml::XmlDocument> ReadDocument(const std::filesystem::path& path)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path CapabilitiesStore::PrinterFolder(std::string_view printerName)
 {
@@ -59,7 +59,8 @@ std::filesystem::path CapabilitiesStore::PrinterFolder(std::string_view printerN
                                  Storage::FileNameSafe(printerName));
 }
 
-void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocument& pdc, const Xml::XmlDocument& pdr)
+void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocument& pdc,
+                             const Xml::XmlDocument& pdr)
 {
     const std::filesystem::path folder = PrinterFolder(printerName);
     std::error_code error;
@@ -81,15 +82,17 @@ std::optional<CapabilitiesStore::Documents> CapabilitiesStore::Load(std::string_
     return Documents{std::move(*pdc), ReadDocument(folder / PdrFileName)};
 }
 
-std::shared_ptr<const CapabilitiesModel> CapabilitiesStore::LoadCapabilities(
-    std::string_view printerName, const std::function<BasePdc()>& generateBase,
-    std::shared_ptr<const NamespaceTable> namespaces)
+std::shared_ptr<const CapabilitiesModel>
+CapabilitiesStore::LoadCapabilities(std::string_view printerName,
+                                    const std::function<BasePdc()>& generateBase,
+                                    std::shared_ptr<const NamespaceTable> namespaces)
 {
     if (std::optional<Documents> stored = Load(printerName)) {
-        return Printing::LoadCapabilities(stored->pdc, stored->pdr ? &*stored->pdr : nullptr, std::move(namespaces));
+        return Printing::LoadCapabilities(stored->pdc, stored->pdr ? &*stored->pdr : nullptr,
+                                          std::move(namespaces));
     }
     const BasePdc base = generateBase();
     return Printing::LoadCapabilities(base.pdc, &base.pdr, std::move(namespaces));
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

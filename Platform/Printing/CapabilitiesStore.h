@@ -21,11 +21,11 @@ namespace Platform::Printing {
 
 class CapabilitiesStore
 {
-public:
+  public:
     struct Documents
     {
         Xml::XmlDocument pdc;
-        std::optional<Xml::XmlDocument> pdr;  // empty when no PDR is stored
+        std::optional<Xml::XmlDocument> pdr; // empty when no PDR is stored
     };
 
     // <data root>/Platform/printers/<file-name-safe name>. A name that is empty,
@@ -44,9 +44,9 @@ public:
 
     // The printer's capabilities: from the stored pair, else from the base pair
     // that `generateBase` makes (it is called only then).
-    static std::shared_ptr<const CapabilitiesModel> LoadCapabilities(
-        std::string_view printerName, const std::function<BasePdc()>& generateBase,
-        std::shared_ptr<const NamespaceTable> namespaces = nullptr);
+    static std::shared_ptr<const CapabilitiesModel>
+    LoadCapabilities(std::string_view printerName, const std::function<BasePdc()>& generateBase,
+                     std::shared_ptr<const NamespaceTable> namespaces = nullptr);
 };
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

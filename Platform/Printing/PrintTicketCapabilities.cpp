@@ -97,7 +97,7 @@ const CapabilityOption* SelectedOption(const CapabilitiesModel& model, const Det
     return &model.FindFeature(featureName)->Options[*index];
 }
 
-}  // namespace
+} // namespace
 
 PageImageableSize ComputePageImageableSize(const CapabilitiesModel& model, const Detail::TicketState& ticket)
 {
@@ -176,8 +176,9 @@ PageImageableSize ComputePageImageableSize(const CapabilitiesModel& model, const
     return result;
 }
 
-std::shared_ptr<PrintTicketCapabilities> PrintTicketCapabilities::Create(std::shared_ptr<const CapabilitiesModel> model,
-                                                                         const Detail::TicketState& ticket)
+std::shared_ptr<PrintTicketCapabilities>
+PrintTicketCapabilities::Create(std::shared_ptr<const CapabilitiesModel> model,
+                                const Detail::TicketState& ticket)
 {
     return std::make_shared<PrintTicketCapabilities>(std::move(model), ticket);
 }
@@ -196,7 +197,8 @@ std::string PrintTicketCapabilities::XmlNamespace() const
 
 namespace {
 
-void AppendTypedValue(Detail::PrefixWriter& writer, Xml::XmlNode parent, const QName& type, const std::string& text)
+void AppendTypedValue(Detail::PrefixWriter& writer, Xml::XmlNode parent, const QName& type,
+                      const std::string& text)
 {
     Xml::XmlNode value = writer.CreateElement(Psf("Value"));
     parent.AppendChild(value);
@@ -209,7 +211,8 @@ void AppendTypedValue(Detail::PrefixWriter& writer, Xml::XmlNode parent, const Q
 }
 
 // A psf:Property / psf:ScoredProperty element carrying the PDC property.
-Xml::XmlNode AppendProperty(Detail::PrefixWriter& writer, Xml::XmlNode parent, const PrintSchemaProperty& property)
+Xml::XmlNode AppendProperty(Detail::PrefixWriter& writer, Xml::XmlNode parent,
+                            const PrintSchemaProperty& property)
 {
     Xml::XmlNode element = writer.CreateElement(Psf(property.Scored ? "ScoredProperty" : "Property"));
     parent.AppendChild(element);
@@ -217,7 +220,8 @@ Xml::XmlNode AppendProperty(Detail::PrefixWriter& writer, Xml::XmlNode parent, c
     if (property.IsParameterRef()) {
         Xml::XmlNode reference = writer.CreateElement(Psf("ParameterRef"));
         element.AppendChild(reference);
-        reference.SetAttribute("name", property.QNameValue ? writer.Text(*property.QNameValue) : property.Text);
+        reference.SetAttribute("name",
+                               property.QNameValue ? writer.Text(*property.QNameValue) : property.Text);
         return element;
     }
     const std::string text = property.QNameValue ? writer.Text(*property.QNameValue) : property.Text;
@@ -239,7 +243,7 @@ const QName XsdString{std::string(ns::XsdUri), "string"};
 const QName XsdInteger{std::string(ns::XsdUri), "integer"};
 const QName XsdQName{std::string(ns::XsdUri), "QName"};
 
-}  // namespace
+} // namespace
 
 void PrintTicketCapabilities::BuildDocument()
 {
@@ -253,8 +257,9 @@ void PrintTicketCapabilities::BuildDocument()
         root.AppendChild(elements.Element);
         elements.Element.SetAttribute("name", writer.Text(feature.Name));
         AppendSimpleProperty(writer, elements.Element, Psf("SelectionType"), XsdQName,
-                             feature.SelectionType == PrintTicketFeatureSelectionType::PickMany ? "psk:PickMany"
-                                                                                                : "psk:PickOne");
+                             feature.SelectionType == PrintTicketFeatureSelectionType::PickMany
+                                 ? "psk:PickMany"
+                                 : "psk:PickOne");
         AppendSimpleProperty(writer, elements.Element, displayName, XsdString, feature.DisplayName);
         for (const CapabilityOption& option : feature.Options) {
             OptionElements optionElements;
@@ -265,13 +270,15 @@ void PrintTicketCapabilities::BuildDocument()
             }
             optionElements.Properties.push_back(
                 {displayName, false,
-                 AppendSimpleProperty(writer, optionElements.Element, displayName, XsdString, option.DisplayName)});
+                 AppendSimpleProperty(writer, optionElements.Element, displayName, XsdString,
+                                      option.DisplayName)});
             for (const PrintSchemaProperty& property : option.Properties) {
                 if (!property.Scored && property.Name == displayName) {
-                    continue;  // already written above
+                    continue; // already written above
                 }
                 optionElements.Properties.push_back(
-                    {property.Name, property.Scored, AppendProperty(writer, optionElements.Element, property)});
+                    {property.Name, property.Scored,
+                     AppendProperty(writer, optionElements.Element, property)});
             }
             elements.Options.push_back(std::move(optionElements));
         }
@@ -303,10 +310,14 @@ void PrintTicketCapabilities::BuildDocument()
     Xml::XmlNode area = writer.CreateElement(Psf("Property"));
     imageable.AppendChild(area);
     area.SetAttribute("name", writer.Text(Psk("ImageableArea")));
-    AppendSimpleProperty(writer, area, Psk("OriginWidth"), XsdInteger, std::to_string(m_imageableSize.OriginWidth));
-    AppendSimpleProperty(writer, area, Psk("OriginHeight"), XsdInteger, std::to_string(m_imageableSize.OriginHeight));
-    AppendSimpleProperty(writer, area, Psk("ExtentWidth"), XsdInteger, std::to_string(m_imageableSize.ExtentWidth));
-    AppendSimpleProperty(writer, area, Psk("ExtentHeight"), XsdInteger, std::to_string(m_imageableSize.ExtentHeight));
+    AppendSimpleProperty(writer, area, Psk("OriginWidth"), XsdInteger,
+                         std::to_string(m_imageableSize.OriginWidth));
+    AppendSimpleProperty(writer, area, Psk("OriginHeight"), XsdInteger,
+                         std::to_string(m_imageableSize.OriginHeight));
+    AppendSimpleProperty(writer, area, Psk("ExtentWidth"), XsdInteger,
+                         std::to_string(m_imageableSize.ExtentWidth));
+    AppendSimpleProperty(writer, area, Psk("ExtentHeight"), XsdInteger,
+                         std::to_string(m_imageableSize.ExtentHeight));
 }
 
 Xml::XmlNode PrintTicketCapabilities::FeatureElement(std::size_t featureIndex) const
@@ -352,8 +363,8 @@ std::shared_ptr<PrintTicketFeature> PrintTicketCapabilities::GetFeature(std::str
     return std::make_shared<PrintTicketFeature>(m_model, *index, nullptr, shared_from_this());
 }
 
-std::shared_ptr<PrintTicketParameterDefinition> PrintTicketCapabilities::GetParameterDefinition(
-    std::string_view name, std::string_view xmlNamespace)
+std::shared_ptr<PrintTicketParameterDefinition>
+PrintTicketCapabilities::GetParameterDefinition(std::string_view name, std::string_view xmlNamespace)
 {
     const std::optional<std::size_t> index =
         m_model->ParameterIndex(QName{std::string(xmlNamespace), std::string(name)});
@@ -367,8 +378,11 @@ std::shared_ptr<PrintTicketParameterDefinition> PrintTicketCapabilities::GetPara
     return std::make_shared<PrintTicketParameterDefinition>(m_model, *index, shared_from_this());
 }
 
-#define LUMETRA_CAPABILITIES_FEATURE(Property, Uri, Keyword) \
-    std::shared_ptr<PrintTicketFeature> PrintTicketCapabilities::Property() { return GetFeature(Keyword, Uri); }
+#define LUMETRA_CAPABILITIES_FEATURE(Property, Uri, Keyword)                                                 \
+    std::shared_ptr<PrintTicketFeature> PrintTicketCapabilities::Property()                                  \
+    {                                                                                                        \
+        return GetFeature(Keyword, Uri);                                                                     \
+    }
 LUMETRA_CAPABILITIES_FEATURE(DocumentBindingFeature, ns::PskUri, "DocumentBinding")
 LUMETRA_CAPABILITIES_FEATURE(DocumentCollateFeature, ns::PskUri, "DocumentCollate")
 LUMETRA_CAPABILITIES_FEATURE(DocumentDuplexFeature, ns::PskUri, "DocumentDuplex")
@@ -386,4 +400,4 @@ LUMETRA_CAPABILITIES_FEATURE(PageOutputQualityFeature, ns::PskUri, "PageOutputQu
 LUMETRA_CAPABILITIES_FEATURE(PageResolutionFeature, ns::PskUri, "PageResolution")
 #undef LUMETRA_CAPABILITIES_FEATURE
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

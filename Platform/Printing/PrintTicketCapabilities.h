@@ -36,7 +36,7 @@ PageImageableSize ComputePageImageableSize(const CapabilitiesModel& model, const
 
 class PrintTicketCapabilities : public std::enable_shared_from_this<PrintTicketCapabilities>
 {
-public:
+  public:
     static std::shared_ptr<PrintTicketCapabilities> Create(std::shared_ptr<const CapabilitiesModel> model,
                                                            const Detail::TicketState& ticket);
 
@@ -64,7 +64,7 @@ public:
     std::shared_ptr<PrintTicketFeature> GetFeature(std::string_view name, std::string_view xmlNamespace);
     // The definition of an integer or string parameter; null otherwise.
     std::shared_ptr<PrintTicketParameterDefinition> GetParameterDefinition(std::string_view name,
-                                                                            std::string_view xmlNamespace);
+                                                                           std::string_view xmlNamespace);
 
     const PageImageableSize& ImageableSize() const { return m_imageableSize; }
 
@@ -75,9 +75,10 @@ public:
                                        bool scored) const;
     Xml::XmlNode ParameterElement(std::size_t parameterIndex) const;
 
-    PrintTicketCapabilities(std::shared_ptr<const CapabilitiesModel> model, const Detail::TicketState& ticket);
+    PrintTicketCapabilities(std::shared_ptr<const CapabilitiesModel> model,
+                            const Detail::TicketState& ticket);
 
-private:
+  private:
     struct PropertyElement
     {
         QName Name;
@@ -104,4 +105,4 @@ private:
     std::vector<Xml::XmlNode> m_parameters;
 };
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

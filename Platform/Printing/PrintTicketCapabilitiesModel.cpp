@@ -80,7 +80,7 @@ std::map<std::string, std::string> ReadResources(const Xml::XmlDocument* pdr)
                 break;
             }
         }
-        texts.emplace(data.GetAttribute("name"), std::move(text));  // the first entry of a key wins
+        texts.emplace(data.GetAttribute("name"), std::move(text)); // the first entry of a key wins
     }
     return texts;
 }
@@ -123,7 +123,7 @@ std::string NameText(const QName& name)
     return "{" + name.Namespace + "}" + name.LocalName;
 }
 
-}  // namespace
+} // namespace
 
 bool PrintSchemaProperty::IsParameterRef() const
 {
@@ -167,7 +167,8 @@ std::string CapabilityParameter::DataTypeName() const
 CapabilitiesModel::CapabilitiesModel(std::vector<CapabilityFeature> features,
                                      std::vector<CapabilityParameter> parameters,
                                      std::shared_ptr<const NamespaceTable> namespaces)
-    : m_features(std::move(features)), m_parameters(std::move(parameters)), m_namespaces(std::move(namespaces))
+    : m_features(std::move(features)), m_parameters(std::move(parameters)),
+      m_namespaces(std::move(namespaces))
 {
     if (!m_namespaces) {
         m_namespaces = std::make_shared<const NamespaceTable>();
@@ -206,9 +207,9 @@ const CapabilityParameter* CapabilitiesModel::FindParameter(const QName& name) c
     return index ? &m_parameters[*index] : nullptr;
 }
 
-std::optional<std::size_t> CapabilitiesModel::MatchOption(
-    std::size_t featureIndex, const QName& optionName,
-    const std::vector<PrintSchemaProperty>& scoredProperties) const
+std::optional<std::size_t>
+CapabilitiesModel::MatchOption(std::size_t featureIndex, const QName& optionName,
+                               const std::vector<PrintSchemaProperty>& scoredProperties) const
 {
     if (featureIndex >= m_features.size()) {
         return std::nullopt;
@@ -233,7 +234,8 @@ std::optional<std::size_t> CapabilitiesModel::MatchOption(
                 break;
             }
             if (have->IsParameterRef() || wanted.IsParameterRef()) {
-                allEqual = have->IsParameterRef() && wanted.IsParameterRef() && have->QNameValue == wanted.QNameValue;
+                allEqual = have->IsParameterRef() && wanted.IsParameterRef() &&
+                           have->QNameValue == wanted.QNameValue;
             } else {
                 allEqual = have->Text == wanted.Text;
             }
@@ -258,12 +260,14 @@ std::string ResourceKey(const QName& name)
     return std::string(uri) + "/" + name.LocalName;
 }
 
-std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument& pdc, const Xml::XmlDocument* pdr,
+std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument& pdc,
+                                                          const Xml::XmlDocument* pdr,
                                                           std::shared_ptr<const NamespaceTable> namespaces)
 {
     const Xml::XmlNode root = pdc.DocumentElement();
     if (!root) {
-        throw TicketError(TicketError::Code::Format, "the device capabilities document has no document element");
+        throw TicketError(TicketError::Code::Format,
+                          "the device capabilities document has no document element");
     }
     const std::map<std::string, std::string> resources = ReadResources(pdr);
 
@@ -274,7 +278,8 @@ std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument
 
     for (const Xml::XmlNode& child : ChildElements(root)) {
         const std::string type = PsfType(child);
-        const bool isFeature = type == "Feature" || (!child.HasAttributeNS(ns::Psf2Uri, "psftype") && HasOptionChild(child));
+        const bool isFeature =
+            type == "Feature" || (!child.HasAttributeNS(ns::Psf2Uri, "psftype") && HasOptionChild(child));
         if (isFeature) {
             CapabilityFeature feature;
             feature.Name = ElementName(child);
@@ -301,8 +306,9 @@ std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument
                 }
                 option.IsDefault = optionElement.GetAttributeNS(ns::Psf2Uri, "default") == "true";
                 option.Properties = ReadProperties(optionElement);
-                option.DisplayName = option.IsUnnamed() ? UnnamedDisplayName(option)
-                                                        : NamedDisplayName(option.Name, option.Properties, resources);
+                option.DisplayName = option.IsUnnamed()
+                                         ? UnnamedDisplayName(option)
+                                         : NamedDisplayName(option.Name, option.Properties, resources);
                 feature.Options.push_back(std::move(option));
             }
             if (feature.Options.empty()) {
@@ -334,7 +340,8 @@ std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument
     if (!namespaces) {
         namespaces = std::make_shared<const NamespaceTable>();
     }
-    return std::make_shared<const CapabilitiesModel>(std::move(features), std::move(parameters), std::move(namespaces));
+    return std::make_shared<const CapabilitiesModel>(std::move(features), std::move(parameters),
+                                                     std::move(namespaces));
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

@@ -40,10 +40,10 @@ struct PrintSchemaProperty
 
 struct CapabilityOption
 {
-    QName Name;  // empty for an unnamed option (psf:Option)
+    QName Name; // empty for an unnamed option (psf:Option)
     bool IsDefault = false;
     std::string DisplayName;
-    std::vector<PrintSchemaProperty> Properties;  // scored and plain, in PDC order
+    std::vector<PrintSchemaProperty> Properties; // scored and plain, in PDC order
 
     bool IsUnnamed() const { return Name.Empty(); }
     const PrintSchemaProperty* FindProperty(const QName& name, bool scored) const;
@@ -54,7 +54,7 @@ struct CapabilityFeature
     QName Name;
     std::string DisplayName;
     PrintTicketFeatureSelectionType SelectionType = PrintTicketFeatureSelectionType::PickOne;
-    std::vector<CapabilityOption> Options;  // never empty
+    std::vector<CapabilityOption> Options; // never empty
     std::size_t DefaultIndex = 0;
 
     const CapabilityOption& DefaultOption() const { return Options[DefaultIndex]; }
@@ -64,7 +64,7 @@ struct CapabilityParameter
 {
     QName Name;
     std::string DisplayName;
-    std::vector<PrintSchemaProperty> Properties;  // PDC order
+    std::vector<PrintSchemaProperty> Properties; // PDC order
 
     // The property psf:<localName>, or null.
     const PrintSchemaProperty* FindFrameworkProperty(std::string_view localName) const;
@@ -75,7 +75,7 @@ struct CapabilityParameter
 
 class CapabilitiesModel
 {
-public:
+  public:
     CapabilitiesModel(std::vector<CapabilityFeature> features, std::vector<CapabilityParameter> parameters,
                       std::shared_ptr<const NamespaceTable> namespaces);
 
@@ -97,7 +97,7 @@ public:
     std::optional<std::size_t> MatchOption(std::size_t featureIndex, const QName& optionName,
                                            const std::vector<PrintSchemaProperty>& scoredProperties) const;
 
-private:
+  private:
     std::vector<CapabilityFeature> m_features;
     std::vector<CapabilityParameter> m_parameters;
     std::shared_ptr<const NamespaceTable> m_namespaces;
@@ -106,11 +106,12 @@ private:
 // Builds the model from a PDC and an optional PDR (null: display names fall
 // back to the local names). Throws TicketError(Format) when the PDC has no
 // document element. Anything else that does not fit is skipped and logged.
-std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument& pdc, const Xml::XmlDocument* pdr,
-                                                          std::shared_ptr<const NamespaceTable> namespaces = nullptr);
+std::shared_ptr<const CapabilitiesModel>
+LoadCapabilities(const Xml::XmlDocument& pdc, const Xml::XmlDocument* pdr,
+                 std::shared_ptr<const NamespaceTable> namespaces = nullptr);
 
 // The PDR key of a name: the namespace URI without its scheme ("http://"), "/",
 // the local name.
 std::string ResourceKey(const QName& name);
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

@@ -6,12 +6,10 @@
 
 namespace Platform::Printing {
 
-PrintTicketFeature::PrintTicketFeature(std::shared_ptr<const CapabilitiesModel> model, std::size_t featureIndex,
-                                       std::shared_ptr<WorkflowPrintTicket> ticket,
+PrintTicketFeature::PrintTicketFeature(std::shared_ptr<const CapabilitiesModel> model,
+                                       std::size_t featureIndex, std::shared_ptr<WorkflowPrintTicket> ticket,
                                        std::shared_ptr<PrintTicketCapabilities> capabilities)
-    : m_model(std::move(model)),
-      m_featureIndex(featureIndex),
-      m_ticket(std::move(ticket)),
+    : m_model(std::move(model)), m_featureIndex(featureIndex), m_ticket(std::move(ticket)),
       m_capabilities(std::move(capabilities))
 {
     const std::size_t count = Data().Options.size();
@@ -88,7 +86,8 @@ void PrintTicketFeature::SetSelectedOption(const std::shared_ptr<PrintTicketOpti
         throw TicketError(TicketError::Code::ReadOnly, "the features of capabilities are read-only");
     }
     if (!option) {
-        throw TicketError(TicketError::Code::InvalidArgument, "no option given for feature " + Data().Name.LocalName);
+        throw TicketError(TicketError::Code::InvalidArgument,
+                          "no option given for feature " + Data().Name.LocalName);
     }
     // The option may come from another feature object or capabilities object of
     // the same printer: it qualifies when it is an option of this feature.
@@ -110,4 +109,4 @@ void PrintTicketFeature::SetSelectedOption(const std::shared_ptr<PrintTicketOpti
     }
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

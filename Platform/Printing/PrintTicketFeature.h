@@ -19,7 +19,7 @@ class WorkflowPrintTicket;
 // or of a capabilities object (read-only; its selected option is the default).
 class PrintTicketFeature
 {
-public:
+  public:
     PrintTicketFeature(std::shared_ptr<const CapabilitiesModel> model, std::size_t featureIndex,
                        std::shared_ptr<WorkflowPrintTicket> ticket,
                        std::shared_ptr<PrintTicketCapabilities> capabilities);
@@ -45,7 +45,7 @@ public:
     // option and on a capabilities feature, throws TicketError.
     void SetSelectedOption(const std::shared_ptr<PrintTicketOption>& option);
 
-private:
+  private:
     const CapabilityFeature& Data() const { return m_model->Features()[m_featureIndex]; }
 
     std::shared_ptr<const CapabilitiesModel> m_model;
@@ -55,4 +55,4 @@ private:
     std::vector<std::shared_ptr<PrintTicketOption>> m_options;
 };
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

@@ -10,13 +10,9 @@ namespace Platform::Printing {
 PrintTicketOption::PrintTicketOption(std::shared_ptr<const CapabilitiesModel> model, std::size_t featureIndex,
                                      std::size_t optionIndex, std::shared_ptr<WorkflowPrintTicket> ticket,
                                      std::shared_ptr<std::shared_ptr<PrintTicketCapabilities>> capabilities)
-    : m_model(std::move(model)),
-      m_featureIndex(featureIndex),
-      m_optionIndex(optionIndex),
-      m_ticket(std::move(ticket)),
-      m_capabilities(std::move(capabilities))
-{
-}
+    : m_model(std::move(model)), m_featureIndex(featureIndex), m_optionIndex(optionIndex),
+      m_ticket(std::move(ticket)), m_capabilities(std::move(capabilities))
+{}
 
 std::string PrintTicketOption::Name() const
 {
@@ -51,7 +47,8 @@ Xml::XmlNode PrintTicketOption::XmlNode()
     return Capabilities().OptionElement(m_featureIndex, m_optionIndex);
 }
 
-Xml::XmlNode PrintTicketOption::PropertyNode(std::string_view name, std::string_view xmlNamespace, bool scored)
+Xml::XmlNode PrintTicketOption::PropertyNode(std::string_view name, std::string_view xmlNamespace,
+                                             bool scored)
 {
     return Capabilities().OptionPropertyElement(m_featureIndex, m_optionIndex,
                                                 QName{std::string(xmlNamespace), std::string(name)}, scored);
@@ -80,8 +77,8 @@ std::shared_ptr<PrintTicketValue> PrintTicketOption::GetPropertyValue(std::strin
     return nullptr;
 }
 
-std::shared_ptr<PrintTicketValue> PrintTicketOption::GetScoredPropertyValue(std::string_view name,
-                                                                            std::string_view xmlNamespace) const
+std::shared_ptr<PrintTicketValue>
+PrintTicketOption::GetScoredPropertyValue(std::string_view name, std::string_view xmlNamespace) const
 {
     const QName wanted{std::string(xmlNamespace), std::string(name)};
     if (const PrintSchemaProperty* property = Data().FindProperty(wanted, true)) {
@@ -90,4 +87,4 @@ std::shared_ptr<PrintTicketValue> PrintTicketOption::GetScoredPropertyValue(std:
     return nullptr;
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

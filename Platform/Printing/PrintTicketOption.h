@@ -18,7 +18,7 @@ class WorkflowPrintTicket;
 // feature find their XML node in the capabilities document of that ticket.
 class PrintTicketOption
 {
-public:
+  public:
     // `capabilities` is the capabilities object the option belongs to; for an
     // option of a ticket's feature it is made from the ticket when first needed
     // and shared by the options of one feature object.
@@ -36,7 +36,8 @@ public:
     Xml::XmlNode GetPropertyNode(std::string_view name, std::string_view xmlNamespace);
     Xml::XmlNode GetScoredPropertyNode(std::string_view name, std::string_view xmlNamespace);
     // The value of the property / scored property, or null when the option has none.
-    std::shared_ptr<PrintTicketValue> GetPropertyValue(std::string_view name, std::string_view xmlNamespace) const;
+    std::shared_ptr<PrintTicketValue> GetPropertyValue(std::string_view name,
+                                                       std::string_view xmlNamespace) const;
     std::shared_ptr<PrintTicketValue> GetScoredPropertyValue(std::string_view name,
                                                              std::string_view xmlNamespace) const;
 
@@ -46,7 +47,7 @@ public:
     const CapabilityOption& Data() const { return Feature().Options[m_optionIndex]; }
     std::size_t OptionIndex() const { return m_optionIndex; }
 
-private:
+  private:
     PrintTicketCapabilities& Capabilities();
     Xml::XmlNode PropertyNode(std::string_view name, std::string_view xmlNamespace, bool scored);
 
@@ -57,4 +58,4 @@ private:
     std::shared_ptr<std::shared_ptr<PrintTicketCapabilities>> m_capabilities;
 };
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

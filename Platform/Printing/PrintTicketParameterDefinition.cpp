@@ -18,14 +18,13 @@ int32_t PropertyInteger(const CapabilityParameter& parameter, std::string_view l
     return Text::ParseInt32(property->Text).value_or(missing);
 }
 
-}  // namespace
+} // namespace
 
-PrintTicketParameterDefinition::PrintTicketParameterDefinition(std::shared_ptr<const CapabilitiesModel> model,
-                                                               std::size_t parameterIndex,
-                                                               std::shared_ptr<PrintTicketCapabilities> capabilities)
+PrintTicketParameterDefinition::PrintTicketParameterDefinition(
+    std::shared_ptr<const CapabilitiesModel> model, std::size_t parameterIndex,
+    std::shared_ptr<PrintTicketCapabilities> capabilities)
     : m_model(std::move(model)), m_parameterIndex(parameterIndex), m_capabilities(std::move(capabilities))
-{
-}
+{}
 
 Xml::XmlNode PrintTicketParameterDefinition::XmlNode()
 {
@@ -42,7 +41,8 @@ PrintTicketParameterDataType PrintTicketParameterDefinition::DataType() const
     if (IsInteger()) {
         return PrintTicketParameterDataType::Integer;
     }
-    return UnitType() == "numeric" ? PrintTicketParameterDataType::NumericString : PrintTicketParameterDataType::String;
+    return UnitType() == "numeric" ? PrintTicketParameterDataType::NumericString
+                                   : PrintTicketParameterDataType::String;
 }
 
 std::string PrintTicketParameterDefinition::UnitType() const
@@ -67,4 +67,4 @@ int32_t PrintTicketParameterDefinition::RangeMax() const
     return PropertyInteger(Data(), "MaxLength", std::numeric_limits<int32_t>::max());
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

@@ -15,7 +15,7 @@ class PrintTicketCapabilities;
 // An integer or string parameter that the capabilities define.
 class PrintTicketParameterDefinition
 {
-public:
+  public:
     PrintTicketParameterDefinition(std::shared_ptr<const CapabilitiesModel> model, std::size_t parameterIndex,
                                    std::shared_ptr<PrintTicketCapabilities> capabilities);
 
@@ -30,7 +30,7 @@ public:
     int32_t RangeMin() const;
     int32_t RangeMax() const;
 
-private:
+  private:
     const CapabilityParameter& Data() const { return m_model->Parameters()[m_parameterIndex]; }
     bool IsInteger() const;
 
@@ -39,4 +39,4 @@ private:
     std::shared_ptr<PrintTicketCapabilities> m_capabilities;
 };
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

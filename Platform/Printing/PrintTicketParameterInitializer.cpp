@@ -7,8 +7,7 @@ namespace Platform::Printing {
 PrintTicketParameterInitializer::PrintTicketParameterInitializer(std::shared_ptr<WorkflowPrintTicket> ticket,
                                                                  QName name)
     : m_ticket(std::move(ticket)), m_name(std::move(name))
-{
-}
+{}
 
 Xml::XmlNode PrintTicketParameterInitializer::XmlNode()
 {
@@ -40,4 +39,4 @@ void PrintTicketParameterInitializer::SetValue(const std::shared_ptr<PrintTicket
         Detail::TicketValueData{value->Type() == PrintTicketValueType::Integer, value->GetValueAsString()};
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

@@ -14,7 +14,7 @@ class WorkflowPrintTicket;
 // The value a ticket gives a parameter; reads and writes the ticket at once.
 class PrintTicketParameterInitializer
 {
-public:
+  public:
     PrintTicketParameterInitializer(std::shared_ptr<WorkflowPrintTicket> ticket, QName name);
 
     std::string Name() const { return m_name.LocalName; }
@@ -27,9 +27,9 @@ public:
     // xsd:string); null removes it.
     void SetValue(const std::shared_ptr<PrintTicketValue>& value);
 
-private:
+  private:
     std::shared_ptr<WorkflowPrintTicket> m_ticket;
     QName m_name;
 };
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

@@ -74,8 +74,9 @@ std::shared_ptr<PrintTicketValue> MakePropertyValue(const PrintSchemaProperty& p
 {
     if (property.IsParameterRef()) {
         if (property.QNameValue && !namespaces.PrefixOf(property.QNameValue->Namespace).empty()) {
-            return PrintTicketValue::FromUnknown(std::string(namespaces.PrefixOf(property.QNameValue->Namespace)) +
-                                                 ":" + property.QNameValue->LocalName);
+            return PrintTicketValue::FromUnknown(
+                std::string(namespaces.PrefixOf(property.QNameValue->Namespace)) + ":" +
+                property.QNameValue->LocalName);
         }
         return PrintTicketValue::FromUnknown(property.Text);
     }
@@ -97,4 +98,4 @@ std::string DisplayQName(const QName& name, const NamespaceTable& namespaces)
     return "{" + name.Namespace + "}" + name.LocalName;
 }
 
-}  // namespace Platform::Printing::Detail
+} // namespace Platform::Printing::Detail

@@ -16,26 +16,26 @@ namespace Platform::Printing::Detail {
 
 struct TicketOption
 {
-    QName Name;                                      // empty: unnamed
-    std::vector<PrintSchemaProperty> ScoredProperties;  // as the ticket carries them
+    QName Name;                                        // empty: unnamed
+    std::vector<PrintSchemaProperty> ScoredProperties; // as the ticket carries them
 };
 
 struct TicketFeature
 {
     QName Name;
-    std::optional<TicketOption> Option;  // empty when the feature has no psf:Option
+    std::optional<TicketOption> Option; // empty when the feature has no psf:Option
 };
 
 struct TicketValueData
 {
-    bool IsInteger = false;  // written as xsd:integer, else xsd:string
+    bool IsInteger = false; // written as xsd:integer, else xsd:string
     std::string Text;
 };
 
 struct TicketInitializer
 {
     QName Name;
-    std::optional<TicketValueData> Value;  // empty when there is no psf:Value
+    std::optional<TicketValueData> Value; // empty when there is no psf:Value
 };
 
 struct TicketState
@@ -67,4 +67,4 @@ std::shared_ptr<PrintTicketValue> MakePropertyValue(const PrintSchemaProperty& p
 // for a namespace outside the table (report texts only).
 std::string DisplayQName(const QName& name, const NamespaceTable& namespaces);
 
-}  // namespace Platform::Printing::Detail
+} // namespace Platform::Printing::Detail

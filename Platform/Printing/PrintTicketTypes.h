@@ -12,9 +12,23 @@
 
 namespace Platform::Printing {
 
-enum class PrintTicketFeatureSelectionType { PickOne = 0, PickMany = 1 };
-enum class PrintTicketParameterDataType { Integer = 0, NumericString = 1, String = 2 };
-enum class PrintTicketValueType { Integer = 0, String = 1, Unknown = 2 };
+enum class PrintTicketFeatureSelectionType
+{
+    PickOne = 0,
+    PickMany = 1
+};
+enum class PrintTicketParameterDataType
+{
+    Integer = 0,
+    NumericString = 1,
+    String = 2
+};
+enum class PrintTicketValueType
+{
+    Integer = 0,
+    String = 1,
+    Unknown = 2
+};
 
 // A namespace URI with a local name. An unnamed option has an empty QName.
 struct QName
@@ -39,13 +53,18 @@ inline constexpr int32_t TicketInvalidDataError = static_cast<int32_t>(0x8007000
 
 class TicketError : public std::runtime_error
 {
-public:
-    enum class Code { InvalidArgument, ReadOnly, Format };
+  public:
+    enum class Code
+    {
+        InvalidArgument,
+        ReadOnly,
+        Format
+    };
 
     TicketError(Code code, const std::string& message) : std::runtime_error(message), m_code(code) {}
     Code ErrorCode() const { return m_code; }
 
-private:
+  private:
     Code m_code;
 };
 
@@ -54,7 +73,7 @@ private:
 // configured (every process of the app must use the same value).
 class NamespaceTable
 {
-public:
+  public:
     struct Binding
     {
         std::string Prefix;
@@ -71,9 +90,9 @@ public:
     // The prefix written for a URI; empty when the URI is not in the table.
     std::string_view PrefixOf(std::string_view uri) const;
 
-private:
+  private:
     std::string m_makerNamespace;
     std::vector<Binding> m_bindings;
 };
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

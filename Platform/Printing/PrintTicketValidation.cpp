@@ -95,20 +95,22 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
                 report.push_back("feature " + DisplayQName(feature.Name, names) + ": option " +
                                  TicketOptionText(*feature.Option, names) + " replaced by " + defaultText);
             } else {
-                report.push_back("feature " + DisplayQName(feature.Name, names) + ": no option, " + defaultText +
-                                 " selected");
+                report.push_back("feature " + DisplayQName(feature.Name, names) + ": no option, " +
+                                 defaultText + " selected");
             }
         }
         feature.Option = Detail::CanonicalOption(capability.Options[*selected]);
         features.push_back(std::move(feature));
     }
     for (const CapabilityFeature& capability : model.Features()) {
-        const bool present = std::any_of(features.begin(), features.end(),
-                                         [&](const Detail::TicketFeature& f) { return f.Name == capability.Name; });
+        const bool present =
+            std::any_of(features.begin(), features.end(),
+                        [&](const Detail::TicketFeature& f) { return f.Name == capability.Name; });
         if (!present) {
             report.push_back("feature " + DisplayQName(capability.Name, names) + " added with " +
                              OptionText(capability.DefaultOption(), names));
-            features.push_back(Detail::TicketFeature{capability.Name, Detail::CanonicalOption(capability.DefaultOption())});
+            features.push_back(
+                Detail::TicketFeature{capability.Name, Detail::CanonicalOption(capability.DefaultOption())});
         }
     }
 
@@ -127,13 +129,15 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
                 initializer.Value ? Text::ParseInt32(initializer.Value->Text) : std::optional<int32_t>();
             if (!value) {
                 const std::optional<Detail::TicketValueData> fallback = DefaultValue(*parameter);
-                const std::string written = initializer.Value ? "\"" + initializer.Value->Text + "\"" : "no value";
+                const std::string written =
+                    initializer.Value ? "\"" + initializer.Value->Text + "\"" : "no value";
                 if (!fallback) {
-                    report.push_back("parameter " + displayName + ": " + written + " is not an integer, removed");
+                    report.push_back("parameter " + displayName + ": " + written +
+                                     " is not an integer, removed");
                     continue;
                 }
-                report.push_back("parameter " + displayName + ": " + written + " is not an integer, default " +
-                                 fallback->Text + " used");
+                report.push_back("parameter " + displayName + ": " + written +
+                                 " is not an integer, default " + fallback->Text + " used");
                 value = Text::ParseInt32(fallback->Text);
             }
             const std::optional<int32_t> minimum = IntegerProperty(*parameter, "MinValue");
@@ -141,8 +145,8 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
             if (minimum && maximum && *minimum <= *maximum) {
                 const int32_t clamped = std::clamp(*value, *minimum, *maximum);
                 if (clamped != *value) {
-                    report.push_back("parameter " + displayName + " clamped from " + std::to_string(*value) + " to " +
-                                     std::to_string(clamped));
+                    report.push_back("parameter " + displayName + " clamped from " + std::to_string(*value) +
+                                     " to " + std::to_string(clamped));
                     value = clamped;
                 }
             }
@@ -174,7 +178,8 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
                 value->Text = std::to_string(std::clamp(number, *minimum, *maximum));
             }
         }
-        report.push_back("parameter " + DisplayQName(parameter.Name, names) + " added with \"" + value->Text + "\"");
+        report.push_back("parameter " + DisplayQName(parameter.Name, names) + " added with \"" + value->Text +
+                         "\"");
         initializers.push_back(Detail::TicketInitializer{parameter.Name, std::move(value)});
     }
 
@@ -182,7 +187,9 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
     const auto featureRank = [&](const Detail::TicketFeature& f) { return *model.FeatureIndex(f.Name); };
     std::stable_sort(features.begin(), features.end(),
                      [&](const auto& a, const auto& b) { return featureRank(a) < featureRank(b); });
-    const auto parameterRank = [&](const Detail::TicketInitializer& i) { return *model.ParameterIndex(i.Name); };
+    const auto parameterRank = [&](const Detail::TicketInitializer& i) {
+        return *model.ParameterIndex(i.Name);
+    };
     std::stable_sort(initializers.begin(), initializers.end(),
                      [&](const auto& a, const auto& b) { return parameterRank(a) < parameterRank(b); });
     state.Features = std::move(features);
@@ -197,10 +204,10 @@ void LogReport(std::string_view function, const std::vector<std::string>& report
     }
 }
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<WorkflowPrintTicket> WorkflowPrintTicket::MergeAndValidateTicket(
-    const std::shared_ptr<WorkflowPrintTicket>& delta)
+std::shared_ptr<WorkflowPrintTicket>
+WorkflowPrintTicket::MergeAndValidateTicket(const std::shared_ptr<WorkflowPrintTicket>& delta)
 {
     TicketState merged = m_state;
     if (delta) {
@@ -245,7 +252,8 @@ std::shared_ptr<WorkflowPrintTicket> CreateDefaultTicket(std::shared_ptr<const C
     }
     TicketState state;
     for (const CapabilityFeature& feature : model->Features()) {
-        state.Features.push_back(Detail::TicketFeature{feature.Name, Detail::CanonicalOption(feature.DefaultOption())});
+        state.Features.push_back(
+            Detail::TicketFeature{feature.Name, Detail::CanonicalOption(feature.DefaultOption())});
     }
     for (const CapabilityParameter& parameter : model->Parameters()) {
         if (std::optional<Detail::TicketValueData> value = DefaultValue(parameter)) {
@@ -254,9 +262,10 @@ std::shared_ptr<WorkflowPrintTicket> CreateDefaultTicket(std::shared_ptr<const C
     }
     std::vector<std::string> report = ValidationPass(*model, state);
     LogReport("WorkflowPrintTicket.CreateDefaultTicket", report);
-    std::shared_ptr<WorkflowPrintTicket> ticket = WorkflowPrintTicket::Create(std::move(model), std::move(state));
+    std::shared_ptr<WorkflowPrintTicket> ticket =
+        WorkflowPrintTicket::Create(std::move(model), std::move(state));
     ticket->SetReport(std::move(report));
     return ticket;
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

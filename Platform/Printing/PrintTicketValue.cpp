@@ -43,4 +43,4 @@ std::string PrintTicketValue::GetValueAsString() const
     return m_text;
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

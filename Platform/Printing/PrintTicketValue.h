@@ -14,7 +14,7 @@ namespace Platform::Printing {
 // the referenced name.
 class PrintTicketValue
 {
-public:
+  public:
     static std::shared_ptr<PrintTicketValue> FromInteger(int32_t value);
     static std::shared_ptr<PrintTicketValue> FromString(std::string value);
     static std::shared_ptr<PrintTicketValue> FromUnknown(std::string text);
@@ -28,13 +28,12 @@ public:
 
     PrintTicketValue(PrintTicketValueType type, int32_t integer, std::string text)
         : m_type(type), m_integer(integer), m_text(std::move(text))
-    {
-    }
+    {}
 
-private:
+  private:
     PrintTicketValueType m_type;
     int32_t m_integer;
     std::string m_text;
 };
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

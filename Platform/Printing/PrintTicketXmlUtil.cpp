@@ -70,7 +70,7 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 QName ElementName(const Xml::XmlNode& element)
 {
@@ -134,7 +134,8 @@ std::optional<QName> ResolveQNameText(const Xml::XmlNode& element, std::string_v
     return QName{std::move(*uri), std::string(local)};
 }
 
-std::string AttributeValue(const Xml::XmlNode& element, std::string_view namespaceUri, std::string_view localName)
+std::string AttributeValue(const Xml::XmlNode& element, std::string_view namespaceUri,
+                           std::string_view localName)
 {
     return element.GetAttributeNS(namespaceUri, localName);
 }
@@ -180,10 +181,10 @@ Xml::XmlNode CreateEngineRoot(Xml::XmlDocument& document, std::string_view local
 {
     // Loading the skeleton gives the document its XML declaration node, which the
     // DOM writes back on save.
-    document.LoadXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?><psf:" + std::string(localName) + " xmlns:psf=\"" +
-                     std::string(PrintSchemaNamespaces::PsfUri) + "\" version=\"1\"/>");
+    document.LoadXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?><psf:" + std::string(localName) +
+                     " xmlns:psf=\"" + std::string(PrintSchemaNamespaces::PsfUri) + "\" version=\"1\"/>");
     return document.DocumentElement();
 }
 
-}  // namespace Detail
-}  // namespace Platform::Printing
+} // namespace Detail
+} // namespace Platform::Printing

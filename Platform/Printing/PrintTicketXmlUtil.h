@@ -31,7 +31,8 @@ std::optional<std::string> LookupNamespace(const Xml::XmlNode& element, std::str
 std::optional<QName> ResolveQNameText(const Xml::XmlNode& element, std::string_view text);
 
 // The value of the attribute (namespace, local name), empty when absent.
-std::string AttributeValue(const Xml::XmlNode& element, std::string_view namespaceUri, std::string_view localName);
+std::string AttributeValue(const Xml::XmlNode& element, std::string_view namespaceUri,
+                           std::string_view localName);
 
 // Writes names with the engine's prefixes on one document: every binding of the
 // namespace table is declared on the root when the writer is made; a URI outside
@@ -39,7 +40,7 @@ std::string AttributeValue(const Xml::XmlNode& element, std::string_view namespa
 // at that moment.
 class PrefixWriter
 {
-public:
+  public:
     PrefixWriter(Xml::XmlNode root, const NamespaceTable& namespaces);
 
     std::string Prefix(const std::string& uri);
@@ -48,7 +49,7 @@ public:
     // A new element in the document of the root, named by its QName.
     Xml::XmlNode CreateElement(const QName& name);
 
-private:
+  private:
     Xml::XmlNode m_root;
     const NamespaceTable& m_namespaces;
     std::map<std::string, std::string> m_extra;
@@ -58,4 +59,4 @@ private:
 // element `psf:<localName> version="1"`, and returns the root.
 Xml::XmlNode CreateEngineRoot(Xml::XmlDocument& document, std::string_view localName);
 
-}  // namespace Platform::Printing::Detail
+} // namespace Platform::Printing::Detail

@@ -117,15 +117,17 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
                 if (optionElement.HasAttribute("name")) {
                     std::optional<QName> optionName = NameAttribute(optionElement);
                     if (!optionName) {
-                        state.ReadNotes.push_back("feature " + child.GetAttribute("name") + ": option name \"" +
-                                                  optionElement.GetAttribute("name") + "\" is not a usable name");
+                        state.ReadNotes.push_back("feature " + child.GetAttribute("name") +
+                                                  ": option name \"" + optionElement.GetAttribute("name") +
+                                                  "\" is not a usable name");
                         break;
                     }
                     option.Name = std::move(*optionName);
                 }
                 for (const Xml::XmlNode& propertyElement : ChildElements(optionElement)) {
                     if (ElementName(propertyElement) == Psf("ScoredProperty")) {
-                        if (std::optional<PrintSchemaProperty> property = ReadScoredProperty(propertyElement)) {
+                        if (std::optional<PrintSchemaProperty> property =
+                                ReadScoredProperty(propertyElement)) {
                             option.ScoredProperties.push_back(std::move(*property));
                         }
                     }
@@ -148,9 +150,10 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
             Detail::TicketInitializer initializer{std::move(*name), std::nullopt};
             for (const Xml::XmlNode& valueElement : ChildElements(child)) {
                 if (ElementName(valueElement) == Psf("Value")) {
-                    const std::optional<QName> type =
-                        Detail::ResolveQNameText(valueElement, valueElement.GetAttributeNS(ns::XsiUri, "type"));
-                    initializer.Value = Detail::TicketValueData{type && *type == XsdInteger, valueElement.InnerText()};
+                    const std::optional<QName> type = Detail::ResolveQNameText(
+                        valueElement, valueElement.GetAttributeNS(ns::XsiUri, "type"));
+                    initializer.Value =
+                        Detail::TicketValueData{type && *type == XsdInteger, valueElement.InnerText()};
                     break;
                 }
             }
@@ -176,7 +179,8 @@ void WriteValue(Detail::PrefixWriter& writer, Xml::XmlNode parent, const QName& 
     }
 }
 
-Xml::XmlNode WriteFeature(Detail::PrefixWriter& writer, Xml::XmlNode root, const Detail::TicketFeature& feature)
+Xml::XmlNode WriteFeature(Detail::PrefixWriter& writer, Xml::XmlNode root,
+                          const Detail::TicketFeature& feature)
 {
     Xml::XmlNode element = writer.CreateElement(Psf("Feature"));
     root.AppendChild(element);
@@ -196,7 +200,8 @@ Xml::XmlNode WriteFeature(Detail::PrefixWriter& writer, Xml::XmlNode root, const
         if (property.IsParameterRef()) {
             Xml::XmlNode reference = writer.CreateElement(Psf("ParameterRef"));
             scored.AppendChild(reference);
-            reference.SetAttribute("name", property.QNameValue ? writer.Text(*property.QNameValue) : property.Text);
+            reference.SetAttribute("name",
+                                   property.QNameValue ? writer.Text(*property.QNameValue) : property.Text);
         } else {
             WriteValue(writer, scored, property.Type, property.Text);
         }
@@ -211,20 +216,22 @@ Xml::XmlNode WriteInitializer(Detail::PrefixWriter& writer, Xml::XmlNode root,
     root.AppendChild(element);
     element.SetAttribute("name", writer.Text(initializer.Name));
     if (initializer.Value) {
-        WriteValue(writer, element, initializer.Value->IsInteger ? XsdInteger : XsdString, initializer.Value->Text);
+        WriteValue(writer, element, initializer.Value->IsInteger ? XsdInteger : XsdString,
+                   initializer.Value->Text);
     }
     return element;
 }
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<WorkflowPrintTicket> WorkflowPrintTicket::Create(std::shared_ptr<const CapabilitiesModel> model,
-                                                                 Detail::TicketState state)
+std::shared_ptr<WorkflowPrintTicket>
+WorkflowPrintTicket::Create(std::shared_ptr<const CapabilitiesModel> model, Detail::TicketState state)
 {
     return std::make_shared<WorkflowPrintTicket>(std::move(model), std::move(state));
 }
 
-WorkflowPrintTicket::WorkflowPrintTicket(std::shared_ptr<const CapabilitiesModel> model, Detail::TicketState state)
+WorkflowPrintTicket::WorkflowPrintTicket(std::shared_ptr<const CapabilitiesModel> model,
+                                         Detail::TicketState state)
     : m_model(std::move(model)), m_state(std::move(state))
 {
     if (!m_model) {
@@ -252,7 +259,8 @@ void WorkflowPrintTicket::SyncDocument()
     m_initializerElements.clear();
     Xml::XmlNode root = Detail::CreateEngineRoot(m_document, "PrintTicket");
     Detail::PrefixWriter writer(root, m_model->Namespaces());
-    for (std::size_t index : CanonicalOrder(m_state.Features, [&](const QName& n) { return m_model->FeatureIndex(n); })) {
+    for (std::size_t index :
+         CanonicalOrder(m_state.Features, [&](const QName& n) { return m_model->FeatureIndex(n); })) {
         const Detail::TicketFeature& feature = m_state.Features[index];
         m_featureElements.emplace_back(feature.Name, WriteFeature(writer, root, feature));
     }
@@ -319,8 +327,8 @@ std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::GetFeature(std::string_
     return std::make_shared<PrintTicketFeature>(m_model, *index, shared_from_this(), nullptr);
 }
 
-std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::GetParameterInitializer(
-    std::string_view name, std::string_view xmlNamespace)
+std::shared_ptr<PrintTicketParameterInitializer>
+WorkflowPrintTicket::GetParameterInitializer(std::string_view name, std::string_view xmlNamespace)
 {
     QName wanted{std::string(xmlNamespace), std::string(name)};
     if (m_state.FindInitializer(wanted) == nullptr) {
@@ -329,9 +337,9 @@ std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::GetParamet
     return std::make_shared<PrintTicketParameterInitializer>(shared_from_this(), std::move(wanted));
 }
 
-std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::SetInitializer(std::string_view name,
-                                                                                     std::string_view xmlNamespace,
-                                                                                     Detail::TicketValueData value)
+std::shared_ptr<PrintTicketParameterInitializer>
+WorkflowPrintTicket::SetInitializer(std::string_view name, std::string_view xmlNamespace,
+                                    Detail::TicketValueData value)
 {
     QName wanted{std::string(xmlNamespace), std::string(name)};
     if (wanted.LocalName.empty()) {
@@ -346,20 +354,25 @@ std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::SetInitial
     return std::make_shared<PrintTicketParameterInitializer>(shared_from_this(), std::move(wanted));
 }
 
-std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::SetParameterInitializerAsInteger(
-    std::string_view name, std::string_view xmlNamespace, int32_t value)
+std::shared_ptr<PrintTicketParameterInitializer>
+WorkflowPrintTicket::SetParameterInitializerAsInteger(std::string_view name, std::string_view xmlNamespace,
+                                                      int32_t value)
 {
     return SetInitializer(name, xmlNamespace, Detail::TicketValueData{true, std::to_string(value)});
 }
 
-std::shared_ptr<PrintTicketParameterInitializer> WorkflowPrintTicket::SetParameterInitializerAsString(
-    std::string_view name, std::string_view xmlNamespace, std::string_view value)
+std::shared_ptr<PrintTicketParameterInitializer>
+WorkflowPrintTicket::SetParameterInitializerAsString(std::string_view name, std::string_view xmlNamespace,
+                                                     std::string_view value)
 {
     return SetInitializer(name, xmlNamespace, Detail::TicketValueData{false, std::string(value)});
 }
 
-#define LUMETRA_TICKET_FEATURE(Property, Uri, Keyword) \
-    std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::Property() { return GetFeature(Keyword, Uri); }
+#define LUMETRA_TICKET_FEATURE(Property, Uri, Keyword)                                                       \
+    std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::Property()                                      \
+    {                                                                                                        \
+        return GetFeature(Keyword, Uri);                                                                     \
+    }
 LUMETRA_TICKET_FEATURE(DocumentBindingFeature, ns::PskUri, "DocumentBinding")
 LUMETRA_TICKET_FEATURE(DocumentCollateFeature, ns::PskUri, "DocumentCollate")
 LUMETRA_TICKET_FEATURE(DocumentDuplexFeature, ns::PskUri, "DocumentDuplex")
@@ -377,7 +390,8 @@ LUMETRA_TICKET_FEATURE(PageOutputQualityFeature, ns::PskUri, "PageOutputQuality"
 LUMETRA_TICKET_FEATURE(PageResolutionFeature, ns::PskUri, "PageResolution")
 #undef LUMETRA_TICKET_FEATURE
 
-std::shared_ptr<WorkflowPrintTicket> ParseTicket(std::shared_ptr<const CapabilitiesModel> model, std::string_view xml)
+std::shared_ptr<WorkflowPrintTicket> ParseTicket(std::shared_ptr<const CapabilitiesModel> model,
+                                                 std::string_view xml)
 {
     Xml::XmlDocument document;
     try {
@@ -397,4 +411,4 @@ std::string SerializeTicket(WorkflowPrintTicket& ticket)
     return ticket.XmlNode().GetXml();
 }
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

@@ -31,7 +31,7 @@ class PrintTicketParameterInitializer;
 
 class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTicket>
 {
-public:
+  public:
     // A ticket with this content over the model; not validated.
     static std::shared_ptr<WorkflowPrintTicket> Create(std::shared_ptr<const CapabilitiesModel> model,
                                                        Detail::TicketState state);
@@ -64,18 +64,18 @@ public:
     std::shared_ptr<PrintTicketFeature> GetFeature(std::string_view name, std::string_view xmlNamespace);
     // The initializer of that name, or null.
     std::shared_ptr<PrintTicketParameterInitializer> GetParameterInitializer(std::string_view name,
-                                                                              std::string_view xmlNamespace);
+                                                                             std::string_view xmlNamespace);
     // Creates or replaces the initializer; never validates.
-    std::shared_ptr<PrintTicketParameterInitializer> SetParameterInitializerAsInteger(std::string_view name,
-                                                                                       std::string_view xmlNamespace,
-                                                                                       int32_t value);
-    std::shared_ptr<PrintTicketParameterInitializer> SetParameterInitializerAsString(std::string_view name,
-                                                                                      std::string_view xmlNamespace,
-                                                                                      std::string_view value);
+    std::shared_ptr<PrintTicketParameterInitializer>
+    SetParameterInitializerAsInteger(std::string_view name, std::string_view xmlNamespace, int32_t value);
+    std::shared_ptr<PrintTicketParameterInitializer>
+    SetParameterInitializerAsString(std::string_view name, std::string_view xmlNamespace,
+                                    std::string_view value);
 
     // A new, validated ticket: this ticket with the features and initializers
     // of `delta` (may be null) laid over it. Changes neither ticket.
-    std::shared_ptr<WorkflowPrintTicket> MergeAndValidateTicket(const std::shared_ptr<WorkflowPrintTicket>& delta);
+    std::shared_ptr<WorkflowPrintTicket>
+    MergeAndValidateTicket(const std::shared_ptr<WorkflowPrintTicket>& delta);
     // Whether the ticket is valid as it is; the ticket is not changed. The
     // repairs a validation would make are in LastValidationReport().
     WorkflowPrintTicketValidationResult Validate();
@@ -98,11 +98,10 @@ public:
 
     WorkflowPrintTicket(std::shared_ptr<const CapabilitiesModel> model, Detail::TicketState state);
 
-private:
+  private:
     void SyncDocument();
-    std::shared_ptr<PrintTicketParameterInitializer> SetInitializer(std::string_view name,
-                                                                    std::string_view xmlNamespace,
-                                                                    Detail::TicketValueData value);
+    std::shared_ptr<PrintTicketParameterInitializer>
+    SetInitializer(std::string_view name, std::string_view xmlNamespace, Detail::TicketValueData value);
 
     std::shared_ptr<const CapabilitiesModel> m_model;
     Detail::TicketState m_state;
@@ -120,9 +119,10 @@ std::shared_ptr<WorkflowPrintTicket> CreateDefaultTicket(std::shared_ptr<const C
 // A ticket read from XML text (any prefixes, any order), not validated. What
 // cannot be used is dropped and noted for the next validation. Throws
 // TicketError(Format) with the parser's message when the text is not XML.
-std::shared_ptr<WorkflowPrintTicket> ParseTicket(std::shared_ptr<const CapabilitiesModel> model, std::string_view xml);
+std::shared_ptr<WorkflowPrintTicket> ParseTicket(std::shared_ptr<const CapabilitiesModel> model,
+                                                 std::string_view xml);
 
 // The ticket's canonical document as compact UTF-8 text.
 std::string SerializeTicket(WorkflowPrintTicket& ticket);
 
-}  // namespace Platform::Printing
+} // namespace Platform::Printing

@@ -30,7 +30,7 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-}  // namespace
+} // namespace
 
 std::optional<int32_t> ParseInt32(std::string_view text)
 {
@@ -170,4 +170,4 @@ std::string FormatFixed(double value, int digits)
     }
 }
 
-}  // namespace Platform::Text
+} // namespace Platform::Text

@@ -36,4 +36,4 @@ std::optional<int32_t> TruncateToInt32(double value);
 // value rounded to that many places, "." as separator, "-" for negatives.
 std::string FormatFixed(double value, int digits);
 
-}  // namespace Platform::Text
+} // namespace Platform::Text

@@ -15,8 +15,8 @@ bool CheckConfig::IsValidValue(const std::string& text, int32_t maximum, int32_t
     return value && IsValidIntValue(*value, maximum, minimum);
 }
 
-std::string CheckConfig::GetValidDictValue(const SettingsMap* settings, const std::string& key, int32_t maximum,
-                                           int32_t minimum, const std::string& defaultValue)
+std::string CheckConfig::GetValidDictValue(const SettingsMap* settings, const std::string& key,
+                                           int32_t maximum, int32_t minimum, const std::string& defaultValue)
 {
     if (settings == nullptr) {
         return defaultValue;
@@ -58,4 +58,4 @@ std::string CheckConfig::GetValidDictUnitValue(const SettingsMap* settings, cons
     return std::to_string(*micro);
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

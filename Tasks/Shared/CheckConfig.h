@@ -13,7 +13,7 @@ namespace Tasks::Shared {
 
 class CheckConfig
 {
-public:
+  public:
     // Saved settings: feature or parameter keyword → saved text.
     using SettingsMap = Platform::Text::OrderedMap<std::string, std::string>;
 
@@ -33,4 +33,4 @@ public:
                                              int32_t defaultValue);
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -53,7 +53,8 @@ bool PagesPerSheetIs(const IPrintTicketOption& option, int32_t pages)
 std::vector<ValidateFeatureOption> SetNupAllDocumentNormal(IWorkflowPrintTicket& ticket)
 {
     std::vector<ValidateFeatureOption> changes;
-    if (std::shared_ptr<IPrintTicketFeature> nup = ticket.GetFeature("JobNUpAllDocumentsContiguously", Psk())) {
+    if (std::shared_ptr<IPrintTicketFeature> nup =
+            ticket.GetFeature("JobNUpAllDocumentsContiguously", Psk())) {
         for (const std::shared_ptr<IPrintTicketOption>& option : *nup->Options()) {
             if (PagesPerSheetIs(*option, 1)) {
                 ValidateFeatureOption change("JobNUpAllDocumentsContiguously", Psk());
@@ -79,7 +80,8 @@ std::vector<ValidateFeatureOption> SetNupAllDocumentNormal(IWorkflowPrintTicket&
 // The binding of a booklet turned into plain long-edge duplex.
 std::optional<std::string> GetBindTypeForBooklet(IWorkflowPrintTicket& ticket, bool isTwoInOne)
 {
-    const std::optional<std::string> orientation = SelectedOptionName(ticket.GetFeature("PageOrientation", Psk()));
+    const std::optional<std::string> orientation =
+        SelectedOptionName(ticket.GetFeature("PageOrientation", Psk()));
     if (!orientation) {
         return std::nullopt;
     }
@@ -93,7 +95,8 @@ std::optional<std::string> GetValidatedDuplexBindType(IWorkflowPrintTicket& tick
                                                       const std::optional<std::string>& duplexOption,
                                                       bool isTwoInOne)
 {
-    const std::optional<std::string> orientation = SelectedOptionName(ticket.GetFeature("PageOrientation", Psk()));
+    const std::optional<std::string> orientation =
+        SelectedOptionName(ticket.GetFeature("PageOrientation", Psk()));
     if (!orientation) {
         return std::nullopt;
     }
@@ -114,7 +117,7 @@ std::optional<std::string> GetValidatedDuplexBindType(IWorkflowPrintTicket& tick
     }
     bool isLongEdge = edge.find("LongEdge") != std::string::npos;
     if (isTwoInOne) {
-        isLongEdge = !isLongEdge;  // a 2-in-1 page is turned on the sheet
+        isLongEdge = !isLongEdge; // a 2-in-1 page is turned on the sheet
     }
     const bool wrongEdge = (duplexOption == "TwoSidedLongEdge" && !isLongEdge) ||
                            (duplexOption == "TwoSidedShortEdge" && isLongEdge);
@@ -134,9 +137,10 @@ std::optional<std::string> GetValidatedDuplexBindType(IWorkflowPrintTicket& tick
     return turned->second;
 }
 
-}  // namespace
+} // namespace
 
-const DuplexBookletValidateUtil::OptionToImageSourceMap& DuplexBookletValidateUtil::GetOptionToImageSourceDic()
+const DuplexBookletValidateUtil::OptionToImageSourceMap&
+DuplexBookletValidateUtil::GetOptionToImageSourceDic()
 {
     static const OptionToImageSourceMap s_optionToImageSourceDic = {
         {{"BindLeft", true}, {"ms-appx:///Assets/Common/dup1p.svg", "LongEdgeL"}},
@@ -162,11 +166,13 @@ std::vector<ValidateFeatureOption> DuplexBookletValidateUtil::ValidateDuplexBook
     return ValidateDuplexBooklet(wrapped);
 }
 
-std::vector<ValidateFeatureOption> DuplexBookletValidateUtil::ValidateDuplexBooklet(IWorkflowPrintTicket& ticket)
+std::vector<ValidateFeatureOption>
+DuplexBookletValidateUtil::ValidateDuplexBooklet(IWorkflowPrintTicket& ticket)
 {
     std::vector<ValidateFeatureOption> changes;
     std::shared_ptr<IPrintTicketFeature> duplexBooklet = ticket.GetFeature("JobDuplexBooklet", Qvpsk());
-    std::shared_ptr<IPrintTicketFeature> duplex = ticket.GetFeature("JobDuplexAllDocumentsContiguously", Psk());
+    std::shared_ptr<IPrintTicketFeature> duplex =
+        ticket.GetFeature("JobDuplexAllDocumentsContiguously", Psk());
     if (!duplexBooklet || !duplex) {
         return changes;
     }
@@ -216,7 +222,8 @@ std::vector<ValidateFeatureOption> DuplexBookletValidateUtil::ValidateDuplexBook
     }
     bool isTwoInOne = false;
     if (!isNupChanged) {
-        if (std::shared_ptr<IPrintTicketFeature> nup = ticket.GetFeature("JobNUpAllDocumentsContiguously", Psk())) {
+        if (std::shared_ptr<IPrintTicketFeature> nup =
+                ticket.GetFeature("JobNUpAllDocumentsContiguously", Psk())) {
             std::shared_ptr<IPrintTicketOption> selected = nup->GetSelectedOption();
             isTwoInOne = selected && PagesPerSheetIs(*selected, 2);
         }
@@ -233,7 +240,8 @@ std::vector<ValidateFeatureOption> DuplexBookletValidateUtil::ValidateDuplexBook
     }
 
     if (binding) {
-        if (std::shared_ptr<IPrintTicketFeature> bindType = ticket.GetFeature("JobDuplexBookletBindType", Qvpsk())) {
+        if (std::shared_ptr<IPrintTicketFeature> bindType =
+                ticket.GetFeature("JobDuplexBookletBindType", Qvpsk())) {
             if (std::shared_ptr<IPrintTicketOption> option = bindType->GetOption(*binding, Qvpsk())) {
                 ValidateFeatureOption change("JobDuplexBookletBindType", Qvpsk());
                 change.ChangedOption = option->SrcOption();
@@ -244,4 +252,4 @@ std::vector<ValidateFeatureOption> DuplexBookletValidateUtil::ValidateDuplexBook
     return changes;
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -24,21 +24,21 @@ namespace Tasks::Shared {
 
 class DuplexBookletValidateUtil
 {
-public:
+  public:
     // (bind-type option name, is portrait) → {picture of the binding, edge name}.
     using OptionToImageSourceMap =
         Platform::Text::OrderedMap<std::pair<std::string, bool>, std::vector<std::string>>;
 
     static std::vector<ValidateFeatureOption> ValidateDuplexBooklet(IWorkflowPrintTicket& ticket);
-    static std::vector<ValidateFeatureOption> ValidateDuplexBooklet(
-        const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket);
+    static std::vector<ValidateFeatureOption>
+    ValidateDuplexBooklet(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket);
     // `duplexOption` and `duplexBookletOption` are the selected option names of
     // the two features (none when nothing is selected).
-    static std::vector<ValidateFeatureOption> ValidateDuplexBookletBindType(
-        IWorkflowPrintTicket& ticket, std::vector<ValidateFeatureOption> changes,
-        const std::optional<std::string>& duplexOption, const std::optional<std::string>& duplexBookletOption,
-        bool isNupChanged);
+    static std::vector<ValidateFeatureOption>
+    ValidateDuplexBookletBindType(IWorkflowPrintTicket& ticket, std::vector<ValidateFeatureOption> changes,
+                                  const std::optional<std::string>& duplexOption,
+                                  const std::optional<std::string>& duplexBookletOption, bool isNupChanged);
     static const OptionToImageSourceMap& GetOptionToImageSourceDic();
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -32,21 +32,20 @@ std::shared_ptr<IPrintTicketValue> WrapValue(std::shared_ptr<Platform::Printing:
     return wrapper->IsNotNull() ? wrapper : nullptr;
 }
 
-std::shared_ptr<IPrintTicketParameterInitializer> WrapInitializer(
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> initializer)
+std::shared_ptr<IPrintTicketParameterInitializer>
+WrapInitializer(std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> initializer)
 {
     auto wrapper = std::make_shared<ExtendPrintTicketParameterInitializer>(std::move(initializer));
     return wrapper->IsSupported() ? wrapper : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // --- ExtendPrintTicketValue ---
 
 ExtendPrintTicketValue::ExtendPrintTicketValue(std::shared_ptr<Platform::Printing::PrintTicketValue> value)
     : _value(std::move(value)), _isNotNull(_value != nullptr)
-{
-}
+{}
 
 int32_t ExtendPrintTicketValue::GetValueAsInteger() const
 {
@@ -66,10 +65,10 @@ std::string ExtendPrintTicketValue::GetValueAsString() const
 
 // --- ExtendPrintTicketOption ---
 
-ExtendPrintTicketOption::ExtendPrintTicketOption(std::shared_ptr<Platform::Printing::PrintTicketOption> option)
+ExtendPrintTicketOption::ExtendPrintTicketOption(
+    std::shared_ptr<Platform::Printing::PrintTicketOption> option)
     : _option(std::move(option)), _isNotNull(_option != nullptr)
-{
-}
+{}
 
 Platform::Printing::PrintTicketOption& ExtendPrintTicketOption::Option() const
 {
@@ -111,21 +110,23 @@ Platform::Xml::XmlNode ExtendPrintTicketOption::GetScoredPropertyNode(const std:
     return Option().GetScoredPropertyNode(name, xmlNamespace);
 }
 
-std::shared_ptr<IPrintTicketValue> ExtendPrintTicketOption::GetPropertyValue(const std::string& name,
-                                                                             const std::string& xmlNamespace) const
+std::shared_ptr<IPrintTicketValue>
+ExtendPrintTicketOption::GetPropertyValue(const std::string& name, const std::string& xmlNamespace) const
 {
     return WrapValue(Option().GetPropertyValue(name, xmlNamespace));
 }
 
-std::shared_ptr<IPrintTicketValue> ExtendPrintTicketOption::GetScoredPropertyValue(
-    const std::string& name, const std::string& xmlNamespace) const
+std::shared_ptr<IPrintTicketValue>
+ExtendPrintTicketOption::GetScoredPropertyValue(const std::string& name,
+                                                const std::string& xmlNamespace) const
 {
     return WrapValue(Option().GetScoredPropertyValue(name, xmlNamespace));
 }
 
 // --- ExtendPrintTicketFeature ---
 
-ExtendPrintTicketFeature::ExtendPrintTicketFeature(std::shared_ptr<Platform::Printing::PrintTicketFeature> feature)
+ExtendPrintTicketFeature::ExtendPrintTicketFeature(
+    std::shared_ptr<Platform::Printing::PrintTicketFeature> feature)
     : _feature(std::move(feature)), _isSupported(_feature != nullptr)
 {
     if (_feature) {
@@ -161,7 +162,7 @@ std::string ExtendPrintTicketFeature::XmlNamespace() const
 }
 
 std::shared_ptr<IPrintTicketOption> ExtendPrintTicketFeature::GetOption(const std::string& name,
-                                                                       const std::string& xmlNamespace) const
+                                                                        const std::string& xmlNamespace) const
 {
     return WrapOption(Feature().GetOption(name, xmlNamespace));
 }
@@ -177,7 +178,8 @@ void ExtendPrintTicketFeature::SetSelectedOption(const std::shared_ptr<IPrintTic
     Feature().SetSelectedOption(option ? option->SrcOption() : nullptr);
 }
 
-void ExtendPrintTicketFeature::SetSelectedOption(const std::shared_ptr<Platform::Printing::PrintTicketOption>& option)
+void ExtendPrintTicketFeature::SetSelectedOption(
+    const std::shared_ptr<Platform::Printing::PrintTicketOption>& option)
 {
     Feature().SetSelectedOption(option);
 }
@@ -193,7 +195,8 @@ ExtendPrintTicketParameterInitializer::ExtendPrintTicketParameterInitializer(
     }
 }
 
-Platform::Printing::PrintTicketParameterInitializer& ExtendPrintTicketParameterInitializer::Initializer() const
+Platform::Printing::PrintTicketParameterInitializer&
+ExtendPrintTicketParameterInitializer::Initializer() const
 {
     if (!_initializer) {
         ThrowAbsent("ExtendPrintTicketParameterInitializer");
@@ -221,8 +224,7 @@ Platform::Xml::XmlNode ExtendPrintTicketParameterInitializer::XmlNode() const
 ExtendWorkflowPrintTicket::ExtendWorkflowPrintTicket(
     std::shared_ptr<Platform::Printing::WorkflowPrintTicket> printTicket)
     : _printTicket(std::move(printTicket))
-{
-}
+{}
 
 Platform::Printing::WorkflowPrintTicket& ExtendWorkflowPrintTicket::Ticket() const
 {
@@ -244,14 +246,15 @@ std::shared_ptr<IPrintTicketFeature> ExtendWorkflowPrintTicket::GetFeature(const
     return wrapper->IsSupported() ? wrapper : nullptr;
 }
 
-std::shared_ptr<IPrintTicketParameterInitializer> ExtendWorkflowPrintTicket::GetParameterInitializer(
-    const std::string& name, const std::string& xmlNamespace)
+std::shared_ptr<IPrintTicketParameterInitializer>
+ExtendWorkflowPrintTicket::GetParameterInitializer(const std::string& name, const std::string& xmlNamespace)
 {
     return WrapInitializer(Ticket().GetParameterInitializer(name, xmlNamespace));
 }
 
-std::shared_ptr<IPrintTicketParameterInitializer> ExtendWorkflowPrintTicket::SetParameterInitializerAsInteger(
-    const std::string& name, const std::string& xmlNamespace, int32_t value)
+std::shared_ptr<IPrintTicketParameterInitializer>
+ExtendWorkflowPrintTicket::SetParameterInitializerAsInteger(const std::string& name,
+                                                            const std::string& xmlNamespace, int32_t value)
 {
     return WrapInitializer(Ticket().SetParameterInitializerAsInteger(name, xmlNamespace, value));
 }
@@ -262,4 +265,4 @@ std::shared_ptr<IPrintTicketParameterInitializer> ExtendWorkflowPrintTicket::Set
     return WrapInitializer(Ticket().SetParameterInitializerAsString(name, xmlNamespace, value));
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

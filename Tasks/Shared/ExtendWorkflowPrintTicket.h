@@ -19,27 +19,27 @@ class PrintTicketFeature;
 class PrintTicketParameterInitializer;
 class PrintTicketValue;
 class WorkflowPrintTicket;
-}  // namespace Platform::Printing
+} // namespace Platform::Printing
 
 namespace Tasks::Shared {
 
 class ExtendPrintTicketValue : public IPrintTicketValue
 {
-public:
+  public:
     explicit ExtendPrintTicketValue(std::shared_ptr<Platform::Printing::PrintTicketValue> value);
 
     bool IsNotNull() const { return _isNotNull; }
     int32_t GetValueAsInteger() const override;
     std::string GetValueAsString() const override;
 
-private:
+  private:
     std::shared_ptr<Platform::Printing::PrintTicketValue> _value;
     bool _isNotNull;
 };
 
 class ExtendPrintTicketOption : public IPrintTicketOption
 {
-public:
+  public:
     explicit ExtendPrintTicketOption(std::shared_ptr<Platform::Printing::PrintTicketOption> option);
 
     bool IsNotNull() const { return _isNotNull; }
@@ -48,7 +48,8 @@ public:
     std::string Name() const override;
     std::string XmlNamespace() const override;
     Platform::Xml::XmlNode XmlNode() const override;
-    Platform::Xml::XmlNode GetPropertyNodes(const std::string& name, const std::string& xmlNamespace) const override;
+    Platform::Xml::XmlNode GetPropertyNodes(const std::string& name,
+                                            const std::string& xmlNamespace) const override;
     Platform::Xml::XmlNode GetScoredPropertyNode(const std::string& name,
                                                  const std::string& xmlNamespace) const override;
     std::shared_ptr<IPrintTicketValue> GetPropertyValue(const std::string& name,
@@ -56,7 +57,7 @@ public:
     std::shared_ptr<IPrintTicketValue> GetScoredPropertyValue(const std::string& name,
                                                               const std::string& xmlNamespace) const override;
 
-private:
+  private:
     Platform::Printing::PrintTicketOption& Option() const;
 
     std::shared_ptr<Platform::Printing::PrintTicketOption> _option;
@@ -65,7 +66,7 @@ private:
 
 class ExtendPrintTicketFeature : public IPrintTicketFeature
 {
-public:
+  public:
     explicit ExtendPrintTicketFeature(std::shared_ptr<Platform::Printing::PrintTicketFeature> feature);
 
     bool IsSupported() const { return _isSupported; }
@@ -79,7 +80,7 @@ public:
     void SetSelectedOption(const std::shared_ptr<IPrintTicketOption>& option) override;
     void SetSelectedOption(const std::shared_ptr<Platform::Printing::PrintTicketOption>& option) override;
 
-private:
+  private:
     Platform::Printing::PrintTicketFeature& Feature() const;
 
     std::shared_ptr<Platform::Printing::PrintTicketFeature> _feature;
@@ -89,7 +90,7 @@ private:
 
 class ExtendPrintTicketParameterInitializer : public IPrintTicketParameterInitializer
 {
-public:
+  public:
     explicit ExtendPrintTicketParameterInitializer(
         std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> initializer);
 
@@ -99,7 +100,7 @@ public:
     std::string XmlNamespace() const override;
     Platform::Xml::XmlNode XmlNode() const override;
 
-private:
+  private:
     Platform::Printing::PrintTicketParameterInitializer& Initializer() const;
 
     std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> _initializer;
@@ -109,7 +110,7 @@ private:
 
 class ExtendWorkflowPrintTicket : public IWorkflowPrintTicket
 {
-public:
+  public:
     explicit ExtendWorkflowPrintTicket(std::shared_ptr<Platform::Printing::WorkflowPrintTicket> printTicket);
 
     // The wrapped ticket.
@@ -121,17 +122,19 @@ public:
     std::shared_ptr<Platform::Printing::PrintTicketCapabilities> GetCapabilities() override;
     std::shared_ptr<IPrintTicketFeature> GetFeature(const std::string& name,
                                                     const std::string& xmlNamespace) override;
-    std::shared_ptr<IPrintTicketParameterInitializer> GetParameterInitializer(
-        const std::string& name, const std::string& xmlNamespace) override;
-    std::shared_ptr<IPrintTicketParameterInitializer> SetParameterInitializerAsInteger(
-        const std::string& name, const std::string& xmlNamespace, int32_t value) override;
-    std::shared_ptr<IPrintTicketParameterInitializer> SetParameterInitializerAsString(
-        const std::string& name, const std::string& xmlNamespace, const std::string& value) override;
+    std::shared_ptr<IPrintTicketParameterInitializer>
+    GetParameterInitializer(const std::string& name, const std::string& xmlNamespace) override;
+    std::shared_ptr<IPrintTicketParameterInitializer>
+    SetParameterInitializerAsInteger(const std::string& name, const std::string& xmlNamespace,
+                                     int32_t value) override;
+    std::shared_ptr<IPrintTicketParameterInitializer>
+    SetParameterInitializerAsString(const std::string& name, const std::string& xmlNamespace,
+                                    const std::string& value) override;
 
-private:
+  private:
     Platform::Printing::WorkflowPrintTicket& Ticket() const;
 
     std::shared_ptr<Platform::Printing::WorkflowPrintTicket> _printTicket;
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -15,13 +15,13 @@
 namespace Platform::Printing {
 class PrintTicketCapabilities;
 class PrintTicketOption;
-}  // namespace Platform::Printing
+} // namespace Platform::Printing
 
 namespace Tasks::Shared {
 
 class IPrintTicketValue
 {
-public:
+  public:
     virtual ~IPrintTicketValue() = default;
     virtual int32_t GetValueAsInteger() const = 0;
     virtual std::string GetValueAsString() const = 0;
@@ -29,27 +29,28 @@ public:
 
 class IPrintTicketOption
 {
-public:
+  public:
     virtual ~IPrintTicketOption() = default;
     virtual std::shared_ptr<Platform::Printing::PrintTicketOption> SrcOption() const = 0;
     virtual std::string DisplayName() const = 0;
     virtual std::string Name() const = 0;
     virtual std::string XmlNamespace() const = 0;
     virtual Platform::Xml::XmlNode XmlNode() const = 0;
-    virtual Platform::Xml::XmlNode GetPropertyNodes(const std::string& name, const std::string& xmlNamespace) const = 0;
+    virtual Platform::Xml::XmlNode GetPropertyNodes(const std::string& name,
+                                                    const std::string& xmlNamespace) const = 0;
     virtual Platform::Xml::XmlNode GetScoredPropertyNode(const std::string& name,
                                                          const std::string& xmlNamespace) const = 0;
     virtual std::shared_ptr<IPrintTicketValue> GetPropertyValue(const std::string& name,
                                                                 const std::string& xmlNamespace) const = 0;
-    virtual std::shared_ptr<IPrintTicketValue> GetScoredPropertyValue(const std::string& name,
-                                                                      const std::string& xmlNamespace) const = 0;
+    virtual std::shared_ptr<IPrintTicketValue>
+    GetScoredPropertyValue(const std::string& name, const std::string& xmlNamespace) const = 0;
 };
 
 using PrintTicketOptionList = std::vector<std::shared_ptr<IPrintTicketOption>>;
 
 class IPrintTicketFeature
 {
-public:
+  public:
     virtual ~IPrintTicketFeature() = default;
     virtual std::string DisplayName() const = 0;
     virtual std::string Name() const = 0;
@@ -65,7 +66,7 @@ public:
 
 class IPrintTicketParameterInitializer
 {
-public:
+  public:
     virtual ~IPrintTicketParameterInitializer() = default;
     virtual std::string Name() const = 0;
     virtual std::shared_ptr<IPrintTicketValue> Value() const = 0;
@@ -75,17 +76,19 @@ public:
 
 class IWorkflowPrintTicket
 {
-public:
+  public:
     virtual ~IWorkflowPrintTicket() = default;
     virtual std::shared_ptr<Platform::Printing::PrintTicketCapabilities> GetCapabilities() = 0;
     virtual std::shared_ptr<IPrintTicketFeature> GetFeature(const std::string& name,
                                                             const std::string& xmlNamespace) = 0;
-    virtual std::shared_ptr<IPrintTicketParameterInitializer> GetParameterInitializer(
-        const std::string& name, const std::string& xmlNamespace) = 0;
-    virtual std::shared_ptr<IPrintTicketParameterInitializer> SetParameterInitializerAsInteger(
-        const std::string& name, const std::string& xmlNamespace, int32_t value) = 0;
-    virtual std::shared_ptr<IPrintTicketParameterInitializer> SetParameterInitializerAsString(
-        const std::string& name, const std::string& xmlNamespace, const std::string& value) = 0;
+    virtual std::shared_ptr<IPrintTicketParameterInitializer>
+    GetParameterInitializer(const std::string& name, const std::string& xmlNamespace) = 0;
+    virtual std::shared_ptr<IPrintTicketParameterInitializer>
+    SetParameterInitializerAsInteger(const std::string& name, const std::string& xmlNamespace,
+                                     int32_t value) = 0;
+    virtual std::shared_ptr<IPrintTicketParameterInitializer>
+    SetParameterInitializerAsString(const std::string& name, const std::string& xmlNamespace,
+                                    const std::string& value) = 0;
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

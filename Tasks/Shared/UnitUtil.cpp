@@ -26,7 +26,7 @@ std::string SelectedUnit(const std::shared_ptr<Platform::Printing::WorkflowPrint
     return selected ? selected->Name() : std::string();
 }
 
-}  // namespace
+} // namespace
 
 bool UnitUtil::IsUnitMm(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket)
 {
@@ -73,4 +73,4 @@ double UnitUtil::MmToInch(double millimetres)
     return (millimetres * 100) / 2540;
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -16,7 +16,7 @@ namespace Tasks::Shared {
 
 class UnitUtil
 {
-public:
+  public:
     // The selected option of qvpsk:PageCustomUnitType is "UnitMm" / "UnitInch";
     // both false when the ticket has no such feature or no selection.
     static bool IsUnitMm(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket);
@@ -31,4 +31,4 @@ public:
     static double MmToInch(double millimetres);
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -15,12 +15,11 @@ struct ValidateFeatureOption
 {
     ValidateFeatureOption(std::string featureNodeName, std::string xmlNamespace)
         : FeatureNodeName(std::move(featureNodeName)), XmlNamespace(std::move(xmlNamespace))
-    {
-    }
+    {}
 
     std::string FeatureNodeName;
     std::string XmlNamespace;
     std::shared_ptr<Platform::Printing::PrintTicketOption> ChangedOption;
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -40,7 +40,8 @@ TEST(CapabilitiesStoreTest, KeepsTheFinalPairPerPrinter)
     EXPECT_EQ(model->FindFeature({QvUri, "JobDuplexBooklet"})->DisplayName, "Booklet printing");
 
     // Saving again replaces the pair.
-    CapabilitiesStore::Save(printer, TicketFixture("a4-mono-laser-pdc.xml"), TicketFixture("a4-mono-laser-pdr.xml"));
+    CapabilitiesStore::Save(printer, TicketFixture("a4-mono-laser-pdc.xml"),
+                            TicketFixture("a4-mono-laser-pdr.xml"));
     model = CapabilitiesStore::LoadCapabilities(printer, generate);
     EXPECT_EQ(model->FindFeature({QvUri, "JobDuplexBooklet"}), nullptr);
 
@@ -52,7 +53,9 @@ TEST(CapabilitiesStoreTest, KeepsTheFinalPairPerPrinter)
     const auto stored = CapabilitiesStore::Load(printer);
     ASSERT_TRUE(stored.has_value());
     EXPECT_FALSE(stored->pdr.has_value());
-    EXPECT_EQ(CapabilitiesStore::LoadCapabilities(printer, generate)->FindFeature({PskUri, "PageMediaSize"})->DisplayName,
+    EXPECT_EQ(CapabilitiesStore::LoadCapabilities(printer, generate)
+                  ->FindFeature({PskUri, "PageMediaSize"})
+                  ->DisplayName,
               "PageMediaSize");
 }
 

@@ -17,7 +17,7 @@ std::string Local(const QName& name)
     return name.LocalName;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PrintTicketCapabilitiesModelTest, ClassifiesEveryRootChildOfTheFinalPdc)
 {
@@ -29,19 +29,30 @@ TEST(PrintTicketCapabilitiesModelTest, ClassifiesEveryRootChildOfTheFinalPdc)
     for (const CapabilityFeature& feature : model->Features()) {
         features.push_back(Local(feature.Name));
     }
-    const std::vector<std::string> expectedFeatures = {
-        "PageMediaSize", "PageBorderless", "PageOutputColor", "PageOrientation",
-        "JobDuplexAllDocumentsContiguously", "JobDuplexBooklet", "JobDuplexBookletBindType",
-        "JobNUpAllDocumentsContiguously", "PagePoster", "PageCustomUnitType", "JobPasscode"};
+    const std::vector<std::string> expectedFeatures = {"PageMediaSize",
+                                                       "PageBorderless",
+                                                       "PageOutputColor",
+                                                       "PageOrientation",
+                                                       "JobDuplexAllDocumentsContiguously",
+                                                       "JobDuplexBooklet",
+                                                       "JobDuplexBookletBindType",
+                                                       "JobNUpAllDocumentsContiguously",
+                                                       "PagePoster",
+                                                       "PageCustomUnitType",
+                                                       "JobPasscode"};
     EXPECT_EQ(features, expectedFeatures);
 
     std::vector<std::string> parameters;
     for (const CapabilityParameter& parameter : model->Parameters()) {
         parameters.push_back(Local(parameter.Name));
     }
-    const std::vector<std::string> expectedParameters = {
-        "PageMediaSizeMediaSizeWidth", "PageMediaSizeMediaSizeHeight", "JobCopiesAllDocuments", "SmudgeLevel",
-        "JobTitle", "ToneLevel", "JobPasscodeString"};
+    const std::vector<std::string> expectedParameters = {"PageMediaSizeMediaSizeWidth",
+                                                         "PageMediaSizeMediaSizeHeight",
+                                                         "JobCopiesAllDocuments",
+                                                         "SmudgeLevel",
+                                                         "JobTitle",
+                                                         "ToneLevel",
+                                                         "JobPasscodeString"};
     EXPECT_EQ(parameters, expectedParameters);
 
     // The first PageOrientation wins: four options, Portrait the default.
@@ -56,18 +67,19 @@ TEST(PrintTicketCapabilitiesModelTest, OptionsDefaultsAndDisplayNames)
 {
     const auto model = TicketModel("final");
 
-    struct Case {
+    struct Case
+    {
         QName feature;
         size_t option;
-        const char* name;          // "" for unnamed
+        const char* name; // "" for unnamed
         const char* displayName;
         bool isDefault;
     };
     const Case cases[] = {
-        {{PskUri, "PageMediaSize"}, 0, "ISOA4", "A4", true},               // PDR, first entry of a key wins
-        {{PskUri, "PageMediaSize"}, 2, "CustomMediaSize", "CustomMediaSize", false},  // no PDR entry
+        {{PskUri, "PageMediaSize"}, 0, "ISOA4", "A4", true}, // PDR, first entry of a key wins
+        {{PskUri, "PageMediaSize"}, 2, "CustomMediaSize", "CustomMediaSize", false}, // no PDR entry
         {{PskUri, "PageOutputColor"}, 0, "Monochrome", "Black and white", true},     // own DisplayName first
-        {{PskUri, "JobNUpAllDocumentsContiguously"}, 0, "", "1", false},   // unnamed: the pages per sheet
+        {{PskUri, "JobNUpAllDocumentsContiguously"}, 0, "", "1", false}, // unnamed: the pages per sheet
         {{PskUri, "JobNUpAllDocumentsContiguously"}, 2, "", "4", false},
         {{QvUri, "PageCustomUnitType"}, 1, "UnitInch", "UnitInch", true},
         {{QvUri, "JobDuplexBooklet"}, 0, "None", "None", true},
@@ -93,8 +105,9 @@ TEST(PrintTicketCapabilitiesModelTest, OptionsDefaultsAndDisplayNames)
     EXPECT_EQ(model->FindParameter({Psk11Uri, "JobPasscodeString"})->DisplayName, "JobPasscodeString");
 
     // The custom size refers to its parameters.
-    const PrintSchemaProperty* width =
-        model->FindFeature({PskUri, "PageMediaSize"})->Options[2].FindProperty({PskUri, "MediaSizeWidth"}, true);
+    const PrintSchemaProperty* width = model->FindFeature({PskUri, "PageMediaSize"})
+                                           ->Options[2]
+                                           .FindProperty({PskUri, "MediaSizeWidth"}, true);
     ASSERT_NE(width, nullptr);
     EXPECT_TRUE(width->IsParameterRef());
     ASSERT_TRUE(width->QNameValue.has_value());
@@ -119,6 +132,7 @@ TEST(PrintTicketCapabilitiesModelTest, WithoutPdrOrDocumentElement)
 
 TEST(PrintTicketCapabilitiesModelTest, ResourceKeyDropsTheScheme)
 {
-    EXPECT_EQ(ResourceKey({PskUri, "ISOA4"}), "schemas.microsoft.com/windows/2003/08/printing/printschemakeywords/ISOA4");
+    EXPECT_EQ(ResourceKey({PskUri, "ISOA4"}),
+              "schemas.microsoft.com/windows/2003/08/printing/printschemakeywords/ISOA4");
     EXPECT_EQ(ResourceKey({"urn:example", "X"}), "urn:example/X");
 }

@@ -26,22 +26,25 @@ void Select(const std::shared_ptr<WorkflowPrintTicket>& ticket, const char* feat
 int64_t ReadImageable(const Platform::Xml::XmlDocument& document, const std::string& name)
 {
     const std::string ns = "xmlns:psf='" + std::string(PsfUri) + "'";
-    auto node = document.SelectSingleNodeNS("/psf:PrintCapabilities/psf:Property[@name='psk:PageImageableSize']//"
-                                            "psf:Property[@name='psk:" + name + "']/psf:Value",
-                                            ns);
+    auto node =
+        document.SelectSingleNodeNS("/psf:PrintCapabilities/psf:Property[@name='psk:PageImageableSize']//"
+                                    "psf:Property[@name='psk:" +
+                                        name + "']/psf:Value",
+                                    ns);
     EXPECT_TRUE(node) << name;
     return node ? std::stoll(node.InnerText()) : -1;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PrintTicketCapabilitiesTest, PageImageableSizeFollowsSizeBorderlessAndOrientation)
 {
-    struct Case {
+    struct Case
+    {
         const char* size;
         const char* borderless;
         const char* orientation;
-        int32_t customWidth;  // 0: not the custom size
+        int32_t customWidth; // 0: not the custom size
         int32_t customHeight;
         PageImageableSize expected;
     };
@@ -52,7 +55,12 @@ TEST(PrintTicketCapabilitiesTest, PageImageableSizeFollowsSizeBorderlessAndOrien
         {"ISOA4", "None", "Landscape", 0, 0, {297000, 210000, 4200, 4200, 288600, 201600}},
         {"NorthAmericaLetter", "None", "Portrait", 0, 0, {215900, 279400, 3000, 5000, 205900, 266400}},
         {"NorthAmericaLetter", "None", "Landscape", 0, 0, {279400, 215900, 8000, 3000, 266400, 205900}},
-        {"NorthAmericaLetter", "None", "ReverseLandscape", 0, 0, {279400, 215900, 5000, 7000, 266400, 205900}},
+        {"NorthAmericaLetter",
+         "None",
+         "ReverseLandscape",
+         0,
+         0,
+         {279400, 215900, 5000, 7000, 266400, 205900}},
         {"NorthAmericaLetter", "None", "ReversePortrait", 0, 0, {215900, 279400, 7000, 8000, 205900, 266400}},
         // No borderless area for Letter: its portrait area stays.
         {"NorthAmericaLetter", "Borderless", "Portrait", 0, 0, {215900, 279400, 3000, 5000, 205900, 266400}},
@@ -93,7 +101,8 @@ TEST(PrintTicketCapabilitiesTest, PageImageableSizeFollowsSizeBorderlessAndOrien
 TEST(PrintTicketCapabilitiesTest, NoSelectedSizeGivesZeros)
 {
     const auto model = TicketModel("final");
-    const auto ticket = ParseTicket(model, "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" version=\"1\"/>");
+    const auto ticket =
+        ParseTicket(model, "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" version=\"1\"/>");
     auto capabilities = ticket->GetCapabilities();
     const PageImageableSize& size = capabilities->ImageableSize();
     EXPECT_EQ(size.ImageableSizeWidth, 0);

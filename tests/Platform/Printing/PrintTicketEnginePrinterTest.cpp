@@ -34,10 +34,10 @@ constexpr const char* Psf2Uri = "http://schemas.microsoft.com/windows/2013/12/pr
 struct PdcOption
 {
     std::string ns;
-    std::string name;  // empty: unnamed
+    std::string name; // empty: unnamed
     std::string displayName;
     bool isDefault = false;
-    std::map<std::string, std::string> properties;  // "{ns}local" -> text
+    std::map<std::string, std::string> properties; // "{ns}local" -> text
 };
 
 struct PdcFeature
@@ -62,7 +62,8 @@ std::map<std::string, std::string> PdrTexts(const Platform::Xml::XmlDocument& pd
     return texts;
 }
 
-std::vector<PdcFeature> ReadPdcFeatures(const Platform::Xml::XmlDocument& pdc, const Platform::Xml::XmlDocument& pdr)
+std::vector<PdcFeature> ReadPdcFeatures(const Platform::Xml::XmlDocument& pdc,
+                                        const Platform::Xml::XmlDocument& pdr)
 {
     const std::map<std::string, std::string> texts = PdrTexts(pdr);
     const auto text = [&](const std::string& ns, const std::string& local) {
@@ -76,7 +77,8 @@ std::vector<PdcFeature> ReadPdcFeatures(const Platform::Xml::XmlDocument& pdc, c
             child.GetAttributeNS(Psf2Uri, "psftype") != "Feature") {
             continue;
         }
-        PdcFeature feature{child.NamespaceUri(), child.LocalName(), text(child.NamespaceUri(), child.LocalName()), {}};
+        PdcFeature feature{
+            child.NamespaceUri(), child.LocalName(), text(child.NamespaceUri(), child.LocalName()), {}};
         for (auto option = child.FirstChild(); option; option = option.NextSibling()) {
             if (option.NodeType() != Platform::Xml::XmlNodeType::Element ||
                 option.GetAttributeNS(Psf2Uri, "psftype") != "Option") {
@@ -91,7 +93,8 @@ std::vector<PdcFeature> ReadPdcFeatures(const Platform::Xml::XmlDocument& pdc, c
             entry.isDefault = option.GetAttributeNS(Psf2Uri, "default") == "true";
             for (auto property = option.FirstChild(); property; property = property.NextSibling()) {
                 if (property.NodeType() == Platform::Xml::XmlNodeType::Element) {
-                    entry.properties[Key(property.NamespaceUri(), property.LocalName())] = property.InnerText();
+                    entry.properties[Key(property.NamespaceUri(), property.LocalName())] =
+                        property.InnerText();
                 }
             }
             if (entry.name.empty()) {
@@ -116,7 +119,8 @@ std::optional<PageImageableSize> ExpectedPortrait(const PdcOption& size, bool bo
     PageImageableSize expected;
     expected.ImageableSizeWidth = std::stoll(width->second);
     expected.ImageableSizeHeight = std::stoll(height->second);
-    auto area = size.properties.find(Key(Psk12Uri, borderless ? "BorderlessImageableSize" : "PortraitImageableSize"));
+    auto area =
+        size.properties.find(Key(Psk12Uri, borderless ? "BorderlessImageableSize" : "PortraitImageableSize"));
     if (area == size.properties.end() && borderless) {
         area = size.properties.find(Key(Psk12Uri, "PortraitImageableSize"));
     }
@@ -126,7 +130,8 @@ std::optional<PageImageableSize> ExpectedPortrait(const PdcOption& size, bool bo
         return expected;
     }
     long long values[4] = {};
-    if (std::sscanf(area->second.c_str(), "%lld,%lld,%lld,%lld", &values[0], &values[1], &values[2], &values[3]) != 4) {
+    if (std::sscanf(area->second.c_str(), "%lld,%lld,%lld,%lld", &values[0], &values[1], &values[2],
+                    &values[3]) != 4) {
         return std::nullopt;
     }
     expected.OriginWidth = values[0];
@@ -155,8 +160,8 @@ PageImageableSize Landscape(const PageImageableSize& portrait)
 std::string Describe(const PageImageableSize& s)
 {
     return std::to_string(s.ImageableSizeWidth) + "x" + std::to_string(s.ImageableSizeHeight) + " @" +
-           std::to_string(s.OriginWidth) + "," + std::to_string(s.OriginHeight) + " " + std::to_string(s.ExtentWidth) +
-           "x" + std::to_string(s.ExtentHeight);
+           std::to_string(s.OriginWidth) + "," + std::to_string(s.OriginHeight) + " " +
+           std::to_string(s.ExtentWidth) + "x" + std::to_string(s.ExtentHeight);
 }
 
 std::string OptionKey(const PrintTicketOption& option)
@@ -176,7 +181,8 @@ class PrintTicketEnginePrinterTest : public ::testing::TestWithParam<std::filesy
 TEST_P(PrintTicketEnginePrinterTest, EngineOverTheBasePdc)
 {
     TestPrinter printer(GetParam());
-    const auto attributes = BasePdcGenerator::FetchPrinterAttributes(Platform::Ipp::IppPrintDevice(printer.Uri()));
+    const auto attributes =
+        BasePdcGenerator::FetchPrinterAttributes(Platform::Ipp::IppPrintDevice(printer.Uri()));
     const BasePdc base = BasePdcGenerator::Generate(attributes);
     const auto model = LoadCapabilities(base.pdc, &base.pdr);
     const std::vector<PdcFeature> offered = ReadPdcFeatures(base.pdc, base.pdr);
@@ -234,10 +240,12 @@ TEST_P(PrintTicketEnginePrinterTest, EngineOverTheBasePdc)
                 }
                 SCOPED_TRACE(size.name + (borderless ? " borderless" : "") + (landscape ? " landscape" : ""));
                 auto job = CreateDefaultTicket(model);
-                job->PageMediaSizeFeature()->SetSelectedOption(job->PageMediaSizeFeature()->GetOption(size.name, size.ns));
+                job->PageMediaSizeFeature()->SetSelectedOption(
+                    job->PageMediaSizeFeature()->GetOption(size.name, size.ns));
                 if (hasBorderless) {
                     auto feature = job->PageBorderlessFeature();
-                    feature->SetSelectedOption(feature->GetOption(borderless ? "Borderless" : "None", PskUri));
+                    feature->SetSelectedOption(
+                        feature->GetOption(borderless ? "Borderless" : "None", PskUri));
                 }
                 if (landscape) {
                     auto feature = job->PageOrientationFeature();
@@ -260,9 +268,11 @@ TEST_P(PrintTicketEnginePrinterTest, EngineOverTheBasePdc)
         body += "<psf:Feature name=\"f:" + feature.name + "\" xmlns:f=\"" + feature.ns +
                 "\"><psf:Option name=\"psk:NoSuchOption\"/></psf:Feature>";
     }
-    body += "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">-5</psf:Value>"
+    body += "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+            "xsi:type=\"xsd:integer\">-5</psf:Value>"
             "</psf:ParameterInit>";
-    const std::string bad = "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" xmlns:psk=\"" + PskUri +
+    const std::string bad = "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" xmlns:psk=\"" +
+                            PskUri +
                             "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1\">" +
                             body + "</psf:PrintTicket>";
@@ -276,10 +286,9 @@ TEST_P(PrintTicketEnginePrinterTest, EngineOverTheBasePdc)
     const auto copiesDefinition = capabilities->GetParameterDefinition("JobCopiesAllDocuments", PskUri);
     ASSERT_NE(copiesDefinition, nullptr);
     EXPECT_EQ(copies->Value()->GetValueAsInteger(), copiesDefinition->RangeMin());
-    repaired->SetParameterInitializerAsInteger("JobCopiesAllDocuments", PskUri,
-                                               ticket->GetParameterInitializer("JobCopiesAllDocuments", PskUri)
-                                                   ->Value()
-                                                   ->GetValueAsInteger());
+    repaired->SetParameterInitializerAsInteger(
+        "JobCopiesAllDocuments", PskUri,
+        ticket->GetParameterInitializer("JobCopiesAllDocuments", PskUri)->Value()->GetValueAsInteger());
     EXPECT_EQ(SerializeTicket(*repaired), SerializeTicket(*ticket));
 
     // Valid choices survive: the last option of every feature.
@@ -304,10 +313,10 @@ std::string ProfileName(const ::testing::TestParamInfo<std::filesystem::path>& i
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnProfiles, PrintTicketEnginePrinterTest, ::testing::ValuesIn(TestPrinter::OwnProfiles()),
-                         ProfileName);
+INSTANTIATE_TEST_SUITE_P(OwnProfiles, PrintTicketEnginePrinterTest,
+                         ::testing::ValuesIn(TestPrinter::OwnProfiles()), ProfileName);
 INSTANTIATE_TEST_SUITE_P(RealPrinters, PrintTicketEnginePrinterTest,
                          ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PrintTicketEnginePrinterTest);
 
-}  // namespace
+} // namespace

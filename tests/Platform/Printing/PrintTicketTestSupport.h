@@ -25,11 +25,17 @@ inline std::shared_ptr<const Platform::Printing::CapabilitiesModel> TicketModel(
     return Platform::Printing::LoadCapabilities(pdc, &pdr);
 }
 
-inline constexpr const char* PsfUri = "http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework";
-inline constexpr const char* PskUri = "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
-inline constexpr const char* Psk11Uri = "http://schemas.microsoft.com/windows/2013/05/printing/printschemakeywordsv11";
-inline constexpr const char* Psk12Uri = "http://schemas.microsoft.com/windows/2013/12/printing/printschemakeywordsv12";
-inline constexpr const char* IppUri = "http://schemas.microsoft.com/windows/2018/04/printing/printschemakeywords/Ipp";
-inline constexpr const char* QvUri = "http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords";
+inline constexpr const char* PsfUri =
+    "http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework";
+inline constexpr const char* PskUri =
+    "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
+inline constexpr const char* Psk11Uri =
+    "http://schemas.microsoft.com/windows/2013/05/printing/printschemakeywordsv11";
+inline constexpr const char* Psk12Uri =
+    "http://schemas.microsoft.com/windows/2013/12/printing/printschemakeywordsv12";
+inline constexpr const char* IppUri =
+    "http://schemas.microsoft.com/windows/2018/04/printing/printschemakeywords/Ipp";
+inline constexpr const char* QvUri =
+    "http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords";
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing

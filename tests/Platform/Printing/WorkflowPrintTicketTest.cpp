@@ -16,7 +16,8 @@ using namespace Lumetra::Testing;
 
 namespace {
 
-std::string SelectedName(const std::shared_ptr<WorkflowPrintTicket>& ticket, const char* name, const char* uri)
+std::string SelectedName(const std::shared_ptr<WorkflowPrintTicket>& ticket, const char* name,
+                         const char* uri)
 {
     auto feature = ticket->GetFeature(name, uri);
     if (!feature) {
@@ -29,7 +30,8 @@ std::string SelectedName(const std::shared_ptr<WorkflowPrintTicket>& ticket, con
     return option->Name().empty() ? "#" + option->DisplayName() : option->Name();
 }
 
-std::string InitializerText(const std::shared_ptr<WorkflowPrintTicket>& ticket, const char* name, const char* uri)
+std::string InitializerText(const std::shared_ptr<WorkflowPrintTicket>& ticket, const char* name,
+                            const char* uri)
 {
     auto initializer = ticket->GetParameterInitializer(name, uri);
     if (!initializer) {
@@ -43,14 +45,15 @@ std::string InitializerText(const std::shared_ptr<WorkflowPrintTicket>& ticket, 
 std::string TicketText(const std::string& body)
 {
     return std::string("<psf:PrintTicket version=\"1\""
-                       " xmlns:psf=\"") + PsfUri + "\" xmlns:psk=\"" + PskUri + "\" xmlns:psk11=\"" + Psk11Uri +
-           "\" xmlns:qvpsk=\"" + QvUri +
+                       " xmlns:psf=\"") +
+           PsfUri + "\" xmlns:psk=\"" + PskUri + "\" xmlns:psk11=\"" + Psk11Uri + "\" xmlns:qvpsk=\"" +
+           QvUri +
            "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
            " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">" +
            body + "</psf:PrintTicket>";
 }
 
-}  // namespace
+} // namespace
 
 TEST(WorkflowPrintTicketTest, DefaultTicketSelectsDefaultsAndInitializesParameters)
 {
@@ -58,13 +61,13 @@ TEST(WorkflowPrintTicketTest, DefaultTicketSelectsDefaultsAndInitializesParamete
     EXPECT_EQ(SelectedName(ticket, "PageMediaSize", PskUri), "ISOA4");
     EXPECT_EQ(SelectedName(ticket, "PageCustomUnitType", QvUri), "UnitInch");
     EXPECT_EQ(SelectedName(ticket, "JobNUpAllDocumentsContiguously", PskUri), "#1");
-    EXPECT_EQ(SelectedName(ticket, "PageMediaType", PskUri), "<no feature>");  // empty in the PDC
+    EXPECT_EQ(SelectedName(ticket, "PageMediaType", PskUri), "<no feature>"); // empty in the PDC
 
     EXPECT_EQ(InitializerText(ticket, "JobCopiesAllDocuments", PskUri), "1");
-    EXPECT_EQ(InitializerText(ticket, "SmudgeLevel", QvUri), "3");  // default 5 clamped to 1..3
+    EXPECT_EQ(InitializerText(ticket, "SmudgeLevel", QvUri), "3"); // default 5 clamped to 1..3
     EXPECT_EQ(InitializerText(ticket, "JobTitle", QvUri), "");
     EXPECT_EQ(InitializerText(ticket, "JobPasscodeString", Psk11Uri), "");
-    EXPECT_EQ(InitializerText(ticket, "ToneLevel", QvUri), "<none>");  // decimal: no initializer
+    EXPECT_EQ(InitializerText(ticket, "ToneLevel", QvUri), "<none>"); // decimal: no initializer
 
     EXPECT_TRUE(ticket->Validate().Validated);
     EXPECT_TRUE(ticket->LastValidationReport().empty());
@@ -80,9 +83,10 @@ TEST(WorkflowPrintTicketTest, MembersAnswerPresentAndAbsentCases)
     EXPECT_EQ(ticket->GetFeature("PageMediaSize", QvUri), nullptr);
     EXPECT_EQ(ticket->GetFeature("pagemediasize", PskUri), nullptr);
     const auto onlyInTicket = ParseTicket(
-        model, TicketText("<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:Plain\"/></psf:Feature>"));
+        model,
+        TicketText("<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:Plain\"/></psf:Feature>"));
     EXPECT_EQ(onlyInTicket->GetFeature("PageMediaType", PskUri), nullptr);
-    EXPECT_EQ(onlyInTicket->GetFeature("PageMediaSize", PskUri), nullptr);  // capabilities only
+    EXPECT_EQ(onlyInTicket->GetFeature("PageMediaSize", PskUri), nullptr); // capabilities only
 
     // Fixed feature properties.
     ASSERT_NE(ticket->PageMediaSizeFeature(), nullptr);
@@ -132,13 +136,14 @@ TEST(WorkflowPrintTicketTest, MembersAnswerPresentAndAbsentCases)
     EXPECT_EQ(a4->GetScoredPropertyValue("MediaSizeWidth", PskUri)->GetValueAsInteger(), 210000);
     EXPECT_EQ(a4->GetScoredPropertyValue("MediaSizeWidth", PskUri)->Type(), PrintTicketValueType::Integer);
     EXPECT_EQ(a4->GetScoredPropertyValue("MediaSizeWidth", QvUri), nullptr);
-    EXPECT_EQ(a4->GetPropertyValue("MediaSizeWidth", PskUri), nullptr);  // scored, not a property
+    EXPECT_EQ(a4->GetPropertyValue("MediaSizeWidth", PskUri), nullptr); // scored, not a property
     const auto area = a4->GetPropertyValue("PortraitImageableSize", Psk12Uri);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->Type(), PrintTicketValueType::String);
     EXPECT_EQ(area->GetValueAsString(), "4200,4200,201600,288600");
     EXPECT_THROW(area->GetValueAsInteger(), TicketError);
-    const auto customWidth = size->GetOption("CustomMediaSize", PskUri)->GetScoredPropertyValue("MediaSizeWidth", PskUri);
+    const auto customWidth =
+        size->GetOption("CustomMediaSize", PskUri)->GetScoredPropertyValue("MediaSizeWidth", PskUri);
     EXPECT_EQ(customWidth->Type(), PrintTicketValueType::Unknown);
     EXPECT_EQ(customWidth->GetValueAsString(), "psk:PageMediaSizeMediaSizeWidth");
     EXPECT_THROW(customWidth->GetValueAsInteger(), TicketError);
@@ -181,7 +186,8 @@ TEST(WorkflowPrintTicketTest, ParameterInitializersAndDefinitions)
     EXPECT_EQ(InitializerText(ticket, "JobCopiesAllDocuments", PskUri), "<no value>");
 
     const auto capabilities = ticket->GetCapabilities();
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* uri;
         PrintTicketParameterDataType type;
@@ -205,7 +211,7 @@ TEST(WorkflowPrintTicketTest, ParameterInitializersAndDefinitions)
         EXPECT_EQ(definition->UnitType(), c.unit) << c.name;
         EXPECT_EQ(definition->XmlNode().GetAttribute("name").find(':') != std::string::npos, true) << c.name;
     }
-    EXPECT_EQ(capabilities->GetParameterDefinition("ToneLevel", QvUri), nullptr);  // decimal
+    EXPECT_EQ(capabilities->GetParameterDefinition("ToneLevel", QvUri), nullptr); // decimal
     EXPECT_EQ(capabilities->GetParameterDefinition("Missing", QvUri), nullptr);
 
     // Capabilities features are read-only; their selection is the default.
@@ -219,7 +225,8 @@ TEST(WorkflowPrintTicketTest, MergeAndValidationRepairBadTickets)
     const auto model = TicketModel("final");
     const auto base = CreateDefaultTicket(model);
 
-    struct Case {
+    struct Case
+    {
         const char* title;
         std::string delta;
         // expectations after the merge
@@ -229,7 +236,7 @@ TEST(WorkflowPrintTicketTest, MergeAndValidationRepairBadTickets)
         const char* parameter;
         const char* parameterUri;
         const char* value;
-        const char* reportContains;  // "" = the report is empty
+        const char* reportContains; // "" = the report is empty
     };
     const Case cases[] = {
         {"unknown feature removed",
@@ -238,8 +245,7 @@ TEST(WorkflowPrintTicketTest, MergeAndValidationRepairBadTickets)
         {"unknown option replaced by the default",
          "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\"/></psf:Feature>",
          "PageMediaSize", PskUri, "ISOA4", nullptr, nullptr, nullptr, "replaced by psk:ISOA4"},
-        {"feature without option gets the default",
-         "<psf:Feature name=\"psk:PageOrientation\"/>",
+        {"feature without option gets the default", "<psf:Feature name=\"psk:PageOrientation\"/>",
          "PageOrientation", PskUri, "Portrait", nullptr, nullptr, nullptr, "no option"},
         {"valid option kept",
          "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Landscape\"/></psf:Feature>",
@@ -255,19 +261,23 @@ TEST(WorkflowPrintTicketTest, MergeAndValidationRepairBadTickets)
          "</psf:Option></psf:Feature>",
          "JobNUpAllDocumentsContiguously", PskUri, "#1", nullptr, nullptr, nullptr, "replaced by"},
         {"integer below range clamped",
-         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">0</psf:Value>"
+         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+         "xsi:type=\"xsd:integer\">0</psf:Value>"
          "</psf:ParameterInit>",
          nullptr, nullptr, nullptr, "JobCopiesAllDocuments", PskUri, "1", "clamped from 0 to 1"},
         {"integer above range clamped",
-         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">5000</psf:Value>"
+         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+         "xsi:type=\"xsd:integer\">5000</psf:Value>"
          "</psf:ParameterInit>",
          nullptr, nullptr, nullptr, "JobCopiesAllDocuments", PskUri, "999", "clamped from 5000 to 999"},
         {"unparsable integer gets the default",
-         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">many</psf:Value>"
+         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+         "xsi:type=\"xsd:integer\">many</psf:Value>"
          "</psf:ParameterInit>",
          nullptr, nullptr, nullptr, "JobCopiesAllDocuments", PskUri, "1", "is not an integer"},
         {"integer written as a string is accepted",
-         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:string\">12</psf:Value>"
+         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+         "xsi:type=\"xsd:string\">12</psf:Value>"
          "</psf:ParameterInit>",
          nullptr, nullptr, nullptr, "JobCopiesAllDocuments", PskUri, "12", ""},
         {"empty string kept",
@@ -275,7 +285,8 @@ TEST(WorkflowPrintTicketTest, MergeAndValidationRepairBadTickets)
          "</psf:ParameterInit>",
          nullptr, nullptr, nullptr, "JobPasscodeString", Psk11Uri, "", ""},
         {"partly typed PIN kept",
-         "<psf:ParameterInit name=\"psk11:JobPasscodeString\"><psf:Value xsi:type=\"xsd:string\">12</psf:Value>"
+         "<psf:ParameterInit name=\"psk11:JobPasscodeString\"><psf:Value "
+         "xsi:type=\"xsd:string\">12</psf:Value>"
          "</psf:ParameterInit>",
          nullptr, nullptr, nullptr, "JobPasscodeString", Psk11Uri, "12", ""},
         {"unknown initializer removed",
@@ -318,7 +329,8 @@ TEST(WorkflowPrintTicketTest, ValidateReportsWhetherARepairIsNeeded)
 {
     const auto model = TicketModel("final");
     const auto partial = ParseTicket(
-        model, TicketText("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\"/></psf:Feature>"));
+        model,
+        TicketText("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\"/></psf:Feature>"));
     const WorkflowPrintTicketValidationResult result = partial->Validate();
     EXPECT_FALSE(result.Validated);
     EXPECT_EQ(result.ExtendedError, static_cast<int32_t>(0x8007000D));
@@ -365,19 +377,25 @@ TEST(WorkflowPrintTicketTest, SerialisationIsCanonical)
     const std::string text = SerializeTicket(*ticket);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << text;
     EXPECT_NE(text.find("xmlns:qvpsk=\"" + std::string(QvUri) + "\""), std::string::npos);
-    EXPECT_NE(text.find("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"><psf:ScoredProperty "
-                        "name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">210000</psf:Value>"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"><psf:ScoredProperty "
+            "name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">210000</psf:Value>"),
+        std::string::npos)
         << text;
-    EXPECT_NE(text.find("<psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option><psf:ScoredProperty "
-                        "name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">1</psf:Value>"),
-              std::string::npos);
-    EXPECT_NE(text.find("<psf:Feature name=\"psk11:JobPasscode\"><psf:Option name=\"psk:Off\"/></psf:Feature>"),
-              std::string::npos);
-    EXPECT_NE(text.find("<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">1"
-                        "</psf:Value></psf:ParameterInit>"),
-              std::string::npos);
-    EXPECT_EQ(text.find("\n<psf:Feature"), std::string::npos);  // compact
+    EXPECT_NE(
+        text.find("<psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option><psf:ScoredProperty "
+                  "name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">1</psf:Value>"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find("<psf:Feature name=\"psk11:JobPasscode\"><psf:Option name=\"psk:Off\"/></psf:Feature>"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">1"
+            "</psf:Value></psf:ParameterInit>"),
+        std::string::npos);
+    EXPECT_EQ(text.find("\n<psf:Feature"), std::string::npos); // compact
 
     // Features before initializers, both in capability order.
     const size_t mediaSize = text.find("psk:PageMediaSize\"");
@@ -401,10 +419,12 @@ TEST(WorkflowPrintTicketTest, SerialisationIsCanonical)
 
     // Other prefixes, a default namespace and another order read the same.
     const std::string foreign =
-        "<?xml version=\"1.0\"?><PrintTicket xmlns=\"" + std::string(PsfUri) +
-        "\" xmlns:k=\"" + PskUri + "\" xmlns:pskv11=\"" + Psk11Uri +
-        "\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:s=\"http://www.w3.org/2001/XMLSchema\""
-        " version=\"1\">\n  <ParameterInit name=\"k:JobCopiesAllDocuments\"><Value i:type=\"s:integer\">1</Value>"
+        "<?xml version=\"1.0\"?><PrintTicket xmlns=\"" + std::string(PsfUri) + "\" xmlns:k=\"" + PskUri +
+        "\" xmlns:pskv11=\"" + Psk11Uri +
+        "\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:s=\"http://www.w3.org/2001/XMLSchema\""
+        " version=\"1\">\n  <ParameterInit name=\"k:JobCopiesAllDocuments\"><Value "
+        "i:type=\"s:integer\">1</Value>"
         "</ParameterInit>\n  <Feature name=\"pskv11:JobPasscode\"><Option name=\"k:Off\"/></Feature>\n"
         "  <Property name=\"k:Ignored\"/>\n</PrintTicket>";
     const auto reread = CreateDefaultTicket(model)->MergeAndValidateTicket(ParseTicket(model, foreign));
@@ -412,21 +432,22 @@ TEST(WorkflowPrintTicketTest, SerialisationIsCanonical)
 
     // Another maker's keywords are kept until validated, under a prefix of their own.
     const auto withForeign = ParseTicket(
-        model, TicketText("<psf:Feature name=\"o:Finisher\" xmlns:o=\"urn:other-maker\"><psf:Option name=\"o:On\"/>"
-                          "</psf:Feature><psf:ParameterInit name=\"p:Level\" xmlns:p=\"urn:third-maker\"><psf:Value "
-                          "xsi:type=\"xsd:integer\">2</psf:Value></psf:ParameterInit>"));
+        model,
+        TicketText("<psf:Feature name=\"o:Finisher\" xmlns:o=\"urn:other-maker\"><psf:Option name=\"o:On\"/>"
+                   "</psf:Feature><psf:ParameterInit name=\"p:Level\" xmlns:p=\"urn:third-maker\"><psf:Value "
+                   "xsi:type=\"xsd:integer\">2</psf:Value></psf:ParameterInit>"));
     const std::string foreignText = SerializeTicket(*withForeign);
     EXPECT_NE(foreignText.find("xmlns:nsx1=\"urn:other-maker\""), std::string::npos) << foreignText;
     EXPECT_NE(foreignText.find("<psf:Feature name=\"nsx1:Finisher\"><psf:Option name=\"nsx1:On\"/>"),
               std::string::npos);
     EXPECT_NE(foreignText.find("<psf:ParameterInit name=\"nsx2:Level\">"), std::string::npos);
-    EXPECT_EQ(CreateDefaultTicket(model)->MergeAndValidateTicket(withForeign)->LastValidationReport().size(), 2u);
+    EXPECT_EQ(CreateDefaultTicket(model)->MergeAndValidateTicket(withForeign)->LastValidationReport().size(),
+              2u);
 
     // NotifyXmlChanged re-reads a document changed by a caller.
     auto document = ticket->XmlNode();
-    auto orientation = document.SelectSingleNodeNS(
-        "//psf:Feature[@name='psk:PageOrientation']/psf:Option",
-        "xmlns:psf='" + std::string(PsfUri) + "'");
+    auto orientation = document.SelectSingleNodeNS("//psf:Feature[@name='psk:PageOrientation']/psf:Option",
+                                                   "xmlns:psf='" + std::string(PsfUri) + "'");
     ASSERT_TRUE(orientation);
     orientation.SetAttribute("name", "psk:Landscape");
     ticket->NotifyXmlChanged();
@@ -455,13 +476,15 @@ TEST(WorkflowPrintTicketTest, CapabilitiesDocumentShape)
 
     const std::string ns = "xmlns:psf='" + std::string(PsfUri) + "'";
     auto minValue = document.SelectSingleNodeNS(
-        "/psf:PrintCapabilities/psf:ParameterDef[@name='psk:JobCopiesAllDocuments']/psf:Property[@name='psf:MinValue']",
+        "/psf:PrintCapabilities/psf:ParameterDef[@name='psk:JobCopiesAllDocuments']/"
+        "psf:Property[@name='psf:MinValue']",
         ns);
     ASSERT_TRUE(minValue);
     EXPECT_EQ(minValue.InnerText(), "1");
-    auto reference = document.SelectSingleNodeNS(
-        "//psf:Option[@name='psk:CustomMediaSize']/psf:ScoredProperty[@name='psk:MediaSizeWidth']/psf:ParameterRef",
-        ns);
+    auto reference =
+        document.SelectSingleNodeNS("//psf:Option[@name='psk:CustomMediaSize']/"
+                                    "psf:ScoredProperty[@name='psk:MediaSizeWidth']/psf:ParameterRef",
+                                    ns);
     ASSERT_TRUE(reference);
     EXPECT_EQ(reference.GetAttribute("name"), "psk:PageMediaSizeMediaSizeWidth");
 }

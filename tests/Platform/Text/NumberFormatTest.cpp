@@ -11,7 +11,8 @@ using namespace Platform::Text;
 
 TEST(NumberFormatTest, ParseInt32AcceptsWhiteSpaceAndOneSignOnly)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::optional<int32_t> expected;
     };
@@ -44,7 +45,8 @@ TEST(NumberFormatTest, ParseInt32AcceptsWhiteSpaceAndOneSignOnly)
 
 TEST(NumberFormatTest, ParseDoubleTakesDecimalNumbersButNoSpecialValues)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::optional<double> expected;
     };
@@ -75,22 +77,18 @@ TEST(NumberFormatTest, ParseDoubleTakesDecimalNumbersButNoSpecialValues)
 
 TEST(NumberFormatTest, RoundHalfToEvenRoundsTiesToTheEvenNeighbour)
 {
-    struct Case {
+    struct Case
+    {
         double value;
         int digits;
         double expected;
     };
     const Case cases[] = {
-        {0.125, 2, 0.12},       // exact tie, down to even
-        {0.375, 2, 0.38},       // exact tie, up to even
-        {2.5, 0, 2.0},
-        {3.5, 0, 4.0},
-        {-2.5, 0, -2.0},
-        {205.74, 2, 205.74},
-        {1.005, 2, 1.0},        // 1.00499… in binary
-        {25.4, 2, 25.4},
-        {123.456, 2, 123.46},
-        {1e17, 2, 1e17},
+        {0.125, 2, 0.12}, // exact tie, down to even
+        {0.375, 2, 0.38}, // exact tie, up to even
+        {2.5, 0, 2.0},       {3.5, 0, 4.0},        {-2.5, 0, -2.0},
+        {205.74, 2, 205.74}, {1.005, 2, 1.0}, // 1.00499… in binary
+        {25.4, 2, 25.4},     {123.456, 2, 123.46}, {1e17, 2, 1e17},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(RoundHalfToEven(c.value, c.digits), c.expected) << c.value << " to " << c.digits;

@@ -21,7 +21,8 @@ void Select(const std::shared_ptr<WorkflowPrintTicket>& ticket, const char* feat
     auto f = ticket->GetFeature(feature, uri);
     ASSERT_NE(f, nullptr) << feature;
     for (const auto& candidate : f->Options()) {
-        const std::string name = candidate->Name().empty() ? "#" + candidate->DisplayName() : candidate->Name();
+        const std::string name =
+            candidate->Name().empty() ? "#" + candidate->DisplayName() : candidate->Name();
         if (name == option) {
             f->SetSelectedOption(candidate);
             return;
@@ -37,15 +38,18 @@ std::string Describe(const std::vector<ValidateFeatureOption>& changes)
         if (!text.empty()) {
             text += ", ";
         }
-        const std::string option = change.ChangedOption->Name().empty() ? "#" + change.ChangedOption->DisplayName()
-                                                                         : change.ChangedOption->Name();
+        const std::string option = change.ChangedOption->Name().empty()
+                                       ? "#" + change.ChangedOption->DisplayName()
+                                       : change.ChangedOption->Name();
         text += change.FeatureNodeName + "=" + option;
-        EXPECT_EQ(change.XmlNamespace, change.FeatureNodeName.rfind("JobDuplexBooklet", 0) == 0 ? QvUri : PskUri);
+        EXPECT_EQ(change.XmlNamespace,
+                  change.FeatureNodeName.rfind("JobDuplexBooklet", 0) == 0 ? QvUri : PskUri);
     }
     return text;
 }
 
-void Apply(const std::shared_ptr<WorkflowPrintTicket>& ticket, const std::vector<ValidateFeatureOption>& changes)
+void Apply(const std::shared_ptr<WorkflowPrintTicket>& ticket,
+           const std::vector<ValidateFeatureOption>& changes)
 {
     for (const ValidateFeatureOption& change : changes) {
         if (auto feature = ticket->GetFeature(change.FeatureNodeName, change.XmlNamespace)) {
@@ -54,16 +58,17 @@ void Apply(const std::shared_ptr<WorkflowPrintTicket>& ticket, const std::vector
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(DuplexBookletValidateUtilTest, DecisionTable)
 {
-    struct Case {
-        const char* duplex;       // psk:JobDuplexAllDocumentsContiguously
-        const char* booklet;      // qvpsk:JobDuplexBooklet
+    struct Case
+    {
+        const char* duplex;  // psk:JobDuplexAllDocumentsContiguously
+        const char* booklet; // qvpsk:JobDuplexBooklet
         const char* orientation;
         const char* bindType;
-        const char* nup;          // "#1", "#2", "#4"
+        const char* nup; // "#1", "#2", "#4"
         const char* poster;
         const char* expected;
     };
@@ -73,7 +78,8 @@ TEST(DuplexBookletValidateUtilTest, DecisionTable)
         {"OneSided", "Duplex", "Portrait", "BindLeft", "#1", "SheetsPerPage1", "JobDuplexBooklet=None"},
         {"OneSided", "Booklet", "Portrait", "BindLeft", "#2", "SheetsPerPage4",
          "JobDuplexBooklet=None, JobNUpAllDocumentsContiguously=#1, PagePoster=SheetsPerPage1"},
-        {"TwoSidedLongEdge", "None", "Portrait", "BindLeft", "#1", "SheetsPerPage1", "JobDuplexBooklet=Duplex"},
+        {"TwoSidedLongEdge", "None", "Portrait", "BindLeft", "#1", "SheetsPerPage1",
+         "JobDuplexBooklet=Duplex"},
         {"TwoSidedLongEdge", "Duplex", "Portrait", "BindLeft", "#1", "SheetsPerPage1", ""},
         {"TwoSidedLongEdge", "Booklet", "Portrait", "Booklet", "#1", "SheetsPerPage1",
          "JobDuplexBooklet=Duplex, JobNUpAllDocumentsContiguously=#1, PagePoster=SheetsPerPage1, "
@@ -81,7 +87,8 @@ TEST(DuplexBookletValidateUtilTest, DecisionTable)
         {"TwoSidedLongEdge", "Booklet", "Landscape", "Booklet", "#4", "SheetsPerPage1",
          "JobDuplexBooklet=Duplex, JobNUpAllDocumentsContiguously=#1, PagePoster=SheetsPerPage1, "
          "JobDuplexBookletBindType=BindTop"},
-        {"TwoSidedShortEdge", "None", "Portrait", "BindTop", "#1", "SheetsPerPage1", "JobDuplexBooklet=Duplex"},
+        {"TwoSidedShortEdge", "None", "Portrait", "BindTop", "#1", "SheetsPerPage1",
+         "JobDuplexBooklet=Duplex"},
         {"TwoSidedShortEdge", "Duplex", "Portrait", "BindTop", "#1", "SheetsPerPage1", ""},
         {"TwoSidedShortEdge", "Booklet", "Portrait", "BindLeft", "#2", "SheetsPerPage4", ""},
         // The binding edge follows the duplex edge.
@@ -97,7 +104,8 @@ TEST(DuplexBookletValidateUtilTest, DecisionTable)
         {"TwoSidedShortEdge", "Duplex", "Portrait", "BindLeft", "#2", "SheetsPerPage1", ""},
         {"TwoSidedLongEdge", "Duplex", "Portrait", "BindLeft", "#2", "SheetsPerPage1",
          "JobDuplexBookletBindType=BindTop"},
-        {"TwoSidedLongEdge", "None", "Landscape", "BindTop", "#1", "SheetsPerPage1", "JobDuplexBooklet=Duplex"},
+        {"TwoSidedLongEdge", "None", "Landscape", "BindTop", "#1", "SheetsPerPage1",
+         "JobDuplexBooklet=Duplex"},
         {"TwoSidedLongEdge", "None", "Portrait", "BindTop", "#1", "SheetsPerPage1",
          "JobDuplexBooklet=Duplex, JobDuplexBookletBindType=BindLeft"},
         // Booklet bindings are not corrected here.
@@ -106,8 +114,8 @@ TEST(DuplexBookletValidateUtilTest, DecisionTable)
     };
     const auto model = TicketModel("final");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.duplex) + "/" + c.booklet + "/" + c.orientation + "/" + c.bindType + "/" + c.nup +
-                     "/" + c.poster);
+        SCOPED_TRACE(std::string(c.duplex) + "/" + c.booklet + "/" + c.orientation + "/" + c.bindType + "/" +
+                     c.nup + "/" + c.poster);
         auto ticket = Platform::Printing::CreateDefaultTicket(model);
         Select(ticket, "JobDuplexAllDocumentsContiguously", PskUri, c.duplex);
         Select(ticket, "JobDuplexBooklet", QvUri, c.booklet);
@@ -117,9 +125,10 @@ TEST(DuplexBookletValidateUtilTest, DecisionTable)
         Select(ticket, "PagePoster", PskUri, c.poster);
         const std::string before = Platform::Printing::SerializeTicket(*ticket);
 
-        const std::vector<ValidateFeatureOption> changes = DuplexBookletValidateUtil::ValidateDuplexBooklet(ticket);
+        const std::vector<ValidateFeatureOption> changes =
+            DuplexBookletValidateUtil::ValidateDuplexBooklet(ticket);
         EXPECT_EQ(Describe(changes), c.expected);
-        EXPECT_EQ(Platform::Printing::SerializeTicket(*ticket), before);  // the ticket is not changed
+        EXPECT_EQ(Platform::Printing::SerializeTicket(*ticket), before); // the ticket is not changed
 
         // Once applied, the choices agree.
         Apply(ticket, changes);
@@ -138,12 +147,14 @@ TEST(DuplexBookletValidateUtilTest, MissingFeaturesGiveFewerChanges)
     // No selected orientation: the booklet change without a binding.
     const auto model = TicketModel("final");
     auto ticket = Platform::Printing::ParseTicket(
-        model, "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" xmlns:psk=\"" + PskUri + "\" xmlns:q=\"" +
-                   QvUri +
-                   "\"><psf:Feature name=\"psk:JobDuplexAllDocumentsContiguously\"><psf:Option "
-                   "name=\"psk:TwoSidedLongEdge\"/></psf:Feature><psf:Feature name=\"q:JobDuplexBooklet\"><psf:Option "
-                   "name=\"q:Booklet\"/></psf:Feature><psf:Feature name=\"q:JobDuplexBookletBindType\"><psf:Option "
-                   "name=\"q:Booklet\"/></psf:Feature></psf:PrintTicket>");
+        model,
+        "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" xmlns:psk=\"" + PskUri + "\" xmlns:q=\"" +
+            QvUri +
+            "\"><psf:Feature name=\"psk:JobDuplexAllDocumentsContiguously\"><psf:Option "
+            "name=\"psk:TwoSidedLongEdge\"/></psf:Feature><psf:Feature "
+            "name=\"q:JobDuplexBooklet\"><psf:Option "
+            "name=\"q:Booklet\"/></psf:Feature><psf:Feature name=\"q:JobDuplexBookletBindType\"><psf:Option "
+            "name=\"q:Booklet\"/></psf:Feature></psf:PrintTicket>");
     EXPECT_EQ(Describe(DuplexBookletValidateUtil::ValidateDuplexBooklet(ticket)), "JobDuplexBooklet=Duplex");
 
     // The bind-type step on its own.
@@ -152,12 +163,13 @@ TEST(DuplexBookletValidateUtilTest, MissingFeaturesGiveFewerChanges)
     std::vector<ValidateFeatureOption> start;
     start.emplace_back("Marker", PskUri);
     start.back().ChangedOption = wrapped.WorkflowPrintTicket()->PageOrientationFeature()->Options()[0];
-    auto result = DuplexBookletValidateUtil::ValidateDuplexBookletBindType(wrapped, start, "TwoSidedShortEdge",
-                                                                           "Duplex", false);
+    auto result = DuplexBookletValidateUtil::ValidateDuplexBookletBindType(
+        wrapped, start, "TwoSidedShortEdge", "Duplex", false);
     ASSERT_EQ(result.size(), 2u);
     EXPECT_EQ(result[0].FeatureNodeName, "Marker");
     EXPECT_EQ(result[1].ChangedOption->Name(), "BindTop");
-    EXPECT_EQ(DuplexBookletValidateUtil::ValidateDuplexBookletBindType(wrapped, {}, std::nullopt, std::nullopt, false)
+    EXPECT_EQ(DuplexBookletValidateUtil::ValidateDuplexBookletBindType(wrapped, {}, std::nullopt,
+                                                                       std::nullopt, false)
                   .size(),
               0u);
 }

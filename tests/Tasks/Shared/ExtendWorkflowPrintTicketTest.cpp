@@ -20,7 +20,7 @@ std::shared_ptr<Platform::Printing::WorkflowPrintTicket> DefaultTicket()
     return Platform::Printing::CreateDefaultTicket(TicketModel("final"));
 }
 
-}  // namespace
+} // namespace
 
 TEST(ExtendWorkflowPrintTicketTest, ReturnsNullInsteadOfWrappersAroundNull)
 {
@@ -88,16 +88,18 @@ TEST(ExtendWorkflowPrintTicketTest, ForwardsToThePlatformTicket)
     size->SetSelectedOption((*options)[1]);
     auto selected = size->GetSelectedOption();
     ASSERT_NE(selected, nullptr);
-    EXPECT_NE(selected, (*options)[1]);  // a new wrapper
+    EXPECT_NE(selected, (*options)[1]); // a new wrapper
     EXPECT_EQ(selected->Name(), "NorthAmericaLetter");
-    EXPECT_EQ(ticket.WorkflowPrintTicket()->PageMediaSizeFeature()->GetSelectedOption()->Name(), "NorthAmericaLetter");
+    EXPECT_EQ(ticket.WorkflowPrintTicket()->PageMediaSizeFeature()->GetSelectedOption()->Name(),
+              "NorthAmericaLetter");
     // ... and a platform option directly.
     size->SetSelectedOption(ticket.WorkflowPrintTicket()->PageMediaSizeFeature()->Options()[0]);
     EXPECT_EQ(size->GetSelectedOption()->Name(), "ISOA4");
     // An option of another feature is refused by the platform, unchanged.
     auto orientation = ticket.GetFeature("PageOrientation", PskUri);
     EXPECT_THROW(size->SetSelectedOption((*orientation->Options())[1]), Platform::Printing::TicketError);
-    EXPECT_THROW(size->SetSelectedOption(std::shared_ptr<IPrintTicketOption>()), Platform::Printing::TicketError);
+    EXPECT_THROW(size->SetSelectedOption(std::shared_ptr<IPrintTicketOption>()),
+                 Platform::Printing::TicketError);
 
     // Unnamed N-up options: the page count is their display name and scored property.
     auto nup = ticket.GetFeature("JobNUpAllDocumentsContiguously", PskUri);
@@ -117,7 +119,8 @@ TEST(ExtendWorkflowPrintTicketTest, ForwardsToThePlatformTicket)
     EXPECT_EQ(copies->Value()->GetValueAsInteger(), 3);
     ticket.SetParameterInitializerAsInteger("JobCopiesAllDocuments", PskUri, 4);
     EXPECT_EQ(copies->Value()->GetValueAsInteger(), 3);
-    EXPECT_EQ(ticket.GetParameterInitializer("JobCopiesAllDocuments", PskUri)->Value()->GetValueAsString(), "4");
+    EXPECT_EQ(ticket.GetParameterInitializer("JobCopiesAllDocuments", PskUri)->Value()->GetValueAsString(),
+              "4");
 
     // The ticket's own capabilities, unwrapped.
     auto capabilities = ticket.GetCapabilities();

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "Platform/Printing/PrintTicketFeature.h"
-#include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Platform/Printing/PrintTicketTestSupport.h"
+#include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Tasks/Shared/UnitUtil.h"
 
 using Tasks::Shared::UnitUtil;
@@ -16,7 +16,7 @@ TEST(UnitUtilTest, Conversions)
     EXPECT_EQ(UnitUtil::MilliToMicro(0.5, "UnitInch"), 12700);
     EXPECT_EQ(UnitUtil::MilliToMicro(10.0, "UnitMm"), 10000);
     EXPECT_EQ(UnitUtil::MilliToMicro(1.0, ""), 25400);         // anything but "UnitMm" is inches
-    EXPECT_EQ(UnitUtil::MilliToMicro(0.0019999, "UnitMm"), 1);  // cut toward zero
+    EXPECT_EQ(UnitUtil::MilliToMicro(0.0019999, "UnitMm"), 1); // cut toward zero
     EXPECT_EQ(UnitUtil::MilliToMicro(-0.0019999, "UnitMm"), -1);
     EXPECT_EQ(UnitUtil::MilliToMicro(1e10, "UnitMm"), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(UnitUtil::MilliToMicro(-1e10, "UnitInch"), std::numeric_limits<int32_t>::min());
@@ -33,7 +33,7 @@ TEST(UnitUtilTest, Conversions)
 TEST(UnitUtilTest, UnitOfTheTicket)
 {
     const auto ticket = Platform::Printing::CreateDefaultTicket(TicketModel("final"));
-    EXPECT_TRUE(UnitUtil::IsUnitInch(ticket));  // the fixture's default
+    EXPECT_TRUE(UnitUtil::IsUnitInch(ticket)); // the fixture's default
     EXPECT_FALSE(UnitUtil::IsUnitMm(ticket));
 
     auto unit = ticket->GetFeature("PageCustomUnitType", QvUri);
@@ -46,7 +46,8 @@ TEST(UnitUtilTest, UnitOfTheTicket)
     EXPECT_FALSE(UnitUtil::IsUnitMm(withoutFeature));
     EXPECT_FALSE(UnitUtil::IsUnitInch(withoutFeature));
     const auto withoutSelection = Platform::Printing::ParseTicket(
-        TicketModel("final"), "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" xmlns:q=\"" + QvUri +
+        TicketModel("final"), "<psf:PrintTicket xmlns:psf=\"" + std::string(PsfUri) + "\" xmlns:q=\"" +
+                                  QvUri +
                                   "\"><psf:Feature name=\"q:PageCustomUnitType\"/></psf:PrintTicket>");
     ASSERT_NE(withoutSelection->GetFeature("PageCustomUnitType", QvUri), nullptr);
     EXPECT_FALSE(UnitUtil::IsUnitMm(withoutSelection));
