@@ -5,6 +5,10 @@
 #                                   (a path, or a name in tests/fixtures/printers
 #                                   with or without ".conf"); prints one line
 #                                   "URI PID" once the printer answers
+#   test-printer.sh start PROFILE OWNER_PID
+#                                   the same, and the printer is also stopped
+#                                   when the process OWNER_PID ends (a test
+#                                   program that crashed still stops its printer)
 #   test-printer.sh stop PID        stop the printer started with that PID
 #
 # The printer listens on a free port and is reached over loopback; it does not
@@ -74,8 +78,11 @@ answers() {
 }
 
 start() {
-  local conf
+  local conf owner="${2:-}"
   conf="$(resolve_profile "$1")"
+  if [ -n "$owner" ] && ! [[ "$owner" =~ ^[0-9]+$ ]]; then
+    die "not a process id: $owner"
+  fi
   command -v ippeveprinter >/dev/null || die "ippeveprinter is not installed (package cups-ipp-utils)"
   ensure_system_bus
 
@@ -91,6 +98,9 @@ start() {
         break   # exited: port taken or bad profile; try again
       fi
       if answers "$port"; then
+        if [ -n "$owner" ]; then
+          setsid "$SCRIPT_DIR/test-printer.sh" watch "$owner" "$pid" </dev/null >/dev/null 2>&1 &
+        fi
         echo "ipp://127.0.0.1:$port/ipp/print $pid"
         return 0
       fi
@@ -125,8 +135,20 @@ running() {
   [ -n "$state" ] && [ "$state" != "Z" ]
 }
 
+# Waits while both the owner and the printer run; stops the printer when the
+# owner has gone first.
+watch_owner() {
+  while running "$1" && running "$2"; do
+    sleep 1
+  done
+  if running "$2"; then
+    stop_pid "$2"
+  fi
+}
+
 case "${1:-}" in
-  start) [ $# -eq 2 ] || die "usage: $0 start PROFILE"; start "$2" ;;
+  start) [ $# -eq 2 ] || [ $# -eq 3 ] || die "usage: $0 start PROFILE [OWNER_PID]"; start "$2" "${3:-}" ;;
+  watch) [ $# -eq 3 ] || die "usage: $0 watch OWNER_PID PID"; watch_owner "$2" "$3" ;;
   stop)  [ $# -eq 2 ] || die "usage: $0 stop PID"; stop_pid "$2" ;;
-  *)     die "usage: $0 start PROFILE | stop PID" ;;
+  *)     die "usage: $0 start PROFILE [OWNER_PID] | stop PID" ;;
 esac

@@ -85,7 +85,7 @@ std::vector<std::filesystem::path> ConfFiles(const std::filesystem::path& folder
 
 TestPrinter::TestPrinter(const std::filesystem::path& profile) : m_profile(profile)
 {
-    const ScriptResult result = RunScript({"start", profile.string()});
+    const ScriptResult result = RunScript({"start", profile.string(), std::to_string(::getpid())});
     // The printer's line is the last one: "URI PID".
     std::istringstream lines(result.Output);
     std::string line;
