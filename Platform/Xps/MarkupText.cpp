@@ -7,17 +7,26 @@
 
 namespace Platform::Xps::Markup {
 
-std::string FormatFloat(float value)
+void AppendFloat(std::string& out, float value)
 {
     if (value == 0.0f) {
-        return "0";
+        out += '0';
+        return;
     }
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (result.ec != std::errc()) {
-        return "0";
+        out += '0';
+        return;
     }
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
+}
+
+std::string FormatFloat(float value)
+{
+    std::string out;
+    AppendFloat(out, value);
+    return out;
 }
 
 std::string_view Trim(std::string_view text)
@@ -187,7 +196,12 @@ std::optional<std::string> StaticResourceKey(std::string_view text)
 
 void AppendEscaped(std::string& out, std::string_view text)
 {
-    for (char c : text) {
+    std::size_t plain = text.find_first_of("&<>\"\t\n\r");
+    out.append(text.substr(0, plain));
+    if (plain == std::string_view::npos) {
+        return;
+    }
+    for (char c : text.substr(plain)) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

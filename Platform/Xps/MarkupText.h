@@ -11,6 +11,7 @@ namespace Platform::Xps::Markup {
 
 // Shortest text that reads back to the same float, fixed notation ("0.5", "1025.4545").
 std::string FormatFloat(float value);
+void AppendFloat(std::string& out, float value);
 // Parses one number of markup (invariant culture); nullopt when the text is
 // not one finite number.
 std::optional<float> ParseFloat(std::string_view text);

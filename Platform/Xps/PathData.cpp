@@ -289,13 +289,16 @@ std::optional<std::string> FormatAbbreviatedFigures(const Geometry& geometry, bo
     if (withFillRule && geometry.GetFillRule() == FillRule::NonZero) {
         out = "F1";
     }
-    auto append = [&](std::string_view text) {
+    auto separate = [&] {
         if (!out.empty()) {
             out += ' ';
         }
-        out += text;
     };
-    auto pair = [](float x, float y) { return FormatFloat(x) + "," + FormatFloat(y); };
+    auto pair = [&](float x, float y) {
+        AppendFloat(out, x);
+        out += ',';
+        AppendFloat(out, y);
+    };
     for (const auto& figure : geometry.GetFigures()) {
         if (!figure->GetIsFilled()) {
             return std::nullopt;
@@ -306,7 +309,9 @@ std::optional<std::string> FormatAbbreviatedFigures(const Geometry& geometry, bo
             }
         }
         Point start = figure->GetStartPoint();
-        append("M " + pair(start.x, start.y));
+        separate();
+        out += "M ";
+        pair(start.x, start.y);
         const auto& types = figure->GetSegmentTypes();
         const auto& data = figure->GetSegmentData();
         std::size_t k = 0;
@@ -314,39 +319,48 @@ std::optional<std::string> FormatAbbreviatedFigures(const Geometry& geometry, bo
         for (SegmentType type : types) {
             const float* d = data.data() + k;
             k += SegmentDataCount(type);
-            char command = 0;
-            std::string values;
+            char command = type == SegmentType::Line ? 'L'
+                           : type == SegmentType::Bezier ? 'C'
+                           : type == SegmentType::QuadraticBezier ? 'Q'
+                                                                  : 'A';
+            separate();
+            if (command != lastCommand) {
+                out += command;
+                out += ' ';
+            }
+            lastCommand = command;
             switch (type) {
             case SegmentType::Line:
-                command = 'L';
-                values = pair(d[0], d[1]);
+                pair(d[0], d[1]);
                 break;
             case SegmentType::Bezier:
-                command = 'C';
-                values = pair(d[0], d[1]) + " " + pair(d[2], d[3]) + " " + pair(d[4], d[5]);
+                pair(d[0], d[1]);
+                out += ' ';
+                pair(d[2], d[3]);
+                out += ' ';
+                pair(d[4], d[5]);
                 break;
             case SegmentType::QuadraticBezier:
-                command = 'Q';
-                values = pair(d[0], d[1]) + " " + pair(d[2], d[3]);
+                pair(d[0], d[1]);
+                out += ' ';
+                pair(d[2], d[3]);
                 break;
             default: {
                 bool large = type == SegmentType::ArcLargeClockwise || type == SegmentType::ArcLargeCounterClockwise;
                 bool clockwise = type == SegmentType::ArcLargeClockwise || type == SegmentType::ArcSmallClockwise;
-                command = 'A';
-                values = pair(d[2], d[3]) + " " + FormatFloat(d[4]) + " " + (large ? "1" : "0") + " " +
-                         (clockwise ? "1" : "0") + " " + pair(d[0], d[1]);
+                pair(d[2], d[3]);
+                out += ' ';
+                AppendFloat(out, d[4]);
+                out += large ? " 1 " : " 0 ";
+                out += clockwise ? "1 " : "0 ";
+                pair(d[0], d[1]);
                 break;
             }
             }
-            if (command == lastCommand) {
-                append(values);
-            } else {
-                append(std::string(1, command) + " " + values);
-            }
-            lastCommand = command;
         }
         if (figure->GetIsClosed()) {
-            append("Z");
+            separate();
+            out += 'Z';
         }
     }
     return out;
