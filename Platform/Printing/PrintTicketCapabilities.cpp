@@ -197,18 +197,6 @@ std::string PrintTicketCapabilities::XmlNamespace() const
 
 namespace {
 
-void AppendTypedValue(Detail::PrefixWriter& writer, Xml::XmlNode parent, const QName& type,
-                      const std::string& text)
-{
-    Xml::XmlNode value = writer.CreateElement(Psf("Value"));
-    parent.AppendChild(value);
-    if (!type.Empty()) {
-        value.SetAttributeNS(ns::XsiUri, "xsi:type", writer.Text(type));
-    }
-    if (!text.empty()) {
-        value.AppendChild(value.OwnerDocument().CreateTextNode(text));
-    }
-}
 
 // A psf:Property / psf:ScoredProperty element carrying the PDC property.
 Xml::XmlNode AppendProperty(Detail::PrefixWriter& writer, Xml::XmlNode parent,
@@ -225,7 +213,7 @@ Xml::XmlNode AppendProperty(Detail::PrefixWriter& writer, Xml::XmlNode parent,
         return element;
     }
     const std::string text = property.QNameValue ? writer.Text(*property.QNameValue) : property.Text;
-    AppendTypedValue(writer, element, property.Type, text);
+    Detail::AppendTypedValue(writer, element, property.Type, text);
     return element;
 }
 
@@ -235,7 +223,7 @@ Xml::XmlNode AppendSimpleProperty(Detail::PrefixWriter& writer, Xml::XmlNode par
     Xml::XmlNode element = writer.CreateElement(Psf("Property"));
     parent.AppendChild(element);
     element.SetAttribute("name", writer.Text(name));
-    AppendTypedValue(writer, element, type, text);
+    Detail::AppendTypedValue(writer, element, type, text);
     return element;
 }
 

@@ -177,6 +177,18 @@ Xml::XmlNode PrefixWriter::CreateElement(const QName& name)
     return m_root.OwnerDocument().CreateElementNS(name.Namespace, Text(name));
 }
 
+void AppendTypedValue(PrefixWriter& writer, Xml::XmlNode parent, const QName& type, const std::string& text)
+{
+    Xml::XmlNode value = writer.CreateElement(QName{std::string(PrintSchemaNamespaces::PsfUri), "Value"});
+    parent.AppendChild(value);
+    if (!type.Empty()) {
+        value.SetAttributeNS(PrintSchemaNamespaces::XsiUri, "xsi:type", writer.Text(type));
+    }
+    if (!text.empty()) {
+        value.AppendChild(value.OwnerDocument().CreateTextNode(text));
+    }
+}
+
 Xml::XmlNode CreateEngineRoot(Xml::XmlDocument& document, std::string_view localName)
 {
     // Loading the skeleton gives the document its XML declaration node, which the

@@ -55,6 +55,10 @@ class PrefixWriter
     std::map<std::string, std::string> m_extra;
 };
 
+// Appends a psf:Value to the parent, typed by xsi:type when the type is given
+// and holding the text when it is not empty.
+void AppendTypedValue(PrefixWriter& writer, Xml::XmlNode parent, const QName& type, const std::string& text);
+
 // Replaces the document's content by an XML declaration and an empty root
 // element `psf:<localName> version="1"`, and returns the root.
 Xml::XmlNode CreateEngineRoot(Xml::XmlDocument& document, std::string_view localName);

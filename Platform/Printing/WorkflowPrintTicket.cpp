@@ -167,17 +167,6 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
 
 // --- writing the canonical ticket document ---
 
-void WriteValue(Detail::PrefixWriter& writer, Xml::XmlNode parent, const QName& type, const std::string& text)
-{
-    Xml::XmlNode value = writer.CreateElement(Psf("Value"));
-    parent.AppendChild(value);
-    if (!type.Empty()) {
-        value.SetAttributeNS(ns::XsiUri, "xsi:type", writer.Text(type));
-    }
-    if (!text.empty()) {
-        value.AppendChild(value.OwnerDocument().CreateTextNode(text));
-    }
-}
 
 Xml::XmlNode WriteFeature(Detail::PrefixWriter& writer, Xml::XmlNode root,
                           const Detail::TicketFeature& feature)
@@ -203,7 +192,7 @@ Xml::XmlNode WriteFeature(Detail::PrefixWriter& writer, Xml::XmlNode root,
             reference.SetAttribute("name",
                                    property.QNameValue ? writer.Text(*property.QNameValue) : property.Text);
         } else {
-            WriteValue(writer, scored, property.Type, property.Text);
+            Detail::AppendTypedValue(writer, scored, property.Type, property.Text);
         }
     }
     return element;
@@ -216,7 +205,7 @@ Xml::XmlNode WriteInitializer(Detail::PrefixWriter& writer, Xml::XmlNode root,
     root.AppendChild(element);
     element.SetAttribute("name", writer.Text(initializer.Name));
     if (initializer.Value) {
-        WriteValue(writer, element, initializer.Value->IsInteger ? XsdInteger : XsdString,
+        Detail::AppendTypedValue(writer, element, initializer.Value->IsInteger ? XsdInteger : XsdString,
                    initializer.Value->Text);
     }
     return element;
