@@ -537,6 +537,56 @@ TEST(XpsReader, HostileAndBrokenPackagesFailWithTheirPartAndReason)
     }
 }
 
+// Damaged copies of a valid package (bytes flipped in the archive, markup cut
+// or garbled) either read or fail with an XpsError; nothing else escapes.
+TEST(XpsReader, DamagedPackagesReadOrFailWithAnXpsError)
+{
+    const std::string page =
+        "<Canvas RenderTransform=\"1,0,0,1,5,5\"><Canvas.Resources><ResourceDictionary>"
+        "<SolidColorBrush x:Key=\"b\" Color=\"#80FF0000\"/><PathGeometry x:Key=\"g\" Figures=\"M 0,0 L 5,5 5,0 Z\"/>"
+        "</ResourceDictionary></Canvas.Resources><Path Fill=\"{StaticResource b}\" Data=\"{StaticResource g}\"/>"
+        "<Path Stroke=\"#000000\" StrokeDashArray=\"1 2 3\"><Path.Data><PathGeometry FillRule=\"NonZero\">"
+        "<PathFigure StartPoint=\"1,1\" IsClosed=\"true\"><ArcSegment Point=\"9,9\" Size=\"4,4\" RotationAngle=\"0\" "
+        "IsLargeArc=\"false\" SweepDirection=\"Clockwise\"/><PolyBezierSegment Points=\"1,2 3,4 5,6\"/></PathFigure>"
+        "</PathGeometry></Path.Data></Path></Canvas>";
+    const std::string archive = MinimalPackage(page).Build();
+    ASSERT_FALSE(ReadAll(archive, {}).has_value());
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFFF;
+    };
+    int failures = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged;
+        if (round % 2 == 0) {
+            damaged = archive;
+            for (int flips = 1 + static_cast<int>(next() % 4); flips > 0; --flips) {
+                damaged[next() % damaged.size()] = static_cast<char>(next());
+            }
+        } else {
+            std::string markup = page;
+            if (round % 3 == 0) {
+                markup.resize(next() % markup.size());
+            } else {
+                const char garbage[] = "<>\"&{}=;,.-#x:Z";
+                for (int edits = 1 + static_cast<int>(next() % 3); edits > 0; --edits) {
+                    markup[next() % markup.size()] = garbage[next() % (sizeof garbage - 1)];
+                }
+            }
+            damaged = MinimalPackage(markup).Build();
+        }
+        try {
+            if (ReadAll(damaged, {})) {
+                ++failures;
+            }
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "round " << round << ": not an XpsError: " << error.what();
+        }
+    }
+    EXPECT_GT(failures, 0);
+}
+
 TEST(XpsReader, MarkupCompatibilityTakesTheFallbackAndDropsIgnorableMarkup)
 {
     auto zip = MinimalPackage(
