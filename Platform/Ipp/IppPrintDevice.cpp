@@ -97,15 +97,18 @@ std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std:
     const int timeoutMs = static_cast<int>(m_timeout.count());
     int cancel = 0;
     errno = 0;
+    const auto connectStart = std::chrono::steady_clock::now();
     std::unique_ptr<http_t, HttpCloser> http(
         httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, timeoutMs, &cancel));
     if (!http) {
         const int error = errno;
         std::string reason = "cannot connect to " + std::string(host) + ":" + std::to_string(port);
-        if (error != 0) {
+        if (std::chrono::steady_clock::now() - connectStart >= m_timeout) {
+            reason += " (no connection within " + std::to_string(timeoutMs) + " ms)";
+        } else if (error != 0) {
             reason += " (" + std::string(std::strerror(error)) + ")";
         } else {
-            reason += " (" + LastCupsError("no answer within the timeout") + ")";
+            reason += " (" + LastCupsError("connection failed") + ")";
         }
         throw IppRequestError(m_printerUri, reason);
     }

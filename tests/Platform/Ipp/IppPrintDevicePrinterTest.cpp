@@ -3,6 +3,12 @@
 #include <chrono>
 #include <map>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "common/LoopbackServer.h"
 #include "common/TestEnvironment.h"
@@ -190,4 +196,41 @@ TEST(IppPrintDevicePrinterTest, UnreachableAndInvalidAddressesFailQuickly)
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, IppPrintDevice::DefaultTimeout);
     }
+}
+
+// A printer whose connection queue is full never completes the connection: the
+// request gives up after the timeout.
+TEST(IppPrintDevicePrinterTest, ConnectionNeverAcceptedTimesOut)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> waiting;
+    for (int i = 0; i < 4; ++i) {
+        const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(client, F_SETFL, O_NONBLOCK);
+        ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        waiting.push_back(client);
+    }
+    const std::string uri = "ipp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ipp/print";
+
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        IppPrintDevice(uri, "", std::chrono::milliseconds(1000)).GetPrinterAttributes({"copies-default"});
+        ADD_FAILURE() << "no error";
+    } catch (const IppRequestError& e) {
+        EXPECT_NE(std::string(e.what()).find(uri), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("within 1000 ms"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    for (const int fd : waiting) {
+        ::close(fd);
+    }
+    ::close(listener);
 }
