@@ -92,7 +92,7 @@ private:
     std::shared_ptr<PrintTicketResource> PrintTicket(const PartUri& source);
 
     // A resource part is loaded once while any page holds it; the most recently
-    // used ones (up to kRecentBytes) are kept even when no page holds them, so
+    // used ones (up to kRecentBytes and kRecentCount) are kept even when no page holds them, so
     // that reading page after page does not load a shared font again for each.
     template <class T, class Make>
     std::shared_ptr<T> Cached(std::unordered_map<std::string, std::weak_ptr<T>>& cache, const PartUri& part, Make&& make)
@@ -121,12 +121,13 @@ private:
             m_recentBytes += resource->Content()->size();
         }
         m_recent.push_front(resource);
-        while (m_recentBytes > kRecentBytes && m_recent.size() > 1) {
+        while ((m_recentBytes > kRecentBytes && m_recent.size() > 1) || m_recent.size() > kRecentCount) {
             m_recentBytes -= m_recent.back()->Content()->size();
             m_recent.pop_back();
         }
     }
     static constexpr std::size_t kRecentBytes = 32u << 20;
+    static constexpr std::size_t kRecentCount = 256;
     std::deque<std::shared_ptr<Resource>> m_recent;
     std::size_t m_recentBytes = 0;
 

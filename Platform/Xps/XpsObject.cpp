@@ -283,6 +283,7 @@ void Dictionary::Append(std::string key, std::shared_ptr<Object> value)
     }
     detail::Ownership::Adopt(*this, *value);
     m_index.emplace(key, m_entries.size());
+    m_positions.emplace(value.get(), m_entries.size());
     m_entries.emplace_back(std::move(key), std::move(value));
 }
 
@@ -293,9 +294,16 @@ void Dictionary::RemoveAt(std::size_t index)
     }
     detail::Ownership::Release(*m_entries[index].second);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    Reindex();
+}
+
+void Dictionary::Reindex()
+{
     m_index.clear();
+    m_positions.clear();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         m_index.emplace(m_entries[i].first, i);
+        m_positions.emplace(m_entries[i].second.get(), i);
     }
 }
 
@@ -331,12 +339,8 @@ std::shared_ptr<Object> Dictionary::FindBefore(std::string_view key, std::size_t
 
 std::size_t Dictionary::IndexOf(const Object* value) const
 {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].second.get() == value) {
-            return i;
-        }
-    }
-    return m_entries.size();
+    auto found = m_positions.find(value);
+    return found != m_positions.end() ? found->second : m_entries.size();
 }
 
 void Dictionary::CopyContent(Object& target, CloneMap& map) const

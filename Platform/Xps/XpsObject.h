@@ -270,7 +270,9 @@ protected:
 
 private:
     std::vector<std::pair<std::string, std::shared_ptr<Object>>> m_entries;
-    std::unordered_map<std::string, std::size_t> m_index;
+    std::unordered_map<std::string, std::size_t> m_index;            // key → position
+    std::unordered_map<const Object*, std::size_t> m_positions;      // entry → position
+    void Reindex();
 };
 
 }  // namespace Platform::Xps

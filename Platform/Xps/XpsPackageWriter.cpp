@@ -126,7 +126,7 @@ private:
     void Add(const std::shared_ptr<const Resource>& resource, const PartUri& name)
     {
         m_writer.ClaimName(name);
-        PackageWriter::WrittenResource record;
+        PackageWriter::WrittenResource& record = m_writer.m_resources[name.Key()];
         record.object = resource;
         record.name = name;
         std::string markup;
@@ -137,7 +137,6 @@ private:
             record.crc = Crc(resource->Content());
             record.size = resource->Content()->size();
         }
-        m_writer.m_resources[resource->PartName().Key()] = record;
         pending.push_back(Pending{resource, name, std::move(markup)});
     }
 

@@ -165,6 +165,7 @@ TEST(XpsWriter, TwoInterleavedDocumentsInTheOrderAStreamingReaderNeeds)
     auto page3 = factory.CreatePage(Size{100, 200}, "en-US", PartUri::Parse("/Documents/2/Pages/1.fpage"));
     page3->GetVisuals().Append(Text(font, u"Again"));
     page3->GetVisuals().Append(PictureRect(otherLogo));
+    page3->GetVisuals().Append(PictureRect(logo));  // the first picture keeps its name
     writer->AddPage(*page3, Size{100, 200});
     // A page before any document, and a page name written twice, are refused.
     auto codeOf = [](const std::function<void()>& action) {
@@ -235,6 +236,7 @@ TEST(XpsWriter, TwoInterleavedDocumentsInTheOrderAStreamingReaderNeeds)
               std::string::npos);
     EXPECT_NE(rels.find("Target=\"../../../logo.png\""), std::string::npos);
     EXPECT_NE(Joined(items, "Documents/2/Pages/1.fpage").find("ImageSource=\"../../../logo-2.png\""), std::string::npos);
+    EXPECT_NE(Joined(items, "Documents/2/Pages/1.fpage").find("ImageSource=\"../../../logo.png\""), std::string::npos);
     EXPECT_EQ(Joined(items, "Documents/1/FixedDocument.fdoc"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FixedDocument xmlns=\"http://schemas.openxps.org/oxps/v1.0\">"
               "<PageContent Source=\"Pages/1.fpage\" Width=\"200\" Height=\"100\"/><PageContent Source=\"Pages/2.fpage\"/>"
