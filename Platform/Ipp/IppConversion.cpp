@@ -162,7 +162,14 @@ IppAttributeValue FromIppAttribute(const ipp_attribute_t* attribute)
     switch (kind) {
     case K::Unsupported: return IppAttributeValue::CreateUnsupported();
     case K::NoValue: return IppAttributeValue::CreateNoValue();
-    case K::Unknown: return IppAttributeValue::CreateUnknown();
+    case K::Unknown:
+        if (tag != IPP_TAG_UNKNOWN) {
+            const char* name = ippGetName(attr);
+            PlatformLog("Ipp.FromIppAttribute", std::string("value tag ") + ippTagString(tag) + " of " +
+                                                    (name != nullptr ? name : "a collection member") +
+                                                    " read as Unknown");
+        }
+        return IppAttributeValue::CreateUnknown();
     case K::Integer:
     case K::Enum: {
         std::vector<std::int32_t> values;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Ipp/IppAttributeValue.h"
 #include "Platform/Ipp/IppConversion.h"
 
@@ -181,7 +182,15 @@ TEST(IppConversionTest, GroupFilterAndRepeatedNames)
     ippAddOutOfBand(message.get(), IPP_TAG_PRINTER, IPP_TAG_NOTSETTABLE, "odd-out-of-band");
     ippAddOutOfBand(message.get(), IPP_TAG_PRINTER, IPP_TAG_NOVALUE, "output-bin-supported");
 
+    std::vector<std::string> reports;
+    Platform::SetPlatformLogSink([&reports](std::string_view function, std::string_view reason) {
+        reports.push_back(std::string(function) + ": " + std::string(reason));
+    });
     const IppAttributeMap printer = FromIppMessage(message.get(), IPP_TAG_PRINTER);
+    Platform::SetPlatformLogSink(nullptr);
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "Ipp.FromIppMessage: attribute sent twice, first kept: copies-default",
+                           "Ipp.FromIppAttribute: value tag not-settable of odd-out-of-band read as Unknown"}));
     EXPECT_FALSE(printer.contains("attributes-charset"));
     EXPECT_EQ(printer.at("copies-default").GetIntegerArray(), std::vector<std::int32_t>{1});
     EXPECT_EQ(printer.at("odd-out-of-band").Kind(), K::Unknown);
