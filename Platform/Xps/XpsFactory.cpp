@@ -87,6 +87,13 @@ private:
     {
         return Detail::ParseXmlPart(ReadPart(part, what), part);
     }
+    // Markup parts of the document structure must have a content type.
+    void CheckContentType(const PartUri& part, const char* what)
+    {
+        if (m_types.Of(part).empty()) {
+            Fail(Codes::XPS_E_INVALID_CONTENT_TYPE, std::string(what) + " " + part.Str() + ": no content type");
+        }
+    }
     void ReadContentTypes();
     std::vector<Relationship> ReadRelationships(const PartUri& source);
     std::shared_ptr<PrintTicketResource> PrintTicket(const PartUri& source);
@@ -229,8 +236,12 @@ std::shared_ptr<Package> PackageContext::ReadStructure()
             Fail(Codes::XPS_E_RELATIONSHIP_EXTERNAL, "part /_rels/.rels: the start part lies outside the package");
         }
         // Root relationships are relative to the package root.
-        sequencePart = relationship.target.starts_with("/") ? PartUri::Parse(relationship.target)
-                                                           : PartUri::Parse("/x").Resolve(relationship.target);
+        try {
+            sequencePart = relationship.target.starts_with("/") ? PartUri::Parse(relationship.target)
+                                                               : PartUri::Parse("/x").Resolve(relationship.target);
+        } catch (const XpsError& error) {
+            Fail(error.Code(), "part /_rels/.rels: start part \"" + relationship.target + "\" is not a part of the package");
+        }
         m_documentType = openXps ? DocumentType::OpenXps : DocumentType::Xps;
         break;
     }
@@ -238,6 +249,7 @@ std::shared_ptr<Package> PackageContext::ReadStructure()
         Fail(Codes::XPS_E_MISSING_DOCUMENTSEQUENCE_RELATIONSHIP, "part /_rels/.rels: no start-part relationship");
     }
     auto sequence = std::make_shared<DocumentSequence>(*sequencePart);
+    CheckContentType(*sequencePart, "document sequence");
     auto sequenceDoc = ReadMarkup(*sequencePart, "document sequence");
     xmlNode* sequenceRoot = xmlDocGetRootElement(sequenceDoc.get());
     if (Detail::NameOf(sequenceRoot) != "FixedDocumentSequence" || !IsXpsMarkup(Detail::NamespaceOf(sequenceRoot))) {
@@ -260,6 +272,7 @@ std::shared_ptr<Package> PackageContext::ReadStructure()
         }
         PartUri documentPart = sequencePart->Resolve(*source);
         auto document = std::make_shared<Document>(documentPart);
+        CheckContentType(documentPart, "document");
         auto documentDoc = ReadMarkup(documentPart, "document");
         xmlNode* documentRoot = xmlDocGetRootElement(documentDoc.get());
         if (Detail::NameOf(documentRoot) != "FixedDocument" || !IsXpsMarkup(Detail::NamespaceOf(documentRoot))) {
@@ -303,7 +316,9 @@ std::shared_ptr<Package> PackageContext::ReadStructure()
 std::shared_ptr<Page> PackageContext::LoadPage(const PartUri& part)
 {
     std::lock_guard lock(m_mutex);
-    return Detail::ReadPageMarkup(ReadPart(part, "page"), part, *this, m_limits);
+    Bytes bytes = ReadPart(part, "page");
+    CheckContentType(part, "page");
+    return Detail::ReadPageMarkup(bytes, part, *this, m_limits);
 }
 
 std::shared_ptr<FontResource> PackageContext::Font(const PartUri& part)
@@ -363,7 +378,9 @@ std::shared_ptr<RemoteDictionaryResource> PackageContext::RemoteDictionary(const
         Fail(Codes::XPS_E_INVALID_MARKUP, "resource dictionary " + part.Str() + ": refers to itself");
     }
     try {
-        auto dictionary = Detail::ReadDictionaryMarkup(ReadPart(part, "resource dictionary"), part, *this, m_limits);
+        Bytes bytes = ReadPart(part, "resource dictionary");
+        CheckContentType(part, "resource dictionary");
+        auto dictionary = Detail::ReadDictionaryMarkup(bytes, part, *this, m_limits);
         auto resource = std::make_shared<RemoteDictionaryResource>(part, dictionary);
         m_dictionaries[part.Key()] = resource;
         m_dictionariesInProgress.erase(part.Key());

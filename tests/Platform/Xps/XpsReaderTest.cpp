@@ -455,6 +455,22 @@ TEST(XpsReader, HostileAndBrokenPackagesFailWithTheirPartAndReason)
              return zip.Build();
          },
          Codes::XPS_E_RELATIONSHIP_EXTERNAL, {"/_rels/.rels", "outside the package"}},
+        {"start part above the package root",
+         [] {
+             auto zip = MinimalPackage(kRect);
+             zip.Items()[1].data = RootRelationships("../../evil.fdseq");
+             return zip.Build();
+         },
+         Codes::OPC_E_NONCONFORMING_URI, {"/_rels/.rels", "../../evil.fdseq"}},
+        {"page without a content type",
+         [] {
+             auto zip = MinimalPackage(kRect);
+             zip.Items().back().name = "Documents/1/Pages/1.page";
+             zip.Items()[3].data = std::string("<FixedDocument xmlns=\"") + kXpsNamespace +
+                                   "\"><PageContent Source=\"Pages/1.page\"/></FixedDocument>";
+             return zip.Build();
+         },
+         Codes::XPS_E_INVALID_CONTENT_TYPE, {"/Documents/1/Pages/1.page", "no content type"}},
         {"missing start-part relationship",
          [] {
              auto zip = MinimalPackage(kRect);
