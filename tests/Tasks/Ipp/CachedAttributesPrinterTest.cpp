@@ -327,3 +327,10 @@ TEST_F(CachedAttributesPrinterTest, OddAnswersAreKeptAsTheyCame)
                      Tasks::AttributeCastError);
     }
 }
+
+// The real printers' attribute sets take part in the profile runs above.
+TEST(CachedAttributesRealPrintersTest, RealAttributeSetsAreThere)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    EXPECT_FALSE(TestPrinter::SharedProfiles().empty());
+}
