@@ -318,7 +318,9 @@ std::shared_ptr<Page> PackageContext::LoadPage(const PartUri& part)
     std::lock_guard lock(m_mutex);
     Bytes bytes = ReadPart(part, "page");
     CheckContentType(part, "page");
-    return Detail::ReadPageMarkup(bytes, part, *this, m_limits);
+    auto page = Detail::ReadPageMarkup(bytes, part, *this, m_limits);
+    page->SetPrintTicketResource(PrintTicket(part));
+    return page;
 }
 
 std::shared_ptr<FontResource> PackageContext::Font(const PartUri& part)

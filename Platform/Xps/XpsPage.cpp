@@ -132,6 +132,7 @@ void Page::CopyContent(Object& target, CloneMap& map) const
     auto& copy = static_cast<Page&>(target);
     copy.m_size = m_size;
     copy.m_partName = m_partName;
+    copy.m_ticket = m_ticket;
     m_dictionary.CopyTo(copy.m_dictionary, map);
     for (const auto& visual : m_visuals) {
         copy.m_visuals.Append(std::static_pointer_cast<Visual>(CloneChild(visual, map)));

@@ -39,6 +39,9 @@ public:
 
     const PartUri& GetPartName() const { return m_partName; }
     void SetPartName(PartUri partName);
+    // The page's print ticket part, when the package has one (never written).
+    std::shared_ptr<PrintTicketResource> GetPrintTicketResource() const { return m_ticket; }
+    void SetPrintTicketResource(std::shared_ptr<PrintTicketResource> ticket) { m_ticket = std::move(ticket); }
 
     std::shared_ptr<Page> Clone() const { return std::static_pointer_cast<Page>(CloneObject()); }
 
@@ -50,6 +53,7 @@ private:
 
     Size m_size;
     PartUri m_partName;
+    std::shared_ptr<PrintTicketResource> m_ticket;
     DictionaryHolder m_dictionary;
     Collection<Visual> m_visuals;
 };

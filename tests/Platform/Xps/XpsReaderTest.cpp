@@ -107,7 +107,7 @@ TEST(XpsReader, DocumentsPagesAndSizesOfTheSharedFiles)
         EXPECT_NEAR(size.width, c.firstPage.width, 0.01);
         EXPECT_NEAR(size.height, c.firstPage.height, 0.01);
     }
-    // Job and document print tickets are kept as parts.
+    // Job, document and page print tickets are kept as parts.
     auto flyer = ReadShared("openxps-flyer-a4.oxps");
     auto jobTicket = flyer->GetDocumentSequence()->GetPrintTicketResource();
     auto documentTicket = flyer->GetDocumentSequence()->GetDocuments().at(0)->GetPrintTicketResource();
@@ -115,6 +115,9 @@ TEST(XpsReader, DocumentsPagesAndSizesOfTheSharedFiles)
     std::string ticketText(reinterpret_cast<const char*>(jobTicket->Content()->data()), jobTicket->Content()->size());
     EXPECT_NE(ticketText.find("PrintTicket"), std::string::npos);
     EXPECT_NE(jobTicket->PartName(), documentTicket->PartName());
+    auto pageTicket = FirstPage(*flyer)->GetPrintTicketResource();
+    ASSERT_TRUE(pageTicket);
+    EXPECT_NE(pageTicket->PartName(), documentTicket->PartName());
     // The 8-page document of the four-document file has A4 pages.
     auto package = ReadShared("four-documents-two-page-sizes.xps");
     Size a4 = package->GetDocumentSequence()->GetDocuments().at(2)->GetPageReferences().at(0)->GetPage()->GetPageDimensions();
