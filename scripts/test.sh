@@ -26,7 +26,10 @@ cmake --preset "$preset"
 cmake --build --preset "$preset" --parallel "$jobs"
 
 if [ "$preset" = sanitize ]; then
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  # Full stacks for allocations, so that leak suppressions can name the library
+  # that made them.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 
