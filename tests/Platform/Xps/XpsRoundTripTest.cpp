@@ -7,13 +7,6 @@
 #include "Platform/Xps/XpsTestSupport.h"
 #include "common/TestEnvironment.h"
 
-// libgxps keeps some GLib allocations it makes while rendering; the leak
-// checker of the sanitizer build is told so, for this test program only.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
-{
-    return "leak:libgxps.so\nleak:g_malloc\nleak:g_malloc0\nleak:g_realloc\nleak:g_strdup\n";
-}
-
 namespace {
 
 using namespace Lumetra::Testing;
