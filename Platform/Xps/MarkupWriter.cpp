@@ -192,7 +192,7 @@ private:
         if (!object) {
             return {};
         }
-        // The abbreviated forms of the XML Paper Specification.
+        // The abbreviated (attribute) forms that XPS markup allows for these objects.
         if (object->Attributes().empty() && object->Slots().empty()) {
             switch (object->Type()) {
             case ObjectType::MatrixTransform:

@@ -10,7 +10,7 @@
 namespace Platform::Xps::Markup {
 
 // Abbreviated geometry syntax ("F1 M 0,0 L 10,0 10,10 Z"): every command of
-// the XML Paper Specification (F, M, L, H, V, C, Q, S, A, Z, and the relative
+// XPS path markup (F, M, L, H, V, C, Q, S, A, Z, and the relative
 // lower-case forms). Null when the text is malformed.
 std::shared_ptr<Geometry> ParseAbbreviatedGeometry(std::string_view text);
 

@@ -6,8 +6,8 @@
 
 namespace Tasks::Shared {
 
-// For nine print features, the name under which the maker's product
-// specification lists each option, keyed by the option keyword without
+// For nine print features, the name under which the maker's product data
+// sheets list each option, keyed by the option keyword without
 // namespace prefix (exact, case-sensitive). Every call builds a new map, in
 // the tables' row order, that belongs to the caller.
 class PdcToSpecificationsDictionary

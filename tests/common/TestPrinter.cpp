@@ -1,6 +1,7 @@
 #include "common/TestPrinter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -135,6 +136,27 @@ std::filesystem::path TestPrinter::OwnProfile(const std::string& name)
 std::vector<std::filesystem::path> TestPrinter::OwnProfiles() { return ConfFiles(FixturesDir() / "printers"); }
 
 std::vector<std::filesystem::path> TestPrinter::SharedProfiles() { return ConfFiles(SharedDir() / "printers"); }
+
+std::vector<std::filesystem::path> TestPrinter::AllProfiles()
+{
+    auto profiles = OwnProfiles();
+    for (auto& shared : SharedProfiles()) {
+        profiles.push_back(std::move(shared));
+    }
+    return profiles;
+}
+
+std::string ProfileTestName(const testing::TestParamInfo<std::filesystem::path>& info)
+{
+    const bool own = info.param.parent_path() == FixturesDir() / "printers";
+    std::string name = (own ? "own_" : "shared_") + info.param.stem().string();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
 
 std::vector<std::pair<std::string, std::string>> ProfileAttributes(const std::filesystem::path& profile)
 {

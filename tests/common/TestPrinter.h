@@ -37,12 +37,18 @@ public:
     // The real printers' attribute sets (<shared>/printers/*.conf), sorted; empty
     // when the shared folder is missing.
     static std::vector<std::filesystem::path> SharedProfiles();
+    // Own profiles first, then the real printers' sets.
+    static std::vector<std::filesystem::path> AllProfiles();
 
 private:
     std::filesystem::path m_profile;
     std::string m_uri;
     pid_t m_pid = -1;
 };
+
+// Test name of a profile parameter: "own_" or "shared_" and the file's stem, in
+// characters that test names allow.
+std::string ProfileTestName(const testing::TestParamInfo<std::filesystem::path>& info);
 
 // Names (attribute name -> declared value syntax, e.g. "keyword", "collection")
 // of the ATTR lines of an ippeveprinter attribute file, in file order.

@@ -16,6 +16,7 @@
 
 using namespace Platform::Ipp;
 using Lumetra::Testing::LoopbackServer;
+using Lumetra::Testing::ProfileTestName;
 using Lumetra::Testing::TestPrinter;
 
 namespace {
@@ -40,26 +41,7 @@ const std::map<std::string, IppAttributeValueKind> kSyntaxKinds = {
     {"mimeMediaType", IppAttributeValueKind::MimeMediaType},
 };
 
-std::vector<std::filesystem::path> AllProfiles()
-{
-    auto profiles = TestPrinter::OwnProfiles();
-    for (const auto& shared : TestPrinter::SharedProfiles()) {
-        profiles.push_back(shared);
-    }
-    return profiles;
-}
 
-std::string ProfileName(const testing::TestParamInfo<std::filesystem::path>& info)
-{
-    const bool own = info.param.parent_path() == Lumetra::Testing::FixturesDir() / "printers";
-    std::string name = (own ? "own_" : "shared_") + info.param.stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
-}
 
 // A loopback port on which nobody listens.
 std::uint16_t ClosedPort()
@@ -102,7 +84,7 @@ TEST_P(IppPrintDeviceProfileTest, FetchesDeclaredAttributesWithTheirKinds)
     EXPECT_LE(attributes->size(), names.size() + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, IppPrintDeviceProfileTest, testing::ValuesIn(AllProfiles()), ProfileName);
+INSTANTIATE_TEST_SUITE_P(Profiles, IppPrintDeviceProfileTest, testing::ValuesIn(TestPrinter::AllProfiles()), ProfileTestName);
 
 TEST(IppPrintDevicePrinterTest, ReadsValuesAsTheProfileWritesThem)
 {

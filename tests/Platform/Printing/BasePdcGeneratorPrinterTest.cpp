@@ -46,21 +46,11 @@ TEST_P(BasePdcGeneratorPrinterTest, GivesDocumentsTheAppCanPatch)
     EXPECT_EQ(again.pdr.GetXml(), result.pdr.GetXml());
 }
 
-std::string ProfileName(const ::testing::TestParamInfo<std::filesystem::path>& info)
-{
-    std::string name = info.param.stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
-}
 
 INSTANTIATE_TEST_SUITE_P(OwnProfiles, BasePdcGeneratorPrinterTest, ::testing::ValuesIn(TestPrinter::OwnProfiles()),
-                         ProfileName);
+                         ProfileTestName);
 INSTANTIATE_TEST_SUITE_P(RealPrinters, BasePdcGeneratorPrinterTest,
-                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileName);
+                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BasePdcGeneratorPrinterTest);
 
 TEST(BasePdcGeneratorRealPrintersTest, AreAllThere)

@@ -302,21 +302,11 @@ TEST_P(PrintTicketEnginePrinterTest, EngineOverTheBasePdc)
     EXPECT_EQ(SerializeTicket(*kept), SerializeTicket(*last));
 }
 
-std::string ProfileName(const ::testing::TestParamInfo<std::filesystem::path>& info)
-{
-    std::string name = info.param.stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
-}
 
 INSTANTIATE_TEST_SUITE_P(OwnProfiles, PrintTicketEnginePrinterTest,
-                         ::testing::ValuesIn(TestPrinter::OwnProfiles()), ProfileName);
+                         ::testing::ValuesIn(TestPrinter::OwnProfiles()), ProfileTestName);
 INSTANTIATE_TEST_SUITE_P(RealPrinters, PrintTicketEnginePrinterTest,
-                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileName);
+                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PrintTicketEnginePrinterTest);
 
 } // namespace

@@ -16,6 +16,7 @@
 
 using namespace Platform::Ipp;
 using Lumetra::Testing::LoopbackServer;
+using Lumetra::Testing::ProfileTestName;
 using Lumetra::Testing::TestPrinter;
 using Tasks::CachedAttributes;
 using Tasks::DevCapsUtil;
@@ -140,26 +141,7 @@ std::string ExtensionLog()
     return Lumetra::Testing::ReadFile(DebugUtil::GetInstance().GetLogFilePath(LogName::CHANGEPRINTERQUEUE));
 }
 
-std::vector<std::filesystem::path> AllProfiles()
-{
-    auto profiles = TestPrinter::OwnProfiles();
-    for (const auto& shared : TestPrinter::SharedProfiles()) {
-        profiles.push_back(shared);
-    }
-    return profiles;
-}
 
-std::string ProfileName(const testing::TestParamInfo<std::filesystem::path>& info)
-{
-    const bool own = info.param.parent_path() == Lumetra::Testing::FixturesDir() / "printers";
-    std::string name = (own ? "own_" : "shared_") + info.param.stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
-}
 
 class LoggedTest : public testing::Test
 {
@@ -211,7 +193,7 @@ TEST_P(CachedAttributesProfileTest, FetchesTheRequestedAttributesAndDumpsThem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, CachedAttributesProfileTest, testing::ValuesIn(AllProfiles()), ProfileName);
+INSTANTIATE_TEST_SUITE_P(Profiles, CachedAttributesProfileTest, testing::ValuesIn(TestPrinter::AllProfiles()), ProfileTestName);
 
 class CachedAttributesPrinterTest : public LoggedTest
 {
