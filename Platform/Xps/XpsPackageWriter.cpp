@@ -92,14 +92,14 @@ private:
         auto written = m_writer.m_resources.find(name.Key());
         if (written != m_writer.m_resources.end()) {
             auto known = written->second.object.lock();
-            if (known.get() == resource.get()) {
-                return written->second.name;
-            }
-            bool sameContent = dynamic_cast<const RemoteDictionaryResource*>(resource.get()) != nullptr ||
+            bool sameContent = known.get() == resource.get() ||
+                               dynamic_cast<const RemoteDictionaryResource*>(resource.get()) != nullptr ||
                                (resource->Content()->size() == written->second.size &&
                                 Crc(resource->Content()) == written->second.crc);
             if (sameContent) {
-                return written->second.name;
+                PartUri writtenName = written->second.name;
+                NameDictionaryResources(resource, writtenName);
+                return writtenName;
             }
             if (dynamic_cast<const ImageResource*>(resource.get()) == nullptr) {
                 Fail(Codes::OPC_E_DUPLICATE_PART, "part " + name.Str() + ": two different resources with this name");
@@ -132,6 +132,7 @@ private:
         std::string markup;
         if (auto dictionary = std::dynamic_pointer_cast<const RemoteDictionaryResource>(resource)) {
             // Its own resources are named (and queued) first, so they are written before it.
+            m_walkedDictionaries.insert(name.Key());
             markup = Detail::WriteDictionaryMarkup(*dictionary->GetDictionary(), name, m_writer.m_options.documentType, *this);
         } else {
             record.crc = Crc(resource->Content());
@@ -140,9 +141,22 @@ private:
         pending.push_back(Pending{resource, name, std::move(markup)});
     }
 
+    // A remote dictionary written for an earlier page: this page still needs a
+    // relationship to every part the dictionary's entries use, so they are named
+    // again (the markup made for that is not needed).
+    void NameDictionaryResources(const std::shared_ptr<const Resource>& resource, const PartUri& name)
+    {
+        auto dictionary = std::dynamic_pointer_cast<const RemoteDictionaryResource>(resource);
+        if (!dictionary || !dictionary->GetDictionary() || !m_walkedDictionaries.insert(name.Key()).second) {
+            return;
+        }
+        Detail::WriteDictionaryMarkup(*dictionary->GetDictionary(), name, m_writer.m_options.documentType, *this);
+    }
+
     PackageWriter& m_writer;
     std::vector<PartUri> m_used;
     std::set<std::string> m_usedKeys;
+    std::set<std::string> m_walkedDictionaries;  // remote dictionaries whose resources this page has named
 };
 
 PackageWriter::PackageWriter(std::shared_ptr<SequentialSink> sink, const WriterOptions& options)

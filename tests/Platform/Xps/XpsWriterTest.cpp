@@ -259,6 +259,48 @@ TEST(XpsWriter, TwoInterleavedDocumentsInTheOrderAStreamingReaderNeeds)
     EXPECT_TRUE(RenderWithGxps(folder / "out.xps", 0, 0).error.empty());
 }
 
+// Every page that uses a remote dictionary names, in its relationships, the
+// dictionary and the parts the dictionary's entries use, also when an earlier
+// page already wrote them.
+TEST(XpsWriter, EachPageNamesTheResourcesItsRemoteDictionaryUses)
+{
+    Factory factory;
+    std::string png = MakePng(4, 2);
+    auto picture = factory.CreateImageResource(MakeBytes(png.data(), png.size()), ImageType::Png,
+                                               PartUri::Parse("/Resources/Images/tile.png"));
+    auto entries = factory.CreateDictionary();
+    entries->Append("pic", factory.CreateImageBrush(picture, Rect{0, 0, 4, 2}, Rect{0, 0, 50, 20}));
+    auto dictionary = std::make_shared<RemoteDictionaryResource>(PartUri::Parse("/Resources/shared.dict"), entries);
+
+    auto sink = std::make_shared<MemorySink>();
+    auto writer = factory.CreatePackageWriter(sink, WriterOptions{});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    for (int n = 1; n <= 2; ++n) {
+        auto page = factory.CreatePage(Size{200, 100}, "und", PartUri::Parse("/Documents/1/Pages/" + std::to_string(n) + ".fpage"));
+        auto canvas = factory.CreateCanvas();
+        canvas->SetDictionaryResource(dictionary);
+        auto path = factory.CreatePath();
+        path->SetGeometryLocal(Markup::ParseAbbreviatedGeometry("M 0,0 L 50,0 50,20 0,20 Z"));
+        canvas->GetVisuals().Append(path);
+        page->GetVisuals().Append(canvas);
+        path->SetFillBrushLookup("pic");
+        writer->AddPage(*page, Size{200, 100});
+    }
+    writer->Close();
+
+    auto items = ReadWithLibzip(sink->Data());
+    for (const char* rels : {"Documents/1/Pages/_rels/1.fpage.rels", "Documents/1/Pages/_rels/2.fpage.rels"}) {
+        std::string text = Joined(items, rels);
+        EXPECT_NE(text.find("Target=\"../../../Resources/shared.dict\""), std::string::npos) << rels << ": " << text;
+        EXPECT_NE(text.find("Target=\"../../../Resources/Images/tile.png\""), std::string::npos) << rels << ": " << text;
+    }
+    std::size_t pictures = 0;
+    for (const auto& item : items) {
+        pictures += item.name == "Resources/Images/tile.png" ? 1 : 0;
+    }
+    EXPECT_EQ(pictures, 1u);
+}
+
 TEST(XpsWriter, OpenXpsFromMsXpsHasOnlyOpenXpsNamespacesRelativeReferencesAndEqualBytesEachTime)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
