@@ -307,6 +307,18 @@ void PackageWriter::CloseDocument()
     if (!m_document) {
         return;
     }
+    if (!m_restrictedFonts.empty()) {
+        // The document that first used a restricted font says so in its relationships.
+        const auto& names = Names::For(m_options.documentType);
+        std::vector<std::pair<std::string, std::string>> relationships;
+        for (const auto& font : m_restrictedFonts) {
+            relationships.emplace_back(std::string(names.restrictedFont), font.RelativeFrom(*m_document));
+        }
+        m_restrictedFonts.clear();
+        PartUri rels = m_document->RelationshipsPart();
+        ClaimName(rels);
+        WritePart(rels, RelationshipsText(relationships));
+    }
     if (m_options.interleaving) {
         WritePiece(*m_document, m_documentPieces, "</FixedDocument>", true);
     } else {
@@ -369,6 +381,10 @@ void PackageWriter::AddPage(const Page& page, Size advisory)
                 bool obfuscate = font->Embedding() == FontEmbedding::Obfuscated || font->Embedding() == FontEmbedding::Restricted;
                 NoteContentType(pending.name, obfuscate ? Names::kObfuscatedFontType : Names::kFontType);
                 WritePart(pending.name, obfuscate ? *XorFontHeader(font->Content(), pending.name) : *font->Content());
+                if (font->Embedding() == FontEmbedding::Restricted ||
+                    font->Embedding() == FontEmbedding::RestrictedUnobfuscated) {
+                    m_restrictedFonts.push_back(pending.name);
+                }
             } else if (auto image = std::dynamic_pointer_cast<const ImageResource>(pending.resource)) {
                 NoteContentType(pending.name, ImageContentType(image->Type()));
                 WritePart(pending.name, *image->Content());

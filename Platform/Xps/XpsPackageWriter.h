@@ -92,6 +92,7 @@ private:
     std::uint32_t m_sequencePieces = 0;
     std::uint32_t m_documentPieces = 0;
     std::optional<PartUri> m_document;
+    std::vector<PartUri> m_restrictedFonts;  // restricted fonts the open document wrote first
     // Without interleaving: the markup of the structure parts, written at Close.
     std::string m_sequenceText;
     std::string m_documentText;

@@ -301,6 +301,44 @@ TEST(XpsWriter, EachPageNamesTheResourcesItsRemoteDictionaryUses)
     EXPECT_EQ(pictures, 1u);
 }
 
+// A restricted font is obfuscated like any embedded font and named by a
+// restricted-font relationship of the document that first uses it.
+TEST(XpsWriter, ARestrictedFontIsNamedByTheDocumentThatFirstUsesIt)
+{
+    Factory factory;
+    auto fontBytes = factory.ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16u << 20);
+    auto font = factory.CreateFontResource(fontBytes, FontEmbedding::Restricted,
+                                           PartUri::Parse("/Resources/Fonts/61790736-0001-4F1C-9A6E-0123456789AB.odttf"));
+    auto sink = std::make_shared<MemorySink>();
+    auto writer = factory.CreatePackageWriter(sink, WriterOptions{});
+    for (int n = 1; n <= 2; ++n) {
+        std::string document = "/Documents/" + std::to_string(n);
+        writer->StartNewDocument(PartUri::Parse(document + "/FixedDocument.fdoc"));
+        auto page = factory.CreatePage(Size{200, 100}, "und", PartUri::Parse(document + "/Pages/1.fpage"));
+        page->GetVisuals().Append(Text(font, u"Restricted"));
+        writer->AddPage(*page, Size{200, 100});
+    }
+    writer->Close();
+
+    auto items = ReadWithLibzip(sink->Data());
+    std::string rels = Joined(items, "Documents/1/_rels/FixedDocument.fdoc.rels");
+    EXPECT_NE(rels.find("<Relationship Type=\"http://schemas.openxps.org/oxps/v1.0/restricted-font\" "
+                        "Target=\"../../Resources/Fonts/61790736-0001-4F1C-9A6E-0123456789AB.odttf\""),
+              std::string::npos)
+        << rels;
+    EXPECT_EQ(Joined(items, "Documents/2/_rels/"), "");
+    std::string stored = Joined(items, "Resources/Fonts/61790736-0001-4F1C-9A6E-0123456789AB.odttf");
+    ASSERT_EQ(stored.size(), fontBytes->size());
+    EXPECT_NE(stored.substr(0, 32), std::string(reinterpret_cast<const char*>(fontBytes->data()), 32));
+    TemporaryFolder folder;
+    WriteFile(folder / "restricted.xps", std::string(reinterpret_cast<const char*>(sink->Data().data()), sink->Data().size()));
+    auto info = InspectWithGxps(folder / "restricted.xps");
+    EXPECT_TRUE(info.error.empty()) << info.error;
+    auto readBack = factory.CreatePackageFromFile(folder / "restricted.xps");
+    auto page = readBack->GetDocumentSequence()->GetDocuments().at(1)->GetPageReferences().at(0)->GetPage();
+    EXPECT_EQ(*std::static_pointer_cast<Glyphs>(page->GetVisuals().at(0))->GetFontResource()->Content(), *fontBytes);
+}
+
 TEST(XpsWriter, OpenXpsFromMsXpsHasOnlyOpenXpsNamespacesRelativeReferencesAndEqualBytesEachTime)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
