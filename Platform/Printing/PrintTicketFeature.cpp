@@ -107,6 +107,7 @@ void PrintTicketFeature::SetSelectedOption(const std::shared_ptr<PrintTicketOpti
     } else {
         state.Features.push_back(Detail::TicketFeature{Data().Name, std::move(selected)});
     }
+    m_ticket->XmlNode(); // the document shows the change at once
 }
 
 } // namespace Platform::Printing

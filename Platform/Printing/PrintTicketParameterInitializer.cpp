@@ -33,10 +33,11 @@ void PrintTicketParameterInitializer::SetValue(const std::shared_ptr<PrintTicket
     }
     if (!value) {
         initializer->Value.reset();
-        return;
+    } else {
+        initializer->Value =
+            Detail::TicketValueData{value->Type() == PrintTicketValueType::Integer, value->GetValueAsString()};
     }
-    initializer->Value =
-        Detail::TicketValueData{value->Type() == PrintTicketValueType::Integer, value->GetValueAsString()};
+    m_ticket->XmlNode(); // the document shows the change at once
 }
 
 } // namespace Platform::Printing

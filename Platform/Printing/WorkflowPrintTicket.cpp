@@ -291,6 +291,9 @@ Xml::XmlNode WorkflowPrintTicket::InitializerElement(const QName& name)
 
 void WorkflowPrintTicket::NotifyXmlChanged()
 {
+    // A ticket whose document was never written has nothing a caller could
+    // have changed: reading the empty document would drop every feature.
+    SyncDocument();
     Xml::XmlDocument changed = m_document;
     m_state = ReadTicketDocument(changed);
     for (const std::string& note : m_state.ReadNotes) {
@@ -340,6 +343,7 @@ WorkflowPrintTicket::SetInitializer(std::string_view name, std::string_view xmlN
     } else {
         state.Initializers.push_back(Detail::TicketInitializer{wanted, std::move(value)});
     }
+    SyncDocument(); // the document shows the change at once
     return std::make_shared<PrintTicketParameterInitializer>(shared_from_this(), std::move(wanted));
 }
 

@@ -89,7 +89,7 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
     // Engine internals, used by the objects taken from the ticket.
     const std::shared_ptr<const CapabilitiesModel>& Model() const { return m_model; }
     const Detail::TicketState& State() const { return m_state; }
-    // Changes the content; the document is rewritten before it is next read.
+    // Changes the content; the setters then write the document at once (XmlNode()).
     Detail::TicketState& MutableState();
     // The psf:Feature / psf:ParameterInit element of a name; null when absent.
     Xml::XmlNode FeatureElement(const QName& name);

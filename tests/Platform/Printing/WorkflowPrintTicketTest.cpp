@@ -454,6 +454,37 @@ TEST(WorkflowPrintTicketTest, SerialisationIsCanonical)
     EXPECT_EQ(SelectedName(ticket, "PageOrientation", PskUri), "Landscape");
 }
 
+TEST(WorkflowPrintTicketTest, NotifyXmlChangedKeepsWhatTheSettersWrote)
+{
+    const auto model = TicketModel("final");
+    const std::string psf = "xmlns:psf='" + std::string(PsfUri) + "'";
+
+    // A ticket whose document nobody has read keeps its content.
+    const auto fresh = CreateDefaultTicket(model);
+    const std::string before = SerializeTicket(*CreateDefaultTicket(model));
+    fresh->NotifyXmlChanged();
+    EXPECT_EQ(SerializeTicket(*fresh), before);
+    EXPECT_EQ(SelectedName(fresh, "PageOrientation", PskUri), "Portrait");
+
+    // Setter changes are in the document at once, so a caller's own change of
+    // the document after them keeps them.
+    const auto ticket = CreateDefaultTicket(model);
+    auto document = ticket->XmlNode();
+    ticket->SetParameterInitializerAsInteger("JobCopiesAllDocuments", PskUri, 3);
+    ticket->GetFeature("PageOrientation", PskUri)
+        ->SetSelectedOption(ticket->GetFeature("PageOrientation", PskUri)->GetOption("Landscape", PskUri));
+    EXPECT_TRUE(document.SelectSingleNodeNS(
+        "//psf:ParameterInit[@name='psk:JobCopiesAllDocuments']/psf:Value[.='3']", psf));
+    auto orientation =
+        document.SelectSingleNodeNS("//psf:Feature[@name='psk:PageOrientation']/psf:Option", psf);
+    ASSERT_TRUE(orientation);
+    EXPECT_EQ(orientation.GetAttribute("name"), "psk:Landscape");
+    orientation.SetAttribute("name", "psk:Portrait");
+    ticket->NotifyXmlChanged();
+    EXPECT_EQ(InitializerText(ticket, "JobCopiesAllDocuments", PskUri), "3");
+    EXPECT_EQ(SelectedName(ticket, "PageOrientation", PskUri), "Portrait");
+}
+
 TEST(WorkflowPrintTicketTest, CapabilitiesDocumentShape)
 {
     const auto ticket = CreateDefaultTicket(TicketModel("final"));
