@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -127,7 +128,10 @@ public:
         return {std::prev(m_entries.end()), true};
     }
 
+    // Erases by key. Iterators take the overload below, so erase(find(k))
+    // and erase(begin()) remove that entry as with std::map.
     template <typename K>
+        requires(!std::is_convertible_v<const K&, const_iterator>)
     size_type erase(const K& key)
     {
         auto it = find(key);

@@ -36,6 +36,14 @@ TEST(OrderedMapTest, KeepsInsertionOrderThroughUpdatesAndErasure)
     EXPECT_EQ(map.erase("a"), 1u);
     EXPECT_EQ(map.erase("a"), 0u);
     EXPECT_EQ(Keys(map), (std::vector<std::string>{"z", "m", "b"}));
+
+    // Erasing at an iterator, mutable or not, removes that entry.
+    const auto next = map.erase(map.find("m"));
+    ASSERT_NE(next, map.end());
+    EXPECT_EQ(next->first, "b");
+    map.erase(map.begin());
+    map.erase(map.cbegin());
+    EXPECT_TRUE(map.empty());
 }
 
 TEST(OrderedMapTest, InsertKeepsTheFirstValueAndLookupsAreExact)
