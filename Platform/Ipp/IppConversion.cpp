@@ -75,19 +75,34 @@ std::string StringOf(const ipp_attribute_t* attribute, int index, std::string* l
     return text != nullptr ? text : "";
 }
 
+// Days since 1970-01-01 of a civil date (Howard Hinnant's algorithm).
+std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yoe = year - era * 400;
+    const std::int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 // RFC 2579 DateAndTime (the IPP dateTime octets) to an instant with its offset.
+// The octets are civil time at the sender's offset; the instant is computed here
+// because libcups' ippDateToTime goes through mktime and so depends on the
+// process's own time zone.
 IppDateTime DateFromOctets(const ipp_uchar_t* date)
 {
     IppDateTime result;
     if (date == nullptr) {
         return result;
     }
-    // ippDateToTime honours the offset octets and gives UTC seconds.
-    const time_t utc = ippDateToTime(date);
+    const std::int64_t days = DaysFromCivil((date[0] << 8) | date[1], date[2], date[3]);
+    const std::int64_t localSeconds = days * 86400 + date[4] * 3600 + date[5] * 60 + date[6];
     const int deciseconds = date[7] <= 9 ? date[7] : 0;
-    result.UtcMilliseconds = static_cast<std::int64_t>(utc) * 1000 + deciseconds * 100;
     const int offset = date[9] * 60 + date[10];
     result.OffsetMinutes = date[8] == '-' ? -offset : offset;
+    result.UtcMilliseconds =
+        (localSeconds - static_cast<std::int64_t>(result.OffsetMinutes) * 60) * 1000 + deciseconds * 100;
     return result;
 }
 

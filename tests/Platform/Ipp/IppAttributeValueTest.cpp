@@ -2,9 +2,12 @@
 
 #include <cups/ipp.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Platform/Diagnostics/PlatformLog.h"
@@ -206,4 +209,50 @@ TEST(IppConversionTest, EmptyArrayGoesOutAsNoValue)
     AddToIppMessage(message.get(), IPP_TAG_JOB, "media-type", IppAttributeValue::CreateKeywordArray({}));
     const IppAttributeMap back = FromIppMessage(message.get());
     EXPECT_EQ(back.at("media-type").Kind(), K::NoValue);
+}
+
+// A printer's dateTime is civil time at the printer's offset; the instant read
+// from it must not depend on the time zone of the process that reads it.
+TEST(IppConversionTest, DateTimeReadsTheSameInAnyTimeZone)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string savedZone = saved != nullptr ? saved : "";
+    const struct
+    {
+        const char* Name;
+        ipp_uchar_t Octets[11];
+        IppDateTime Expected;
+    } cases[] = {
+        // 2025-12-17 09:04:05.3 UTC
+        {"utc", {0x07, 0xE9, 12, 17, 9, 4, 5, 3, '+', 0, 0}, {1765962245300, 0}},
+        // the same instant written at -05:30 and at +09:00
+        {"west", {0x07, 0xE9, 12, 17, 3, 34, 5, 3, '-', 5, 30}, {1765962245300, -330}},
+        {"east", {0x07, 0xE9, 12, 17, 18, 4, 5, 3, '+', 9, 0}, {1765962245300, 540}},
+        // 2024-02-29 00:00:00 UTC
+        {"leap day", {0x07, 0xE8, 2, 29, 0, 0, 0, 0, '+', 0, 0}, {1709164800000, 0}},
+    };
+    for (const char* zone : {"UTC", "America/New_York", "Asia/Tokyo"}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + ": " + c.Name);
+            IppPtr message(ippNew());
+            ippAddDate(message.get(), IPP_TAG_PRINTER, "printer-current-time", c.Octets);
+            const IppAttributeMap read = FromIppMessage(message.get(), IPP_TAG_PRINTER);
+            EXPECT_EQ(read.at("printer-current-time").GetDateTimeArray(), std::vector<IppDateTime>{c.Expected});
+        }
+        // A value written and read again keeps its instant and offset.
+        IppPtr message(ippNew());
+        AddToIppMessage(message.get(), IPP_TAG_PRINTER, "printer-current-time",
+                        IppAttributeValue::CreateDateTime({1765962245300, -330}));
+        EXPECT_EQ(FromIppMessage(message.get()).at("printer-current-time").GetDateTimeArray(),
+                  (std::vector<IppDateTime>{{1765962245300, -330}}))
+            << zone;
+    }
+    if (saved != nullptr) {
+        ::setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
