@@ -168,6 +168,38 @@ inline void CheckInvariants(const Platform::Printing::BasePdc& result, const Ipp
     }
     EXPECT_EQ(scalingComments, 1);
 
+    // The root's children come in one fixed order, and each (the identifier
+    // and the PIN parameter aside, which shares the PIN feature's) follows a
+    // comment naming where it came from.
+    static const std::vector<std::string> kRootOrder = {
+        "psf2:CapabilitiesChangeID", "psk:PageMediaSize", "ns0000:MediaSizeRangeSupported", "psk:PageBorderless",
+        "psk:PageMediaType", "psk:JobInputBin", "psk:JobOutputBin", "psk:PageOutputColor",
+        "psf2:PwgRasterDocumentTypesSupported", "psk:PageOutputQuality", "psk:PageResolution",
+        "psk:PageOrientation", "psk:JobDuplexAllDocumentsContiguously", "psk:JobCopiesAllDocuments",
+        "psk:DocumentCollate", "psk:JobNUpAllDocumentsContiguously", "ns0000:JobNUpPresentationDirection",
+        "psk:PageScaling", "psk:JobPageOrder", "psk:JobStapleAllDocuments", "psk11:JobPasscode",
+        "psk11:JobPasscodeString"};
+    std::ptrdiff_t lastPosition = -1;
+    bool afterComment = false;
+    for (const auto& child : root.ChildNodes()) {
+        if (child.NodeType() == XmlNodeType::Comment) {
+            afterComment = true;
+            continue;
+        }
+        if (child.NodeType() != XmlNodeType::Element) {
+            continue;
+        }
+        const auto name = child.NodeName();
+        const auto found = std::find(kRootOrder.begin(), kRootOrder.end(), name);
+        EXPECT_NE(found, kRootOrder.end()) << name << " is not a root item";
+        const auto position = found - kRootOrder.begin();
+        EXPECT_GT(position, lastPosition) << name << " out of order";
+        lastPosition = std::max(lastPosition, position);
+        const bool commented = name != "psf2:CapabilitiesChangeID" && name != "psk11:JobPasscodeString";
+        EXPECT_EQ(afterComment, commented) << name;
+        afterComment = false;
+    }
+
     // Never emitted: constructs the app appends itself or derives itself.
     const std::string declarations = Declarations();
     for (const char* path : {"//psf2:InvalidCombinations", "//psf2:InvalidCombination", "//psk:PageScalingScale",
