@@ -1,5 +1,8 @@
 #include "Platform/Xps/XpsBrushes.h"
 
+#include <cmath>
+#include <string>
+
 #include "Platform/Xps/MarkupText.h"
 #include "Platform/Xps/XpsVisuals.h"
 
@@ -65,8 +68,27 @@ Rect TileBrush::GetViewbox() const
     return ParseRect(GetAttribute("Viewbox"));
 }
 
+namespace {
+
+// A viewbox or viewport goes into markup as it is: every number finite, no
+// negative size.
+void CheckTileRect(const Rect& rect, const char* what)
+{
+    for (float value : {rect.x, rect.y, rect.width, rect.height}) {
+        if (!std::isfinite(value)) {
+            Fail(Codes::XPS_E_INVALID_FLOAT, std::string(what) + " is not finite");
+        }
+    }
+    if (rect.width < 0 || rect.height < 0) {
+        Fail(Codes::E_INVALIDARG_, std::string(what) + " with a negative size");
+    }
+}
+
+}  // namespace
+
 void TileBrush::SetViewbox(Rect viewbox)
 {
+    CheckTileRect(viewbox, "viewbox");
     SetAttribute("Viewbox", FormatRect(viewbox));
 }
 
@@ -77,6 +99,7 @@ Rect TileBrush::GetViewport() const
 
 void TileBrush::SetViewport(Rect viewport)
 {
+    CheckTileRect(viewport, "viewport");
     SetAttribute("Viewport", FormatRect(viewport));
 }
 

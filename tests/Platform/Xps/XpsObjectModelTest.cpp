@@ -2,6 +2,8 @@
 // page sizes, part names, glyph runs and the abbreviated path syntax.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
 #include "Platform/Xps/XpsTestSupport.h"
@@ -268,6 +270,35 @@ TEST(XpsObjectModel, PageSizesLanguagesAndPartNames)
     for (const char* bad : {"relative/name", "/a/../b", "/a//b", "/a/", "/a%2Fb"}) {
         EXPECT_EQ(CodeOf([&] { PartUri::Parse(bad); }), Codes::OPC_E_NONCONFORMING_URI) << bad;
     }
+}
+
+// A picture whose resolution is unknown (0 dpi) gives an infinite viewbox; the
+// brush refuses it instead of writing "inf" into the page.
+TEST(XpsObjectModel, ImageBrushRefusesViewboxesAndViewportsThatMarkupCannotHold)
+{
+    Factory factory;
+    auto image = factory.CreateImageResource(MakeBytes("png", 3), ImageType::Png, PartUri::Parse("/logo.png"));
+    const float infinite = 4.0f * 96 / 0.0f;
+    struct Case
+    {
+        const char* name;
+        Rect viewbox;
+        Rect viewport;
+        HResult expected;
+    };
+    const Case cases[] = {
+        {"plain", Rect{0, 0, 40, 20}, Rect{10, 10, 80, 40}, Codes::S_OK_},
+        {"empty picture", Rect{0, 0, 0, 0}, Rect{10, 10, 0, 0}, Codes::S_OK_},
+        {"infinite viewbox", Rect{0, 0, infinite, 20}, Rect{10, 10, 80, 40}, Codes::XPS_E_INVALID_FLOAT},
+        {"not-a-number viewport", Rect{0, 0, 40, 20}, Rect{10, std::nanf(""), 80, 40}, Codes::XPS_E_INVALID_FLOAT},
+        {"negative viewport", Rect{0, 0, 40, 20}, Rect{10, 10, -80, 40}, Codes::E_INVALIDARG_},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodeOf([&] { factory.CreateImageBrush(image, c.viewbox, c.viewport); }), c.expected) << c.name;
+    }
+    auto brush = factory.CreateImageBrush(image, Rect{0, 0, 40, 20}, Rect{10, 10, 80, 40});
+    EXPECT_EQ(CodeOf([&] { brush->SetViewbox(Rect{0, 0, infinite, infinite}); }), Codes::XPS_E_INVALID_FLOAT);
+    EXPECT_EQ(brush->GetViewbox().width, 40);
 }
 
 TEST(XpsObjectModel, GlyphsEditorWritesIndicesAndChecksMappings)
