@@ -116,7 +116,17 @@ PartUri PartUri::FromFileName(std::string_view tail)
     if (slash != std::string_view::npos) {
         tail = tail.substr(slash + 1);
     }
-    return Parse("/" + std::string(tail));
+    // A file name is plain text: a "%" in it is a character of the name, not
+    // the start of an escape.
+    std::string name = "/";
+    for (char c : tail) {
+        if (c == '%') {
+            name += "%25";
+        } else {
+            name += c;
+        }
+    }
+    return Parse(name);
 }
 
 PartUri PartUri::Resolve(std::string_view reference) const

@@ -267,6 +267,9 @@ TEST(XpsObjectModel, PageSizesLanguagesAndPartNames)
     EXPECT_EQ(font.RelativeFrom(pageName), "../../../Resources/Fonts/KVX-Font-DejaVu%20Sans-HF.odttf");
     EXPECT_EQ(pageName.Resolve(font.RelativeFrom(pageName)), font);
     EXPECT_EQ(PartUri::FromFileName("/home/user/pictures/logo one.png").Str(), "/logo%20one.png");
+    // A file name is not a URI: its "%" is a character of the name.
+    EXPECT_EQ(PartUri::FromFileName("/home/user/pictures/50%.png").Str(), "/50%25.png");
+    EXPECT_EQ(PartUri::FromFileName("/home/user/pictures/a%20b.png").Str(), "/a%2520b.png");
     for (const char* bad : {"relative/name", "/a/../b", "/a//b", "/a/", "/a%2Fb"}) {
         EXPECT_EQ(CodeOf([&] { PartUri::Parse(bad); }), Codes::OPC_E_NONCONFORMING_URI) << bad;
     }
