@@ -411,6 +411,45 @@ TEST(BasePdcGeneratorTest, MapsPrinterValuesToOptions)
     }
 }
 
+// The PDR texts of options outside the text tables: words of the IPP keyword,
+// the size part of an unknown PWG size, "X x Y dpi" for resolutions.
+TEST(BasePdcGeneratorTest, ResourceTextsOfOptionsOutsideTheTables)
+{
+    auto attributes = ColourInkjet();
+    attributes.insert_or_assign("finishings-supported", Enums({3, 4, 20, 31}));
+    attributes.insert_or_assign("media-type-supported", Keywords({"stationery", "com.example-gloss_card", "auto"}));
+    attributes.insert_or_assign("media-source-supported", Keywords({"auto", "by-pass-tray"}));
+    attributes.insert_or_assign("printer-resolution-supported", Dpi(118, 236, IppResolutionUnit::DotsPerCentimeter));
+    const auto result = BasePdcGenerator::Generate(attributes);
+    CheckInvariants(result, attributes);
+
+    std::map<std::string, std::string> texts;
+    for (const auto& data : Elements(result.pdr.DocumentElement())) {
+        texts[data.GetAttribute("name")] = ChildText(data, "value");
+    }
+    const std::string psk = "schemas.microsoft.com/windows/2003/08/printing/printschemakeywords/";
+    const std::string ipp = "schemas.microsoft.com/windows/2018/04/printing/printschemakeywords/Ipp/";
+    const std::pair<std::string, std::string> expected[] = {
+        {ipp + "om_small-photo_100x150mm", "100 x 150 mm"},
+        {psk + "NorthAmericaLetter", "Letter"},
+        {psk + "PageBorderless", "Borderless"},
+        {psk + "Borderless", "Borderless"},
+        {ipp + "ComExampleGlossCard", "Com.example Gloss Card"},
+        {psk + "AutoSelect", "Automatic"},
+        {ipp + "ByPassTray", "By Pass Tray"},
+        {ipp + "FaceUp", "Face Up"},
+        {ipp + "ProcessMonochrome", "Process Monochrome"},
+        {ipp + "DPI300x599", "300 x 599 dpi"},
+        {psk + "JobStapleAllDocuments", "Staple"},
+        {ipp + "Staple", "Staple"},
+        {psk + "StapleTopLeft", "Staple Top Left"},
+        {psk + "StapleDualBottom", "Staple Dual Bottom"},
+    };
+    for (const auto& [key, text] : expected) {
+        EXPECT_EQ(texts[key], text) << key;
+    }
+}
+
 TEST(BasePdcGeneratorTest, PaperSizeOptionsCarryTheirAreasAndFeedDirection)
 {
     // Two entries of A4: the widest margin of each side wins; one with all
