@@ -236,6 +236,21 @@ TEST_F(ColourLaserCacheTest, AnswersEveryRequestedName)
               (std::vector<IppIntegerRange>{{-600, 600}}));
 }
 
+// Without a switch file the cache fetches as usual and writes no dump: the
+// logger's categories stay off and no Logs folder appears.
+TEST(CachedAttributesNoSwitchFileTest, FetchesWithoutWritingADump)
+{
+    if (DebugUtil::GetInstance().IsOutputLogFile(LogName::PRINTATTRIBUTE)) {
+        GTEST_SKIP() << "this process's logger already read a switch file; run the test on its own";
+    }
+    EXPECT_EQ(CachedAttributes::PrintAttributeLogType(), LogName::NOTOUTPUT);
+    const TestPrinter printer(TestPrinter::OwnProfile("a4-mono-laser"));
+    const CachedAttributes cache(IppPrintDevice(printer.Uri()), LogName::USERINTERFACE);
+    ASSERT_NE(cache.GetCachedAttributes(), nullptr);
+    EXPECT_TRUE(DevCapsUtil::ContainsAttributes(cache.GetCachedAttributes(), "media-supported"));
+    EXPECT_FALSE(std::filesystem::exists(DebugUtil::LogFolder()));
+}
+
 // Broken printers: the cache stays empty and the failure is logged with its
 // full text under the creator's category; nothing is thrown.
 TEST_F(CachedAttributesPrinterTest, FailedRequestsLeaveTheCacheEmptyAndAreLogged)

@@ -30,20 +30,6 @@ TEST(CachedAttributesTest, RequestedListIsFixedAndFresh)
     EXPECT_EQ(second[52], Tasks::IppAttributeName::TonerSaveModeSupported);
 }
 
-TEST(CachedAttributesTest, NoDumpWithoutSwitchFile)
-{
-    using Platform::Ipp::IppAttributeValue;
-    EXPECT_EQ(CachedAttributes::PrintAttributeLogType(), Tasks::Shared::LogName::NOTOUTPUT);
-
-    // A printer stand-in on loopback that answers one attribute.
-    Lumetra::Testing::LoopbackServer server(Lumetra::Testing::LoopbackServer::HttpIppAnswer(
-        Lumetra::Testing::IppResponseBytes(0, {{"copies-default", IppAttributeValue::CreateInteger(1)}})));
-    const CachedAttributes cache(Platform::Ipp::IppPrintDevice(server.Uri()), Tasks::Shared::LogName::USERINTERFACE);
-    ASSERT_NE(cache.GetCachedAttributes(), nullptr);
-    EXPECT_EQ(cache.GetCachedAttributes()->at("copies-default").GetIntegerArray(), std::vector<std::int32_t>{1});
-    EXPECT_FALSE(std::filesystem::exists(Tasks::Shared::DebugUtil::LogFolder()));
-}
-
 TEST(CachedAttributesTest, ValidationListComesFromTheFeatures)
 {
     EXPECT_EQ(CachedAttributes::GetIppAttributesListForValidation({std::string("JobOutputBin"), std::nullopt,
