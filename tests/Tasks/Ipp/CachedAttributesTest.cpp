@@ -5,7 +5,6 @@
 
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Tasks/Shared/DebugUtil.h"
-#include "common/LoopbackServer.h"
 
 #include "Tasks/Ipp/CachedAttributes.h"
 #include "Tasks/Ipp/IppAttributeName.h"
