@@ -14,9 +14,38 @@ namespace Platform::Xps {
 
 namespace {
 
+// The Windows error a system call's failure stands for, as an HRESULT
+// (0x8007xxxx); E_FAIL for the others.
+struct ErrnoCode
+{
+    int error;
+    unsigned win32;
+};
+
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, 2},          // file not found
+    {ENOTDIR, 3},         // path not found
+    {EMFILE, 4},          // too many open files
+    {ENFILE, 4},
+    {EACCES, 5},          // access denied
+    {EPERM, 5},
+    {EROFS, 5},
+    {EISDIR, 5},
+    {ENOMEM, 14},         // out of memory
+    {EPIPE, 109},         // broken pipe
+    {ENOSPC, 112},        // disk full
+    {ENAMETOOLONG, 206},  // file name too long
+    {EIO, 1117},          // I/O device error
+};
+
 HResult FromErrno(int error)
 {
-    return MakeHResult(0x80070000u | (static_cast<unsigned>(error == ENOENT ? 2 : error) & 0xFFFFu));
+    for (const auto& entry : kErrnoCodes) {
+        if (entry.error == error) {
+            return MakeHResult(0x80070000u | entry.win32);
+        }
+    }
+    return Codes::E_FAIL_;
 }
 
 class FdSource : public RandomAccessSource

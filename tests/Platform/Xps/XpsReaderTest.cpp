@@ -556,6 +556,32 @@ TEST(XpsReader, HostileAndBrokenPackagesFailWithTheirPartAndReason)
     }
 }
 
+// A file that cannot be opened fails with the Windows error its cause stands
+// for, which the preview's log line prints.
+TEST(XpsReader, FilesThatCannotBeOpenedFailWithTheMatchingWindowsError)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "plain.txt", "not a package");
+    struct Case
+    {
+        std::filesystem::path path;
+        HResult expected;
+    };
+    const Case cases[] = {
+        {folder / "missing.xps", MakeHResult(0x80070002u)},              // file not found
+        {folder / "plain.txt" / "inside.xps", MakeHResult(0x80070003u)},  // path not found
+        {folder / (std::string(300, 'n') + ".xps"), MakeHResult(0x800700CEu)},  // name too long
+    };
+    for (const auto& c : cases) {
+        try {
+            Factory().CreatePackageFromFile(c.path);
+            ADD_FAILURE() << c.path << " opened";
+        } catch (const XpsError& error) {
+            EXPECT_EQ(HResultText(error.Code()), HResultText(c.expected)) << error.what();
+        }
+    }
+}
+
 // Damaged copies of a valid package (bytes flipped in the archive, markup cut
 // or garbled) either read or fail with an XpsError; nothing else escapes.
 TEST(XpsReader, DamagedPackagesReadOrFailWithAnXpsError)
