@@ -79,6 +79,25 @@ std::string DecodeUtf16Bytes(std::string_view bytes, bool bigEndian)
     return text;
 }
 
+std::string DecodeUtf32Bytes(std::string_view bytes, bool bigEndian)
+{
+    std::string text;
+    text.reserve(bytes.size() / 4);
+    size_t i = 0;
+    for (; i + 3 < bytes.size(); i += 4) {
+        char32_t code = 0;
+        for (int k = 0; k < 4; ++k) {
+            const auto byte = static_cast<unsigned char>(bytes[i + (bigEndian ? k : 3 - k)]);
+            code = (code << 8) | byte;
+        }
+        AppendUtf8(text, code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? kReplacement : code);
+    }
+    if (i < bytes.size()) {
+        AppendUtf8(text, kReplacement);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text)
@@ -125,6 +144,13 @@ std::string DecodeTextFile(std::string_view bytes)
 {
     if (bytes.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) {
         return std::string(bytes.substr(Utf8ByteOrderMark.size()));
+    }
+    // The UTF-32 marks first: the little-endian one begins like the UTF-16 one.
+    if (bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) {
+        return DecodeUtf32Bytes(bytes.substr(4), false);
+    }
+    if (bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+        return DecodeUtf32Bytes(bytes.substr(4), true);
     }
     if (bytes.size() >= 2) {
         const auto a = static_cast<unsigned char>(bytes[0]);

@@ -15,8 +15,9 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
 // Turns the bytes of a text file into UTF-8 text the way .NET's text readers
-// do: a UTF-8 byte-order mark is dropped, a UTF-16 (little- or big-endian) one
-// selects that encoding, and text without a mark is taken as UTF-8.
+// do: a UTF-8 byte-order mark is dropped, a UTF-16 or UTF-32 (little- or
+// big-endian) one selects that encoding, and text without a mark is taken as
+// UTF-8.
 std::string DecodeTextFile(std::string_view bytes);
 
 }  // namespace Platform::Text

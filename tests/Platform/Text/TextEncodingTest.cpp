@@ -19,6 +19,9 @@ TEST(TextEncodingTest, DecodesByByteOrderMark)
         {std::string("\xFF\xFEP\0=\0" "1\0", 8), "P=1"},
         {std::string("\xFE\xFF\0P\0=\0" "1", 8), "P=1"},
         {std::string("\xFF\xFE\x42\x30", 4), "\xE3\x81\x82"},  // U+3042 in UTF-16LE
+        {std::string("\xFF\xFE\0\0P\0\0\0=\0\0\0" "1\0\0\0", 16), "P=1"},  // UTF-32LE, not UTF-16LE with a NUL
+        {std::string("\0\0\xFE\xFF\0\0\0P\0\x01\xF6\0", 12), "P\xF0\x9F\x98\x80"},  // UTF-32BE, U+1F600
+        {std::string("\xFF\xFE\0\0\0\xD8\0\0" "A", 9), "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate, a stray byte
         {"", ""},
     };
     for (const auto& c : cases) {
