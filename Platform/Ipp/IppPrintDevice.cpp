@@ -133,7 +133,9 @@ std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std:
         throw IppRequestError(m_printerUri, "no valid IPP response: " + LastCupsError("unknown error"));
     }
     const ipp_status_t status = ippGetStatusCode(response.get());
-    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    // Status codes below 0x0400 are successful, informational or redirection
+    // answers that still carry the attributes; 0x0400 and above are errors.
+    if (status >= IPP_STATUS_ERROR_BAD_REQUEST) {
         std::string reason = std::string("Get-Printer-Attributes answered ") + ippErrorString(status);
         if (ipp_attribute_t* message = ippFindAttribute(response.get(), "status-message", IPP_TAG_TEXT)) {
             if (const char* text = ippGetString(message, 0, nullptr)) {
