@@ -366,26 +366,12 @@ PrintTicketCapabilities::GetParameterDefinition(std::string_view name, std::stri
     return std::make_shared<PrintTicketParameterDefinition>(m_model, *index, shared_from_this());
 }
 
-#define LUMETRA_CAPABILITIES_FEATURE(Property, Uri, Keyword)                                                 \
-    std::shared_ptr<PrintTicketFeature> PrintTicketCapabilities::Property()                                  \
-    {                                                                                                        \
-        return GetFeature(Keyword, Uri);                                                                     \
+#define LUMETRA_CAPABILITIES_FEATURE(Property, Uri, Keyword)                    \
+    std::shared_ptr<PrintTicketFeature> PrintTicketCapabilities::Property() \
+    {                                                 \
+        return GetFeature(Keyword, ns::Uri);           \
     }
-LUMETRA_CAPABILITIES_FEATURE(DocumentBindingFeature, ns::PskUri, "DocumentBinding")
-LUMETRA_CAPABILITIES_FEATURE(DocumentCollateFeature, ns::PskUri, "DocumentCollate")
-LUMETRA_CAPABILITIES_FEATURE(DocumentDuplexFeature, ns::PskUri, "DocumentDuplex")
-LUMETRA_CAPABILITIES_FEATURE(DocumentHolePunchFeature, ns::PskUri, "DocumentHolePunch")
-LUMETRA_CAPABILITIES_FEATURE(DocumentInputBinFeature, ns::PskUri, "DocumentInputBin")
-LUMETRA_CAPABILITIES_FEATURE(DocumentNUpFeature, ns::PskUri, "DocumentNUp")
-LUMETRA_CAPABILITIES_FEATURE(DocumentStapleFeature, ns::PskUri, "DocumentStaple")
-LUMETRA_CAPABILITIES_FEATURE(JobPasscodeFeature, ns::Psk11Uri, "JobPasscode")
-LUMETRA_CAPABILITIES_FEATURE(PageBorderlessFeature, ns::PskUri, "PageBorderless")
-LUMETRA_CAPABILITIES_FEATURE(PageMediaSizeFeature, ns::PskUri, "PageMediaSize")
-LUMETRA_CAPABILITIES_FEATURE(PageMediaTypeFeature, ns::PskUri, "PageMediaType")
-LUMETRA_CAPABILITIES_FEATURE(PageOrientationFeature, ns::PskUri, "PageOrientation")
-LUMETRA_CAPABILITIES_FEATURE(PageOutputColorFeature, ns::PskUri, "PageOutputColor")
-LUMETRA_CAPABILITIES_FEATURE(PageOutputQualityFeature, ns::PskUri, "PageOutputQuality")
-LUMETRA_CAPABILITIES_FEATURE(PageResolutionFeature, ns::PskUri, "PageResolution")
+LUMETRA_PRINT_TICKET_FIXED_FEATURES(LUMETRA_CAPABILITIES_FEATURE)
 #undef LUMETRA_CAPABILITIES_FEATURE
 
 } // namespace Platform::Printing

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Printing/PrintTicketFixedFeatures.h"
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
 #include "Platform/Printing/PrintTicketState.h"
 #include "Platform/Xml/XmlDocument.h"
@@ -44,21 +45,8 @@ class PrintTicketCapabilities : public std::enable_shared_from_this<PrintTicketC
     std::string XmlNamespace() const;
     Xml::XmlDocument XmlNode() const { return m_document; }
 
-    std::shared_ptr<PrintTicketFeature> DocumentBindingFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentCollateFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentDuplexFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentHolePunchFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentInputBinFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentNUpFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentStapleFeature();
-    std::shared_ptr<PrintTicketFeature> JobPasscodeFeature();
-    std::shared_ptr<PrintTicketFeature> PageBorderlessFeature();
-    std::shared_ptr<PrintTicketFeature> PageMediaSizeFeature();
-    std::shared_ptr<PrintTicketFeature> PageMediaTypeFeature();
-    std::shared_ptr<PrintTicketFeature> PageOrientationFeature();
-    std::shared_ptr<PrintTicketFeature> PageOutputColorFeature();
-    std::shared_ptr<PrintTicketFeature> PageOutputQualityFeature();
-    std::shared_ptr<PrintTicketFeature> PageResolutionFeature();
+    // DocumentBindingFeature() … PageResolutionFeature(): see PrintTicketFixedFeatures.h.
+    LUMETRA_PRINT_TICKET_FIXED_FEATURES(LUMETRA_DECLARE_FIXED_FEATURE)
 
     // The feature as a read-only object; null when the capabilities lack it.
     std::shared_ptr<PrintTicketFeature> GetFeature(std::string_view name, std::string_view xmlNamespace);

@@ -361,26 +361,12 @@ WorkflowPrintTicket::SetParameterInitializerAsString(std::string_view name, std:
     return SetInitializer(name, xmlNamespace, Detail::TicketValueData{false, std::string(value)});
 }
 
-#define LUMETRA_TICKET_FEATURE(Property, Uri, Keyword)                                                       \
-    std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::Property()                                      \
-    {                                                                                                        \
-        return GetFeature(Keyword, Uri);                                                                     \
+#define LUMETRA_TICKET_FEATURE(Property, Uri, Keyword)                    \
+    std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::Property() \
+    {                                                 \
+        return GetFeature(Keyword, ns::Uri);           \
     }
-LUMETRA_TICKET_FEATURE(DocumentBindingFeature, ns::PskUri, "DocumentBinding")
-LUMETRA_TICKET_FEATURE(DocumentCollateFeature, ns::PskUri, "DocumentCollate")
-LUMETRA_TICKET_FEATURE(DocumentDuplexFeature, ns::PskUri, "DocumentDuplex")
-LUMETRA_TICKET_FEATURE(DocumentHolePunchFeature, ns::PskUri, "DocumentHolePunch")
-LUMETRA_TICKET_FEATURE(DocumentInputBinFeature, ns::PskUri, "DocumentInputBin")
-LUMETRA_TICKET_FEATURE(DocumentNUpFeature, ns::PskUri, "DocumentNUp")
-LUMETRA_TICKET_FEATURE(DocumentStapleFeature, ns::PskUri, "DocumentStaple")
-LUMETRA_TICKET_FEATURE(JobPasscodeFeature, ns::Psk11Uri, "JobPasscode")
-LUMETRA_TICKET_FEATURE(PageBorderlessFeature, ns::PskUri, "PageBorderless")
-LUMETRA_TICKET_FEATURE(PageMediaSizeFeature, ns::PskUri, "PageMediaSize")
-LUMETRA_TICKET_FEATURE(PageMediaTypeFeature, ns::PskUri, "PageMediaType")
-LUMETRA_TICKET_FEATURE(PageOrientationFeature, ns::PskUri, "PageOrientation")
-LUMETRA_TICKET_FEATURE(PageOutputColorFeature, ns::PskUri, "PageOutputColor")
-LUMETRA_TICKET_FEATURE(PageOutputQualityFeature, ns::PskUri, "PageOutputQuality")
-LUMETRA_TICKET_FEATURE(PageResolutionFeature, ns::PskUri, "PageResolution")
+LUMETRA_PRINT_TICKET_FIXED_FEATURES(LUMETRA_TICKET_FEATURE)
 #undef LUMETRA_TICKET_FEATURE
 
 std::shared_ptr<WorkflowPrintTicket> ParseTicket(std::shared_ptr<const CapabilitiesModel> model,

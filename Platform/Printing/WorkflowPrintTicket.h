@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Printing/PrintTicketFixedFeatures.h"
 #include "Platform/Printing/PrintTicketState.h"
 #include "Platform/Printing/PrintTicketTypes.h"
 #include "Platform/Xml/XmlDocument.h"
@@ -43,21 +44,8 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
 
     std::shared_ptr<PrintTicketCapabilities> GetCapabilities();
 
-    std::shared_ptr<PrintTicketFeature> DocumentBindingFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentCollateFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentDuplexFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentHolePunchFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentInputBinFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentNUpFeature();
-    std::shared_ptr<PrintTicketFeature> DocumentStapleFeature();
-    std::shared_ptr<PrintTicketFeature> JobPasscodeFeature();
-    std::shared_ptr<PrintTicketFeature> PageBorderlessFeature();
-    std::shared_ptr<PrintTicketFeature> PageMediaSizeFeature();
-    std::shared_ptr<PrintTicketFeature> PageMediaTypeFeature();
-    std::shared_ptr<PrintTicketFeature> PageOrientationFeature();
-    std::shared_ptr<PrintTicketFeature> PageOutputColorFeature();
-    std::shared_ptr<PrintTicketFeature> PageOutputQualityFeature();
-    std::shared_ptr<PrintTicketFeature> PageResolutionFeature();
+    // DocumentBindingFeature() … PageResolutionFeature(): see PrintTicketFixedFeatures.h.
+    LUMETRA_PRINT_TICKET_FIXED_FEATURES(LUMETRA_DECLARE_FIXED_FEATURE)
 
     // The feature when the ticket selects it and the capabilities offer it;
     // null otherwise. A new object on every call.
