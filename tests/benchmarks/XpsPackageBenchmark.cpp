@@ -69,20 +69,8 @@ std::filesystem::path GeneratedPackage(int pages)
 
 std::uint64_t RoundTrip(const std::filesystem::path& input)
 {
-    Factory factory;
-    auto package = factory.CreatePackageFromFile(input);
     auto sink = std::make_shared<NullSink>();
-    WriterOptions options;
-    options.documentSequencePartName = package->GetDocumentSequence()->GetPartName();
-    auto writer = factory.CreatePackageWriter(sink, options);
-    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
-        writer->StartNewDocument(document->GetPartName());
-        for (const auto& reference : document->GetPageReferences()) {
-            writer->AddPage(*reference->GetPage(), reference->GetAdvisoryPageDimensions());
-            reference->DiscardPage();
-        }
-    }
-    writer->Close();
+    Lumetra::Testing::Xps::CopyPackage(input, sink);
     return sink->Bytes();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
 
 int main(int argc, char** argv)
 {
@@ -39,21 +40,10 @@ int main(int argc, char** argv)
     std::size_t pages = 0;
     std::size_t documents = 0;
     try {
-        Factory factory;
-        auto package = factory.CreatePackageFromFile(input);
-        auto sequence = package->GetDocumentSequence();
-        options.documentSequencePartName = sequence->GetPartName();
-        auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(output), options);
-        for (const auto& document : sequence->GetDocuments()) {
-            writer->StartNewDocument(document->GetPartName());
-            ++documents;
-            for (const auto& reference : document->GetPageReferences()) {
-                writer->AddPage(*reference->GetPage(), reference->GetAdvisoryPageDimensions());
-                reference->DiscardPage();
-                ++pages;
-            }
-        }
-        writer->Close();
+        const auto copied =
+            Lumetra::Testing::Xps::CopyPackage(input, std::make_shared<FileSink>(output), options);
+        documents = copied.documents;
+        pages = copied.pages;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", input.c_str(), error.what());
         std::error_code ignored;

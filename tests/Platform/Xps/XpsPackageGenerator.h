@@ -296,4 +296,35 @@ inline void GeneratePackage(std::shared_ptr<Platform::Xps::SequentialSink> sink,
     writer->Close();
 }
 
+// Reads a package into the object model and writes it back page by page
+// through the package writer, dropping each page once written: the round
+// trip shared by the tests, the benchmark and the round-trip tool.
+struct CopiedPackage
+{
+    std::size_t documents = 0;
+    std::size_t pages = 0;
+};
+
+inline CopiedPackage CopyPackage(const std::filesystem::path& input, std::shared_ptr<Platform::Xps::SequentialSink> sink,
+                                 Platform::Xps::WriterOptions options = {})
+{
+    using namespace Platform::Xps;
+    CopiedPackage copied;
+    Factory factory;
+    auto package = factory.CreatePackageFromFile(input);
+    options.documentSequencePartName = package->GetDocumentSequence()->GetPartName();
+    auto writer = factory.CreatePackageWriter(std::move(sink), options);
+    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
+        writer->StartNewDocument(document->GetPartName());
+        ++copied.documents;
+        for (const auto& reference : document->GetPageReferences()) {
+            writer->AddPage(*reference->GetPage(), reference->GetAdvisoryPageDimensions());
+            reference->DiscardPage();
+            ++copied.pages;
+        }
+    }
+    writer->Close();
+    return copied;
+}
+
 }  // namespace Lumetra::Testing::Xps

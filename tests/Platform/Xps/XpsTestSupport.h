@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
 
 namespace Lumetra::Testing::Xps {
 
@@ -165,19 +166,7 @@ inline std::optional<std::string> CompareRenderings(const Rendering& a, const Re
 inline void RoundTrip(const std::filesystem::path& input, const std::filesystem::path& output,
                       Platform::Xps::WriterOptions options = {})
 {
-    using namespace Platform::Xps;
-    Factory factory;
-    auto package = factory.CreatePackageFromFile(input);
-    options.documentSequencePartName = package->GetDocumentSequence()->GetPartName();
-    auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(output), options);
-    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
-        writer->StartNewDocument(document->GetPartName());
-        for (const auto& reference : document->GetPageReferences()) {
-            writer->AddPage(*reference->GetPage(), reference->GetAdvisoryPageDimensions());
-            reference->DiscardPage();
-        }
-    }
-    writer->Close();
+    CopyPackage(input, std::make_shared<Platform::Xps::FileSink>(output), std::move(options));
 }
 
 }  // namespace Lumetra::Testing::Xps
