@@ -31,12 +31,32 @@ ensure_system_bus() {
   if [ -S /run/dbus/system_bus_socket ] && bus_answers; then
     return 0
   fi
-  # A socket or pid file left behind by a bus that is gone keeps a new one from
-  # starting; a bus whose process still runs is left alone.
+  # Test programs start printers in parallel: only one of them may check and
+  # start the bus at a time, or one removes the socket that another's new bus
+  # has just made, leaving a bus that nobody can reach.
+  {
+    flock 8
+    start_system_bus
+  } 8>/tmp/lumetra-test-printer-dbus.lock
+}
+
+start_system_bus() {
+  if [ -S /run/dbus/system_bus_socket ] && bus_answers; then
+    return 0
+  fi
+  # A bus whose process still runs is left alone while its socket is there (it
+  # may only be slow to answer); one that lost its socket can never be reached
+  # and is replaced. A socket or pid file left behind by a bus that is gone
+  # keeps a new one from starting.
   local pid=""
   [ -r /run/dbus/pid ] && pid="$(cat /run/dbus/pid 2>/dev/null || true)"
   if [[ "$pid" =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
-    return 0
+    [ -S /run/dbus/system_bus_socket ] && return 0
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 30); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
   fi
   rm -f /run/dbus/system_bus_socket /run/dbus/pid 2>/dev/null || true
   mkdir -p /run/dbus 2>/dev/null || true
