@@ -14,7 +14,7 @@ namespace {
 // scan compares units with ASCII characters and never decodes the content.
 class CodeUnits
 {
-  public:
+public:
     explicit CodeUnits(std::string_view text) : m_text(text)
     {
         auto starts = [&](std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; };
@@ -44,7 +44,8 @@ class CodeUnits
         if (m_width == 1)
             return static_cast<unsigned char>(*unit);
         char32_t value = 0;
-        for (std::size_t k = 0; k < m_width; ++k) {
+        for (std::size_t k = 0; k < m_width; ++k)
+        {
             std::size_t byte = m_bigEndian ? k : m_width - 1 - k;
             value = (value << 8) | static_cast<unsigned char>(unit[byte]);
         }
@@ -55,7 +56,8 @@ class CodeUnits
     // or Size().
     std::size_t Find(std::string_view pattern, std::size_t from) const
     {
-        if (m_width == 1) {
+        if (m_width == 1)
+        {
             std::size_t at = m_text.find(pattern, m_skip + from);
             return at == std::string_view::npos ? Size() : at - m_skip;
         }
@@ -82,11 +84,14 @@ class CodeUnits
         if (m_width == 1)
             return std::string(m_text.substr(ByteOffset(begin), end - begin));
         std::string result;
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t i = begin; i < end; ++i)
+        {
             char32_t c = (*this)[i];
-            if (m_width == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < end) {
+            if (m_width == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < end)
+            {
                 char32_t low = (*this)[i + 1];
-                if (low >= 0xDC00 && low < 0xE000) {
+                if (low >= 0xDC00 && low < 0xE000)
+                {
                     c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
                     ++i;
                 }
@@ -96,7 +101,7 @@ class CodeUnits
         return result;
     }
 
-  private:
+private:
     void Use(std::size_t width, bool bigEndian, std::size_t skip)
     {
         m_width = width;
@@ -109,16 +114,23 @@ class CodeUnits
     {
         if (c >= 0x110000 || (c >= 0xD800 && c < 0xE000))
             c = 0xFFFD;
-        if (c < 0x80) {
+        if (c < 0x80)
+        {
             out += static_cast<char>(c);
-        } else if (c < 0x800) {
+        }
+        else if (c < 0x800)
+        {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
+        }
+        else if (c < 0x10000)
+        {
             out += static_cast<char>(0xE0 | (c >> 12));
             out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
+        }
+        else
+        {
             out += static_cast<char>(0xF0 | (c >> 18));
             out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
             out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -144,14 +156,15 @@ bool IsSpace(char32_t c)
 // and up to there both read the same start tags.
 class MarkupScanner
 {
-  public:
+public:
     explicit MarkupScanner(std::string_view text) : m_units(text) {}
 
     std::optional<std::string> Run()
     {
         const std::size_t n = m_units.Size();
         std::size_t i = 0;
-        while ((i = m_units.Find("<", i)) < n) {
+        while ((i = m_units.Find("<", i)) < n)
+        {
             if (m_units.StartsWith(i, "<!--"))
                 i = After(i + 4, "-->");
             else if (m_units.StartsWith(i, "<![CDATA["))
@@ -168,7 +181,7 @@ class MarkupScanner
         return std::nullopt;
     }
 
-  private:
+private:
     // The index just past the next terminator at or after from (Size() if none).
     std::size_t After(std::size_t from, std::string_view terminator) const
     {
@@ -183,7 +196,8 @@ class MarkupScanner
     {
         const std::size_t n = m_units.Size();
         int depth = 0;
-        while (i < n) {
+        while (i < n)
+        {
             char32_t c = m_units[i];
             if (c == '"' || c == '\'')
                 i = After(i + 1, c == '"' ? "\"" : "'");
@@ -193,7 +207,8 @@ class MarkupScanner
                 i = After(i + 2, "?>");
             else if (c == '>' && depth <= 0)
                 return i + 1;
-            else {
+            else
+            {
                 depth += (c == '[') - (c == ']');
                 ++i;
             }
@@ -211,19 +226,22 @@ class MarkupScanner
             ++i;
         const std::size_t nameEnd = i;
         std::size_t count = 0;
-        while (i < n) {
+        while (i < n)
+        {
             char32_t c = m_units[i];
-            if (IsSpace(c) || c == '/') {
+            if (IsSpace(c) || c == '/')
+            {
                 ++i;
                 continue;
             }
-            if (c == '>') {
+            if (c == '>')
+            {
                 ++i;
                 return std::nullopt;
             }
-            if (c != '=') {
-                while (i < n && !IsSpace(m_units[i]) && m_units[i] != '=' && m_units[i] != '>' &&
-                       m_units[i] != '/')
+            if (c != '=')
+            {
+                while (i < n && !IsSpace(m_units[i]) && m_units[i] != '=' && m_units[i] != '>' && m_units[i] != '/')
                     ++i;
                 ++count;
                 ++m_total;
@@ -231,8 +249,8 @@ class MarkupScanner
                     return Describe(tagStart, nameStart, nameEnd) + " has more than " +
                            std::to_string(MaxAttributesPerElement) + " attributes";
                 if (m_total > MaxAttributesPerDocument)
-                    return "the document has more than " + std::to_string(MaxAttributesPerDocument) +
-                           " attributes (" + Describe(tagStart, nameStart, nameEnd) + " passes the bound)";
+                    return "the document has more than " + std::to_string(MaxAttributesPerDocument) + " attributes (" +
+                           Describe(tagStart, nameStart, nameEnd) + " passes the bound)";
                 while (i < n && IsSpace(m_units[i]))
                     ++i;
                 if (i >= n || m_units[i] != '=')
@@ -265,11 +283,11 @@ class MarkupScanner
     std::size_t m_total = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> FindMarkupBoundViolation(std::string_view text)
 {
     return MarkupScanner(text).Run();
 }
 
-} // namespace Platform::Xml
+}  // namespace Platform::Xml

@@ -26,7 +26,8 @@ std::string BuildMarkup(const MarkupCase& row)
 {
     std::string text = row.before;
     std::string_view pattern = row.attribute;
-    for (std::size_t i = 0; i < row.count; ++i) {
+    for (std::size_t i = 0; i < row.count; ++i)
+    {
         std::string number = std::to_string(i);
         for (char c : pattern)
             if (c == '%')
@@ -44,8 +45,8 @@ const MarkupCase MarkupCases[] = {
     {"at the element bound", "<Path", " a%=\"1\"", AtBound, "/>", std::nullopt},
     {"one past the element bound", "<Path", " a%=\"1\"", PastBound, "/>",
      "element 'Path' at byte 0 has more than 1000 attributes"},
-    {"one past, in a document", "<?xml version=\"1.0\"?>\n<Canvas>\n<psf:Path", " a%=\"1\"", PastBound,
-     "/></Canvas>", "element 'psf:Path' at byte 31 has more than 1000 attributes"},
+    {"one past, in a document", "<?xml version=\"1.0\"?>\n<Canvas>\n<psf:Path", " a%=\"1\"", PastBound, "/></Canvas>",
+     "element 'psf:Path' at byte 31 has more than 1000 attributes"},
     {"namespace declarations count", "<r", " xmlns:p%=\"urn:%\"", PastBound, "/>",
      "element 'r' at byte 0 has more than 1000 attributes"},
     {"spaces and line breaks around '='", "<r", "\n a% = '1'", PastBound, "/>",
@@ -54,21 +55,20 @@ const MarkupCase MarkupCases[] = {
     {"in a CDATA section", "<r><![CDATA[<Path", " a%=\"1\"", PastBound, "/>]]></r>", std::nullopt},
     {"in a processing instruction", "<r><?pi <Path", " a%=\"1\"", PastBound, "/>?></r>", std::nullopt},
     {"in a value with '>' and '='", "<r v=\"<Path", " a%=1>", PastBound, "\"/>", std::nullopt},
-    {"in a single-quoted value with double quotes", "<r v='<Path", " a%=\"1\">", PastBound, "'/>",
-     std::nullopt},
+    {"in a single-quoted value with double quotes", "<r v='<Path", " a%=\"1\">", PastBound, "'/>", std::nullopt},
     {"in text", "<r>", " a%=\"1\"", PastBound, "</r>", std::nullopt},
     {"in an end tag", "<r></r", " a%=\"1\"", PastBound, ">", std::nullopt},
     {"in a DOCTYPE's internal subset", "<!DOCTYPE r [<!-- \" --><!ENTITY e \"<Path", " a%='1'", PastBound,
      "/>\">]><r/>", std::nullopt},
-    {"after constructs holding '<'", "<r><![CDATA[ <x ]]><?p <y ?><!-- <z --><Path", " a%=\"1\"", PastBound,
-     "/></r>", "element 'Path' at byte 39 has more than 1000 attributes"},
+    {"after constructs holding '<'", "<r><![CDATA[ <x ]]><?p <y ?><!-- <z --><Path", " a%=\"1\"", PastBound, "/></r>",
+     "element 'Path' at byte 39 has more than 1000 attributes"},
 };
 
 class MarkupBoundsTest : public testing::TestWithParam<MarkupCase>
 {
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(MarkupBoundsTest, CountsOnlyTheAttributesOfStartTags)
 {
@@ -100,8 +100,8 @@ TEST(MarkupBoundsDocumentTest, RefusesTheAttributeThatPassesTheDocumentBound)
     const std::size_t offset = text.size();
     text += "<Last b=\"\"/></r>";
     EXPECT_EQ(FindMarkupBoundViolation(text).value_or("(none)"),
-              "the document has more than 2000000 attributes (element 'Last' at byte " +
-                  std::to_string(offset) + " passes the bound)");
+              "the document has more than 2000000 attributes (element 'Last' at byte " + std::to_string(offset) +
+                  " passes the bound)");
 }
 
 // libxml2 reads UTF-16 and UCS-4 texts (detected from a byte-order mark or from
@@ -130,27 +130,30 @@ TEST(MarkupBoundsEncodingTest, ReadsTheEncodingsLibxml2Detects)
     auto encode = [](const Encoding& encoding, const std::u32string& text) {
         std::string bytes(encoding.mark);
         for (char32_t c : text)
-            for (std::size_t k = 0; k < encoding.width; ++k) {
+            for (std::size_t k = 0; k < encoding.width; ++k)
+            {
                 std::size_t shift = 8 * (encoding.bigEndian ? encoding.width - 1 - k : k);
                 bytes += static_cast<char>((c >> shift) & 0xFF);
             }
         return bytes;
     };
-    for (const Encoding& encoding : encodings) {
-        for (std::size_t count : {AtBound, PastBound}) {
+    for (const Encoding& encoding : encodings)
+    {
+        for (std::size_t count : {AtBound, PastBound})
+        {
             std::u32string text = head;
             for (std::size_t i = 0; i < count; ++i)
                 text += U" a" + std::u32string(1, U'a' + static_cast<char32_t>(i % 26)) + U"=\"1\"";
             text += U"/></r>";
             std::optional<std::string> violation = FindMarkupBoundViolation(encode(encoding, text));
-            if (count == AtBound) {
+            if (count == AtBound)
+            {
                 EXPECT_EQ(violation, std::nullopt) << encoding.what;
                 continue;
             }
             std::size_t offset = encoding.mark.size() + encoding.width * (head.size() - 5);
-            EXPECT_EQ(violation.value_or("(none)"), "element 'P\xC3\xA4th' at byte " +
-                                                        std::to_string(offset) +
-                                                        " has more than 1000 attributes")
+            EXPECT_EQ(violation.value_or("(none)"),
+                      "element 'P\xC3\xA4th' at byte " + std::to_string(offset) + " has more than 1000 attributes")
                 << encoding.what;
         }
     }
