@@ -23,6 +23,9 @@ namespace Platform::Xml {
 // the parser (libxml2's limits without its "huge" option, which is never set).
 inline constexpr std::size_t MaxDocumentBytes = 64u * 1024u * 1024u;
 inline constexpr int MaxNestingDepth = 256;
+// The largest text or CDATA node accepted, in bytes of UTF-8 (libxml2's own
+// bound without its "huge" option).
+inline constexpr std::size_t MaxTextNodeBytes = 10'000'000;
 
 // libxml2 parser options (xmlParserOption bits) that carry this policy, for code
 // that drives libxml2 directly (a streaming xmlTextReader on a large part): no
@@ -56,4 +59,4 @@ inline constexpr std::size_t MaxAttributesPerDocument = 2'000'000;
 // offset counts bytes from the start of the text.
 std::optional<std::string> FindMarkupBoundViolation(std::string_view text);
 
-} // namespace Platform::Xml
+}  // namespace Platform::Xml

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "Platform/Xml/XmlException.h"
@@ -332,14 +333,48 @@ void AddDeclarationNode(xmlDocPtr doc)
     doc->children = pi;
 }
 
+// libxml2 checks its text bound only where it appends to a text node it has
+// grown before: one run of plain characters becomes a single node of any size.
+// So every text node of the tree is measured after the parse.
+void RequireTextNodesWithinBound(xmlNodePtr node)
+{
+    while (node)
+    {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+            RequireTextNodeWithinBound(node);
+        if (node->type == XML_ELEMENT_NODE && node->children)
+        {
+            node = node->children;
+            continue;
+        }
+        while (!node->next && node->parent && node->parent->type == XML_ELEMENT_NODE)
+            node = node->parent;
+        node = node->next;
+    }
+}
+
 }  // namespace
+
+void RequireTextWithinBounds(std::string_view text)
+{
+    if (text.size() > MaxDocumentBytes || text.size() > static_cast<std::size_t>(INT_MAX))
+        throw XmlException("The XML text is too large (" + std::to_string(text.size()) + " bytes, at most " +
+                           std::to_string(MaxDocumentBytes) + ")");
+    if (std::optional<std::string> violation = FindMarkupBoundViolation(text))
+        throw XmlException("The XML text is refused: " + *violation);
+}
+
+void RequireTextNodeWithinBound(xmlNodePtr node)
+{
+    if (node->content && xmlStrlen(node->content) > static_cast<int>(MaxTextNodeBytes))
+        throw XmlException("The XML text has a text node of more than " + std::to_string(MaxTextNodeBytes) +
+                           " bytes (line " + std::to_string(xmlGetLineNo(node)) + ")");
+}
 
 xmlDocPtr ParseDocument(std::string_view text, const char* url)
 {
     EnsureLibraryInitialised();
-    if (text.size() > MaxDocumentBytes || text.size() > static_cast<std::size_t>(INT_MAX))
-        throw XmlException("The XML text is too large (" + std::to_string(text.size()) + " bytes, at most " +
-                           std::to_string(MaxDocumentBytes) + ")");
+    RequireTextWithinBounds(text);
     if (text.empty())
         throw XmlException("The XML text is empty");
 
@@ -371,6 +406,7 @@ xmlDocPtr ParseDocument(std::string_view text, const char* url)
         throw XmlException("A document type declaration (DOCTYPE) is not accepted");
     if (!xmlDocGetRootElement(doc))
         throw XmlException("The XML text has no document element");
+    RequireTextNodesWithinBound(doc->children);
     if (StartsWithDeclaration(text))
         AddDeclarationNode(doc);
     return guard.release();
