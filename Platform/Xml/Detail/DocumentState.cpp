@@ -6,10 +6,13 @@
 #include <libxml/xmlsave.h>
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Xml/XmlException.h"
 #include "Platform/Xml/XmlSafety.h"
 
@@ -28,13 +31,71 @@ int SafeParseOptions()
 
 namespace Platform::Xml::Detail {
 
+namespace {
+
+// libxml2 reports what belongs to no parser (failed encoding conversions, I/O
+// errors, some messages of the push parser) through its global handlers, which
+// print to standard error. They go to the platform log instead.
+void OnLibraryError(void*, xmlErrorPtr error)
+{
+    if (!error || !error->message)
+        return;
+    std::string message = error->message;
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    if (error->line > 0)
+        message += " (line " + std::to_string(error->line) + ")";
+    PlatformLog("Xml.libxml2", message);
+}
+
+// Generic messages are printf-style and may come in pieces: a line is logged
+// once it is complete.
+void OnLibraryMessage(void*, const char* format, ...)
+{
+    thread_local std::string pending;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0)
+    {
+        std::string piece(static_cast<std::size_t>(length) + 1, '\0');
+        std::vsnprintf(piece.data(), piece.size(), format, args);
+        piece.resize(static_cast<std::size_t>(length));
+        pending += piece;
+    }
+    va_end(args);
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;)
+    {
+        if (end > 0)
+            PlatformLog("Xml.libxml2", pending.substr(0, end));
+        pending.erase(0, end + 1);
+    }
+}
+
+}  // namespace
+
 void EnsureLibraryInitialised()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         LIBXML_TEST_VERSION
         xmlInitParser();
+        xmlThrDefSetGenericErrorFunc(nullptr, &OnLibraryMessage);
+        xmlThrDefSetStructuredErrorFunc(nullptr, &OnLibraryError);
     });
+    // libxml2 keeps the handlers per thread and sets them from the defaults
+    // above when a thread first uses it: a thread that did so before this call
+    // still has the ones that print.
+    thread_local bool routed = false;
+    if (!routed)
+    {
+        xmlSetGenericErrorFunc(nullptr, &OnLibraryMessage);
+        xmlSetStructuredErrorFunc(nullptr, &OnLibraryError);
+        routed = true;
+    }
 }
 
 // ---------------------------------------------------------------- DocumentState
@@ -416,6 +477,7 @@ xmlDocPtr ParseDocument(std::string_view text, const char* url)
 
 std::string Serialise(xmlNodePtr node, bool indented)
 {
+    EnsureLibraryInitialised();
     std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
     if (!buffer)
         throw std::bad_alloc();
