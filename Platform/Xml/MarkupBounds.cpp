@@ -1,4 +1,8 @@
+#include <iconv.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +40,7 @@ public:
     }
 
     std::size_t Size() const { return m_size; }
+    bool SingleBytes() const { return m_width == 1; }
     std::size_t ByteOffset(std::size_t index) const { return m_skip + index * m_width; }
 
     char32_t operator[](std::size_t index) const
@@ -283,11 +288,106 @@ private:
     std::size_t m_total = 0;
 };
 
+std::string Upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+// The encoding named by the XML declaration at the start of text, or empty.
+std::string DeclaredEncoding(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    if (text.substr(0, 5) != "<?xml")
+        return {};
+    std::string_view declaration = text.substr(0, text.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    std::size_t open = declaration.find_first_of("\"'", at);
+    if (open == std::string_view::npos)
+        return {};
+    std::size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return std::string(declaration.substr(open + 1, close - open - 1));
+}
+
+// Encodings in which every byte below 0x80 is the ASCII character: markup
+// bytes in them are markup characters.
+bool IsAsciiBased(const std::string& encoding)
+{
+    std::string name = Upper(encoding);
+    auto starts = [&](std::string_view prefix) { return name.compare(0, prefix.size(), prefix) == 0; };
+    return name.empty() || name == "UTF-8" || name == "UTF8" || name == "US-ASCII" || name == "ASCII" ||
+           starts("ISO-8859-") || starts("ISO8859-") || starts("ISO-LATIN-") || starts("LATIN") ||
+           starts("WINDOWS-125") || starts("CP125");
+}
+
+using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, decltype(&iconv_close)>;
+
+// text converted from encoding to UTF-8 with iconv (as libxml2 converts it),
+// up to the first byte that does not convert; nullopt when iconv does not know
+// the encoding (libxml2 then refuses the text before reading any markup).
+std::optional<std::string> ToUtf8(std::string_view text, const std::string& encoding)
+{
+    iconv_t raw = iconv_open("UTF-8", encoding.c_str());
+    if (raw == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    IconvHandle converter(raw, &iconv_close);
+    std::string result(text.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    std::size_t written = 0;
+    while (inLeft > 0)
+    {
+        char* out = result.data() + written;
+        std::size_t outLeft = result.size() - written;
+        std::size_t done = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
+        written = result.size() - outLeft;
+        if (done != static_cast<std::size_t>(-1))
+            break;
+        if (errno != E2BIG)
+            break;
+        result.resize(result.size() * 2);
+    }
+    result.resize(written);
+    return result;
+}
+
 }  // namespace
 
 std::optional<std::string> FindMarkupBoundViolation(std::string_view text)
 {
-    return MarkupScanner(text).Run();
+    // A text that libxml2 reads as bytes but converts from an encoding in
+    // which markup is not written as ASCII bytes (UTF-7, EBCDIC, ...) is
+    // scanned after the same conversion, or its start tags would go unseen.
+    std::string encoding;
+    if (text.substr(0, 4) == std::string_view("\x4C\x6F\xA7\x94", 4))
+    {
+        // EBCDIC: the declaration is read in the common EBCDIC code page.
+        std::optional<std::string> head = ToUtf8(text.substr(0, 256), "IBM037");
+        encoding = head ? DeclaredEncoding(*head) : std::string();
+        if (encoding.empty())
+            encoding = "IBM037";
+    }
+    else if (CodeUnits(text).SingleBytes())
+    {
+        encoding = DeclaredEncoding(text);
+    }
+    if (IsAsciiBased(encoding))
+        return MarkupScanner(text).Run();
+    std::optional<std::string> converted = ToUtf8(text, encoding);
+    if (!converted)
+        return std::nullopt;
+    std::optional<std::string> violation = MarkupScanner(*converted).Run();
+    if (violation)
+        *violation += " (byte offset in the text converted from " + encoding + " to UTF-8)";
+    return violation;
 }
 
 }  // namespace Platform::Xml

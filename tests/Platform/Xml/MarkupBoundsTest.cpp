@@ -158,3 +158,49 @@ TEST(MarkupBoundsEncodingTest, ReadsTheEncodingsLibxml2Detects)
         }
     }
 }
+
+// A declared encoding in which markup is not ASCII bytes (UTF-7, EBCDIC) is
+// converted by libxml2 before parsing: the scan reads the converted text.
+TEST(MarkupBoundsEncodingTest, ReadsDeclaredEncodingsThatHideMarkupBytes)
+{
+    auto text = [](std::string_view encoding, std::size_t count) {
+        std::string result = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?><r><Path";
+        for (std::size_t i = 0; i < count; ++i)
+            result += " a" + std::to_string(i) + "=\"1\"";
+        return result + "/></r>";
+    };
+    // UTF-7 with every markup character after the declaration written in base64.
+    auto utf7 = [&](std::size_t count) {
+        std::string plain = text("UTF-7", count);
+        std::size_t body = plain.find("?>") + 2;
+        std::string result = plain.substr(0, body);
+        for (char c : plain.substr(body))
+            switch (c)
+            {
+            case '<': result += "+ADw-"; break;
+            case '>': result += "+AD4-"; break;
+            case '=': result += "+AD0-"; break;
+            case '"': result += "+ACI-"; break;
+            default: result += c;
+            }
+        return result;
+    };
+    // EBCDIC (code page 37) for the characters used here.
+    auto ebcdic = [&](std::size_t count) {
+        const std::string_view from = "<?>=\"/ .-0123456789IBMPacdeghilmnorstvx";
+        const std::string_view to = "\x4C\x6F\x6E\x7E\x7F\x61\x40\x4B\x60\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xC9"
+                                    "\xC2\xD4\xD7\x81\x83\x84\x85\x87\x88\x89\x93\x94\x95\x96\x99\xA2\xA3\xA5\xA7";
+        std::string result = text("IBM037", count);
+        for (char& c : result)
+            c = to[from.find(c)];
+        return result;
+    };
+    EXPECT_EQ(FindMarkupBoundViolation(utf7(AtBound)), std::nullopt);
+    EXPECT_EQ(FindMarkupBoundViolation(ebcdic(AtBound)), std::nullopt);
+    EXPECT_EQ(FindMarkupBoundViolation(utf7(PastBound)).value_or("(none)"),
+              "element 'Path' at byte 41 has more than 1000 attributes "
+              "(byte offset in the text converted from UTF-7 to UTF-8)");
+    EXPECT_EQ(FindMarkupBoundViolation(ebcdic(PastBound)).value_or("(none)"),
+              "element 'Path' at byte 42 has more than 1000 attributes "
+              "(byte offset in the text converted from IBM037 to UTF-8)");
+}
