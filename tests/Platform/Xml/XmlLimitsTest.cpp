@@ -9,20 +9,11 @@
 #include "Platform/Xml/XmlException.h"
 #include "Platform/Xml/XmlReader.h"
 #include "Platform/Xml/XmlSafety.h"
+#include "XmlCanonical.h"
 
 using namespace Platform::Xml;
 
 namespace {
-
-std::string Nested(int levels)
-{
-    std::string text;
-    for (int i = 0; i < levels; ++i)
-        text += "<a>";
-    for (int i = 0; i < levels; ++i)
-        text += "</a>";
-    return text;
-}
 
 std::string WithAttributes(std::size_t count)
 {
@@ -48,8 +39,8 @@ const LimitCase LimitCases[] = {
     // libxml2's own messages differ between the DOM and the reader here.
     {"a CDATA section past the bound",
      [] { return "<r><![CDATA[" + std::string(MaxTextNodeBytes + 1, 'a') + "]]></r>"; }, ""},
-    {"nesting at the bound", [] { return Nested(MaxNestingDepth + 1); }, nullptr},
-    {"nesting past the bound", [] { return Nested(MaxNestingDepth + 2); }, "depth"},
+    {"nesting at the bound", [] { return Lumetra::Testing::NestedElements(MaxNestingDepth + 1); }, nullptr},
+    {"nesting past the bound", [] { return Lumetra::Testing::NestedElements(MaxNestingDepth + 2); }, "depth"},
     {"a text past the document size",
      [] {
          // Text nodes under their own bound, separated by elements.
