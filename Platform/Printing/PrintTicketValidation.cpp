@@ -154,7 +154,10 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
         } else if (type == "string" && initializer.Value) {
             // Strings are kept as they are (the empty text and a partly typed
             // PIN included); only the written type is made a string.
-            initializer.Value->IsInteger = false;
+            if (initializer.Value->IsInteger) {
+                report.push_back("parameter " + displayName + ": integer value rewritten as a string");
+                initializer.Value->IsInteger = false;
+            }
         }
         initializers.push_back(std::move(initializer));
     }
