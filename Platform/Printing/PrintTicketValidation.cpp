@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Printing/PrintSchemaNamespaces.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Platform/Text/NumberFormat.h"
@@ -123,6 +124,10 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
             report.push_back("parameter " + displayName + " removed: not defined");
             continue;
         }
+        // Values of a secret parameter (the PIN) are masked in every report line.
+        const auto shown = [&](std::string_view text) {
+            return LoggedValue(initializer.Name.LocalName, text);
+        };
         const std::string type = parameter->DataTypeName();
         if (type == "integer") {
             std::optional<int32_t> value =
@@ -130,14 +135,14 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
             if (!value) {
                 const std::optional<Detail::TicketValueData> fallback = DefaultValue(*parameter);
                 const std::string written =
-                    initializer.Value ? "\"" + initializer.Value->Text + "\"" : "no value";
+                    initializer.Value ? "\"" + shown(initializer.Value->Text) + "\"" : "no value";
                 if (!fallback) {
                     report.push_back("parameter " + displayName + ": " + written +
                                      " is not an integer, removed");
                     continue;
                 }
                 report.push_back("parameter " + displayName + ": " + written +
-                                 " is not an integer, default " + fallback->Text + " used");
+                                 " is not an integer, default " + shown(fallback->Text) + " used");
                 value = Text::ParseInt32(fallback->Text);
             }
             const std::optional<int32_t> minimum = IntegerProperty(*parameter, "MinValue");
@@ -145,8 +150,8 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
             if (minimum && maximum && *minimum <= *maximum) {
                 const int32_t clamped = std::clamp(*value, *minimum, *maximum);
                 if (clamped != *value) {
-                    report.push_back("parameter " + displayName + " clamped from " + std::to_string(*value) +
-                                     " to " + std::to_string(clamped));
+                    report.push_back("parameter " + displayName + " clamped from " +
+                                     shown(std::to_string(*value)) + " to " + shown(std::to_string(clamped)));
                     value = clamped;
                 }
             }
@@ -181,8 +186,8 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
                 value->Text = std::to_string(std::clamp(number, *minimum, *maximum));
             }
         }
-        report.push_back("parameter " + DisplayQName(parameter.Name, names) + " added with \"" + value->Text +
-                         "\"");
+        report.push_back("parameter " + DisplayQName(parameter.Name, names) + " added with \"" +
+                         LoggedValue(parameter.Name.LocalName, value->Text) + "\"");
         initializers.push_back(Detail::TicketInitializer{parameter.Name, std::move(value)});
     }
 
