@@ -1,5 +1,5 @@
 // What ticket validation writes into its report and the platform log: never
-// the PIN.
+// the PIN, and a problem repeated many times once with its count.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Printing/PrintTicketFeature.h"
+#include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
 #include "PrintTicketTestSupport.h"
 
@@ -123,4 +125,47 @@ TEST(PrintTicketValidationReportTest, PinNeverReachesTheReportOrTheLog)
             EXPECT_EQ(records.find(secret), std::string::npos) << records;
         }
     }
+}
+
+TEST(PrintTicketValidationReportTest, RepeatedProblemIsLoggedOnceWithItsCount)
+{
+    // A ticket of a few megabytes made of the same few mistakes over and over.
+    constexpr int repeats = 20000;
+    constexpr int unknownFeatures = 200;
+    std::string body;
+    body.reserve(repeats * 140);
+    body += "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Landscape\"/></psf:Feature>";
+    for (int i = 0; i < repeats; ++i) {
+        body += "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/></psf:Feature>"
+                "<psf:Property name=\"psk:Junk\"/>";
+    }
+    for (int i = 0; i < unknownFeatures; ++i) {
+        body += "<psf:Feature name=\"psk:Unknown" + std::to_string(i) + "\"/>";
+    }
+    const auto model = TicketModel("a4-mono-laser");
+
+    RecordedLog log;
+    const auto parsed = ParseTicket(model, TicketText(body));
+    const std::size_t parseRecords = log.Records().size();
+    const auto merged = CreateDefaultTicket(model)->MergeAndValidateTicket(parsed);
+    const std::size_t mergeRecords = log.Records().size() - parseRecords;
+
+    // Reading logs the two kinds it met, validation those two and the unknown
+    // features; each once, with its count.
+    EXPECT_EQ(parseRecords, 2u) << Joined(log.Records());
+    EXPECT_EQ(mergeRecords, 3u) << Joined(log.Records());
+    const std::string report = Joined(merged->LastValidationReport());
+    EXPECT_EQ(merged->LastValidationReport().size(), 3u) << report;
+    for (const std::string& line : {"a second feature psk:PageOrientation was dropped (and " +
+                                        std::to_string(repeats - 1) + " more like it)",
+                                    "the element psf:Property of the ticket was dropped (and " +
+                                        std::to_string(repeats - 1) + " more like it)",
+                                    "feature psk:Unknown0 removed: not offered (and " +
+                                        std::to_string(unknownFeatures - 1) + " more like it)"}) {
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    }
+
+    // The first of the repeated features is the one used.
+    EXPECT_EQ(merged->GetFeature("PageOrientation", PskUri)->GetSelectedOption()->Name(), "Landscape");
+    EXPECT_FALSE(parsed->Validate().Validated);
 }
