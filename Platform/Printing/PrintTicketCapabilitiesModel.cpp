@@ -283,7 +283,7 @@ std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument
         if (isFeature) {
             CapabilityFeature feature;
             feature.Name = ElementName(child);
-            if (!seenFeatures.insert(NameText(feature.Name)).second) {
+            if (seenFeatures.count(NameText(feature.Name)) != 0) {
                 PlatformLog(LogFunction, "duplicate feature " + child.NodeName() + " ignored");
                 continue;
             }
@@ -312,9 +312,11 @@ std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument
                 feature.Options.push_back(std::move(option));
             }
             if (feature.Options.empty()) {
-                // A ticket feature needs a selected option: an empty feature is not offered.
+                // A ticket feature needs a selected option: an empty feature is not
+                // offered, and a filled one of the same name later on is.
                 continue;
             }
+            seenFeatures.insert(NameText(feature.Name));
             feature.DefaultIndex = 0;
             for (std::size_t i = 0; i < feature.Options.size(); ++i) {
                 if (feature.Options[i].IsDefault) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Diagnostics/ProblemReport.h"
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
 #include "Platform/Printing/PrintTicketValue.h"
 
@@ -44,7 +45,7 @@ struct TicketState
     std::vector<TicketInitializer> Initializers;
     // What reading the ticket text dropped or could not use; reported by the
     // next validation of this ticket.
-    std::vector<std::string> ReadNotes;
+    ProblemReport ReadNotes;
 
     TicketFeature* FindFeature(const QName& name);
     const TicketFeature* FindFeature(const QName& name) const;

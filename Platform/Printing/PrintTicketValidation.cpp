@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Diagnostics/ProblemReport.h"
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Printing/PrintSchemaNamespaces.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Platform/Text/NumberFormat.h"
@@ -71,19 +73,23 @@ std::string TicketOptionText(const Detail::TicketOption& option, const Namespace
     return text + ")";
 }
 
-// One validation pass over the content; returns the repairs made.
+// One validation pass over the content; returns the repairs made. Each
+// capability feature and parameter gets at most one line of its own; what
+// the ticket brings in any number (names the printer does not know) is
+// reported once per kind with its count.
 std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketState& state)
 {
     const NamespaceTable& names = model.Namespaces();
-    std::vector<std::string> report = std::move(state.ReadNotes);
-    state.ReadNotes.clear();
+    ProblemReport report = std::move(state.ReadNotes);
+    state.ReadNotes = {};
 
     // Features: drop the unknown ones, repair the selections, add the missing ones.
     std::vector<Detail::TicketFeature> features;
     for (Detail::TicketFeature& feature : state.Features) {
         const std::optional<std::size_t> index = model.FeatureIndex(feature.Name);
         if (!index) {
-            report.push_back("feature " + DisplayQName(feature.Name, names) + " removed: not offered");
+            report.Add("feature not offered",
+                       "feature " + DisplayQName(feature.Name, names) + " removed: not offered");
             continue;
         }
         const CapabilityFeature& capability = model.Features()[*index];
@@ -92,11 +98,11 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
             selected = capability.DefaultIndex;
             const std::string defaultText = OptionText(capability.DefaultOption(), names);
             if (feature.Option) {
-                report.push_back("feature " + DisplayQName(feature.Name, names) + ": option " +
-                                 TicketOptionText(*feature.Option, names) + " replaced by " + defaultText);
+                report.Add("feature " + DisplayQName(feature.Name, names) + ": option " +
+                           TicketOptionText(*feature.Option, names) + " replaced by " + defaultText);
             } else {
-                report.push_back("feature " + DisplayQName(feature.Name, names) + ": no option, " +
-                                 defaultText + " selected");
+                report.Add("feature " + DisplayQName(feature.Name, names) + ": no option, " + defaultText +
+                           " selected");
             }
         }
         feature.Option = Detail::CanonicalOption(capability.Options[*selected]);
@@ -107,8 +113,8 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
             std::any_of(features.begin(), features.end(),
                         [&](const Detail::TicketFeature& f) { return f.Name == capability.Name; });
         if (!present) {
-            report.push_back("feature " + DisplayQName(capability.Name, names) + " added with " +
-                             OptionText(capability.DefaultOption(), names));
+            report.Add("feature " + DisplayQName(capability.Name, names) + " added with " +
+                       OptionText(capability.DefaultOption(), names));
             features.push_back(
                 Detail::TicketFeature{capability.Name, Detail::CanonicalOption(capability.DefaultOption())});
         }
@@ -120,9 +126,13 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
         const CapabilityParameter* parameter = model.FindParameter(initializer.Name);
         const std::string displayName = DisplayQName(initializer.Name, names);
         if (parameter == nullptr) {
-            report.push_back("parameter " + displayName + " removed: not defined");
+            report.Add("parameter not defined", "parameter " + displayName + " removed: not defined");
             continue;
         }
+        // Values of a secret parameter (the PIN) are masked in every report line.
+        const auto shown = [&](std::string_view text) {
+            return LoggedValue(initializer.Name.LocalName, text);
+        };
         const std::string type = parameter->DataTypeName();
         if (type == "integer") {
             std::optional<int32_t> value =
@@ -130,14 +140,13 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
             if (!value) {
                 const std::optional<Detail::TicketValueData> fallback = DefaultValue(*parameter);
                 const std::string written =
-                    initializer.Value ? "\"" + initializer.Value->Text + "\"" : "no value";
+                    initializer.Value ? "\"" + shown(initializer.Value->Text) + "\"" : "no value";
                 if (!fallback) {
-                    report.push_back("parameter " + displayName + ": " + written +
-                                     " is not an integer, removed");
+                    report.Add("parameter " + displayName + ": " + written + " is not an integer, removed");
                     continue;
                 }
-                report.push_back("parameter " + displayName + ": " + written +
-                                 " is not an integer, default " + fallback->Text + " used");
+                report.Add("parameter " + displayName + ": " + written + " is not an integer, default " +
+                           shown(fallback->Text) + " used");
                 value = Text::ParseInt32(fallback->Text);
             }
             const std::optional<int32_t> minimum = IntegerProperty(*parameter, "MinValue");
@@ -145,8 +154,8 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
             if (minimum && maximum && *minimum <= *maximum) {
                 const int32_t clamped = std::clamp(*value, *minimum, *maximum);
                 if (clamped != *value) {
-                    report.push_back("parameter " + displayName + " clamped from " + std::to_string(*value) +
-                                     " to " + std::to_string(clamped));
+                    report.Add("parameter " + displayName + " clamped from " + shown(std::to_string(*value)) +
+                               " to " + shown(std::to_string(clamped)));
                     value = clamped;
                 }
             }
@@ -154,7 +163,10 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
         } else if (type == "string" && initializer.Value) {
             // Strings are kept as they are (the empty text and a partly typed
             // PIN included); only the written type is made a string.
-            initializer.Value->IsInteger = false;
+            if (initializer.Value->IsInteger) {
+                report.Add("parameter " + displayName + ": integer value rewritten as a string");
+                initializer.Value->IsInteger = false;
+            }
         }
         initializers.push_back(std::move(initializer));
     }
@@ -178,8 +190,8 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
                 value->Text = std::to_string(std::clamp(number, *minimum, *maximum));
             }
         }
-        report.push_back("parameter " + DisplayQName(parameter.Name, names) + " added with \"" + value->Text +
-                         "\"");
+        report.Add("parameter " + DisplayQName(parameter.Name, names) + " added with \"" +
+                   LoggedValue(parameter.Name.LocalName, value->Text) + "\"");
         initializers.push_back(Detail::TicketInitializer{parameter.Name, std::move(value)});
     }
 
@@ -194,7 +206,7 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
                      [&](const auto& a, const auto& b) { return parameterRank(a) < parameterRank(b); });
     state.Features = std::move(features);
     state.Initializers = std::move(initializers);
-    return report;
+    return report.Lines();
 }
 
 void LogReport(std::string_view function, const std::vector<std::string>& report)
@@ -226,7 +238,7 @@ WorkflowPrintTicket::MergeAndValidateTicket(const std::shared_ptr<WorkflowPrintT
                 merged.Initializers.push_back(initializer);
             }
         }
-        merged.ReadNotes.insert(merged.ReadNotes.end(), overlay.ReadNotes.begin(), overlay.ReadNotes.end());
+        merged.ReadNotes.Append(overlay.ReadNotes);
     }
     std::vector<std::string> report = ValidationPass(*m_model, merged);
     LogReport("WorkflowPrintTicket.MergeAndValidateTicket", report);

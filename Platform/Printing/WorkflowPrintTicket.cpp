@@ -89,11 +89,11 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
     Detail::TicketState state;
     const Xml::XmlNode root = document.DocumentElement();
     if (!root) {
-        state.ReadNotes.push_back("the ticket has no document element");
+        state.ReadNotes.Add("the ticket has no document element");
         return state;
     }
     if (!(ElementName(root) == Psf("PrintTicket"))) {
-        state.ReadNotes.push_back("the document element " + root.NodeName() + " is not a print ticket");
+        state.ReadNotes.Add("the document element " + root.NodeName() + " is not a print ticket");
         return state;
     }
     for (const Xml::XmlNode& child : ChildElements(root)) {
@@ -101,11 +101,12 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
         if (childName == Psf("Feature")) {
             std::optional<QName> name = NameAttribute(child);
             if (!name) {
-                state.ReadNotes.push_back("a feature without a usable name was dropped");
+                state.ReadNotes.Add("a feature without a usable name was dropped");
                 continue;
             }
             if (state.FindFeature(*name) != nullptr) {
-                state.ReadNotes.push_back("a second feature " + child.GetAttribute("name") + " was dropped");
+                state.ReadNotes.Add("second feature",
+                                    "a second feature " + child.GetAttribute("name") + " was dropped");
                 continue;
             }
             Detail::TicketFeature feature{std::move(*name), std::nullopt};
@@ -117,9 +118,10 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
                 if (optionElement.HasAttribute("name")) {
                     std::optional<QName> optionName = NameAttribute(optionElement);
                     if (!optionName) {
-                        state.ReadNotes.push_back("feature " + child.GetAttribute("name") +
-                                                  ": option name \"" + optionElement.GetAttribute("name") +
-                                                  "\" is not a usable name");
+                        state.ReadNotes.Add("unusable option name", "feature " + child.GetAttribute("name") +
+                                                                        ": option name \"" +
+                                                                        optionElement.GetAttribute("name") +
+                                                                        "\" is not a usable name");
                         break;
                     }
                     option.Name = std::move(*optionName);
@@ -139,12 +141,13 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
         } else if (childName == Psf("ParameterInit")) {
             std::optional<QName> name = NameAttribute(child);
             if (!name) {
-                state.ReadNotes.push_back("a parameter initializer without a usable name was dropped");
+                state.ReadNotes.Add("a parameter initializer without a usable name was dropped");
                 continue;
             }
             if (state.FindInitializer(*name) != nullptr) {
-                state.ReadNotes.push_back("a second parameter initializer " + child.GetAttribute("name") +
-                                          " was dropped");
+                state.ReadNotes.Add("second parameter initializer", "a second parameter initializer " +
+                                                                        child.GetAttribute("name") +
+                                                                        " was dropped");
                 continue;
             }
             Detail::TicketInitializer initializer{std::move(*name), std::nullopt};
@@ -159,7 +162,8 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
             }
             state.Initializers.push_back(std::move(initializer));
         } else {
-            state.ReadNotes.push_back("the element " + child.NodeName() + " of the ticket was dropped");
+            state.ReadNotes.Add("element dropped",
+                                "the element " + child.NodeName() + " of the ticket was dropped");
         }
     }
     return state;
@@ -296,7 +300,7 @@ void WorkflowPrintTicket::NotifyXmlChanged()
     SyncDocument();
     Xml::XmlDocument changed = m_document;
     m_state = ReadTicketDocument(changed);
-    for (const std::string& note : m_state.ReadNotes) {
+    for (const std::string& note : m_state.ReadNotes.Lines()) {
         PlatformLog("WorkflowPrintTicket.NotifyXmlChanged", note);
     }
     m_documentStale = true;
@@ -379,7 +383,7 @@ std::shared_ptr<WorkflowPrintTicket> ParseTicket(std::shared_ptr<const Capabilit
         throw TicketError(TicketError::Code::Format, error.what());
     }
     Detail::TicketState state = ReadTicketDocument(document);
-    for (const std::string& note : state.ReadNotes) {
+    for (const std::string& note : state.ReadNotes.Lines()) {
         PlatformLog("WorkflowPrintTicket.ParseTicket", note);
     }
     return WorkflowPrintTicket::Create(std::move(model), std::move(state));

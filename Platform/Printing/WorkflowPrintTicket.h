@@ -69,6 +69,7 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
     WorkflowPrintTicketValidationResult Validate();
     // What the last validation of this ticket repaired (for a ticket returned
     // by MergeAndValidateTicket or CreateDefaultTicket: what making it repaired).
+    // A problem the ticket repeats is one line with its count; the PIN is masked.
     const std::vector<std::string>& LastValidationReport() const { return m_report; }
 
     // Re-reads the ticket document after a caller changed it through XmlNode().

@@ -72,12 +72,14 @@ public:
     // text log, the Logs folder itself (ending in "/") for a dump category.
     std::string GetLogFilePath(LogName category) const;
 
-    // Attribute dump "<time>_<pid>_<name>.xml" when the category is on. With no
-    // attributes (nullptr) it writes the record "jobAttributes is null." instead.
+    // Attribute dump "<time>_<pid>_<name>.xml" when the category is on, with the
+    // values of a job password masked. With no attributes (nullptr) it writes
+    // the record "jobAttributes is null." instead.
     void WriteXmlLogs(LogName category, const std::string& name, const Platform::Ipp::IppAttributeMap* attributes);
 
     // XML text dump "<time>_<pid>_<name>.xml" (re-serialised with indentation)
-    // when the category is on. Parse and write errors reach the caller.
+    // when the category is on, with the PIN and job passwords masked
+    // (Platform::MaskSecrets). Parse and write errors reach the caller.
     void WriteXmlLogs(LogName category, const std::string& name, const std::string& xmlText);
 
     // Print-data dump "<time>_<pid>_PrintData.<extension>" (category FILEPRINT;

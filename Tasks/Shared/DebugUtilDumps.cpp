@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Storage/FileRandomAccessStream.h"
 #include "Platform/Storage/InMemoryRandomAccessStream.h"
 #include "Platform/Storage/Streams.h"
@@ -25,7 +26,8 @@ void DebugUtil::WriteXmlLogs(LogName category, const std::string& name, const st
         return;
     }
     const std::string path = CreatFilePath(category, name, "xml");
-    const Platform::Xml::XmlDocument document = Platform::Xml::XmlDocument::Parse(xmlText);
+    Platform::Xml::XmlDocument document = Platform::Xml::XmlDocument::Parse(xmlText);
+    Platform::MaskSecrets(document);
     document.Save(path, Platform::Xml::XmlSaveFormat::Indented);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
 #include "Platform/Printing/PrintTicketTypes.h"
+#include "Platform/Printing/WorkflowPrintTicket.h"
 #include "PrintTicketTestSupport.h"
 
 using namespace Platform::Printing;
@@ -135,4 +136,29 @@ TEST(PrintTicketCapabilitiesModelTest, ResourceKeyDropsTheScheme)
     EXPECT_EQ(ResourceKey({PskUri, "ISOA4"}),
               "schemas.microsoft.com/windows/2003/08/printing/printschemakeywords/ISOA4");
     EXPECT_EQ(ResourceKey({"urn:example", "X"}), "urn:example/X");
+}
+
+TEST(PrintTicketCapabilitiesModelTest, FilledFeatureWinsOverAnEmptyOneOfTheSameName)
+{
+    // The shape the app's feature writers leave: the system's feature emptied,
+    // then their own filled one appended (or the other way round).
+    const std::string head = std::string("<psf2:PrintDeviceCapabilities version=\"2\" xmlns:psf2=\"") +
+                             "http://schemas.microsoft.com/windows/2013/12/printing/printschemaframework2" +
+                             "\" xmlns:psk=\"" + PskUri + "\">";
+    const std::string empty = "<psk:JobInputBin psf2:psftype=\"Feature\"/>";
+    const std::string filled = "<psk:JobInputBin><psk:AutoSelect psf2:psftype=\"Option\"/>"
+                               "<psk:Manual psf2:psftype=\"Option\" psf2:default=\"true\"/></psk:JobInputBin>";
+    const std::string tail = "</psf2:PrintDeviceCapabilities>";
+
+    for (const std::string& body : {empty + filled, filled + empty, empty + empty + filled}) {
+        SCOPED_TRACE(body);
+        const auto pdc = Platform::Xml::XmlDocument::Parse(head + body + tail);
+        const auto model = LoadCapabilities(pdc, nullptr);
+        const CapabilityFeature* bin = model->FindFeature({PskUri, "JobInputBin"});
+        ASSERT_NE(bin, nullptr);
+        ASSERT_EQ(bin->Options.size(), 2u);
+        EXPECT_EQ(bin->DefaultOption().Name.LocalName, "Manual");
+        EXPECT_EQ(model->Features().size(), 1u);
+        EXPECT_NE(CreateDefaultTicket(model)->GetFeature("JobInputBin", PskUri), nullptr);
+    }
 }

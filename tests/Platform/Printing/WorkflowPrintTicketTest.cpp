@@ -289,6 +289,10 @@ TEST(WorkflowPrintTicketTest, MergeAndValidationRepairBadTickets)
          "xsi:type=\"xsd:string\">12</psf:Value>"
          "</psf:ParameterInit>",
          nullptr, nullptr, nullptr, "JobPasscodeString", Psk11Uri, "12", ""},
+        {"integer written on a string parameter becomes a string",
+         "<psf:ParameterInit name=\"qvpsk:JobTitle\"><psf:Value xsi:type=\"xsd:integer\">42</psf:Value>"
+         "</psf:ParameterInit>",
+         nullptr, nullptr, nullptr, "JobTitle", QvUri, "42", "qvpsk:JobTitle: integer value rewritten as a string"},
         {"unknown initializer removed",
          "<psf:ParameterInit name=\"qvpsk:Nothing\"><psf:Value xsi:type=\"xsd:integer\">1</psf:Value>"
          "</psf:ParameterInit>",
@@ -346,6 +350,13 @@ TEST(WorkflowPrintTicketTest, ValidateReportsWhetherARepairIsNeeded)
     EXPECT_TRUE(valid.Validated);
     EXPECT_EQ(valid.ExtendedError, 0);
     EXPECT_TRUE(first->LastValidationReport().empty());
+
+    // A value whose type the pass would change is a repair too.
+    const auto retyped = CreateDefaultTicket(model);
+    retyped->SetParameterInitializerAsInteger("JobTitle", QvUri, 42);
+    EXPECT_FALSE(retyped->Validate().Validated);
+    EXPECT_EQ(retyped->LastValidationReport().size(), 1u);
+    EXPECT_TRUE(retyped->MergeAndValidateTicket(nullptr)->Validate().Validated);
 }
 
 TEST(WorkflowPrintTicketTest, BadTicketTexts)

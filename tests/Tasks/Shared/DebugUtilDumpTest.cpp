@@ -180,3 +180,54 @@ TEST_F(DebugUtilDumpTest, AttributeDumpWritesTheSerializedMapOrNoFileWithoutAttr
     on->WriteXmlLogs(LogName::PRINTATTRIBUTE, "PrintAttribute_Print", nullptr);
     EXPECT_TRUE(Dumps("_PrintAttribute_Print.xml").empty());
 }
+
+TEST_F(DebugUtilDumpTest, DumpsShowThatAPinIsSetButNeverItsDigits)
+{
+    using Platform::Ipp::IppAttributeValue;
+    const std::string pin = "73914";
+    const Platform::Ipp::IppAttributeMap jobAttributes{
+        {"job-name", IppAttributeValue::CreateNameWithoutLanguage("Quarterly report")},
+        {"job-password", IppAttributeValue::CreateTextWithoutLanguage(pin)},
+        {"job-password-encryption", IppAttributeValue::CreateKeyword("none")},
+    };
+    const std::string ticket =
+        "<?xml version=\"1.0\"?><psf:PrintTicket "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+        "xmlns:pskv11=\"http://schemas.microsoft.com/windows/2013/05/printing/printschemakeywordsv11\" "
+        "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+        "<psf:Feature name=\"pskv11:JobPasscode\"><psf:Option name=\"psk:On\"/></psf:Feature>"
+        "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+        "xsi:type=\"xsd:integer\">2</psf:Value>"
+        "</psf:ParameterInit><psf:ParameterInit name=\"pskv11:JobPasscodeString\"><psf:Value "
+        "xsi:type=\"xsd:string\">" +
+        pin + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
+
+    auto logger = Logger("PrintTicket=1\nPrintAttribute=1");
+    logger->WriteXmlLogs(LogName::PRINTTICKET, "PrintTicket_Merged", ticket);
+    logger->WriteXmlLogs(LogName::PRINTATTRIBUTE, "JobAttributes_Text",
+                         Tasks::IppAttributeSerializer::Serialize(jobAttributes));
+    logger->WriteXmlLogs(LogName::PRINTATTRIBUTE, "JobAttributes", &jobAttributes);
+
+    struct Case
+    {
+        const char* suffix;
+        std::vector<std::string> kept; // what the dump still shows
+    };
+    const Case cases[] = {
+        {"_PrintTicket_Merged.xml", {"pskv11:JobPasscodeString", ">2<", "psk:On"}},
+        {"_JobAttributes_Text.xml", {"job-password", "Quarterly report", ">none<"}},
+        {"_JobAttributes.xml", {"job-password", "Quarterly report", ">none<"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        const auto dumps = Dumps(c.suffix);
+        ASSERT_EQ(dumps.size(), 1u);
+        const std::string written = ReadFile(dumps[0]);
+        EXPECT_EQ(written.find(pin), std::string::npos) << written;
+        for (const std::string& text : c.kept) {
+            EXPECT_NE(written.find(text), std::string::npos) << text << "\n" << written;
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// Secrets in logs and dumps: the secure-print PIN and job passwords never
+// appear in a log record, a validation report or a dump. What they show
+// instead tells whether a value is set, never the value or its length.
+
+#include <string>
+#include <string_view>
+
+namespace Platform::Xml {
+class XmlDocument;
+}
+
+namespace Platform {
+
+// True for a name whose values are secrets: the PIN parameter
+// "JobPasscodeString" and the IPP attribute "job-password". A prefix
+// ("psk11:") or a braced namespace ("{uri}") before the name is ignored.
+bool IsSecretName(std::string_view name);
+
+// What a log or dump shows for a secret value: "" when none is set, else a
+// fixed mask.
+std::string MaskSecret(std::string_view value);
+
+// The value as a log record may show it: masked when `name` is secret.
+std::string LoggedValue(std::string_view name, std::string_view value);
+
+// Masks every secret value of a document before it is dumped: the values of
+// an element named by a secret name or carrying one in its "name" attribute
+// (a ticket's parameter initializer), and the "_value" that follows a "_key"
+// holding one (an attribute dump's record). Definitions of a secret parameter
+// hold no secret and stay readable.
+void MaskSecrets(Xml::XmlDocument& document);
+
+} // namespace Platform
