@@ -38,6 +38,7 @@ struct QName
 
     bool Empty() const { return Namespace.empty() && LocalName.empty(); }
     friend bool operator==(const QName&, const QName&) = default;
+    friend auto operator<=>(const QName&, const QName&) = default;
 };
 
 // Result of WorkflowPrintTicket::Validate: Validated is true when the ticket

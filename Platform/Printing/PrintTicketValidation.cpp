@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Diagnostics/ProblemReport.h"
@@ -209,6 +210,26 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
     return report.Lines();
 }
 
+// Each entry of the overlay replaces the entry of its name, or is added after
+// the others. Names are indexed first: a delta ticket may bring any number of
+// distinct names.
+template <class Entry>
+void MergeByName(std::vector<Entry>& merged, const std::vector<Entry>& overlay)
+{
+    std::map<QName, std::size_t> index;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        index.try_emplace(merged[i].Name, i);
+    }
+    for (const Entry& entry : overlay) {
+        const auto [found, added] = index.try_emplace(entry.Name, merged.size());
+        if (added) {
+            merged.push_back(entry);
+        } else {
+            merged[found->second] = entry;
+        }
+    }
+}
+
 void LogReport(std::string_view function, const std::vector<std::string>& report)
 {
     for (const std::string& line : report) {
@@ -224,20 +245,8 @@ WorkflowPrintTicket::MergeAndValidateTicket(const std::shared_ptr<WorkflowPrintT
     TicketState merged = m_state;
     if (delta) {
         const TicketState& overlay = delta->State();
-        for (const Detail::TicketFeature& feature : overlay.Features) {
-            if (Detail::TicketFeature* existing = merged.FindFeature(feature.Name)) {
-                *existing = feature;
-            } else {
-                merged.Features.push_back(feature);
-            }
-        }
-        for (const Detail::TicketInitializer& initializer : overlay.Initializers) {
-            if (Detail::TicketInitializer* existing = merged.FindInitializer(initializer.Name)) {
-                *existing = initializer;
-            } else {
-                merged.Initializers.push_back(initializer);
-            }
-        }
+        MergeByName(merged.Features, overlay.Features);
+        MergeByName(merged.Initializers, overlay.Initializers);
         merged.ReadNotes.Append(overlay.ReadNotes);
     }
     std::vector<std::string> report = ValidationPass(*m_model, merged);

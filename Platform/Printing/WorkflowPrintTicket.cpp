@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Printing/PrintSchemaNamespaces.h"
@@ -96,6 +97,11 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
         state.ReadNotes.Add("the document element " + root.NodeName() + " is not a print ticket");
         return state;
     }
+    // The names read so far: a hostile ticket may hold any number of features
+    // and parameters of distinct names, so each is looked up in a set, not in
+    // the lists.
+    std::set<QName> featureNames;
+    std::set<QName> initializerNames;
     for (const Xml::XmlNode& child : ChildElements(root)) {
         const QName childName = ElementName(child);
         if (childName == Psf("Feature")) {
@@ -104,7 +110,7 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
                 state.ReadNotes.Add("a feature without a usable name was dropped");
                 continue;
             }
-            if (state.FindFeature(*name) != nullptr) {
+            if (!featureNames.insert(*name).second) {
                 state.ReadNotes.Add("second feature",
                                     "a second feature " + child.GetAttribute("name") + " was dropped");
                 continue;
@@ -144,7 +150,7 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
                 state.ReadNotes.Add("a parameter initializer without a usable name was dropped");
                 continue;
             }
-            if (state.FindInitializer(*name) != nullptr) {
+            if (!initializerNames.insert(*name).second) {
                 state.ReadNotes.Add("second parameter initializer", "a second parameter initializer " +
                                                                         child.GetAttribute("name") +
                                                                         " was dropped");
