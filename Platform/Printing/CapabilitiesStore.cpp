@@ -1,39 +1,140 @@
 #include "Platform/Printing/CapabilitiesStore.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Storage/AppData.h"
+#include "Platform/Storage/FileLock.h"
 #include "Platform/Xml/XmlException.h"
 
 namespace Platform::Printing {
 
 namespace {
 
+// The printer folder holds:
+//   generations/<id>/pdc.xml, pdr.xml  one folder per saved pair
+//   current                            symbolic link to generations/<id> of the last save
+//   pdc.xml, pdr.xml                   symbolic links to current/pdc.xml, current/pdr.xml
+//   .lock                              locked by every save (alone) and load (shared)
+// A save writes its pair into a new generation folder and then renames a new
+// "current" link over the old one: the pair changes as one step, even when the
+// saving process dies midway.
 constexpr const char* PdcFileName = "pdc.xml";
 constexpr const char* PdrFileName = "pdr.xml";
+constexpr const char* CurrentLinkName = "current";
+constexpr const char* GenerationsFolderName = "generations";
+constexpr const char* LockFileName = ".lock";
 
-void WriteWhole(const std::filesystem::path& path, const std::string& content)
+[[noreturn]] void ThrowSystemError(const std::string& what, const std::filesystem::path& path, int error)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
+    throw std::runtime_error(what + " " + path.string() + ": " + std::generic_category().message(error));
+}
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Writes a new file whole and flushes it to the disk, so that it is complete
+// before any link leads to it.
+void WriteNewFile(const std::filesystem::path& path, const std::string& content)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wxbe"));
+    if (!file) {
+        ThrowSystemError("cannot create", path, errno);
+    }
+    if (std::fwrite(content.data(), 1, content.size(), file.get()) != content.size() ||
+        std::fflush(file.get()) != 0 || ::fsync(::fileno(file.get())) != 0 ||
+        std::fclose(file.release()) != 0) {
+        ThrowSystemError("cannot write", path, errno);
+    }
+}
+
+// Flushes the entries of a folder to the disk.
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int error = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (error != 0) {
+        ThrowSystemError("cannot flush", folder, error);
+    }
+}
+
+// Makes `link` a symbolic link to `target` in one step (a new link renamed
+// over it), unless it is one already. `unique` makes the new link's name.
+void PlaceLink(const std::filesystem::path& link, const std::filesystem::path& target,
+               const std::string& unique)
+{
+    std::error_code error;
+    if (std::filesystem::read_symlink(link, error) == target) {
+        return;
+    }
+    std::filesystem::path temporary = link;
+    temporary += "." + unique + ".tmp";
+    std::filesystem::create_symlink(target, temporary, error);
+    if (!error) {
+        std::filesystem::rename(temporary, link, error);
+    }
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw std::runtime_error("cannot link " + link.string() + " to " + target.string() + ": " +
+                                 error.message());
+    }
+}
+
+// A generation folder of one save, removed again unless the save completes.
+class NewGeneration
+{
+  public:
+    explicit NewGeneration(const std::filesystem::path& generations)
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) {
+        std::string pattern = (generations / "XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ThrowSystemError("cannot create a folder in", generations, errno);
+        }
+        m_path = pattern;
+    }
+    ~NewGeneration()
+    {
+        if (!m_kept) {
             std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw std::runtime_error("cannot write " + temporary.string());
+            std::filesystem::remove_all(m_path, ignored);
         }
     }
+    NewGeneration(const NewGeneration&) = delete;
+    NewGeneration& operator=(const NewGeneration&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string Name() const { return m_path.filename().string(); }
+    void Keep() { m_kept = true; }
+
+  private:
+    std::filesystem::path m_path;
+    bool m_kept = false;
+};
+
+// Removes every generation folder but `kept`: the ones replaced by later
+// saves and the ones of saves that died midway. Called with the lock held.
+void RemoveOtherGenerations(const std::filesystem::path& generations, const std::string& kept)
+{
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw std::runtime_error("cannot replace " + path.string());
+    for (const auto& entry : std::filesystem::directory_iterator(generations, error)) {
+        if (entry.path().filename() != kept) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
     }
 }
 
@@ -63,18 +164,51 @@ void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocumen
                              const Xml::XmlDocument& pdr)
 {
     const std::filesystem::path folder = PrinterFolder(printerName);
+    const std::filesystem::path generations = folder / GenerationsFolderName;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(generations, error);
     if (error) {
-        throw std::runtime_error("cannot create " + folder.string() + ": " + error.message());
+        throw std::runtime_error("cannot create " + generations.string() + ": " + error.message());
     }
-    WriteWhole(folder / PdcFileName, pdc.GetXml());
-    WriteWhole(folder / PdrFileName, pdr.GetXml());
+    try {
+        const Storage::FileLock lock(folder / LockFileName, Storage::FileLock::Kind::Exclusive);
+        NewGeneration generation(generations);
+        WriteNewFile(generation.Path() / PdcFileName, pdc.GetXml());
+        WriteNewFile(generation.Path() / PdrFileName, pdr.GetXml());
+        SyncFolder(generation.Path());
+        // The two names lead through "current". They are placed before the
+        // switch: where they were regular files (a pair saved before the store
+        // kept generations), the pair reads as missing until the switch, never
+        // as half old and half new.
+        const std::filesystem::path current = CurrentLinkName;
+        PlaceLink(folder / PdcFileName, current / PdcFileName, generation.Name());
+        PlaceLink(folder / PdrFileName, current / PdrFileName, generation.Name());
+        PlaceLink(folder / CurrentLinkName, std::filesystem::path(GenerationsFolderName) / generation.Name(),
+                  generation.Name());
+        generation.Keep();
+        SyncFolder(folder);
+        RemoveOtherGenerations(generations, generation.Name());
+    } catch (const std::filesystem::filesystem_error& failure) {
+        throw std::runtime_error("cannot store the capabilities of " + std::string(printerName) + ": " +
+                                 failure.what());
+    }
 }
 
 std::optional<CapabilitiesStore::Documents> CapabilitiesStore::Load(std::string_view printerName)
 {
     const std::filesystem::path folder = PrinterFolder(printerName);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return std::nullopt;
+    }
+    // While the shared lock is held no save runs, so both names lead to the
+    // same generation, and it stays in place.
+    std::optional<Storage::FileLock> lock;
+    try {
+        lock.emplace(folder / LockFileName, Storage::FileLock::Kind::Shared);
+    } catch (const std::filesystem::filesystem_error& lockError) {
+        PlatformLog("CapabilitiesStore.Load", std::string("reading without the lock: ") + lockError.what());
+    }
     std::optional<Xml::XmlDocument> pdc = ReadDocument(folder / PdcFileName);
     if (!pdc || !pdc->DocumentElement()) {
         return std::nullopt;

@@ -32,14 +32,18 @@ class CapabilitiesStore
     // "." or ".." once made safe is refused with std::invalid_argument.
     static std::filesystem::path PrinterFolder(std::string_view printerName);
 
-    // Stores the printer's final pair, replacing what was there. Each file is
-    // written whole to a temporary file first and then renamed over the old one,
-    // so a reader never sees half a document. Throws std::runtime_error when a
-    // file cannot be written.
+    // Stores the printer's final pair, replacing the stored pair as one: the
+    // new pair is written whole into a folder of its own, then one link is
+    // renamed to lead to it (pdc.xml and pdr.xml are links through it). Saves
+    // of any threads and processes run one at a time (a lock file in the
+    // printer folder), and a save that dies midway leaves the old pair.
+    // Throws std::runtime_error when the pair cannot be stored.
     static void Save(std::string_view printerName, const Xml::XmlDocument& pdc, const Xml::XmlDocument& pdr);
 
-    // The stored pair; empty when no PDC is stored, or when the stored PDC does
-    // not parse (logged). A PDR that is missing or does not parse is left out.
+    // The stored pair, both documents from the same save (loads wait while a
+    // save switches the pair); empty when no PDC is stored, or when the stored
+    // PDC does not parse (logged). A PDR that is missing or does not parse is
+    // left out.
     static std::optional<Documents> Load(std::string_view printerName);
 
     // The printer's capabilities: from the stored pair, else from the base pair

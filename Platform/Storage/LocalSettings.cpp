@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -49,23 +50,46 @@ bool IsBusy(int code)
     throw LocalSettingsError(Describe(database) + " is corrupt: " + reason);
 }
 
+// A database failure with the SQLite result code it came from, so that opening
+// can tell a database it may only read from one it cannot use at all.
+class DatabaseFailure : public LocalSettingsError
+{
+public:
+    DatabaseFailure(const std::string& what, int code) : LocalSettingsError(what), m_code(code) {}
+    int Code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+bool IsReadOnly(int code)
+{
+    return (code & 0xff) == SQLITE_READONLY;
+}
+
 [[noreturn]] void ThrowFailure(const std::filesystem::path& database, int code, const std::string& message)
 {
     if (IsCorruption(code)) {
         ThrowCorrupt(database, message);
     }
-    throw LocalSettingsError(Describe(database) + ": " + message);
+    if (IsReadOnly(code)) {
+        throw DatabaseFailure(Describe(database) + " is read-only: " + message, code);
+    }
+    throw DatabaseFailure(Describe(database) + ": " + message, code);
 }
 
 // The connection of this process. All use of it is serialised by ConnectionMutex.
 // It is opened on first use, reopened when the data root changes, and dropped
 // after a failure other than a busy database so that the next call starts afresh
-// (it never touches the file beyond what SQLite does on open).
+// (it never touches the file beyond what SQLite does on open). A connection
+// that could only read is reopened on every call, so that writes work again as
+// soon as the database can be written.
 struct CachedConnection
 {
     sqlite3* db = nullptr;
     std::filesystem::path path;
     pid_t pid = 0;
+    bool readOnly = false;
 };
 
 std::mutex& ConnectionMutex()
@@ -186,25 +210,60 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
 };
 
-sqlite3* OpenDatabase(const std::filesystem::path& path)
+// How a connection opens the database: for reading and writing when it can,
+// else for reading only, so that the values stay readable when the file or its
+// folder cannot be written (every write then fails as read-only).
+enum class OpenMode
 {
-    std::error_code ec;
-    const auto folder = path.parent_path();
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            throw LocalSettingsError(Describe(path) + ": cannot create the folder " + folder.string() + ": " +
-                                     ec.message());
+    ReadWrite,
+    // Reading only, taking part in the WAL locking of the connections that
+    // still have the database open (their log and index are beside it).
+    ReadOnly,
+    // Reading the file alone, when no connection has the database open (there
+    // is no log beside it). A reader would otherwise make the log index beside
+    // a file it cannot write: SQLite gives it the file's read-only mode, and it
+    // would keep refusing writes once the file is writable again. SQLite
+    // cannot make that index in a folder it may not write, either. While the
+    // file or its folder cannot be written, no connection can start a log to
+    // change it.
+    Immutable,
+};
+
+// The database as a "file:" URI for a read-only mode. The path is
+// percent-encoded, so none of its characters reads as a URI parameter.
+std::string ReadOnlyUri(const std::filesystem::path& path, OpenMode mode)
+{
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            constexpr const char* Hex = "0123456789ABCDEF";
+            uri += {'%', Hex[c >> 4], Hex[c & 0x0f]};
         }
     }
+    return uri + (mode == OpenMode::Immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
 
+sqlite3* OpenDatabaseAs(const std::filesystem::path& path, OpenMode mode)
+{
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int rc =
+        mode == OpenMode::ReadWrite
+            ? sqlite3_open_v2(path.c_str(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+            : sqlite3_open_v2(ReadOnlyUri(path, mode).c_str(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
         ThrowFailure(path, rc, message);
+    }
+    // SQLite opens a file it may not write for reading only, even when asked for
+    // both; it is closed before its first read, which would make the log index.
+    if (mode == OpenMode::ReadWrite && sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        ThrowFailure(path, SQLITE_READONLY, "the file cannot be written");
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
@@ -214,8 +273,14 @@ sqlite3* OpenDatabase(const std::filesystem::path& path)
     connection.db = db;
     connection.path = path;
     connection.pid = ::getpid();
+    connection.readOnly = mode != OpenMode::ReadWrite;
 
     Session session(db, path);
+    if (connection.readOnly) {
+        // The first read of the file: a file that is not a database fails here.
+        session.Execute("SELECT COUNT(*) FROM sqlite_schema");
+        return db;
+    }
     // Reading the journal mode is the first read of the file: a file that is not a
     // database fails here, before anything is written to it.
     {
@@ -235,6 +300,29 @@ sqlite3* OpenDatabase(const std::filesystem::path& path)
     return db;
 }
 
+sqlite3* OpenDatabase(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto folder = path.parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            throw LocalSettingsError(Describe(path) + ": cannot create the folder " + folder.string() + ": " +
+                                     ec.message());
+        }
+    }
+
+    try {
+        return OpenDatabaseAs(path, OpenMode::ReadWrite);
+    } catch (const DatabaseFailure& failure) {
+        if (!IsReadOnly(failure.Code())) {
+            throw;
+        }
+    }
+    const bool logBeside = std::filesystem::exists(path.string() + "-wal", ec);
+    return OpenDatabaseAs(path, logBeside ? OpenMode::ReadOnly : OpenMode::Immutable);
+}
+
 // The connection for `path`, opening it when needed. Called with ConnectionMutex held.
 sqlite3* Acquire(const std::filesystem::path& path)
 {
@@ -245,7 +333,7 @@ sqlite3* Acquire(const std::filesystem::path& path)
         connection.db = nullptr;
         connection.path.clear();
     }
-    if (connection.db != nullptr && connection.path == path) {
+    if (connection.db != nullptr && connection.path == path && !connection.readOnly) {
         return connection.db;
     }
     DropConnection();

@@ -83,6 +83,10 @@ public:
 // process is seen by the next read in any other. The object is a cheap handle
 // holding the database path; any number of handles and threads may be used at
 // once. Every operation throws LocalSettingsError on a database failure.
+//
+// A database whose file or folder cannot be written is still read; every write
+// to it then fails ("local settings database <path> is read-only: <reason>"),
+// until it can be written again.
 class LocalSettingsValues
 {
 public:

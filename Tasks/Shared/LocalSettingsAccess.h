@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "Platform/Storage/LocalSettings.h"
 
@@ -38,18 +39,27 @@ public:
 
     // The stored string; nothing when the key is missing or holds another type.
     static std::optional<std::string> GetSectionValue(const std::string& key);
-    // The stored T; T's empty value (0, 0.0, false, "") when the key is missing
-    // or holds another type.
+    // What the generic form gives for a T: std::optional<std::string> for a
+    // string, so that a missing key stays apart from an empty string; T itself
+    // for the other types.
     template <class T>
-    static T GetSectionValue(const std::string& key)
+    using SectionValue = std::conditional_t<std::is_same_v<T, std::string>, std::optional<std::string>, T>;
+    // The stored T; T's empty value (0, 0.0, false) when the key is missing or
+    // holds another type. For std::string, the same as the non-generic form.
+    template <class T>
+    static SectionValue<T> GetSectionValue(const std::string& key)
     {
-        const auto stored = Platform::Storage::LocalSettings::Values().Lookup(key);
-        if (stored) {
-            if (const T* value = stored->TryGet<T>()) {
-                return *value;
+        if constexpr (std::is_same_v<T, std::string>) {
+            return GetSectionValue(key);
+        } else {
+            const auto stored = Platform::Storage::LocalSettings::Values().Lookup(key);
+            if (stored) {
+                if (const T* value = stored->TryGet<T>()) {
+                    return *value;
+                }
             }
+            return T{};
         }
-        return T{};
     }
     // The stored integer; 0 when the key is missing or holds another type (the
     // text "1" included).

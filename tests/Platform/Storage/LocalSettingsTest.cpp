@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -9,9 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -72,6 +75,61 @@ const bool WriterProcess = [] {
     std::_Exit(status);
 }();
 
+// Permission bits do not stop root from writing. A test that needs a file or
+// folder it cannot write runs itself again, when this process is root, in a
+// program started with UnprivilegedVariable set: that program becomes the user
+// "nobody" before any test runs, and exits with CannotDropStatus when it cannot.
+constexpr const char* UnprivilegedVariable = "LUMETRA_TEST_SETTINGS_UNPRIVILEGED";
+constexpr int CannotDropStatus = 77;
+constexpr uid_t NobodyId = 65534;
+
+const bool UnprivilegedProcess = [] {
+    if (std::getenv(UnprivilegedVariable) == nullptr) {
+        return false;
+    }
+    if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0) {
+        std::perror("cannot become the user nobody");
+        std::_Exit(CannotDropStatus);
+    }
+    return true;
+}();
+
+// Starts this test program again with `variable` added to the environment.
+pid_t StartThisProgram(const std::string& variable, std::vector<std::string> arguments = {})
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    environment.push_back(variable);
+    std::vector<char*> envp;
+    for (auto& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::vector<char*> argv{program.data()};
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    if (error != 0) {
+        throw std::system_error(error, std::generic_category(), "cannot start " + program);
+    }
+    return pid;
+}
+
+int WaitForExit(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 // Gives each test a data root of its own.
 class LocalSettingsTest : public testing::Test
 {
@@ -108,6 +166,31 @@ protected:
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return result;
+    }
+
+    // Closes this process's connection to the database (it is kept open while
+    // the data root stays the same), as when the app is started anew.
+    static void CloseDatabase()
+    {
+        const std::string root = std::getenv("LUMETRA_DATA_HOME");
+        Lumetra::Testing::TemporaryFolder elsewhere("lumetra-settings-elsewhere");
+        ::setenv("LUMETRA_DATA_HOME", elsewhere.Path().c_str(), 1);
+        LocalSettings::Values().HasKey("Opened");
+        ::setenv("LUMETRA_DATA_HOME", root.c_str(), 1);
+    }
+
+    // Runs the current test in this program started again as the user "nobody".
+    static void RunAsUnprivilegedUser()
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        const pid_t pid =
+            StartThisProgram(std::string(UnprivilegedVariable) + "=1",
+                             {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+        const int status = WaitForExit(pid);
+        if (status == CannotDropStatus) {
+            GTEST_SKIP() << "root cannot become the user nobody here, and root writes through any permission";
+        }
+        EXPECT_EQ(status, 0) << "the test run as the user nobody failed (its output is above)";
     }
 
     Lumetra::Testing::TemporaryFolder m_root{"lumetra-settings"};
@@ -313,6 +396,75 @@ TEST_F(LocalSettingsTest, UnusableFolderIsAnError)
     }
 }
 
+TEST_F(LocalSettingsTest, ReadOnlyDatabaseIsReadAndRefusesWrites)
+{
+    if (::geteuid() == 0) {
+        RunAsUnprivilegedUser();
+        return;
+    }
+    // Characters that mean something in a URI stay part of the path.
+    const auto root = m_root.Path() / "data ?mode=rw#%41&x";
+    ::setenv("LUMETRA_DATA_HOME", root.c_str(), 1);
+    const auto database = AppData::SettingsDatabasePath();
+    const struct
+    {
+        const char* what;
+        std::filesystem::path path;
+        int readOnlyMode;
+        int writableMode;
+        bool openElsewhere; // another connection keeps the database open meanwhile
+    } cases[] = {
+        {"database file", database, 0444, 0644, false},
+        {"database folder", database.parent_path(), 0555, 0755, false},
+        {"database file open elsewhere", database, 0444, 0644, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalSettings::Values().Insert("FixDuplex", 1);
+        LocalSettings::Values().Insert("PreviewFile", "/tmp/preview.xps");
+        CloseDatabase();
+        sqlite3* other = nullptr;
+        if (c.openElsewhere) {
+            ASSERT_EQ(sqlite3_open(database.c_str(), &other), SQLITE_OK);
+            // Its write leaves the log beside the file.
+            ASSERT_EQ(sqlite3_exec(other, "UPDATE Settings SET Value = 1 WHERE Key = 'FixDuplex'", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        std::filesystem::permissions(c.path, static_cast<std::filesystem::perms>(c.readOnlyMode));
+
+        auto values = LocalSettings::Values();
+        EXPECT_EQ(values.Lookup("FixDuplex"), LocalSettingValue(1));
+        EXPECT_EQ(values.Lookup("PreviewFile"), LocalSettingValue("/tmp/preview.xps"));
+        EXPECT_FALSE(values.HasKey("Absent"));
+        try {
+            values.Insert("FixDuplex", 0);
+            ADD_FAILURE() << "no error for a write to a read-only database";
+        } catch (const LocalSettingsError& error) {
+            const std::string expected = "local settings database " + database.string() + " is read-only: ";
+            EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
+        }
+        EXPECT_EQ(values.Lookup("FixDuplex"), LocalSettingValue(1));
+        if (other != nullptr) {
+            // What the connection that opened it before still writes is read.
+            EXPECT_EQ(sqlite3_exec(other, "UPDATE Settings SET Value = 2 WHERE Key = 'FixDuplex'", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+            EXPECT_EQ(values.Lookup("FixDuplex"), LocalSettingValue(2));
+            sqlite3_close(other);
+        }
+
+        // Once writable again, the next write goes through. (Not after another
+        // connection wrote meanwhile: SQLite gave the log it started then the
+        // file's read-only mode.)
+        std::filesystem::permissions(c.path, static_cast<std::filesystem::perms>(c.writableMode));
+        if (!c.openElsewhere) {
+            values.Insert("FixDuplex", 0);
+            EXPECT_EQ(values.Lookup("FixDuplex"), LocalSettingValue(0));
+        }
+    }
+}
+
 TEST_F(LocalSettingsTest, ThreadsWritingAtOnceLoseNothing)
 {
     constexpr int ThreadCount = 8;
@@ -341,28 +493,12 @@ TEST_F(LocalSettingsTest, ProcessesWritingAtOnceLoseNothing)
 
     std::vector<pid_t> writers;
     for (int p = 0; p < ProcessCount; ++p) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            environment.emplace_back(*entry);
-        }
-        environment.push_back(std::string(WriterVariable) + "=process" + std::to_string(p) + "-:" +
-                              std::to_string(KeysPerProcess));
-        std::vector<char*> envp;
-        for (auto& entry : environment) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        char program[] = "/proc/self/exe";
-        char* argv[] = {program, nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()), 0);
-        writers.push_back(pid);
+        writers.push_back(StartThisProgram(std::string(WriterVariable) + "=process" + std::to_string(p) +
+                                           "-:" + std::to_string(KeysPerProcess)));
     }
     WriteKeys("parent-", KeysPerProcess);
     for (pid_t pid : writers) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+        EXPECT_EQ(WaitForExit(pid), 0) << "writer " << pid;
     }
 
     auto values = LocalSettings::Values();

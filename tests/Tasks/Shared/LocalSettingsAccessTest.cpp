@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "Platform/Storage/LocalSettings.h"
 #include "Tasks/Shared/LocalSettingsAccess.h"
 
@@ -67,5 +70,28 @@ TEST_F(LocalSettingsAccessTest, GenericFormsForEveryStoredType)
     EXPECT_EQ(LocalSettingsAccess::GetSectionValue<double>("int"), 0.0);
     EXPECT_EQ(LocalSettingsAccess::GetSectionValue<std::int32_t>("long"), 0);
     EXPECT_EQ(LocalSettingsAccess::GetSectionValue<bool>("missing"), false);
-    EXPECT_EQ(LocalSettingsAccess::GetSectionValue<std::string>("double"), "");
+}
+
+TEST_F(LocalSettingsAccessTest, GenericStringFormTellsAMissingKeyFromAnEmptyString)
+{
+    LocalSettingsAccess::SetSectionValue("empty", std::string());
+    LocalSettingsAccess::SetSectionValue("int", std::int32_t{1});
+
+    // As the non-generic form: a stored empty string is a value; a missing key
+    // or a value of another type is none.
+    const struct
+    {
+        const char* key;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"empty", std::string()},
+        {"missing", std::nullopt},
+        {"int", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::optional<std::string> generic = LocalSettingsAccess::GetSectionValue<std::string>(c.key);
+        EXPECT_EQ(generic, c.expected);
+        EXPECT_EQ(LocalSettingsAccess::GetSectionValue(c.key), c.expected);
+    }
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+namespace Platform::Storage {
+
+// An advisory lock on a file (flock), held from construction to destruction.
+// It excludes other processes and, since each FileLock opens the file anew,
+// other threads of this process as well. Any number of shared holders may hold
+// it at once; an exclusive holder holds it alone. A holder that dies releases
+// it. Construction waits until the lock is granted.
+class FileLock
+{
+  public:
+    enum class Kind
+    {
+        Shared,
+        Exclusive,
+    };
+
+    // Locks the file at `path`, creating it (empty) when it is missing. Throws
+    // std::filesystem::filesystem_error naming the file when it cannot be opened
+    // or locked.
+    FileLock(const std::filesystem::path& path, Kind kind);
+    ~FileLock();
+
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int m_fd;
+};
+
+} // namespace Platform::Storage
