@@ -94,6 +94,16 @@ class Generator
     static std::string PaperSizeText(const std::string& keyword);
     std::optional<PaperSize> MakePaperSize(const std::string& keyword, std::string_view attribute);
 
+    // The margins of a size without a media database entry, from the
+    // "media-<side>-margin-supported" lists (hundredths of a millimetre; top,
+    // bottom, left, right), read once.
+    struct MarginLists
+    {
+        std::int32_t Normal[4] = {0, 0, 0, 0};
+        bool Borderless = false; // every list holds 0
+    };
+    const MarginLists& SupportedMargins();
+
     // Width, height, imageable area, and where they apply the borderless area
     // and the feed direction.
     static std::vector<Element> PaperSizeProperties(const PaperSize& size);
@@ -144,6 +154,7 @@ class Generator
     AttributeReader m_read;
     std::vector<MediaDatabaseEntry> m_database;
     std::vector<PaperSize> m_paperSizes;
+    std::optional<MarginLists> m_supportedMargins;
 };
 
 } // namespace Platform::Printing::BasePdcDetail

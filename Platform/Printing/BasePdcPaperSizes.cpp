@@ -115,12 +115,36 @@ std::optional<PaperSize> Generator::MakePaperSize(const std::string& keyword, st
             }
         }
     } else {
+        const auto& supported = SupportedMargins();
         for (int side = 0; side < 4; ++side) {
-            const std::string attribute = "media-" + std::string(kSides[side]) + "-margin-supported";
-            size.Margins[side] = 10LL * FirstInteger(attribute).value_or(0);
+            size.Margins[side] = 10LL * supported.Normal[side];
         }
+        size.Borderless = supported.Borderless;
     }
     return size;
+}
+
+const Generator::MarginLists& Generator::SupportedMargins()
+{
+    if (!m_supportedMargins) {
+        // A 0 in a side's list offers borderless printing on that side; the
+        // normal margin is the smallest other value.
+        MarginLists lists;
+        lists.Borderless = true;
+        for (int side = 0; side < 4; ++side) {
+            const auto values = Integers("media-" + std::string(kSides[side]) + "-margin-supported");
+            std::optional<std::int32_t> smallest;
+            for (auto value : values) {
+                if (value > 0 && (!smallest || value < *smallest)) {
+                    smallest = value;
+                }
+            }
+            lists.Normal[side] = smallest.value_or(0);
+            lists.Borderless = lists.Borderless && std::find(values.begin(), values.end(), 0) != values.end();
+        }
+        m_supportedMargins = lists;
+    }
+    return *m_supportedMargins;
 }
 
 std::vector<Element> Generator::PaperSizeProperties(const PaperSize& size)
@@ -252,7 +276,8 @@ void Generator::AddBorderless(std::vector<RootItem>& items)
         option.Display = FixedText("psk", local);
         draft.Add(std::move(option));
     }
-    items.push_back({"media-col-database", Feature(draft, "psk", "PageBorderless", {"psk:None"})});
+    items.push_back({"media-col-database, media-*-margin-supported",
+                     Feature(draft, "psk", "PageBorderless", {"psk:None"})});
 }
 
 } // namespace Platform::Printing::BasePdcDetail

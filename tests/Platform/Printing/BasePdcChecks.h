@@ -260,6 +260,20 @@ inline void CheckInvariants(const Platform::Printing::BasePdc& result, const Ipp
         }
     }
 
+    // The borderless feature is there exactly when some paper size has a
+    // borderless area, and that area is the whole sheet.
+    bool anyBorderless = false;
+    for (const auto& option : Elements(RootChild(pdc, "psk:PageMediaSize"))) {
+        const auto area = ChildText(option, "psk12:BorderlessImageableSize");
+        if (!area.empty()) {
+            anyBorderless = true;
+            EXPECT_EQ(area, "0,0," + ChildText(option, "psk:MediaSizeWidth") + "," +
+                                ChildText(option, "psk:MediaSizeHeight"))
+                << option.NodeName();
+        }
+    }
+    EXPECT_EQ(static_cast<bool>(RootChild(pdc, "psk:PageBorderless")), anyBorderless);
+
     // The PDR: "root" with one entry per named feature, option and parameter.
     const auto pdrRoot = result.pdr.DocumentElement();
     ASSERT_TRUE(pdrRoot);

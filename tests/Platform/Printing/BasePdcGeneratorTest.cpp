@@ -485,6 +485,57 @@ TEST(BasePdcGeneratorTest, PaperSizeOptionsCarryTheirAreasAndFeedDirection)
     EXPECT_EQ(RootChild(result.pdc, "ns0000:MediaSizeRangeSupported").InnerText(), "76200x127000-215900x355600");
 }
 
+// Without a media database entry for a size, its margins come from the lists of
+// supported margins: a 0 in a list offers borderless printing on that side, the
+// normal margin is the smallest other value.
+TEST(BasePdcGeneratorTest, MarginListsGiveTheNormalMarginAndBorderlessPrinting)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::int32_t> top, bottom, left, right;  // hundredths of a millimetre
+        const char* area;                                      // A4's imageable area
+        bool borderless;
+    };
+    const Case cases[] = {
+        {"0 listed first", {0, 300}, {0, 300}, {0, 300}, {0, 300}, "3000,3000,204000,291000", true},
+        {"several margins, 0 among them", {300, 0, 1200, 2200}, {300, 0, 2200, 1200}, {300, 0, 300}, {300, 0},
+         "3000,3000,204000,291000", true},
+        {"0 on three sides only", {0, 300}, {300}, {0, 500}, {0, 300}, "5000,3000,202000,291000", false},
+        {"0 only", {0}, {0}, {0}, {0}, "0,0,210000,297000", true},
+        {"one margin", {423}, {423}, {423}, {423}, "4230,4230,201540,288540", false},
+        {"no lists", {}, {}, {}, {}, "0,0,210000,297000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto attributes = With(Without(MonoLaserA4(), "media-col-database"), "media-supported",
+                               Keywords({"iso_a4_210x297mm"}));
+        const std::pair<const char*, const std::vector<std::int32_t>*> lists[] = {
+            {"media-top-margin-supported", &c.top},
+            {"media-bottom-margin-supported", &c.bottom},
+            {"media-left-margin-supported", &c.left},
+            {"media-right-margin-supported", &c.right}};
+        for (const auto& [name, values] : lists) {
+            if (values->empty()) {
+                attributes.erase(name);
+            } else {
+                attributes.insert_or_assign(name, Integers(*values));
+            }
+        }
+        const auto result = BasePdcGenerator::Generate(attributes);
+        const auto a4 = Elements(RootChild(result.pdc, "psk:PageMediaSize")).front();
+        EXPECT_EQ(ChildText(a4, "psk12:PortraitImageableSize"), c.area);
+        EXPECT_EQ(ChildText(a4, "psk12:BorderlessImageableSize"), c.borderless ? "0,0,210000,297000" : "");
+        const bool offered = static_cast<bool>(RootChild(result.pdc, "psk:PageBorderless"));
+        EXPECT_EQ(offered, c.borderless);
+        if (offered) {
+            EXPECT_EQ(MarkedOptions(result, "psk:PageBorderless"),
+                      (std::vector<std::string>{"psk:None*", "psk:Borderless"}));
+        }
+        CheckInvariants(result, attributes);
+    }
+}
+
 TEST(BasePdcGeneratorTest, CopiesAndPinFollowThePrinter)
 {
     struct Case
