@@ -238,6 +238,10 @@ void Generator::AddMediaSizeRange(std::vector<RootItem>& items)
 {
     std::optional<IppIntegerRange> widths;
     std::optional<IppIntegerRange> heights;
+    auto widen = [](std::optional<IppIntegerRange>& range, std::int32_t start, std::int32_t end) {
+        range = range ? IppIntegerRange{std::min(range->Start, start), std::max(range->End, end)}
+                      : IppIntegerRange{start, end};
+    };
     for (const auto& size : m_read.Collections(m_attributes, "media-size-supported")) {
         const auto* x = AttributeReader::Present(size, "x-dimension");
         const auto* y = AttributeReader::Present(size, "y-dimension");
@@ -247,19 +251,47 @@ void Generator::AddMediaSizeRange(std::vector<RootItem>& items)
         }
         const auto& xr = x->GetRangeOfIntegerArray().front();
         const auto& yr = y->GetRangeOfIntegerArray().front();
-        widths =
-            widths ? IppIntegerRange{std::min(widths->Start, xr.Start), std::max(widths->End, xr.End)} : xr;
-        heights = heights
-                      ? IppIntegerRange{std::min(heights->Start, yr.Start), std::max(heights->End, yr.End)}
-                      : yr;
+        widen(widths, xr.Start, xr.End);
+        widen(heights, yr.Start, yr.End);
+    }
+    std::string comment = "media-size-supported";
+    if (!widths) {
+        // Without a range entry the printer may still name its smallest and
+        // largest custom size ("custom_min_76.2x127mm", "custom_max_8.5x14in").
+        std::optional<IppIntegerRange> namedWidths;
+        std::optional<IppIntegerRange> namedHeights;
+        bool smallest = false;
+        bool largest = false;
+        for (const auto& keyword : Strings("media-supported")) {
+            const bool isMinimum = keyword.rfind("custom_min_", 0) == 0;
+            if (!isMinimum && keyword.rfind("custom_max_", 0) != 0) {
+                continue;
+            }
+            const pwg_media_t* media = pwgMediaForPWG(keyword.c_str());
+            if (media == nullptr || media->width <= 0 || media->length <= 0) {
+                m_read.Note("\"media-supported\" value \"" + keyword + "\" has no readable size; skipped");
+                continue;
+            }
+            (isMinimum ? smallest : largest) = true;
+            widen(namedWidths, media->width, media->width);
+            widen(namedHeights, media->length, media->length);
+        }
+        if (smallest && largest) {
+            widths = namedWidths;
+            heights = namedHeights;
+            comment = "media-size-supported, media-supported";
+        } else if (smallest || largest) {
+            m_read.Note(std::string("\"media-supported\" names only the ") +
+                        (smallest ? "smallest" : "largest") +
+                        " custom size; no custom size range is offered");
+        }
     }
     std::string text = "0x0-0x0";
     if (widths && heights) {
         text = std::to_string(10LL * widths->Start) + "x" + std::to_string(10LL * heights->Start) + "-" +
                std::to_string(10LL * widths->End) + "x" + std::to_string(10LL * heights->End);
     }
-    items.push_back(
-        {"media-size-supported", Property("ns0000", "MediaSizeRangeSupported", "xsd:string", text)});
+    items.push_back({comment, Property("ns0000", "MediaSizeRangeSupported", "xsd:string", text)});
 }
 
 void Generator::AddBorderless(std::vector<RootItem>& items)

@@ -536,6 +536,39 @@ TEST(BasePdcGeneratorTest, MarginListsGiveTheNormalMarginAndBorderlessPrinting)
     }
 }
 
+// The custom size range: from the range entries of "media-size-supported", else
+// from the printer's "custom_min_..." and "custom_max_..." size names.
+TEST(BasePdcGeneratorTest, CustomSizeRangeFromRangesElseFromCustomSizeNames)
+{
+    const IppAttributeValue fixedSizes = Collections({Size(21000, 29700), Size(21590, 27940)});
+    struct Case
+    {
+        const char* name;
+        IppAttributeValue sizes;  // media-size-supported
+        std::vector<std::string> media;
+        const char* range;
+    };
+    const Case cases[] = {
+        {"names in millimetres", fixedSizes, {"iso_a4_210x297mm", "custom_min_76.2x127mm", "custom_max_215.9x355.6mm"},
+         "76200x127000-215900x355600"},
+        {"names in inches, maximum first", fixedSizes, {"custom_max_8.5x14in", "na_letter_8.5x11in", "custom_min_3x5in"},
+         "76200x127000-215900x355600"},
+        {"range entry wins", Collections({Size(21000, 29700), SizeRange({8900, 21590}, {12700, 111760})}),
+         {"custom_min_76.2x127mm", "custom_max_215.9x355.6mm"}, "89000x127000-215900x1117600"},
+        {"minimum only", fixedSizes, {"iso_a4_210x297mm", "custom_min_76.2x127mm"}, "0x0-0x0"},
+        {"unreadable maximum", fixedSizes, {"custom_min_76.2x127mm", "custom_max_widexlong"}, "0x0-0x0"},
+        {"no range, no names", fixedSizes, {"iso_a4_210x297mm"}, "0x0-0x0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto attributes = With(With(MonoLaserA4(), "media-size-supported", c.sizes), "media-supported",
+                               Keywords(c.media));
+        const auto result = BasePdcGenerator::Generate(attributes);
+        EXPECT_EQ(RootChild(result.pdc, "ns0000:MediaSizeRangeSupported").InnerText(), c.range);
+        CheckInvariants(result, attributes);
+    }
+}
+
 TEST(BasePdcGeneratorTest, CopiesAndPinFollowThePrinter)
 {
     struct Case
