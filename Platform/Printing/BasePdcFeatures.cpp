@@ -412,7 +412,8 @@ void Generator::AddStaple(std::vector<RootItem>& items)
 
 void Generator::AddPasscode(std::vector<RootItem>& items)
 {
-    if (!Present("job-password-supported")) {
+    // A maximum length of 0 says that the printer takes no job password.
+    if (!Present("job-password-supported") || FirstInteger("job-password-supported") == 0) {
         return;
     }
     FeatureDraft draft;

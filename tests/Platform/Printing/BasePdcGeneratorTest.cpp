@@ -591,6 +591,8 @@ TEST(BasePdcGeneratorTest, CopiesAndPinFollowThePrinter)
               "job-password-supported", Integers({8})),
          {"1", "1", "1"}, std::vector<std::string>{"8", "characters"}},
         {"no PIN", Without(MonoLaserA4(), "job-password-supported"), {"1", "1", "999"}, std::nullopt},
+        {"PIN of length 0", With(MonoLaserA4(), "job-password-supported", Integers({0})), {"1", "1", "999"},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
