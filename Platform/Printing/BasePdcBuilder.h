@@ -91,7 +91,7 @@ class Generator
     // database, else from libcups' PWG size table and name parser.
     std::optional<std::pair<std::int32_t, std::int32_t>> Dimensions(const std::string& keyword) const;
     static QName PaperSizeName(const std::string& keyword);
-    static std::string PaperSizeText(const std::string& keyword);
+    static std::string PaperSizeText(const std::string& keyword, std::int32_t width, std::int32_t height);
     std::optional<PaperSize> MakePaperSize(const std::string& keyword, std::string_view attribute);
 
     // The margins of a size without a media database entry, from the

@@ -1,6 +1,9 @@
 #include "Platform/Printing/BasePdcNames.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 #include "Platform/Printing/PrintSchemaNamespaces.h"
 
@@ -67,7 +70,40 @@ std::string WordsText(std::string_view keyword)
     return text;
 }
 
-std::string SizeText(std::string_view keyword)
+namespace {
+
+// A length in hundredths of a millimetre as millimetres, without trailing
+// zeros: 12000 -> "120", 10160 -> "101.6", 9842 -> "98.42".
+std::string MillimetreText(std::int32_t hundredths)
+{
+    std::string text = std::to_string(hundredths / 100);
+    const int fraction = hundredths % 100;
+    if (fraction != 0) {
+        text += "." + std::to_string(fraction / 10);
+        if (fraction % 10 != 0) {
+            text += std::to_string(fraction % 10);
+        }
+    }
+    return text;
+}
+
+// A number written with digits and at most one ".", as a PWG size name holds it.
+std::optional<double> Decimal(std::string_view text)
+{
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; })) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::string SizeText(std::string_view keyword, std::int32_t width, std::int32_t height)
 {
     const auto underscore = keyword.rfind('_');
     std::string_view size = underscore == std::string_view::npos ? keyword : keyword.substr(underscore + 1);
@@ -75,15 +111,22 @@ std::string SizeText(std::string_view keyword)
         if (size.size() > unit.size() && size.substr(size.size() - unit.size()) == unit) {
             const auto numbers = size.substr(0, size.size() - unit.size());
             const auto x = numbers.find('x');
-            auto isNumber = [](std::string_view s) {
-                return !s.empty() &&
-                       std::all_of(s.begin(), s.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; });
-            };
-            if (x != std::string_view::npos && isNumber(numbers.substr(0, x)) &&
-                isNumber(numbers.substr(x + 1))) {
+            if (x == std::string_view::npos) {
+                continue;
+            }
+            const auto nameWidth = Decimal(numbers.substr(0, x));
+            const auto nameHeight = Decimal(numbers.substr(x + 1));
+            if (!nameWidth || !nameHeight) {
+                continue;
+            }
+            // Names round their numbers, so they give the size to a millimetre.
+            const double scale = unit == "mm" ? 100.0 : 2540.0;
+            if (std::abs(*nameWidth * scale - width) <= 100.0 &&
+                std::abs(*nameHeight * scale - height) <= 100.0) {
                 return std::string(numbers.substr(0, x)) + " x " + std::string(numbers.substr(x + 1)) + " " +
                        std::string(unit);
             }
+            return MillimetreText(width) + " x " + MillimetreText(height) + " mm";
         }
     }
     return WordsText(keyword);

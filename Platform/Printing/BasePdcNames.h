@@ -33,9 +33,13 @@ std::string PascalName(std::string_view keyword);
 // an upper-case first letter, joined by blanks ("face-down" -> "Face Down").
 std::string WordsText(std::string_view keyword);
 
-// "100 x 150 mm" for "om_small-photo_100x150mm"; the generic text when the
-// keyword does not end in a self-describing size.
-std::string SizeText(std::string_view keyword);
+// The text of a paper size of width x height (hundredths of a millimetre) with
+// a PWG keyword: the size part of a self-describing keyword with its unit
+// ("100 x 150 mm" for "om_small-photo_100x150mm"). When that part does not give
+// the size (a disc's keyword gives its hole and outer diameter), the size in
+// millimetres ("120 x 120 mm" for "disc_12cm_18x120mm"); the generic text when
+// the keyword does not end in a size.
+std::string SizeText(std::string_view keyword, std::int32_t width, std::int32_t height);
 
 std::optional<std::string> TableText(const QName& name);
 QName ToQName(const Tables::QualifiedName& name);

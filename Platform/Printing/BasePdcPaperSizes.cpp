@@ -61,14 +61,14 @@ QName Generator::PaperSizeName(const std::string& keyword)
     return QName{"ns0000", ToNcName(keyword)};
 }
 
-std::string Generator::PaperSizeText(const std::string& keyword)
+std::string Generator::PaperSizeText(const std::string& keyword, std::int32_t width, std::int32_t height)
 {
     for (const auto& entry : Tables::PaperSizes()) {
         if (entry.PwgKeyword == keyword) {
             return std::string(entry.Text);
         }
     }
-    return SizeText(keyword);
+    return SizeText(keyword, width, height);
 }
 
 std::optional<PaperSize> Generator::MakePaperSize(const std::string& keyword, std::string_view attribute)
@@ -84,7 +84,7 @@ std::optional<PaperSize> Generator::MakePaperSize(const std::string& keyword, st
     if (size.Name.Local.empty()) {
         return std::nullopt;
     }
-    size.Display = PaperSizeText(keyword);
+    size.Display = PaperSizeText(keyword, dimensions->first, dimensions->second);
     size.Width = 10LL * dimensions->first;
     size.Height = 10LL * dimensions->second;
 

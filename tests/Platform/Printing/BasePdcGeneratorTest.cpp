@@ -420,6 +420,8 @@ TEST(BasePdcGeneratorTest, ResourceTextsOfOptionsOutsideTheTables)
     attributes.insert_or_assign("media-type-supported", Keywords({"stationery", "com.example-gloss_card", "auto"}));
     attributes.insert_or_assign("media-source-supported", Keywords({"auto", "by-pass-tray"}));
     attributes.insert_or_assign("printer-resolution-supported", Dpi(118, 236, IppResolutionUnit::DotsPerCentimeter));
+    attributes.insert_or_assign("media-supported", Keywords({"iso_a4_210x297mm", "na_letter_8.5x11in",
+                                                             "om_small-photo_100x150mm", "disc_12cm_18x120mm"}));
     const auto result = BasePdcGenerator::Generate(attributes);
     CheckInvariants(result, attributes);
 
@@ -431,6 +433,8 @@ TEST(BasePdcGeneratorTest, ResourceTextsOfOptionsOutsideTheTables)
     const std::string ipp = "schemas.microsoft.com/windows/2018/04/printing/printschemakeywords/Ipp/";
     const std::pair<std::string, std::string> expected[] = {
         {ipp + "om_small-photo_100x150mm", "100 x 150 mm"},
+        // A disc's name gives its hole and outer diameter; the size is 120 mm square.
+        {ipp + "disc_12cm_18x120mm", "120 x 120 mm"},
         {psk + "NorthAmericaLetter", "Letter"},
         {psk + "PageBorderless", "Borderless"},
         {psk + "Borderless", "Borderless"},
