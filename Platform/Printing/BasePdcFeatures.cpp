@@ -370,14 +370,7 @@ void Generator::AddScaling(std::vector<RootItem>& items)
 
 void Generator::AddPageOrder(std::vector<RootItem>& items)
 {
-    FeatureDraft draft;
-    for (std::string_view local : {"Standard", "Reverse"}) {
-        OptionDraft option;
-        option.Name = QName{"psk", std::string(local)};
-        option.Key = option.Name.Text();
-        option.Display = FixedText("psk", local);
-        draft.Add(std::move(option));
-    }
+    FeatureDraft draft = FixedOptions({"Standard", "Reverse"});
     items.push_back(
         {"page order, no IPP attribute", Feature(draft, "psk", "JobPageOrder", {"psk:Standard"})});
 }
@@ -388,12 +381,7 @@ void Generator::AddStaple(std::vector<RootItem>& items)
     if (staples.Empty()) {
         return;
     }
-    FeatureDraft draft;
-    OptionDraft none;
-    none.Name = QName{"psk", "None"};
-    none.Key = none.Name.Text();
-    none.Display = FixedText("psk", "None");
-    draft.Add(std::move(none));
+    FeatureDraft draft = FixedOptions({"None"});
     for (const auto& option : staples.Options()) {
         draft.Add(option);
     }
@@ -416,14 +404,7 @@ void Generator::AddPasscode(std::vector<RootItem>& items)
     if (!Present("job-password-supported") || FirstInteger("job-password-supported") == 0) {
         return;
     }
-    FeatureDraft draft;
-    for (std::string_view local : {"Off", "On"}) {
-        OptionDraft option;
-        option.Name = QName{"psk", std::string(local)};
-        option.Key = option.Name.Text();
-        option.Display = FixedText("psk", local);
-        draft.Add(std::move(option));
-    }
+    FeatureDraft draft = FixedOptions({"Off", "On"});
     items.push_back({"job-password-supported, job-password-repertoire-supported",
                      Feature(draft, "psk11", "JobPasscode", {"psk:Off"})});
 

@@ -154,6 +154,19 @@ std::string FixedText(std::string_view prefix, std::string_view local)
     return TableText(QName{std::string(prefix), std::string(local)}).value_or(std::string(local));
 }
 
+FeatureDraft FixedOptions(std::initializer_list<std::string_view> locals)
+{
+    FeatureDraft draft;
+    for (auto local : locals) {
+        OptionDraft option;
+        option.Name = QName{"psk", std::string(local)};
+        option.Key = option.Name.Text();
+        option.Display = FixedText("psk", local);
+        draft.Add(std::move(option));
+    }
+    return draft;
+}
+
 std::optional<OptionDraft> KeywordOption(std::string_view keyword,
                                          std::span<const Tables::KeywordEntry> table, bool generic)
 {

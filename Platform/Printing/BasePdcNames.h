@@ -4,6 +4,7 @@
 // IPP keywords and the tables, and the PDR key of a name.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,9 @@ std::string SizeText(std::string_view keyword, std::int32_t width, std::int32_t 
 std::optional<std::string> TableText(const QName& name);
 QName ToQName(const Tables::QualifiedName& name);
 std::string FixedText(std::string_view prefix, std::string_view local);
+
+// A feature of fixed "psk" options with their table texts, in this order.
+FeatureDraft FixedOptions(std::initializer_list<std::string_view> locals);
 
 // A named option for an IPP keyword: the table's name when the keyword is in
 // it, else (when generic is true) the generic name in the IPP namespace. The

@@ -300,14 +300,7 @@ void Generator::AddBorderless(std::vector<RootItem>& items)
                      [](const PaperSize& size) { return size.Borderless; })) {
         return;
     }
-    FeatureDraft draft;
-    for (std::string_view local : {"None", "Borderless"}) {
-        OptionDraft option;
-        option.Name = QName{"psk", std::string(local)};
-        option.Key = option.Name.Text();
-        option.Display = FixedText("psk", local);
-        draft.Add(std::move(option));
-    }
+    FeatureDraft draft = FixedOptions({"None", "Borderless"});
     items.push_back({"media-col-database, media-*-margin-supported",
                      Feature(draft, "psk", "PageBorderless", {"psk:None"})});
 }
