@@ -260,6 +260,20 @@ inline void CheckInvariants(const Platform::Printing::BasePdc& result, const Ipp
         }
     }
 
+    // The borderless feature is there exactly when some paper size has a
+    // borderless area, and that area is the whole sheet.
+    bool anyBorderless = false;
+    for (const auto& option : Elements(RootChild(pdc, "psk:PageMediaSize"))) {
+        const auto area = ChildText(option, "psk12:BorderlessImageableSize");
+        if (!area.empty()) {
+            anyBorderless = true;
+            EXPECT_EQ(area, "0,0," + ChildText(option, "psk:MediaSizeWidth") + "," +
+                                ChildText(option, "psk:MediaSizeHeight"))
+                << option.NodeName();
+        }
+    }
+    EXPECT_EQ(static_cast<bool>(RootChild(pdc, "psk:PageBorderless")), anyBorderless);
+
     // The PDR: "root" with one entry per named feature, option and parameter.
     const auto pdrRoot = result.pdr.DocumentElement();
     ASSERT_TRUE(pdrRoot);
@@ -359,6 +373,25 @@ inline void CheckPaperSizes(const Platform::Printing::BasePdc& result, const Ipp
         });
         EXPECT_TRUE(reported) << option.NodeName() << " " << width << " x " << height << " is not a printer size";
     }
+}
+
+// Every paper size prints inside the same normal margin on each side, and
+// either every size or none also offers a borderless area.
+inline void CheckPaperAreas(const Platform::Printing::BasePdc& result, long long margin, bool borderless)
+{
+    const auto feature = RootChild(result.pdc, "psk:PageMediaSize");
+    ASSERT_TRUE(feature);
+    for (const auto& option : Elements(feature)) {
+        SCOPED_TRACE(option.NodeName());
+        const long long width = std::stoll(ChildText(option, "psk:MediaSizeWidth"));
+        const long long height = std::stoll(ChildText(option, "psk:MediaSizeHeight"));
+        EXPECT_EQ(ChildText(option, "psk12:PortraitImageableSize"),
+                  std::to_string(margin) + "," + std::to_string(margin) + "," + std::to_string(width - 2 * margin) +
+                      "," + std::to_string(height - 2 * margin));
+        EXPECT_EQ(ChildText(option, "psk12:BorderlessImageableSize"),
+                  borderless ? "0,0," + std::to_string(width) + "," + std::to_string(height) : "");
+    }
+    EXPECT_EQ(static_cast<bool>(RootChild(result.pdc, "psk:PageBorderless")), borderless);
 }
 
 // PascalCase of an IPP keyword ("two-sided-long-edge" -> "TwoSidedLongEdge").

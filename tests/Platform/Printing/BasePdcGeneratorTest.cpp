@@ -420,6 +420,8 @@ TEST(BasePdcGeneratorTest, ResourceTextsOfOptionsOutsideTheTables)
     attributes.insert_or_assign("media-type-supported", Keywords({"stationery", "com.example-gloss_card", "auto"}));
     attributes.insert_or_assign("media-source-supported", Keywords({"auto", "by-pass-tray"}));
     attributes.insert_or_assign("printer-resolution-supported", Dpi(118, 236, IppResolutionUnit::DotsPerCentimeter));
+    attributes.insert_or_assign("media-supported", Keywords({"iso_a4_210x297mm", "na_letter_8.5x11in",
+                                                             "om_small-photo_100x150mm", "disc_12cm_18x120mm"}));
     const auto result = BasePdcGenerator::Generate(attributes);
     CheckInvariants(result, attributes);
 
@@ -431,6 +433,8 @@ TEST(BasePdcGeneratorTest, ResourceTextsOfOptionsOutsideTheTables)
     const std::string ipp = "schemas.microsoft.com/windows/2018/04/printing/printschemakeywords/Ipp/";
     const std::pair<std::string, std::string> expected[] = {
         {ipp + "om_small-photo_100x150mm", "100 x 150 mm"},
+        // A disc's name gives its hole and outer diameter; the size is 120 mm square.
+        {ipp + "disc_12cm_18x120mm", "120 x 120 mm"},
         {psk + "NorthAmericaLetter", "Letter"},
         {psk + "PageBorderless", "Borderless"},
         {psk + "Borderless", "Borderless"},
@@ -485,6 +489,90 @@ TEST(BasePdcGeneratorTest, PaperSizeOptionsCarryTheirAreasAndFeedDirection)
     EXPECT_EQ(RootChild(result.pdc, "ns0000:MediaSizeRangeSupported").InnerText(), "76200x127000-215900x355600");
 }
 
+// Without a media database entry for a size, its margins come from the lists of
+// supported margins: a 0 in a list offers borderless printing on that side, the
+// normal margin is the smallest other value.
+TEST(BasePdcGeneratorTest, MarginListsGiveTheNormalMarginAndBorderlessPrinting)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::int32_t> top, bottom, left, right;  // hundredths of a millimetre
+        const char* area;                                      // A4's imageable area
+        bool borderless;
+    };
+    const Case cases[] = {
+        {"0 listed first", {0, 300}, {0, 300}, {0, 300}, {0, 300}, "3000,3000,204000,291000", true},
+        {"several margins, 0 among them", {300, 0, 1200, 2200}, {300, 0, 2200, 1200}, {300, 0, 300}, {300, 0},
+         "3000,3000,204000,291000", true},
+        {"0 on three sides only", {0, 300}, {300}, {0, 500}, {0, 300}, "5000,3000,202000,291000", false},
+        {"0 only", {0}, {0}, {0}, {0}, "0,0,210000,297000", true},
+        {"one margin", {423}, {423}, {423}, {423}, "4230,4230,201540,288540", false},
+        {"no lists", {}, {}, {}, {}, "0,0,210000,297000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto attributes = With(Without(MonoLaserA4(), "media-col-database"), "media-supported",
+                               Keywords({"iso_a4_210x297mm"}));
+        const std::pair<const char*, const std::vector<std::int32_t>*> lists[] = {
+            {"media-top-margin-supported", &c.top},
+            {"media-bottom-margin-supported", &c.bottom},
+            {"media-left-margin-supported", &c.left},
+            {"media-right-margin-supported", &c.right}};
+        for (const auto& [name, values] : lists) {
+            if (values->empty()) {
+                attributes.erase(name);
+            } else {
+                attributes.insert_or_assign(name, Integers(*values));
+            }
+        }
+        const auto result = BasePdcGenerator::Generate(attributes);
+        const auto a4 = Elements(RootChild(result.pdc, "psk:PageMediaSize")).front();
+        EXPECT_EQ(ChildText(a4, "psk12:PortraitImageableSize"), c.area);
+        EXPECT_EQ(ChildText(a4, "psk12:BorderlessImageableSize"), c.borderless ? "0,0,210000,297000" : "");
+        const bool offered = static_cast<bool>(RootChild(result.pdc, "psk:PageBorderless"));
+        EXPECT_EQ(offered, c.borderless);
+        if (offered) {
+            EXPECT_EQ(MarkedOptions(result, "psk:PageBorderless"),
+                      (std::vector<std::string>{"psk:None*", "psk:Borderless"}));
+        }
+        CheckInvariants(result, attributes);
+    }
+}
+
+// The custom size range: from the range entries of "media-size-supported", else
+// from the printer's "custom_min_..." and "custom_max_..." size names.
+TEST(BasePdcGeneratorTest, CustomSizeRangeFromRangesElseFromCustomSizeNames)
+{
+    const IppAttributeValue fixedSizes = Collections({Size(21000, 29700), Size(21590, 27940)});
+    struct Case
+    {
+        const char* name;
+        IppAttributeValue sizes;  // media-size-supported
+        std::vector<std::string> media;
+        const char* range;
+    };
+    const Case cases[] = {
+        {"names in millimetres", fixedSizes, {"iso_a4_210x297mm", "custom_min_76.2x127mm", "custom_max_215.9x355.6mm"},
+         "76200x127000-215900x355600"},
+        {"names in inches, maximum first", fixedSizes, {"custom_max_8.5x14in", "na_letter_8.5x11in", "custom_min_3x5in"},
+         "76200x127000-215900x355600"},
+        {"range entry wins", Collections({Size(21000, 29700), SizeRange({8900, 21590}, {12700, 111760})}),
+         {"custom_min_76.2x127mm", "custom_max_215.9x355.6mm"}, "89000x127000-215900x1117600"},
+        {"minimum only", fixedSizes, {"iso_a4_210x297mm", "custom_min_76.2x127mm"}, "0x0-0x0"},
+        {"unreadable maximum", fixedSizes, {"custom_min_76.2x127mm", "custom_max_widexlong"}, "0x0-0x0"},
+        {"no range, no names", fixedSizes, {"iso_a4_210x297mm"}, "0x0-0x0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto attributes = With(With(MonoLaserA4(), "media-size-supported", c.sizes), "media-supported",
+                               Keywords(c.media));
+        const auto result = BasePdcGenerator::Generate(attributes);
+        EXPECT_EQ(RootChild(result.pdc, "ns0000:MediaSizeRangeSupported").InnerText(), c.range);
+        CheckInvariants(result, attributes);
+    }
+}
+
 TEST(BasePdcGeneratorTest, CopiesAndPinFollowThePrinter)
 {
     struct Case
@@ -507,6 +595,8 @@ TEST(BasePdcGeneratorTest, CopiesAndPinFollowThePrinter)
               "job-password-supported", Integers({8})),
          {"1", "1", "1"}, std::vector<std::string>{"8", "characters"}},
         {"no PIN", Without(MonoLaserA4(), "job-password-supported"), {"1", "1", "999"}, std::nullopt},
+        {"PIN of length 0", With(MonoLaserA4(), "job-password-supported", Integers({0})), {"1", "1", "999"},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
