@@ -285,3 +285,35 @@ TEST(YamlRecordsTest, StrictReadingRefusesUnknownKeysAndWrongTypes)
     EXPECT_FALSE(DeserializeYaml<WatermarkYamlFile>("# only a comment\n").has_value());
     EXPECT_FALSE(DeserializeYaml<WatermarkYamlFile>("   \n").has_value());
 }
+
+// Settings files are imported from outside; anchors and aliases let a small
+// file stand for an exponentially large document, and no settings file needs
+// them. Every use is refused while the text is scanned, before a document is
+// built from it, so the bomb below is never expanded.
+TEST(YamlRecordsTest, AnchorsAndAliasesAreRefusedBeforeTheDocumentIsBuilt)
+{
+    std::string bomb = "PrintSetting:\n  L0: &l0 [lol, lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
+    for (int level = 1; level <= 9; ++level) {
+        const std::string previous = "*l" + std::to_string(level - 1);
+        bomb += "  L" + std::to_string(level) + ": &l" + std::to_string(level) + " [";
+        for (int i = 0; i < 10; ++i) {
+            bomb += (i == 0 ? "" : ", ") + previous;
+        }
+        bomb += "]\n";
+    }
+    const std::string cases[] = {
+        bomb,
+        "PrintSetting: &settings {JobNup: '2'}\n",                    // an anchor alone
+        "PrinterName: &name Office\nPrintSetting: {JobNup: *name}\n", // an alias of a scalar
+        "PrintSetting:\n  ? &key JobNup\n  : '2'\n",                  // an anchor on a key
+    };
+    for (const auto& text : cases) {
+        try {
+            DeserializeYaml<PrintSettingYamlFile>(text);
+            ADD_FAILURE() << "read without error: " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("anchors and aliases are not allowed"), std::string::npos)
+                << e.what();
+        }
+    }
+}
