@@ -38,8 +38,9 @@ public:
     // are thrown.
     static std::string GetYamlContentFromPath(LogName category, const std::string& path);
 
-    // Writes the record as the file's whole content. Errors are thrown and leave
-    // the old file unchanged.
+    // Writes the record as the file's whole content. Errors (a text that is not
+    // UTF-8 among them, see SerializeYaml) are thrown and leave the old file
+    // unchanged.
     template <YamlRecord T>
     static void SaveYamlContentFromPath(LogName category, const std::string& path, const T& record);
 

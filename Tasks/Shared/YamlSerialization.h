@@ -57,6 +57,9 @@ struct IsVector<std::vector<V>> : std::true_type {};
 // first document, or at a syntax error met before it.
 void RefuseAnchorsAndAliases(const std::string& text);
 
+// The text of a document built by Encode, for SerializeYaml.
+std::string EmitDocument(const YAML::Node& root, std::string_view typeName);
+
 [[noreturn]] inline void Fail(const YAML::Node& node, const std::string& message)
 {
     throw YAML::Exception(node.Mark(), message);
@@ -224,16 +227,13 @@ void Decode(const YAML::Node& node, T& value, std::string_view what)
 
 }  // namespace YamlDetail
 
-// The YAML text of a record (UTF-8, ends with a line break).
+// The YAML text of a record (UTF-8, ends with a line break); it reads back
+// as an equal record. Every text must be UTF-8: a key or value that is not
+// throws std::invalid_argument naming the record type and where it is.
 template <YamlRecord R>
 std::string SerializeYaml(const R& record)
 {
-    YAML::Emitter emitter;
-    emitter << YamlDetail::EncodeRecord(record);
-    if (!emitter.good()) {
-        throw YAML::EmitterException(emitter.GetLastError());
-    }
-    return std::string(emitter.c_str()) + "\n";
+    return YamlDetail::EmitDocument(YamlDetail::EncodeRecord(record), R::YamlTypeName);
 }
 
 // The record a YAML text holds; nothing when the text holds no document (only
