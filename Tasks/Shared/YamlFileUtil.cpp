@@ -1,6 +1,7 @@
 #include "Tasks/Shared/YamlFileUtil.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@ namespace {
 constexpr const char* kReadFunction = "YamlFileUtil.GetYamlContentFromPath";
 constexpr const char* kSaveFunction = "YamlFileUtil.SaveYamlContentFromPath";
 constexpr const char* kDeleteFunction = "YamlFileUtil.DeleteYamlFromPath";
+constexpr const char* kUpdateLockFunction = "YamlFileUtil.UpdateLock";
 
 std::mutex s_globalLock;
 // Entries are never removed; std::map keeps the locks at fixed addresses.
@@ -45,6 +47,13 @@ YamlPathLock& PathLockOf(const std::string& path)
         entry = std::make_unique<YamlPathLock>();
     }
     return *entry;
+}
+
+// The errors of creating a file in a folder that this process cannot write
+// (or that is missing and cannot be made): nothing can be written there.
+bool IsFolderNotWritable(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
 }
 
 }  // namespace
@@ -66,12 +75,21 @@ YamlFileUtil::UpdateLock::~UpdateLock()
     }
 }
 
-int YamlFileUtil::LockAcrossProcesses(LogName /*category*/, const std::string& path)
+int YamlFileUtil::LockAcrossProcesses(LogName category, const std::string& path)
 {
     const std::string lockPath = GetLockFilePath(path);
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A lock file that is there already locks without write access.
+        fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) {
         const int error = errno;
+        if (IsFolderNotWritable(error)) {
+            DebugUtil::GetInstance().WriteTextLogs(category, kUpdateLockFunction,
+                                                   FileNameOf(path) + " read only:" + std::strerror(error));
+            return -1;
+        }
         throw std::filesystem::filesystem_error("cannot open the lock file", lockPath,
                                                 std::error_code(error, std::generic_category()));
     }
@@ -101,7 +119,14 @@ std::string YamlFileUtil::GetYamlPath(const std::string& fileName)
     try {
         const std::filesystem::path folder = Platform::Storage::AppData::LocalFolder() / "yaml";
         const std::filesystem::path path = Platform::Storage::ConfinedPath(folder, fileName);
-        std::filesystem::create_directories(folder);
+        // A folder that cannot be made does not stop a read (the file reads as
+        // missing); a write there fails with its own error.
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            DebugUtil::GetInstance().WriteTextLogs(LogName::USERINTERFACE, "YamlFileUtil.GetYamlPath",
+                                                   "cannot create the folder yaml:" + ec.message());
+        }
         return path.string();
     } catch (const std::exception& e) {
         DebugUtil::GetInstance().WriteTextLogs(LogName::USERINTERFACE, "YamlFileUtil.GetYamlPath",

@@ -31,7 +31,11 @@ public:
     // against the app's other processes. Reads and writes of the path on the
     // holding thread go through as usual, and a nested UpdateLock of the same
     // path on that thread holds nothing more. Blocks until the file is held.
-    // Failures throw std::filesystem::filesystem_error.
+    // Where the lock file cannot be created because the folder cannot be
+    // written, the file is held within the process only (logged under the
+    // category): this process cannot write there either, so it overwrites no
+    // other process's change, and reading still works. Other failures throw
+    // std::filesystem::filesystem_error.
     class UpdateLock
     {
     public:
@@ -48,7 +52,9 @@ public:
     // path + ".lock": the file that UpdateLock locks across processes.
     static std::string GetLockFilePath(const std::string& path);
 
-    // local folder/yaml/fileName; creates the "yaml" folder when missing. The
+    // local folder/yaml/fileName; creates the "yaml" folder when missing (a
+    // folder that cannot be made is logged, and the path is given all the
+    // same: the file then reads as missing and writing it fails). The
     // name must be a plain file name (it is often built from a printer name):
     // a name with a separator or "..", or an absolute one, throws
     // std::invalid_argument after a log record.
@@ -85,7 +91,7 @@ public:
 
 private:
     static std::string FileNameOf(const std::string& path);
-    // The descriptor of the locked lock file.
+    // The descriptor of the locked lock file, or -1 where it cannot be created.
     static int LockAcrossProcesses(LogName category, const std::string& path);
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -326,6 +327,93 @@ TEST_F(YamlFileUtilTest, UpdatesFromSeveralThreadsKeepEveryEntryAndNest)
     const auto file = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::NOTOUTPUT, m_path);
     ASSERT_TRUE(file && file->PrintSetting);
     EXPECT_EQ(file->PrintSetting->size(), 100u);
+}
+
+namespace {
+
+// Root writes into any folder whatever its mode; a child that must meet a
+// read-only folder continues as the user nobody when it runs as root.
+void GiveUpRootRights()
+{
+    constexpr gid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        throw std::runtime_error("cannot give up root's rights");
+    }
+}
+
+// Makes folders read-only (r-x for everyone) while it lives.
+class ReadOnlyFolders
+{
+public:
+    explicit ReadOnlyFolders(std::vector<std::filesystem::path> folders) : m_folders(std::move(folders))
+    {
+        for (const auto& folder : m_folders) {
+            std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        }
+    }
+    ~ReadOnlyFolders()
+    {
+        for (const auto& folder : m_folders) {
+            std::filesystem::permissions(folder, std::filesystem::perms(0755));
+        }
+    }
+
+private:
+    std::vector<std::filesystem::path> m_folders;
+};
+
+}  // namespace
+
+// An installation may give the app a data folder it cannot write (a read-only
+// home or a copied profile): every read still reads, also under an update
+// lock whose lock file cannot be created; only a write fails.
+TEST_F(YamlFileUtilTest, ReadsWorkInAReadOnlyDataFolder)
+{
+    const PrintSettingYamlFile record = SampleRecord();
+    YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT, m_path, record);
+    const std::string text = ReadFile(m_path);
+    std::filesystem::permissions(Lumetra::Testing::DataHome(), std::filesystem::perms(0755));  // nobody may enter
+    const auto yamlFolder = m_home.LocalFolder() / "yaml";
+    {
+        ReadOnlyFolders readOnly({m_home.LocalFolder(), yamlFolder});
+        const pid_t child = RunInChildProcess([&] {
+            GiveUpRootRights();
+            if (YamlFileUtil::GetYamlPath(kName) != m_path ||
+                YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::NOTOUTPUT, m_path) != record) {
+                return 1;
+            }
+            YamlFileUtil::UpdateLock lock(LogName::NOTOUTPUT, m_path);
+            if (YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::NOTOUTPUT, m_path) != record) {
+                return 2;
+            }
+            try {
+                YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT, m_path, PrintSettingYamlFile{});
+                return 3;
+            } catch (const std::filesystem::filesystem_error&) {
+            }
+            return 0;
+        });
+        EXPECT_EQ(WaitForChild(child), 0);
+    }
+    EXPECT_EQ(ReadFile(m_path), text);
+
+    // Without a "yaml" folder, which cannot be made: the file reads as no record.
+    std::filesystem::remove_all(yamlFolder);
+    {
+        ReadOnlyFolders readOnly({m_home.LocalFolder()});
+        const pid_t child = RunInChildProcess([&] {
+            GiveUpRootRights();
+            const std::string path = YamlFileUtil::GetYamlPath("UserDefinedSizeYamlFile.yml");
+            YamlFileUtil::UpdateLock lock(LogName::NOTOUTPUT, path);
+            if (YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(LogName::NOTOUTPUT, path) ||
+                !YamlFileUtil::GetYamlContentFromPath(LogName::NOTOUTPUT, path).empty()) {
+                return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(WaitForChild(child), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(yamlFolder));
 }
 
 TEST_F(YamlFileUtilTest, LocksArePerExactPathString)
