@@ -1,27 +1,113 @@
 #include "Tasks/Shared/YamlFileUtil.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
 
 #include "Platform/Storage/AppData.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Tasks/Shared/FileReplace.h"
 
 namespace Tasks::Shared {
+
+// A path's lock within the process, and the lock file that an update holds
+// across processes. The descriptor and the depth belong to the thread that
+// holds the mutex.
+struct YamlPathLock
+{
+    std::recursive_mutex mutex;
+    int lockFile = -1;
+    int updateDepth = 0;
+};
+
 namespace {
 
 constexpr const char* kReadFunction = "YamlFileUtil.GetYamlContentFromPath";
 constexpr const char* kSaveFunction = "YamlFileUtil.SaveYamlContentFromPath";
 constexpr const char* kDeleteFunction = "YamlFileUtil.DeleteYamlFromPath";
+constexpr const char* kUpdateLockFunction = "YamlFileUtil.UpdateLock";
 
 std::mutex s_globalLock;
 // Entries are never removed; std::map keeps the locks at fixed addresses.
-std::map<std::string, std::unique_ptr<std::mutex>> s_fileLocks;
+std::map<std::string, std::unique_ptr<YamlPathLock>> s_fileLocks;
+
+YamlPathLock& PathLockOf(const std::string& path)
+{
+    std::lock_guard guard(s_globalLock);
+    auto& entry = s_fileLocks[path];
+    if (!entry) {
+        entry = std::make_unique<YamlPathLock>();
+    }
+    return *entry;
+}
+
+// The errors of creating a file in a folder that this process cannot write
+// (or that is missing and cannot be made): nothing can be written there.
+bool IsFolderNotWritable(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
+}
 
 }  // namespace
+
+YamlFileUtil::UpdateLock::UpdateLock(LogName category, const std::string& path)
+    : m_lock(PathLockOf(path)), m_guard(m_lock.mutex)
+{
+    if (m_lock.updateDepth == 0) {
+        m_lock.lockFile = LockAcrossProcesses(category, path);
+    }
+    ++m_lock.updateDepth;
+}
+
+YamlFileUtil::UpdateLock::~UpdateLock()
+{
+    if (--m_lock.updateDepth == 0 && m_lock.lockFile >= 0) {
+        ::close(m_lock.lockFile);  // releases the lock
+        m_lock.lockFile = -1;
+    }
+}
+
+int YamlFileUtil::LockAcrossProcesses(LogName category, const std::string& path)
+{
+    const std::string lockPath = GetLockFilePath(path);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A lock file that is there already locks without write access.
+        fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (IsFolderNotWritable(error)) {
+            DebugUtil::GetInstance().WriteTextLogs(category, kUpdateLockFunction,
+                                                   FileNameOf(path) + " read only:" + std::strerror(error));
+            return -1;
+        }
+        throw std::filesystem::filesystem_error("cannot open the lock file", lockPath,
+                                                std::error_code(error, std::generic_category()));
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            throw std::filesystem::filesystem_error("cannot lock the file", lockPath,
+                                                    std::error_code(error, std::generic_category()));
+        }
+    }
+    return fd;
+}
+
+std::string YamlFileUtil::GetLockFilePath(const std::string& path)
+{
+    return path + ".lock";
+}
 
 std::string YamlFileUtil::FileNameOf(const std::string& path)
 {
@@ -33,7 +119,14 @@ std::string YamlFileUtil::GetYamlPath(const std::string& fileName)
     try {
         const std::filesystem::path folder = Platform::Storage::AppData::LocalFolder() / "yaml";
         const std::filesystem::path path = Platform::Storage::ConfinedPath(folder, fileName);
-        std::filesystem::create_directories(folder);
+        // A folder that cannot be made does not stop a read (the file reads as
+        // missing); a write there fails with its own error.
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            DebugUtil::GetInstance().WriteTextLogs(LogName::USERINTERFACE, "YamlFileUtil.GetYamlPath",
+                                                   "cannot create the folder yaml:" + ec.message());
+        }
         return path.string();
     } catch (const std::exception& e) {
         DebugUtil::GetInstance().WriteTextLogs(LogName::USERINTERFACE, "YamlFileUtil.GetYamlPath",
@@ -42,14 +135,9 @@ std::string YamlFileUtil::GetYamlPath(const std::string& fileName)
     }
 }
 
-std::mutex& YamlFileUtil::GetFileLock(const std::string& path)
+std::recursive_mutex& YamlFileUtil::GetFileLock(const std::string& path)
 {
-    std::lock_guard guard(s_globalLock);
-    auto& entry = s_fileLocks[path];
-    if (!entry) {
-        entry = std::make_unique<std::mutex>();
-    }
-    return *entry;
+    return PathLockOf(path).mutex;
 }
 
 std::string YamlFileUtil::GetYamlContentFromPath(LogName category, const std::string& path)

@@ -7,6 +7,10 @@
 // the property's type fails the whole read. Properties missing from the text
 // keep the values the record was made with.
 //
+// Anchors and aliases are refused (settings files are imported from outside,
+// and an alias can make a small text stand for a huge document): the text is
+// scanned for them before a document is built.
+//
 // Supported property types: int32_t, double, bool, std::optional<std::string>
 // (absent is a YAML null), OrderedMap<std::string, V> (a null value of a
 // string map reads as the empty string) and
@@ -48,6 +52,13 @@ template <typename T>
 struct IsVector : std::false_type {};
 template <typename V>
 struct IsVector<std::vector<V>> : std::true_type {};
+
+// Throws YAML::ParserException at the first anchor or alias of the text's
+// first document, or at a syntax error met before it.
+void RefuseAnchorsAndAliases(const std::string& text);
+
+// The text of a document built by Encode, for SerializeYaml.
+std::string EmitDocument(const YAML::Node& root, std::string_view typeName);
 
 [[noreturn]] inline void Fail(const YAML::Node& node, const std::string& message)
 {
@@ -216,25 +227,25 @@ void Decode(const YAML::Node& node, T& value, std::string_view what)
 
 }  // namespace YamlDetail
 
-// The YAML text of a record (UTF-8, ends with a line break).
+// The YAML text of a record (UTF-8, ends with a line break); it reads back
+// as an equal record. Every text must be UTF-8: a key or value that is not
+// throws std::invalid_argument naming the record type and where it is.
 template <YamlRecord R>
 std::string SerializeYaml(const R& record)
 {
-    YAML::Emitter emitter;
-    emitter << YamlDetail::EncodeRecord(record);
-    if (!emitter.good()) {
-        throw YAML::EmitterException(emitter.GetLastError());
-    }
-    return std::string(emitter.c_str()) + "\n";
+    return YamlDetail::EmitDocument(YamlDetail::EncodeRecord(record), R::YamlTypeName);
 }
 
 // The record a YAML text holds; nothing when the text holds no document (only
 // white space or comments, or a bare null). Throws YAML::Exception (a
-// std::runtime_error) for a syntax error, an unknown key or a wrong type.
+// std::runtime_error) for a syntax error, an anchor or alias, an unknown key or
+// a wrong type.
 template <YamlRecord R>
 std::optional<R> DeserializeYaml(std::string_view text)
 {
-    const YAML::Node root = YAML::Load(std::string(text));
+    const std::string content(text);
+    YamlDetail::RefuseAnchorsAndAliases(content);
+    const YAML::Node root = YAML::Load(content);
     if (!root.IsDefined() || root.IsNull()) {
         return std::nullopt;
     }

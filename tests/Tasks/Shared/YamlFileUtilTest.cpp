@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -231,6 +237,183 @@ TEST_F(YamlFileUtilTest, ReadersNeverSeeAHalfWrittenFile)
     }
     writer.join();
     EXPECT_EQ(bad.load(), 0);
+}
+
+namespace {
+
+// Starts the function in a child process and returns the child's id; the
+// child's exit status is the function's result (99 when it throws). A child
+// never returns into the test runner.
+pid_t RunInChildProcess(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 99;
+        try {
+            status = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child process: %s\n", e.what());
+        }
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+    return child;
+}
+
+int WaitForChild(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// The settings window and the tasks change the user-defined sizes at the same
+// time, each reading the file, adding to it and writing it back. An update
+// lock holds the file across processes, so no process writes over an entry it
+// has not read.
+TEST_F(YamlFileUtilTest, UpdatesFromSeveralProcessesKeepEveryEntry)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kEntriesEach = 50;
+    const std::string path = YamlFileUtil::GetYamlPath("UserDefinedSizeYamlFile.yml");
+    std::vector<pid_t> children;
+    for (int process = 0; process < kProcesses; ++process) {
+        children.push_back(RunInChildProcess([&] {
+            for (int entry = 0; entry < kEntriesEach; ++entry) {
+                YamlFileUtil::UpdateLock lock(LogName::NOTOUTPUT, path);
+                auto file = YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(LogName::NOTOUTPUT, path)
+                                .value_or(UserDefinedSizeYamlFile{});
+                file.UpdatePrint = file.UpdatePrint.value_or(YamlIntegerMap{});
+                (*file.UpdatePrint)["Printer " + std::to_string(process) + "-" + std::to_string(entry)] = 1;
+                YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT, path, file);
+            }
+            return 0;
+        }));
+    }
+    for (const pid_t child : children) {
+        EXPECT_EQ(WaitForChild(child), 0);
+    }
+
+    const auto file = YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(LogName::NOTOUTPUT, path);
+    ASSERT_TRUE(file && file->UpdatePrint);
+    EXPECT_EQ(file->UpdatePrint->size(), static_cast<size_t>(kProcesses * kEntriesEach));
+}
+
+// Within one process the same lock serialises threads, and the thread that
+// holds a file may take it again.
+TEST_F(YamlFileUtilTest, UpdatesFromSeveralThreadsKeepEveryEntryAndNest)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int entry = 0; entry < 25; ++entry) {
+                YamlFileUtil::UpdateLock lock(LogName::NOTOUTPUT, m_path);
+                YamlFileUtil::UpdateLock nested(LogName::NOTOUTPUT, m_path);
+                auto file = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::NOTOUTPUT, m_path)
+                                .value_or(PrintSettingYamlFile{});
+                file.PrintSetting = file.PrintSetting.value_or(YamlStringMap{});
+                (*file.PrintSetting)[std::to_string(t) + "-" + std::to_string(entry)] = "On";
+                YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT, m_path, file);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const auto file = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::NOTOUTPUT, m_path);
+    ASSERT_TRUE(file && file->PrintSetting);
+    EXPECT_EQ(file->PrintSetting->size(), 100u);
+}
+
+namespace {
+
+// Root writes into any folder whatever its mode; a child that must meet a
+// read-only folder continues as the user nobody when it runs as root.
+void GiveUpRootRights()
+{
+    constexpr gid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        throw std::runtime_error("cannot give up root's rights");
+    }
+}
+
+// Makes folders read-only (r-x for everyone) while it lives.
+class ReadOnlyFolders
+{
+public:
+    explicit ReadOnlyFolders(std::vector<std::filesystem::path> folders) : m_folders(std::move(folders))
+    {
+        for (const auto& folder : m_folders) {
+            std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        }
+    }
+    ~ReadOnlyFolders()
+    {
+        for (const auto& folder : m_folders) {
+            std::filesystem::permissions(folder, std::filesystem::perms(0755));
+        }
+    }
+
+private:
+    std::vector<std::filesystem::path> m_folders;
+};
+
+}  // namespace
+
+// An installation may give the app a data folder it cannot write (a read-only
+// home or a copied profile): every read still reads, also under an update
+// lock whose lock file cannot be created; only a write fails.
+TEST_F(YamlFileUtilTest, ReadsWorkInAReadOnlyDataFolder)
+{
+    const PrintSettingYamlFile record = SampleRecord();
+    YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT, m_path, record);
+    const std::string text = ReadFile(m_path);
+    std::filesystem::permissions(Lumetra::Testing::DataHome(), std::filesystem::perms(0755));  // nobody may enter
+    const auto yamlFolder = m_home.LocalFolder() / "yaml";
+    {
+        ReadOnlyFolders readOnly({m_home.LocalFolder(), yamlFolder});
+        const pid_t child = RunInChildProcess([&] {
+            GiveUpRootRights();
+            if (YamlFileUtil::GetYamlPath(kName) != m_path ||
+                YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::NOTOUTPUT, m_path) != record) {
+                return 1;
+            }
+            YamlFileUtil::UpdateLock lock(LogName::NOTOUTPUT, m_path);
+            if (YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::NOTOUTPUT, m_path) != record) {
+                return 2;
+            }
+            try {
+                YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT, m_path, PrintSettingYamlFile{});
+                return 3;
+            } catch (const std::filesystem::filesystem_error&) {
+            }
+            return 0;
+        });
+        EXPECT_EQ(WaitForChild(child), 0);
+    }
+    EXPECT_EQ(ReadFile(m_path), text);
+
+    // Without a "yaml" folder, which cannot be made: the file reads as no record.
+    std::filesystem::remove_all(yamlFolder);
+    {
+        ReadOnlyFolders readOnly({m_home.LocalFolder()});
+        const pid_t child = RunInChildProcess([&] {
+            GiveUpRootRights();
+            const std::string path = YamlFileUtil::GetYamlPath("UserDefinedSizeYamlFile.yml");
+            YamlFileUtil::UpdateLock lock(LogName::NOTOUTPUT, path);
+            if (YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(LogName::NOTOUTPUT, path) ||
+                !YamlFileUtil::GetYamlContentFromPath(LogName::NOTOUTPUT, path).empty()) {
+                return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(WaitForChild(child), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(yamlFolder));
 }
 
 TEST_F(YamlFileUtilTest, LocksArePerExactPathString)

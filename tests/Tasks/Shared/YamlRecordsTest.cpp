@@ -285,3 +285,167 @@ TEST(YamlRecordsTest, StrictReadingRefusesUnknownKeysAndWrongTypes)
     EXPECT_FALSE(DeserializeYaml<WatermarkYamlFile>("# only a comment\n").has_value());
     EXPECT_FALSE(DeserializeYaml<WatermarkYamlFile>("   \n").has_value());
 }
+
+// Settings files are imported from outside; anchors and aliases let a small
+// file stand for an exponentially large document, and no settings file needs
+// them. Every use is refused while the text is scanned, before a document is
+// built from it, so the bomb below is never expanded.
+TEST(YamlRecordsTest, AnchorsAndAliasesAreRefusedBeforeTheDocumentIsBuilt)
+{
+    std::string bomb = "PrintSetting:\n  L0: &l0 [lol, lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
+    for (int level = 1; level <= 9; ++level) {
+        const std::string previous = "*l" + std::to_string(level - 1);
+        bomb += "  L" + std::to_string(level) + ": &l" + std::to_string(level) + " [";
+        for (int i = 0; i < 10; ++i) {
+            bomb += (i == 0 ? "" : ", ") + previous;
+        }
+        bomb += "]\n";
+    }
+    const std::string cases[] = {
+        bomb,
+        "PrintSetting: &settings {JobNup: '2'}\n",                    // an anchor alone
+        "PrinterName: &name Office\nPrintSetting: {JobNup: *name}\n", // an alias of a scalar
+        "PrintSetting:\n  ? &key JobNup\n  : '2'\n",                  // an anchor on a key
+    };
+    for (const auto& text : cases) {
+        try {
+            DeserializeYaml<PrintSettingYamlFile>(text);
+            ADD_FAILURE() << "read without error: " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("anchors and aliases are not allowed"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+namespace {
+
+struct TextCase
+{
+    const char* label;
+    std::string text;
+};
+
+// Texts that a printer name, a file path or a typed title can bring into a
+// settings file, as map keys and as values. YAML readers give up on an
+// implicit key longer than 1024 characters, which a quoted key reaches with
+// fewer raw bytes (quotes and escapes count); keys of control characters get
+// there fastest.
+const TextCase kWritableTexts[] = {
+    {"empty", ""},
+    {"quoted key just under the implicit-key limit", std::string(1019, 'k') + ": x"},
+    {"quoted key at the implicit-key limit", std::string(1021, 'k') + ": x"},
+    {"quoted key past the implicit-key limit", std::string(1500, 'k') + ": x"},
+    {"plain key past the implicit-key limit", std::string(4000, 'k')},
+    {"escaped key past the implicit-key limit", std::string(300, '\x01')},
+    {"line breaks", "line one\nline two\r\n"},
+    {"quotes", "He said \"hi\", it's 'fine'"},
+    {"colons and hashes", "a: b #c :d"},
+    {"indicators", "- ? [x] {y} &a *b !c %d @e `f | > ,"},
+    {"surrounding white space", " \t lead and trail \t "},
+    {"words YAML reads as other types", "~"},
+    {"null word", "null"},
+    {"bool word", "true"},
+    {"number", "0x1F"},
+    {"Japanese", "\xE3\x83\x97\xE3\x83\xAA\xE3\x83\xB3\xE3\x82\xBF \xE4\xBA\x8B\xE5\x8B\x99\xE6\x89\x80"},
+    {"outside the basic plane", "printer \xF0\x9F\x96\xA8"},
+    {"unicode line and byte-order characters", "\xC2\x85 \xE2\x80\xA8 \xEF\xBB\xBF \xEF\xBF\xBD"},
+    {"control characters", std::string("nul\0 bell\a del\x7F", 15)},
+};
+
+// Bytes that are not UTF-8: a YAML file holds Unicode text, so they cannot be
+// written as they are.
+const TextCase kNotUtf8Texts[] = {
+    {"stray byte", "Office\xFF"},
+    {"truncated sequence", "\xE3\x83"},
+    {"overlong form", "\xC0\x80"},
+    {"surrogate", "\xED\xA0\x80"},
+    {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+};
+
+// The same text in every kind of place the records have: record texts,
+// string-map keys and values, integer-map keys, list items.
+PrintSettingYamlFile PrintSettingWith(const std::string& text)
+{
+    PrintSettingYamlFile record;
+    record.PrinterName = text;
+    record.PrintSetting = YamlStringMap{{"Before", "1"}, {text, text}, {"After", "2"}};
+    return record;
+}
+
+UserDefinedSizeYamlFile UserDefinedSizeWith(const std::string& text)
+{
+    UserDefinedSizeYamlFile record;
+    UserDefinedPaperYamlItem paper;
+    paper.Title = text;
+    record.Paper = std::vector{paper};
+    record.UpdatePrint = YamlIntegerMap{{text, 1}, {"Lab", 0}};
+    return record;
+}
+
+PrintProfileYamlFile PrintProfileWith(const std::string& text)
+{
+    PrintProfileYamlItem profile;
+    profile.Title = text;
+    profile.SettingInfos[text] = text;
+    profile.SettingInfos["JobNup"] = "2";
+    PrintProfileYamlFile record;
+    record.PrintProfileInfos = std::vector{profile};
+    return record;
+}
+
+template <typename R>
+void ExpectReadsBackEqual(const R& record, const char* label)
+{
+    try {
+        EXPECT_EQ(DeserializeYaml<R>(SerializeYaml(record)), record) << R::YamlTypeName << ": " << label;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << R::YamlTypeName << ": " << label << ": " << e.what();
+    }
+}
+
+template <typename R>
+void ExpectRefusedAtTheWrite(const R& record, const char* label)
+{
+    try {
+        SerializeYaml(record);
+        ADD_FAILURE() << R::YamlTypeName << ": " << label << " was written";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("is not valid UTF-8"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(R::YamlTypeName), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+
+TEST(YamlRecordsTest, EverythingWrittenReadsBackEqual)
+{
+    for (const auto& c : kWritableTexts) {
+        ExpectReadsBackEqual(PrintSettingWith(c.text), c.label);
+        ExpectReadsBackEqual(UserDefinedSizeWith(c.text), c.label);
+        ExpectReadsBackEqual(PrintProfileWith(c.text), c.label);
+    }
+}
+
+TEST(YamlRecordsTest, TextsThatAreNotUtf8AreRefusedAtTheWrite)
+{
+    for (const auto& c : kNotUtf8Texts) {
+        ExpectRefusedAtTheWrite(PrintSettingWith(c.text), c.label);
+        ExpectRefusedAtTheWrite(UserDefinedSizeWith(c.text), c.label);
+        ExpectRefusedAtTheWrite(PrintProfileWith(c.text), c.label);
+    }
+    // Two keys that differ only in bytes that are not UTF-8 must not be
+    // written as one key: the second one would silently replace the first.
+    PrintSettingYamlFile twoKeys;
+    twoKeys.PrintSetting = YamlStringMap{{"Office\xFE", "A"}, {"Office\xFF", "B"}};
+    ExpectRefusedAtTheWrite(twoKeys, "two keys");
+    // A value alone names its key.
+    PrintSettingYamlFile value;
+    value.PrintSetting = YamlStringMap{{"PageFontName", "Sans\xFF"}};
+    try {
+        SerializeYaml(value);
+        ADD_FAILURE() << "written";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("PrintSetting/PageFontName"), std::string::npos) << e.what();
+    }
+}

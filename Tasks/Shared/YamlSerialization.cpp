@@ -1,0 +1,126 @@
+#include "Tasks/Shared/YamlSerialization.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include <yaml-cpp/eventhandler.h>
+
+#include "Platform/Text/TextEncoding.h"
+
+namespace Tasks::Shared::YamlDetail {
+namespace {
+
+// Stops the parser at the first anchor or alias. Nothing else of the text is
+// kept: the scan only reads the events, it builds no nodes.
+class AnchorRefuser : public YAML::EventHandler
+{
+  public:
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override { Refuse(mark, "an alias"); }
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override
+    {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {}
+    void OnMapEnd() override {}
+    void OnAnchor(const YAML::Mark& mark, const std::string& name) override
+    {
+        Refuse(mark, "the anchor '" + name + "'");
+    }
+
+  private:
+    [[noreturn]] static void Refuse(const YAML::Mark& mark, const std::string& what)
+    {
+        throw YAML::ParserException(mark,
+                                    "anchors and aliases are not allowed in a settings file, found " + what);
+    }
+};
+
+// YAML readers accept an implicit key ("key: value") of at most 1024
+// characters up to its ":", quotes and escapes included; a longer key must
+// use the explicit form ("? key" and ": value" on the next line). The bound
+// leaves room for the indicator.
+constexpr std::size_t kLongestImplicitKey = 1000;
+
+bool NeedsExplicitKey(const std::string& key)
+{
+    YAML::Emitter probe;
+    probe << key;
+    return probe.size() > kLongestImplicitKey;
+}
+
+// A YAML file holds Unicode text; bytes that are not UTF-8 would be replaced
+// on the way out (two keys could then become one), so they are refused.
+void CheckUtf8(const std::string& text, std::string_view typeName, const std::string& where, const char* what)
+{
+    // Ill-formed sequences become U+FFFD on the way to UTF-16, so only a
+    // well-formed text comes back unchanged.
+    if (Platform::Text::Utf16ToUtf8(Platform::Text::Utf8ToUtf16(text)) != text) {
+        throw std::invalid_argument("cannot write " + std::string(typeName) + ": " + what + " at '" + where +
+                                    "' is not valid UTF-8");
+    }
+}
+
+std::string Child(const std::string& where, const std::string& name)
+{
+    return where.empty() ? name : where + "/" + name;
+}
+
+void Emit(YAML::Emitter& out, const YAML::Node& node, std::string_view typeName, const std::string& where)
+{
+    switch (node.Type()) {
+    case YAML::NodeType::Map:
+        out << YAML::BeginMap;
+        for (const auto& entry : node) {
+            const std::string& key = entry.first.Scalar();
+            CheckUtf8(key, typeName, where, "a key");
+            if (NeedsExplicitKey(key)) {
+                out << YAML::LongKey;
+            }
+            out << YAML::Key << key << YAML::Value;
+            Emit(out, entry.second, typeName, Child(where, key));
+        }
+        out << YAML::EndMap;
+        break;
+    case YAML::NodeType::Sequence:
+        out << YAML::BeginSeq;
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            Emit(out, node[i], typeName, Child(where, std::to_string(i)));
+        }
+        out << YAML::EndSeq;
+        break;
+    case YAML::NodeType::Scalar:
+        CheckUtf8(node.Scalar(), typeName, where, "the text");
+        out << node.Scalar();
+        break;
+    default:
+        out << YAML::Null;
+        break;
+    }
+}
+
+}  // namespace
+
+std::string EmitDocument(const YAML::Node& root, std::string_view typeName)
+{
+    YAML::Emitter emitter;
+    Emit(emitter, root, typeName, "");
+    if (!emitter.good()) {
+        throw YAML::EmitterException(emitter.GetLastError());
+    }
+    return std::string(emitter.c_str(), emitter.size()) + "\n";
+}
+
+void RefuseAnchorsAndAliases(const std::string& text)
+{
+    std::istringstream in(text);
+    YAML::Parser parser(in);
+    AnchorRefuser refuser;
+    parser.HandleNextDocument(refuser);
+}
+
+}  // namespace Tasks::Shared::YamlDetail
