@@ -11,10 +11,13 @@ namespace Platform::Storage {
 
 FileLock::FileLock(const std::filesystem::path& path, Kind kind)
 {
-    // A shared holder only needs to read the file, so a lock file it cannot
-    // write (a store the user may read but not change) still serves it.
-    const int access = kind == Kind::Shared ? O_RDONLY : O_RDWR;
-    m_fd = ::open(path.c_str(), access | O_CREAT | O_CLOEXEC, 0644);
+    // The lock needs no access to the file's content: a lock file that is
+    // there already but cannot be written (a folder the user may read but not
+    // change) is locked through a read-only descriptor.
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (m_fd < 0) {
         throw std::filesystem::filesystem_error("cannot open the lock file", path,
                                                 std::error_code(errno, std::generic_category()));

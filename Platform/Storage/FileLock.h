@@ -18,9 +18,10 @@ class FileLock
         Exclusive,
     };
 
-    // Locks the file at `path`, creating it (empty) when it is missing. Throws
-    // std::filesystem::filesystem_error naming the file when it cannot be opened
-    // or locked.
+    // Locks the file at `path`, creating it (empty) when it is missing; an
+    // existing file that cannot be written is locked all the same. Throws
+    // std::filesystem::filesystem_error naming the file (its code is the
+    // system's error) when it cannot be opened or locked.
     FileLock(const std::filesystem::path& path, Kind kind);
     ~FileLock();
 

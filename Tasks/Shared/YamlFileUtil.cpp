@@ -1,18 +1,16 @@
 #include "Tasks/Shared/YamlFileUtil.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <sys/file.h>
+#include <optional>
 #include <system_error>
-#include <unistd.h>
 
 #include "Platform/Storage/AppData.h"
+#include "Platform/Storage/FileLock.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Tasks/Shared/FileReplace.h"
 
@@ -24,7 +22,7 @@ namespace Tasks::Shared {
 struct YamlPathLock
 {
     std::recursive_mutex mutex;
-    int lockFile = -1;
+    std::optional<Platform::Storage::FileLock> lockFile;
     int updateDepth = 0;
 };
 
@@ -62,46 +60,30 @@ YamlFileUtil::UpdateLock::UpdateLock(LogName category, const std::string& path)
     : m_lock(PathLockOf(path)), m_guard(m_lock.mutex)
 {
     if (m_lock.updateDepth == 0) {
-        m_lock.lockFile = LockAcrossProcesses(category, path);
+        LockAcrossProcesses(category, path, m_lock.lockFile);
     }
     ++m_lock.updateDepth;
 }
 
 YamlFileUtil::UpdateLock::~UpdateLock()
 {
-    if (--m_lock.updateDepth == 0 && m_lock.lockFile >= 0) {
-        ::close(m_lock.lockFile);  // releases the lock
-        m_lock.lockFile = -1;
+    if (--m_lock.updateDepth == 0) {
+        m_lock.lockFile.reset();  // releases the lock
     }
 }
 
-int YamlFileUtil::LockAcrossProcesses(LogName category, const std::string& path)
+void YamlFileUtil::LockAcrossProcesses(LogName category, const std::string& path,
+                                       std::optional<Platform::Storage::FileLock>& lock)
 {
-    const std::string lockPath = GetLockFilePath(path);
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        // A lock file that is there already locks without write access.
-        fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        const int error = errno;
-        if (IsFolderNotWritable(error)) {
-            DebugUtil::GetInstance().WriteTextLogs(category, kUpdateLockFunction,
-                                                   FileNameOf(path) + " read only:" + std::strerror(error));
-            return -1;
+    try {
+        lock.emplace(GetLockFilePath(path), Platform::Storage::FileLock::Kind::Exclusive);
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (!IsFolderNotWritable(e.code().value())) {
+            throw;
         }
-        throw std::filesystem::filesystem_error("cannot open the lock file", lockPath,
-                                                std::error_code(error, std::generic_category()));
+        DebugUtil::GetInstance().WriteTextLogs(category, kUpdateLockFunction,
+                                               FileNameOf(path) + " read only:" + e.code().message());
     }
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            const int error = errno;
-            ::close(fd);
-            throw std::filesystem::filesystem_error("cannot lock the file", lockPath,
-                                                    std::error_code(error, std::generic_category()));
-        }
-    }
-    return fd;
 }
 
 std::string YamlFileUtil::GetLockFilePath(const std::string& path)

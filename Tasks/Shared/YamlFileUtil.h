@@ -8,6 +8,10 @@
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/YamlSerialization.h"
 
+namespace Platform::Storage {
+class FileLock;
+}  // namespace Platform::Storage
+
 namespace Tasks::Shared {
 
 struct YamlPathLock;  // the locks of one path, in YamlFileUtil.cpp
@@ -91,8 +95,10 @@ public:
 
 private:
     static std::string FileNameOf(const std::string& path);
-    // The descriptor of the locked lock file, or -1 where it cannot be created.
-    static int LockAcrossProcesses(LogName category, const std::string& path);
+    // Locks the path's lock file into `lock`; leaves it empty (logged) where
+    // the lock file cannot be created because the folder cannot be written.
+    static void LockAcrossProcesses(LogName category, const std::string& path,
+                                    std::optional<Platform::Storage::FileLock>& lock);
 };
 
 template <YamlRecord T>
