@@ -257,8 +257,8 @@ Exchange Send(const RequestTarget& target, ipp_t* request)
     }
     if (announced > 0 && announced != std::numeric_limits<int>::max() &&
         exchange.Octets.size() < static_cast<std::uint64_t>(announced)) {
-        broken("the answer ended after " + std::to_string(exchange.Octets.size()) + " of " +
-               std::to_string(announced) + " bytes");
+        Fail(target, "no valid IPP response: the answer ended after " + std::to_string(exchange.Octets.size()) +
+                         " of " + std::to_string(announced) + " bytes");
     }
     return exchange;
 }

@@ -53,6 +53,22 @@ std::string Chunk(const std::string& data)
     return size + data + "\r\n";
 }
 
+// Asks the device for one attribute and expects the request to fail within
+// the time, with an IppRequestError naming the device's URI and the reason.
+void ExpectRequestError(const IppPrintDevice& device, const std::string& reason, std::chrono::milliseconds within)
+{
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        device.GetPrinterAttributes({"copies-supported"});
+        ADD_FAILURE() << "no error";
+    } catch (const IppRequestError& e) {
+        EXPECT_EQ(e.PrinterUri(), device.PrinterUri());
+        EXPECT_NE(std::string(e.what()).find(device.PrinterUri()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, within);
+}
+
 // A loopback port on which nobody listens.
 std::uint16_t ClosedPort()
 {
@@ -155,16 +171,7 @@ TEST(IppPrintDevicePrinterTest, BrokenPrintersFailWithTheirUri)
         SCOPED_TRACE(c.Name);
         LoopbackServer server(c.Answer, c.Silent);
         const IppPrintDevice device(server.Uri(), "broken", std::chrono::milliseconds(1000));
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            device.GetPrinterAttributes({"copies-supported"});
-            ADD_FAILURE() << "no error";
-        } catch (const IppRequestError& e) {
-            EXPECT_EQ(e.PrinterUri(), server.Uri());
-            EXPECT_NE(std::string(e.what()).find(server.Uri()), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        ExpectRequestError(device, c.Reason, std::chrono::seconds(4));
     }
 }
 
@@ -221,15 +228,7 @@ TEST(IppPrintDevicePrinterTest, RequestsEndAtTheirDeadlineAndSizeBound)
         IppPrintDevice device(server.Uri(), "broken", std::chrono::milliseconds(1000));
         device.SetRequestDeadline(std::chrono::milliseconds(300));
         device.SetMaxResponseBytes(64 * 1024);
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            device.GetPrinterAttributes({"printer-name"});
-            ADD_FAILURE() << "no error";
-        } catch (const IppRequestError& e) {
-            EXPECT_EQ(e.PrinterUri(), server.Uri());
-            EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+        ExpectRequestError(device, c.Reason, std::chrono::milliseconds(1000));
         EXPECT_EQ(server.Connections(), 1);
     }
 }
