@@ -241,7 +241,8 @@ Exchange Send(const RequestTarget& target, ipp_t* request)
     Exchange exchange;
     for (;;) {
         const std::size_t had = exchange.Octets.size();
-        const std::size_t piece = std::min(kPiece, target.MaxResponseBytes + 1 - had);
+        const std::size_t room = target.MaxResponseBytes - had;
+        const std::size_t piece = room < kPiece ? room + 1 : kPiece;
         exchange.Octets.resize(had + piece);
         const ssize_t n = httpRead2(http.get(), exchange.Octets.data() + had, piece);
         exchange.Octets.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
