@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 #include "Platform/Diagnostics/PlatformLog.h"
 
@@ -63,6 +65,19 @@ ipp_tag_t TagOfKind(IppAttributeValueKind kind)
         }
     }
     return IPP_TAG_UNKNOWN;
+}
+
+// The resolution unit a units number on the wire stands for; none for a number
+// that names no unit.
+std::optional<IppResolutionUnit> UnitOfNumber(std::underlying_type_t<ipp_res_t> number)
+{
+    if (number == static_cast<std::underlying_type_t<ipp_res_t>>(IPP_RES_PER_INCH)) {
+        return IppResolutionUnit::DotsPerInch;
+    }
+    if (number == static_cast<std::underlying_type_t<ipp_res_t>>(IPP_RES_PER_CM)) {
+        return IppResolutionUnit::DotsPerCentimeter;
+    }
+    return std::nullopt;
 }
 
 std::string StringOf(const ipp_attribute_t* attribute, int index, std::string* language = nullptr)
@@ -223,9 +238,21 @@ IppAttributeValue FromIppAttribute(const ipp_attribute_t* attribute)
             int yres = 0;
             ipp_res_t units = IPP_RES_PER_INCH;
             const int xres = ippGetResolution(attr, i, &yres, &units);
-            values.push_back({xres, yres,
-                              units == IPP_RES_PER_CM ? IppResolutionUnit::DotsPerCentimeter
-                                                      : IppResolutionUnit::DotsPerInch});
+            // libcups stores the printer's units octet as it came; reading a
+            // number outside the enumeration as ipp_res_t is undefined, so the
+            // number is taken from the object's bytes.
+            std::underlying_type_t<ipp_res_t> unitNumber = 0;
+            static_assert(sizeof(unitNumber) == sizeof(units));
+            std::memcpy(&unitNumber, &units, sizeof(units));
+            const auto unit = UnitOfNumber(unitNumber);
+            if (!unit) {
+                const char* name = ippGetName(attr);
+                PlatformLog("Ipp.FromIppAttribute",
+                            "resolution units " + std::to_string(unitNumber) + " of " +
+                                (name != nullptr ? name : "a collection member") + " read as Unknown");
+                return IppAttributeValue::CreateUnknown();
+            }
+            values.push_back({xres, yres, *unit});
         }
         return IppAttributeValue::CreateResolutionArray(std::move(values));
     }

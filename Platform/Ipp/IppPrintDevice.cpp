@@ -4,15 +4,26 @@
 #include <cups/http.h>
 #include <cups/ipp.h>
 
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "Platform/Ipp/IppConversion.h"
 
 namespace Platform::Ipp {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 struct HttpCloser
 {
@@ -23,23 +34,54 @@ struct IppDeleter
     void operator()(ipp_t* message) const { ippDelete(message); }
 };
 
-// A background request must never ask for a password on a terminal; a printer
-// that wants authentication fails the request instead.
-const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
-
-// Abort a read that has waited the whole timeout: libcups calls this when no
-// data came within it, and 0 means "give up".
-int GiveUpOnTimeout(http_t*, void*) { return 0; }
-
-// libcups keeps the password callback per thread.
-void DisablePasswordPrompt()
+// libcups calls this when a read or write has waited the whole read timeout
+// without progress; 0 means "give up". The flag tells the error apart.
+int GiveUpOnTimeout(http_t*, void* timedOut)
 {
-    thread_local bool disabled = false;
-    if (!disabled) {
-        cupsSetPasswordCB2(NoPassword, nullptr);
-        disabled = true;
-    }
+    *static_cast<bool*>(timedOut) = true;
+    return 0;
 }
+
+// Shuts the connection's socket down when the request's deadline passes, so that
+// whatever libcups waits for at that moment (room to send, a header line, a part
+// of the body) ends at once. libcups' own wait restarts with every byte, so a
+// printer that sends one byte now and then would never run it out.
+class DeadlineGuard
+{
+public:
+    DeadlineGuard(int socket, Clock::time_point deadline)
+        : m_thread([this, socket, deadline] {
+            std::unique_lock lock(m_mutex);
+            if (!m_finished.wait_until(lock, deadline, [this] { return m_done; })) {
+                m_passed = true;
+                ::shutdown(socket, SHUT_RDWR);
+            }
+        })
+    {
+    }
+    // Must go before the connection closes: the socket is only shut down while
+    // it is still this connection's.
+    ~DeadlineGuard()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_finished.notify_one();
+        m_thread.join();
+    }
+    DeadlineGuard(const DeadlineGuard&) = delete;
+    DeadlineGuard& operator=(const DeadlineGuard&) = delete;
+
+    bool Passed() const { return m_passed; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::atomic<bool> m_passed{false};
+    std::thread m_thread;  // last: it starts once the members it uses are there
+};
 
 std::string LastCupsError(const char* fallback)
 {
@@ -48,6 +90,178 @@ std::string LastCupsError(const char* fallback)
         return message;
     }
     return fallback;
+}
+
+std::string Milliseconds(std::chrono::milliseconds duration) { return std::to_string(duration.count()) + " ms"; }
+
+// The IPP message in the octets; null when they are not one whole message.
+std::unique_ptr<ipp_t, IppDeleter> ParseIpp(const std::string& octets)
+{
+    struct Reader
+    {
+        const std::string& Octets;
+        std::size_t Position = 0;
+    } reader{octets};
+    auto read = [](void* context, ipp_uchar_t* buffer, size_t length) -> ssize_t {
+        auto* r = static_cast<Reader*>(context);
+        const std::size_t n = std::min(length, r->Octets.size() - r->Position);
+        std::memcpy(buffer, r->Octets.data() + r->Position, n);
+        r->Position += n;
+        return static_cast<ssize_t>(n);
+    };
+    std::unique_ptr<ipp_t, IppDeleter> message(ippNew());
+    if (ippReadIO(&reader, read, 1, nullptr, message.get()) != IPP_STATE_DATA) {
+        return nullptr;
+    }
+    return message;
+}
+
+// Where and how a request goes, and the bounds it keeps.
+struct RequestTarget
+{
+    const std::string& PrinterUri;
+    const char* Host;
+    int Port;
+    const char* Resource;
+    http_encryption_t Encryption;
+    std::chrono::milliseconds ReadTimeout;
+    Clock::time_point Deadline;
+    std::chrono::milliseconds DeadlineLength;
+    std::size_t MaxResponseBytes;
+};
+
+// What one connection to the printer gave: the answer's IPP octets, or the
+// printer's wish to talk over TLS on a new connection.
+struct Exchange
+{
+    std::string Octets;
+    bool UpgradeRequired = false;
+};
+
+[[noreturn]] void Fail(const RequestTarget& target, const std::string& reason)
+{
+    throw IppRequestError(target.PrinterUri, reason);
+}
+
+std::unique_ptr<http_t, HttpCloser> Connect(const RequestTarget& target)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(target.Deadline - Clock::now());
+    const auto timeout = std::max(std::chrono::milliseconds(1), std::min(target.ReadTimeout, left));
+    int cancel = 0;
+    errno = 0;
+    const auto start = Clock::now();
+    std::unique_ptr<http_t, HttpCloser> http(httpConnect2(target.Host, target.Port, nullptr, AF_UNSPEC,
+                                                          target.Encryption, 1, static_cast<int>(timeout.count()),
+                                                          &cancel));
+    if (!http) {
+        const int error = errno;
+        std::string reason = "cannot connect to " + std::string(target.Host) + ":" + std::to_string(target.Port);
+        if (Clock::now() - start >= timeout) {
+            reason += " (no connection within " + Milliseconds(timeout) + ")";
+        } else if (error != 0) {
+            reason += " (" + std::string(std::strerror(error)) + ")";
+        } else {
+            reason += " (" + LastCupsError("connection failed") + ")";
+        }
+        Fail(target, reason);
+    }
+    return http;
+}
+
+// One Get-Printer-Attributes exchange on a connection of its own. libcups'
+// cupsDoRequest is not used: it asks again, without end, when a printer
+// answers with a redirect, and it reads the answer a few octets at a time.
+Exchange Send(const RequestTarget& target, ipp_t* request)
+{
+    const auto http = Connect(target);
+    bool readTimedOut = false;
+    httpSetTimeout(http.get(), static_cast<double>(target.ReadTimeout.count()) / 1000.0, GiveUpOnTimeout,
+                   &readTimedOut);
+    const DeadlineGuard guard(httpGetFd(http.get()), target.Deadline);
+    // Why the exchange broke off, when libcups only says that it did.
+    auto broken = [&](const std::string& what) {
+        if (guard.Passed()) {
+            Fail(target, "no complete answer within " + Milliseconds(target.DeadlineLength));
+        }
+        if (readTimedOut) {
+            Fail(target, "no valid IPP response: the printer sent nothing for " + Milliseconds(target.ReadTimeout));
+        }
+        const int error = httpError(http.get());
+        Fail(target, "no valid IPP response: " + what +
+                         (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : ""));
+    };
+
+    httpClearFields(http.get());
+    httpSetField(http.get(), HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    httpSetLength(http.get(), ippLength(request));
+    if (httpPost(http.get(), target.Resource) != 0) {
+        broken("the request could not be sent");
+    }
+    ippSetState(request, IPP_STATE_IDLE);
+    ipp_state_t state = IPP_STATE_IDLE;
+    while ((state = ippWrite(http.get(), request)) != IPP_STATE_DATA) {
+        if (state == IPP_STATE_ERROR) {
+            broken("the request could not be sent");
+        }
+    }
+    if (httpFlushWrite(http.get()) < 0) {
+        broken("the request could not be sent");
+    }
+
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    do {
+        status = httpUpdate(http.get());
+    } while (status == HTTP_STATUS_CONTINUE);
+    if (status == HTTP_STATUS_ERROR) {
+        broken("no HTTP answer");
+    }
+    if (status == HTTP_STATUS_UPGRADE_REQUIRED && target.Encryption == HTTP_ENCRYPTION_IF_REQUESTED) {
+        return {{}, true};
+    }
+    const std::string statusText = "HTTP " + std::to_string(static_cast<int>(status)) + " " + httpStatus(status);
+    if (status >= HTTP_STATUS_MULTIPLE_CHOICES && status < HTTP_STATUS_BAD_REQUEST) {
+        const char* location = httpGetField(http.get(), HTTP_FIELD_LOCATION);
+        Fail(target, "no valid IPP response: redirected" +
+                         (location != nullptr && *location != '\0' ? " to " + std::string(location) : "") + " (" +
+                         statusText + "); redirects are not followed");
+    }
+    if (status != HTTP_STATUS_OK) {
+        Fail(target, "no valid IPP response: " + statusText);
+    }
+
+    const std::string bound = "the answer is larger than " + std::to_string(target.MaxResponseBytes) + " bytes";
+    const off_t announced = httpGetLength2(http.get());
+    if (announced > 0 && static_cast<std::uint64_t>(announced) > target.MaxResponseBytes &&
+        announced != std::numeric_limits<int>::max()) {
+        Fail(target, bound + " (it announces " + std::to_string(announced) + ")");
+    }
+    // The body in pieces as large as the socket has them; one byte past the
+    // bound is enough to know the answer is too large.
+    constexpr std::size_t kPiece = 64 * 1024;
+    Exchange exchange;
+    for (;;) {
+        const std::size_t had = exchange.Octets.size();
+        const std::size_t room = target.MaxResponseBytes - had;
+        const std::size_t piece = room < kPiece ? room + 1 : kPiece;
+        exchange.Octets.resize(had + piece);
+        const ssize_t n = httpRead2(http.get(), exchange.Octets.data() + had, piece);
+        exchange.Octets.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 || (n == 0 && (guard.Passed() || readTimedOut))) {
+            broken("the answer broke off after " + std::to_string(had) + " bytes");
+        }
+        if (n == 0) {
+            break;
+        }
+        if (exchange.Octets.size() > target.MaxResponseBytes) {
+            Fail(target, bound);
+        }
+    }
+    if (announced > 0 && announced != std::numeric_limits<int>::max() &&
+        exchange.Octets.size() < static_cast<std::uint64_t>(announced)) {
+        Fail(target, "no valid IPP response: the answer ended after " + std::to_string(exchange.Octets.size()) +
+                         " of " + std::to_string(announced) + " bytes");
+    }
+    return exchange;
 }
 
 }  // namespace
@@ -76,7 +290,7 @@ IppPrintDevice::IppPrintDevice(std::string printerUri, std::string printerName, 
 
 std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std::vector<std::string>& names) const
 {
-    DisablePasswordPrompt();
+    const auto deadline = Clock::now() + m_requestDeadline;
 
     char scheme[32] = {};
     char userpass[256] = {};
@@ -94,43 +308,32 @@ std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std:
     const http_encryption_t encryption =
         (schemeText == "ipps" || schemeText == "https") ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
 
-    const int timeoutMs = static_cast<int>(m_timeout.count());
-    int cancel = 0;
-    errno = 0;
-    const auto connectStart = std::chrono::steady_clock::now();
-    std::unique_ptr<http_t, HttpCloser> http(
-        httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, timeoutMs, &cancel));
-    if (!http) {
-        const int error = errno;
-        std::string reason = "cannot connect to " + std::string(host) + ":" + std::to_string(port);
-        if (std::chrono::steady_clock::now() - connectStart >= m_timeout) {
-            reason += " (no connection within " + std::to_string(timeoutMs) + " ms)";
-        } else if (error != 0) {
-            reason += " (" + std::string(std::strerror(error)) + ")";
-        } else {
-            reason += " (" + LastCupsError("connection failed") + ")";
-        }
-        throw IppRequestError(m_printerUri, reason);
-    }
-    httpSetTimeout(http.get(), static_cast<double>(timeoutMs) / 1000.0, GiveUpOnTimeout, nullptr);
-
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, m_printerUri.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    std::unique_ptr<ipp_t, IppDeleter> request(ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, m_printerUri.c_str());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     if (!names.empty()) {
         std::vector<const char*> keywords;
         keywords.reserve(names.size());
         for (const auto& name : names) {
             keywords.push_back(name.c_str());
         }
-        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                       static_cast<int>(keywords.size()), nullptr, keywords.data());
     }
 
-    // cupsDoRequest takes the request and frees it.
-    std::unique_ptr<ipp_t, IppDeleter> response(cupsDoRequest(http.get(), request, resource[0] ? resource : "/"));
+    RequestTarget target{m_printerUri, host,     port,     resource[0] != '\0' ? resource : "/", encryption,
+                         m_timeout,    deadline, m_requestDeadline, m_maxResponseBytes};
+    Exchange exchange = Send(target, request.get());
+    if (exchange.UpgradeRequired) {
+        // The printer takes the request only over TLS: once more, on a new
+        // connection that starts TLS first.
+        target.Encryption = HTTP_ENCRYPTION_REQUIRED;
+        exchange = Send(target, request.get());
+    }
+
+    const auto response = ParseIpp(exchange.Octets);
     if (!response) {
-        throw IppRequestError(m_printerUri, "no valid IPP response: " + LastCupsError("unknown error"));
+        throw IppRequestError(m_printerUri, "no valid IPP response: the answer is not a whole IPP message");
     }
     const ipp_status_t status = ippGetStatusCode(response.get());
     // Status codes below 0x0400 are successful, informational or redirection

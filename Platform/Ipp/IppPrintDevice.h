@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,18 @@ public:
     const std::string& PrinterName() const { return m_printerName; }
     std::chrono::milliseconds Timeout() const { return m_timeout; }
 
+    // The bound on a whole request, from connecting to the last byte of the
+    // answer: a printer that keeps the answer coming slowly fails at it.
+    static constexpr std::chrono::milliseconds DefaultRequestDeadline{30000};
+    std::chrono::milliseconds RequestDeadline() const { return m_requestDeadline; }
+    void SetRequestDeadline(std::chrono::milliseconds deadline) { m_requestDeadline = deadline; }
+
+    // The bound on the size of an answer's IPP message; a larger one fails the
+    // request.
+    static constexpr std::size_t DefaultMaxResponseBytes = 16 * 1024 * 1024;
+    std::size_t MaxResponseBytes() const { return m_maxResponseBytes; }
+    void SetMaxResponseBytes(std::size_t bytes) { m_maxResponseBytes = bytes; }
+
     // One Get-Printer-Attributes request with "requested-attributes" set to the
     // names (all attributes when the list is empty). Returns the printer-group
     // attributes in the printer's order. Throws IppRequestError.
@@ -51,6 +64,8 @@ private:
     std::string m_printerUri;
     std::string m_printerName;
     std::chrono::milliseconds m_timeout;
+    std::chrono::milliseconds m_requestDeadline = DefaultRequestDeadline;
+    std::size_t m_maxResponseBytes = DefaultMaxResponseBytes;
 };
 
 }  // namespace Platform::Ipp

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -17,7 +18,13 @@
 
 namespace Lumetra::Testing {
 
-LoopbackServer::LoopbackServer(std::string answer, bool silent) : m_answer(std::move(answer)), m_silent(silent)
+LoopbackServer::LoopbackServer(std::string answer, bool silent)
+    : LoopbackServer(LoopbackReply{std::move(answer), {}, {}, {}, 0})
+{
+    m_silent = silent;
+}
+
+LoopbackServer::LoopbackServer(LoopbackReply reply) : m_reply(std::move(reply))
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_listener < 0) {
@@ -63,6 +70,7 @@ void LoopbackServer::Serve()
             continue;
         }
         open.push_back(client);
+        ++m_connections;
         // Read the request: headers, then whatever body arrives soon.
         std::string request;
         char buffer[4096];
@@ -82,13 +90,58 @@ void LoopbackServer::Serve()
             request.append(buffer, static_cast<std::size_t>(n));
         }
         if (!m_silent) {
-            ::send(client, m_answer.data(), m_answer.size(), MSG_NOSIGNAL);
+            Answer(client);
             ::shutdown(client, SHUT_RDWR);
         }
     }
     for (const int fd : open) {
         ::close(fd);
     }
+}
+
+void LoopbackServer::Answer(int client)
+{
+    if (!SendAll(client, m_reply.Head.data(), m_reply.Head.size())) {
+        return;
+    }
+    for (const char byte : m_reply.Trickled) {
+        // Sleep in short steps, so that a server being destroyed stops soon.
+        const auto next = std::chrono::steady_clock::now() + m_reply.Interval;
+        while (!m_stop && std::chrono::steady_clock::now() < next) {
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                next - std::chrono::steady_clock::now(), std::chrono::milliseconds(10)));
+        }
+        if (!SendAll(client, &byte, 1)) {
+            return;
+        }
+    }
+    for (std::size_t sent = 0; !m_reply.Repeated.empty() && sent < m_reply.RepeatedBytes;
+         sent += m_reply.Repeated.size()) {
+        if (!SendAll(client, m_reply.Repeated.data(), m_reply.Repeated.size())) {
+            return;
+        }
+    }
+}
+
+// False when the client has gone or the server stops.
+bool LoopbackServer::SendAll(int client, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        if (m_stop) {
+            return false;
+        }
+        pollfd writable{client, POLLOUT, 0};
+        if (::poll(&writable, 1, 50) <= 0) {
+            continue;
+        }
+        const ssize_t n = ::send(client, data, size, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 std::string LoopbackServer::HttpIppAnswer(const std::string& body, bool announceMoreThanSent)

@@ -60,9 +60,8 @@ struct IppDeleter
 };
 using IppPtr = std::unique_ptr<ipp_t, IppDeleter>;
 
-// Encodes the message as IPP octets and decodes it again, as a printer's
-// answer travels.
-IppPtr OverTheWire(ipp_t* message)
+// The IPP octets of the message, as a printer sends them.
+std::vector<ipp_uchar_t> Encode(ipp_t* message)
 {
     std::vector<ipp_uchar_t> bytes;
     auto write = [](void* context, ipp_uchar_t* buffer, size_t length) -> ssize_t {
@@ -72,7 +71,12 @@ IppPtr OverTheWire(ipp_t* message)
     };
     ippSetState(message, IPP_STATE_IDLE);
     EXPECT_EQ(ippWriteIO(&bytes, write, 1, nullptr, message), IPP_STATE_DATA);
+    return bytes;
+}
 
+// The message that the octets decode to.
+IppPtr Decode(const std::vector<ipp_uchar_t>& bytes)
+{
     struct Reader
     {
         const std::vector<ipp_uchar_t>* Bytes;
@@ -89,6 +93,10 @@ IppPtr OverTheWire(ipp_t* message)
     EXPECT_EQ(ippReadIO(&reader, read, 1, nullptr, decoded.get()), IPP_STATE_DATA);
     return decoded;
 }
+
+// Encodes the message as IPP octets and decodes it again, as a printer's
+// answer travels.
+IppPtr OverTheWire(ipp_t* message) { return Decode(Encode(message)); }
 
 }  // namespace
 
@@ -255,4 +263,51 @@ TEST(IppConversionTest, DateTimeReadsTheSameInAnyTimeZone)
         ::unsetenv("TZ");
     }
     ::tzset();
+}
+
+// The units octet of a resolution comes from the printer: only 3 (dpi) and 4
+// (dpcm) name a unit; any other makes the value one of unknown kind.
+TEST(IppConversionTest, ResolutionUnitsOutsideDpiAndDpcmReadAsUnknown)
+{
+    const struct
+    {
+        ipp_uchar_t Units;
+        IppAttributeValueKind Kind;
+        IppResolutionUnit Unit;
+    } cases[] = {
+        {3, K::Resolution, IppResolutionUnit::DotsPerInch},
+        {4, K::Resolution, IppResolutionUnit::DotsPerCentimeter},
+        {0, K::Unknown, {}},
+        {5, K::Unknown, {}},
+        {0xff, K::Unknown, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Units));
+        IppPtr message(ippNew());
+        ipp_attribute_t* attr = ippAddResolution(message.get(), IPP_TAG_PRINTER,
+                                                 "printer-resolution-supported", IPP_RES_PER_INCH, 600, 300);
+        ippSetResolution(message.get(), &attr, 1, IPP_RES_PER_INCH, 1200, 1200);
+        // The message ends with the second value (x, y, units) and the end tag;
+        // the units octet of that value is the one before the end tag.
+        std::vector<ipp_uchar_t> bytes = Encode(message.get());
+        ASSERT_EQ(bytes.back(), IPP_TAG_END);
+        bytes[bytes.size() - 2] = c.Units;
+
+        std::vector<std::string> reports;
+        Platform::SetPlatformLogSink(
+            [&reports](std::string_view, std::string_view reason) { reports.emplace_back(reason); });
+        const IppAttributeMap read = FromIppMessage(Decode(bytes).get(), IPP_TAG_PRINTER);
+        Platform::SetPlatformLogSink(nullptr);
+        const IppAttributeValue& value = read.at("printer-resolution-supported");
+        ASSERT_EQ(value.Kind(), c.Kind);
+        if (c.Kind == K::Resolution) {
+            EXPECT_EQ(value.GetResolutionArray(),
+                      (std::vector<IppResolution>{{600, 300, IppResolutionUnit::DotsPerInch},
+                                                  {1200, 1200, c.Unit}}));
+            EXPECT_TRUE(reports.empty());
+        } else {
+            EXPECT_EQ(reports, std::vector<std::string>{"resolution units " + std::to_string(c.Units) +
+                                                        " of printer-resolution-supported read as Unknown"});
+        }
+    }
 }

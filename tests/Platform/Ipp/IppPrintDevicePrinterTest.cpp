@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include "common/TestPrinter.h"
 
 using namespace Platform::Ipp;
+using Lumetra::Testing::LoopbackReply;
 using Lumetra::Testing::LoopbackServer;
 using Lumetra::Testing::ProfileTestName;
 using Lumetra::Testing::TestPrinter;
@@ -42,6 +44,30 @@ const std::map<std::string, IppAttributeValueKind> kSyntaxKinds = {
 };
 
 
+
+// An HTTP chunk of the transfer coding "chunked".
+std::string Chunk(const std::string& data)
+{
+    char size[16];
+    std::snprintf(size, sizeof(size), "%zx\r\n", data.size());
+    return size + data + "\r\n";
+}
+
+// Asks the device for one attribute and expects the request to fail within
+// the time, with an IppRequestError naming the device's URI and the reason.
+void ExpectRequestError(const IppPrintDevice& device, const std::string& reason, std::chrono::milliseconds within)
+{
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        device.GetPrinterAttributes({"copies-supported"});
+        ADD_FAILURE() << "no error";
+    } catch (const IppRequestError& e) {
+        EXPECT_EQ(e.PrinterUri(), device.PrinterUri());
+        EXPECT_NE(std::string(e.what()).find(device.PrinterUri()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, within);
+}
 
 // A loopback port on which nobody listens.
 std::uint16_t ClosedPort()
@@ -145,16 +171,65 @@ TEST(IppPrintDevicePrinterTest, BrokenPrintersFailWithTheirUri)
         SCOPED_TRACE(c.Name);
         LoopbackServer server(c.Answer, c.Silent);
         const IppPrintDevice device(server.Uri(), "broken", std::chrono::milliseconds(1000));
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            device.GetPrinterAttributes({"copies-supported"});
-            ADD_FAILURE() << "no error";
-        } catch (const IppRequestError& e) {
-            EXPECT_EQ(e.PrinterUri(), server.Uri());
-            EXPECT_NE(std::string(e.what()).find(server.Uri()), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        ExpectRequestError(device, c.Reason, std::chrono::seconds(4));
+    }
+}
+
+// A printer whose answer does not end, or ends only after a long time, holds a
+// request no longer than its deadline and no further than the size bound; a
+// redirect is not followed (libcups would ask the same address again forever).
+TEST(IppPrintDevicePrinterTest, RequestsEndAtTheirDeadlineAndSizeBound)
+{
+    const std::string answer = LoopbackServer::HttpIppAnswer(Lumetra::Testing::IppResponseBytes(
+        0, {{"printer-name", IppAttributeValue::CreateNameWithoutLanguage("slow")}}));
+    const std::size_t headerEnd = answer.find("\r\n\r\n") + 4;
+    // An answer that goes on adding values to one attribute: the message
+    // without its end tag, then one more value of that attribute after another.
+    std::string endlessStart = Lumetra::Testing::IppResponseBytes(
+        0, {{"media-supported", IppAttributeValue::CreateKeyword("iso_a4_210x297mm")}});
+    endlessStart.pop_back();
+    std::string moreValues;
+    for (int i = 0; i < 100; ++i) {
+        moreValues += std::string("\x44\x00\x00\x00\x10", 5) + "iso_a4_210x297mm";
+    }
+    const std::string okHead = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n";
+    const std::size_t endlessBytes = 1 << 20;
+    const struct
+    {
+        const char* Name;
+        LoopbackReply Reply;
+        const char* Reason;  // a piece of the message
+    } cases[] = {
+        {"redirect to itself",
+         {.Head = "HTTP/1.1 301 Moved Permanently\r\nLocation: /ipp/print\r\nContent-Length: 0\r\n\r\n"},
+         "redirected to /ipp/print (HTTP 301 Moved Permanently); redirects are not followed"},
+        {"headers a byte at a time",
+         {.Trickled = answer, .Interval = std::chrono::milliseconds(20)},
+         "no complete answer within 300 ms"},
+        {"body a byte at a time",
+         {.Head = answer.substr(0, headerEnd + 8),
+          .Trickled = answer.substr(headerEnd + 8),
+          .Interval = std::chrono::milliseconds(20)},
+         "no complete answer within 300 ms"},
+        {"endless chunked body",
+         {.Head = okHead + "Transfer-Encoding: chunked\r\n\r\n" + Chunk(endlessStart),
+          .Repeated = Chunk(moreValues),
+          .RepeatedBytes = endlessBytes},
+         "answer is larger than 65536 bytes"},
+        {"announced length past the bound",
+         {.Head = okHead + "Content-Length: " + std::to_string(endlessBytes) + "\r\n\r\n" + endlessStart,
+          .Repeated = moreValues,
+          .RepeatedBytes = endlessBytes},
+         "answer is larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoopbackServer server(c.Reply);
+        IppPrintDevice device(server.Uri(), "broken", std::chrono::milliseconds(1000));
+        device.SetRequestDeadline(std::chrono::milliseconds(300));
+        device.SetMaxResponseBytes(64 * 1024);
+        ExpectRequestError(device, c.Reason, std::chrono::milliseconds(1000));
+        EXPECT_EQ(server.Connections(), 1);
     }
 }
 
