@@ -145,7 +145,6 @@ std::optional<PageImageableSize> ExpectedPortrait(const PdcOption& size, bool bo
 // bottom, the top from the left.
 PageImageableSize Landscape(const PageImageableSize& portrait)
 {
-    const int64_t right = portrait.ImageableSizeWidth - portrait.OriginWidth - portrait.ExtentWidth;
     const int64_t bottom = portrait.ImageableSizeHeight - portrait.OriginHeight - portrait.ExtentHeight;
     PageImageableSize turned;
     turned.ImageableSizeWidth = portrait.ImageableSizeHeight;
