@@ -2,7 +2,10 @@
 // page sizes, part names, glyph runs and the abbreviated path syntax.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
+#include <functional>
 
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
@@ -245,6 +248,53 @@ TEST(XpsObjectModel, VisualsClonedOntoAnotherPageKeepWhatTheirLookupsStoodFor)
     EXPECT_FALSE(page->GetDictionary());
     auto difference = CompareRenderings(RenderWithGxps(input, 0, 0), RenderWithGxps(output, 0, 0));
     EXPECT_FALSE(difference) << *difference;
+}
+
+// Runs `action` on a thread with a small stack of a fixed size, so that work
+// whose stack grows with its input fails the same way wherever the test runs.
+void RunOnSmallStack(const std::function<void()>& action)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512u << 10), 0);
+    auto body = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    pthread_t thread;
+    int started = pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&action));
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(started, 0);
+    pthread_join(thread, nullptr);
+}
+
+// Each resource of the page dictionary uses the one before it: a path filled
+// with the previous brush, a visual brush showing that path. A clone keeps what
+// every lookup stood for, so its resources hold each other in one long chain;
+// copying and dropping the clone must not take stack space per link.
+TEST(XpsObjectModel, ClonesOfLongLookupChainsAreCopiedAndDroppedWithoutDeepRecursion)
+{
+    constexpr int kLinks = 5'000;
+    std::string entries = "<SolidColorBrush x:Key=\"b0\" Color=\"#FF0000\"/>";
+    for (int n = 1; n <= kLinks; ++n) {
+        std::string link = std::to_string(n);
+        entries += "<Path x:Key=\"p" + link + "\" Fill=\"{StaticResource b" + std::to_string(n - 1) +
+                   "}\"/><VisualBrush x:Key=\"b" + link + "\" Visual=\"{StaticResource p" + link + "}\"/>";
+    }
+    std::string bytes = MinimalPackage("<FixedPage.Resources><ResourceDictionary>" + entries +
+                                       "</ResourceDictionary></FixedPage.Resources><Path Data=\"M 0,0 L 9,9\" "
+                                       "Fill=\"{StaticResource b" + std::to_string(kLinks) + "}\"/>")
+                            .Build();
+    auto package = Factory().CreatePackageFromSource(MemorySource(MakeBytes(bytes.data(), bytes.size())));
+    auto page = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
+    RunOnSmallStack([&] {
+        auto copy = page->Clone();
+        auto fill = copy->GetVisuals().at(0)->GetSlotResolved(Slot::Fill);
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(fill, copy->GetDictionary()->Find("b" + std::to_string(kLinks)));
+        copy.reset();
+        fill.reset();
+    });
 }
 
 TEST(XpsObjectModel, PageSizesLanguagesAndPartNames)
