@@ -213,6 +213,7 @@ private:
     const ReadLimits& m_limits;
     std::vector<std::string> m_ignorable;
     std::uint64_t m_elements = 0;
+    std::uint64_t m_visuals = 0;
 };
 
 Reader::IgnorableScope::IgnorableScope(Reader& reader, xmlNode* node)
@@ -516,6 +517,9 @@ std::shared_ptr<Visual> Reader::ReadVisual(xmlNode* node)
     std::string_view name = NameOf(node);
     if (!IsXpsNamespace(NamespaceOf(node))) {
         Bad(node, "unknown element " + std::string(name));
+    }
+    if (++m_visuals > m_limits.maxVisualsPerPage) {
+        Bad(node, "more than " + std::to_string(m_limits.maxVisualsPerPage) + " visuals");
     }
     if (name == "Canvas") {
         return ReadCanvas(node);
