@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,15 @@ void AppendFloat(std::string& out, float value)
         return;
     }
     char buffer[64];
+    // Whole numbers below 2^24 are exact in a float, and their shortest text is
+    // the integer itself; printing them as integers is several times cheaper,
+    // and page coordinates are often whole.
+    constexpr float kExactIntegers = 16'777'216.0f;
+    if (value > -kExactIntegers && value < kExactIntegers && value == std::trunc(value)) {
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(value));
+        out.append(buffer, result.ptr);
+        return;
+    }
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (result.ec != std::errc()) {
         out += '0';
@@ -196,9 +206,14 @@ std::optional<std::string> StaticResourceKey(std::string_view text)
 
 void AppendEscaped(std::string& out, std::string_view text)
 {
-    std::size_t plain = text.find_first_of("&<>\"\t\n\r");
+    // Scanned by hand: find_first_of calls memchr on the set for every character.
+    auto special = [](char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t plain = 0;
+    while (plain < text.size() && !special(text[plain])) {
+        ++plain;
+    }
     out.append(text.substr(0, plain));
-    if (plain == std::string_view::npos) {
+    if (plain == text.size()) {
         return;
     }
     for (char c : text.substr(plain)) {
