@@ -2,8 +2,6 @@
 
 #include <libxml/xmlreader.h>
 
-#include <climits>
-
 #include "Platform/Xml/Detail/DocumentState.h"
 #include "Platform/Xml/XmlException.h"
 #include "Platform/Xml/XmlSafety.h"
@@ -43,8 +41,7 @@ std::string Owned(xmlChar* text)
 XmlReader::XmlReader(std::string_view text) : m_impl(std::make_unique<Impl>())
 {
     EnsureLibraryInitialised();
-    if (text.size() > static_cast<std::size_t>(INT_MAX))
-        throw XmlException("The XML text is too large");
+    RequireTextWithinBounds(text);
     m_impl->reader =
         xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, SafeParseOptions());
     if (!m_impl->reader)
@@ -65,8 +62,17 @@ bool XmlReader::Read()
         throw XmlException(m_impl->error.empty() ? std::string("The XML text is not well-formed") : m_impl->error);
     if (result == 0)
         return false;
-    if (xmlTextReaderNodeType(m_impl->reader) == XML_READER_TYPE_DOCUMENT_TYPE)
-        throw XmlException("A document type declaration (DOCTYPE) is not accepted");
+    switch (xmlTextReaderNodeType(m_impl->reader))
+    {
+    case XML_READER_TYPE_DOCUMENT_TYPE: throw XmlException("A document type declaration (DOCTYPE) is not accepted");
+    case XML_READER_TYPE_TEXT:
+    case XML_READER_TYPE_CDATA:
+    case XML_READER_TYPE_WHITESPACE:
+    case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+        RequireTextNodeWithinBound(xmlTextReaderCurrentNode(m_impl->reader));
+        break;
+    default: break;
+    }
     return true;
 }
 

@@ -6,9 +6,13 @@
 #include <libxml/xmlsave.h>
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Xml/XmlException.h"
 #include "Platform/Xml/XmlSafety.h"
 
@@ -27,13 +31,71 @@ int SafeParseOptions()
 
 namespace Platform::Xml::Detail {
 
+namespace {
+
+// libxml2 reports what belongs to no parser (failed encoding conversions, I/O
+// errors, some messages of the push parser) through its global handlers, which
+// print to standard error. They go to the platform log instead.
+void OnLibraryError(void*, xmlErrorPtr error)
+{
+    if (!error || !error->message)
+        return;
+    std::string message = error->message;
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    if (error->line > 0)
+        message += " (line " + std::to_string(error->line) + ")";
+    PlatformLog("Xml.libxml2", message);
+}
+
+// Generic messages are printf-style and may come in pieces: a line is logged
+// once it is complete.
+void OnLibraryMessage(void*, const char* format, ...)
+{
+    thread_local std::string pending;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0)
+    {
+        std::string piece(static_cast<std::size_t>(length) + 1, '\0');
+        std::vsnprintf(piece.data(), piece.size(), format, args);
+        piece.resize(static_cast<std::size_t>(length));
+        pending += piece;
+    }
+    va_end(args);
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;)
+    {
+        if (end > 0)
+            PlatformLog("Xml.libxml2", pending.substr(0, end));
+        pending.erase(0, end + 1);
+    }
+}
+
+}  // namespace
+
 void EnsureLibraryInitialised()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         LIBXML_TEST_VERSION
         xmlInitParser();
+        xmlThrDefSetGenericErrorFunc(nullptr, &OnLibraryMessage);
+        xmlThrDefSetStructuredErrorFunc(nullptr, &OnLibraryError);
     });
+    // libxml2 keeps the handlers per thread and sets them from the defaults
+    // above when a thread first uses it: a thread that did so before this call
+    // still has the ones that print.
+    thread_local bool routed = false;
+    if (!routed)
+    {
+        xmlSetGenericErrorFunc(nullptr, &OnLibraryMessage);
+        xmlSetStructuredErrorFunc(nullptr, &OnLibraryError);
+        routed = true;
+    }
 }
 
 // ---------------------------------------------------------------- DocumentState
@@ -332,14 +394,48 @@ void AddDeclarationNode(xmlDocPtr doc)
     doc->children = pi;
 }
 
+// libxml2 checks its text bound only where it appends to a text node it has
+// grown before: one run of plain characters becomes a single node of any size.
+// So every text node of the tree is measured after the parse.
+void RequireTextNodesWithinBound(xmlNodePtr node)
+{
+    while (node)
+    {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+            RequireTextNodeWithinBound(node);
+        if (node->type == XML_ELEMENT_NODE && node->children)
+        {
+            node = node->children;
+            continue;
+        }
+        while (!node->next && node->parent && node->parent->type == XML_ELEMENT_NODE)
+            node = node->parent;
+        node = node->next;
+    }
+}
+
 }  // namespace
+
+void RequireTextWithinBounds(std::string_view text)
+{
+    if (text.size() > MaxDocumentBytes || text.size() > static_cast<std::size_t>(INT_MAX))
+        throw XmlException("The XML text is too large (" + std::to_string(text.size()) + " bytes, at most " +
+                           std::to_string(MaxDocumentBytes) + ")");
+    if (std::optional<std::string> violation = FindMarkupBoundViolation(text))
+        throw XmlException("The XML text is refused: " + *violation);
+}
+
+void RequireTextNodeWithinBound(xmlNodePtr node)
+{
+    if (node->content && xmlStrlen(node->content) > static_cast<int>(MaxTextNodeBytes))
+        throw XmlException("The XML text has a text node of more than " + std::to_string(MaxTextNodeBytes) +
+                           " bytes (line " + std::to_string(xmlGetLineNo(node)) + ")");
+}
 
 xmlDocPtr ParseDocument(std::string_view text, const char* url)
 {
     EnsureLibraryInitialised();
-    if (text.size() > MaxDocumentBytes || text.size() > static_cast<std::size_t>(INT_MAX))
-        throw XmlException("The XML text is too large (" + std::to_string(text.size()) + " bytes, at most " +
-                           std::to_string(MaxDocumentBytes) + ")");
+    RequireTextWithinBounds(text);
     if (text.empty())
         throw XmlException("The XML text is empty");
 
@@ -371,6 +467,7 @@ xmlDocPtr ParseDocument(std::string_view text, const char* url)
         throw XmlException("A document type declaration (DOCTYPE) is not accepted");
     if (!xmlDocGetRootElement(doc))
         throw XmlException("The XML text has no document element");
+    RequireTextNodesWithinBound(doc->children);
     if (StartsWithDeclaration(text))
         AddDeclarationNode(doc);
     return guard.release();
@@ -380,6 +477,7 @@ xmlDocPtr ParseDocument(std::string_view text, const char* url)
 
 std::string Serialise(xmlNodePtr node, bool indented)
 {
+    EnsureLibraryInitialised();
     std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
     if (!buffer)
         throw std::bad_alloc();

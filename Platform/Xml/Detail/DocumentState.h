@@ -74,6 +74,13 @@ private:
 // Library set-up, once per process.
 void EnsureLibraryInitialised();
 
+// Refuses, before any parsing, a text larger than MaxDocumentBytes or past the
+// markup bounds (FindMarkupBoundViolation); throws XmlException.
+void RequireTextWithinBounds(std::string_view text);
+// Refuses a text, whitespace or CDATA node larger than MaxTextNodeBytes; throws
+// XmlException.
+void RequireTextNodeWithinBound(xmlNodePtr node);
+
 // Parses text under the safe policy (XmlSafety.h); throws XmlException. The
 // result has the XML declaration, when the text starts with one, as a first
 // child processing instruction named "xml".

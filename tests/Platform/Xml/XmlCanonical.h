@@ -51,4 +51,15 @@ inline std::string Canonical(const Platform::Xml::XmlNode& node)
 }
 
 
+// levels elements "a", each inside the one before.
+inline std::string NestedElements(int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+    for (int i = 0; i < levels; ++i)
+        text += "</a>";
+    return text;
+}
+
 }  // namespace Lumetra::Testing

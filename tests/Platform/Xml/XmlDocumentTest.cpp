@@ -8,6 +8,7 @@
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "common/TestEnvironment.h"
+#include "XmlCanonical.h"
 
 using namespace Platform::Xml;
 
@@ -497,17 +498,10 @@ TEST(XmlDocumentTest, HostileOrMalformedTextIsRefused)
         EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
     }
 
-    auto nested = [](int levels) {
-        std::string text;
-        for (int i = 0; i < levels; ++i)
-            text += "<a>";
-        for (int i = 0; i < levels; ++i)
-            text += "</a>";
-        return text;
-    };
+    using Lumetra::Testing::NestedElements;
     // The document element and MaxNestingDepth levels below it.
-    EXPECT_NO_THROW(XmlDocument::Parse(nested(MaxNestingDepth + 1)));
-    EXPECT_THROW(XmlDocument::Parse(nested(MaxNestingDepth + 2)), XmlException);
+    EXPECT_NO_THROW(XmlDocument::Parse(NestedElements(MaxNestingDepth + 1)));
+    EXPECT_THROW(XmlDocument::Parse(NestedElements(MaxNestingDepth + 2)), XmlException);
 
     std::string huge = "<a>" + std::string(MaxDocumentBytes, ' ') + "</a>";
     EXPECT_THROW(XmlDocument::Parse(huge), XmlException);
