@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "Platform/Xml/XmlSafety.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
 #include "Platform/Xps/XpsTestSupport.h"
 #include "common/TestEnvironment.h"
@@ -537,6 +538,17 @@ TEST(XpsReader, HostileAndBrokenPackagesFailWithTheirPartAndReason)
              return MinimalPackage(visuals + "<Canvas/>").Build();
          },
          Codes::XPS_E_INVALID_MARKUP, {"/Documents/1/Pages/1.fpage", "more than 1000 visuals"}, fewVisuals},
+        {"element with more attributes than the bound",
+         [] {
+             // Refused on the text, before the parser's cost grows with the square of the count.
+             std::string path = "<Path";
+             for (std::size_t i = 0; i <= Platform::Xml::MaxAttributesPerElement; ++i) {
+                 path += " a" + std::to_string(i) + "=\"\"";
+             }
+             return MinimalPackage(path + "/>").Build();
+         },
+         Codes::XPS_E_INVALID_MARKUP,
+         {"/Documents/1/Pages/1.fpage", "more than " + std::to_string(Platform::Xml::MaxAttributesPerElement) + " attributes"}},
         {"unknown element", [] { return MinimalPackage("<Rectangle Width=\"3\"/>").Build(); },
          Codes::XPS_E_INVALID_MARKUP, {"/Documents/1/Pages/1.fpage", "unknown element Rectangle"}},
         {"unknown attribute", [] { return MinimalPackage("<Path Colour=\"red\" Data=\"M 0,0 L 1,1\"/>").Build(); },
