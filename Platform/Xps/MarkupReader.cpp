@@ -319,12 +319,25 @@ std::vector<xmlNode*> Reader::Children(xmlNode* parent)
 std::vector<Reader::Attribute> Reader::Attributes(xmlNode* node, std::optional<std::string>* key)
 {
     std::vector<Attribute> out;
+    std::size_t count = 0;
+    for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
+        ++count;
+    }
+    out.reserve(count);
     for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
         std::string local = reinterpret_cast<const char*>(attr->name);
         std::string_view ns = attr->ns && attr->ns->href ? reinterpret_cast<const char*>(attr->ns->href) : "";
-        xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr));
-        std::string value = raw ? reinterpret_cast<const char*>(raw) : "";
-        xmlFree(raw);
+        std::string value;
+        const xmlNode* text = attr->children;
+        if (text == nullptr) {
+            // an empty value
+        } else if (text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
+            value = reinterpret_cast<const char*>(text->content);  // the usual single text child, read in place
+        } else {
+            xmlChar* raw = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
+            value = raw ? reinterpret_cast<const char*>(raw) : "";
+            xmlFree(raw);
+        }
         if (value.size() > m_limits.maxAttributeBytes) {
             Bad(node, "attribute " + local + " longer than the limit");
         }

@@ -4,9 +4,13 @@
 
 #include <pthread.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <functional>
+#include <random>
 
+#include "Platform/Xps/MarkupText.h"
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
 #include "Platform/Xps/XpsTestSupport.h"
@@ -458,6 +462,42 @@ TEST(XpsObjectModel, AbbreviatedPathSyntaxReadsEveryCommand)
     }
     for (const char* bad : {"M 0,0 L 1", "X 1,1", "M 0,0 L 1,1 F1", "M 0,0 A 1,1 0 2 1"}) {
         EXPECT_FALSE(Markup::ParseAbbreviatedGeometry(bad)) << bad;
+    }
+}
+
+// Every number of the markup reads to the float from_chars makes of it, short
+// plain decimals (read on their own path) and all other forms alike.
+TEST(XpsObjectModel, NumbersReadToTheNearestFloat)
+{
+    auto reference = [](std::string_view text) -> std::optional<float> {
+        if (!text.empty() && text.front() == '+') {
+            text.remove_prefix(1);
+        }
+        float value = 0;
+        auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    std::vector<std::string> texts = {"0",         "-0",         "+7",          "5.",          ".5",
+                                      "-.5",       "0.1",        "123.456",     "16777215",    "16777216",
+                                      "16777217",  "1.0000001",  "0.0000000001", "0.00000000001", "9999999.9",
+                                      "-2.5",      "3e2",        "1.5E-3",      "00012.50",    "",
+                                      ".",         "-",          "1.2.3",       "12a",         "1e40"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20'000; ++i) {
+        std::string digits = std::to_string(random() % 100'000'000);
+        std::size_t dot = random() % (digits.size() + 1);
+        texts.push_back((i % 3 == 0 ? "-" : "") + digits.substr(0, dot) + "." + digits.substr(dot));
+    }
+    for (const auto& text : texts) {
+        auto expected = reference(text);
+        auto read = Markup::ParseFloat(text);
+        ASSERT_EQ(read.has_value(), expected.has_value() && std::isfinite(*expected)) << text;
+        if (read) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(*expected)) << text;
+        }
     }
 }
 
