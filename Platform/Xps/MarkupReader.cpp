@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -207,6 +208,16 @@ private:
     std::shared_ptr<Dictionary> ReadDictionaryEntries(xmlNode* node);
 
     std::optional<Color> ReadColor(const std::string& text);
+    // A reference of this part resolved to a part name; a page names the same
+    // font or picture many times, so each text is resolved once.
+    const PartUri& Resolve(std::string_view reference)
+    {
+        auto found = m_resolved.find(reference);
+        if (found == m_resolved.end()) {
+            found = m_resolved.emplace(std::string(reference), m_part.Resolve(reference)).first;
+        }
+        return found->second;
+    }
 
     const PartUri& m_part;
     ResourceSource& m_resources;
@@ -214,6 +225,7 @@ private:
     std::vector<std::string> m_ignorable;
     std::uint64_t m_elements = 0;
     std::uint64_t m_visuals = 0;
+    std::map<std::string, PartUri, std::less<>> m_resolved;
 };
 
 Reader::IgnorableScope::IgnorableScope(Reader& reader, xmlNode* node)
@@ -455,7 +467,7 @@ std::optional<Color> Reader::ReadColor(const std::string& text)
     Color color;
     color.kind = Color::Kind::Context;
     color.channels = *channels;
-    color.profile = m_resources.ColorProfile(m_part.Resolve(rest.substr(0, blank)));
+    color.profile = m_resources.ColorProfile(Resolve(rest.substr(0, blank)));
     return color;
 }
 
@@ -612,7 +624,7 @@ std::shared_ptr<Glyphs> Reader::ReadGlyphs(xmlNode* node)
                 }
                 glyphs->SetFontFaceIndex(static_cast<std::int16_t>(*face));
             }
-            glyphs->SetFontResource(m_resources.Font(m_part.Resolve(text.substr(0, hash))));
+            glyphs->SetFontResource(m_resources.Font(Resolve(text.substr(0, hash))));
             return true;
         }
         if (name == "UnicodeString") {
@@ -853,10 +865,10 @@ std::shared_ptr<Brush> Reader::ReadBrush(xmlNode* node)
                 if (blank == std::string_view::npos) {
                     Bad(node, "malformed ImageSource");
                 }
-                brush->SetImageResource(m_resources.Image(m_part.Resolve(inner.substr(0, blank))));
-                brush->SetColorProfileResource(m_resources.ColorProfile(m_part.Resolve(Markup::Trim(inner.substr(blank)))));
+                brush->SetImageResource(m_resources.Image(Resolve(inner.substr(0, blank))));
+                brush->SetColorProfileResource(m_resources.ColorProfile(Resolve(Markup::Trim(inner.substr(blank)))));
             } else {
-                brush->SetImageResource(m_resources.Image(m_part.Resolve(text)));
+                brush->SetImageResource(m_resources.Image(Resolve(text)));
             }
             return true;
         });
@@ -949,7 +961,7 @@ void Reader::ReadResources(xmlNode* property, DictionaryHolder& holder)
         if (!Children(node).empty()) {
             Bad(node, "a ResourceDictionary with Source holds no entries");
         }
-        holder.SetResource(m_resources.RemoteDictionary(m_part.Resolve(*source)));
+        holder.SetResource(m_resources.RemoteDictionary(Resolve(*source)));
         return;
     }
     holder.SetLocal(ReadDictionaryEntries(node));

@@ -22,7 +22,7 @@ void AppendFloat(std::string& out, float value)
     constexpr float kExactIntegers = 16'777'216.0f;
     if (value > -kExactIntegers && value < kExactIntegers && value == std::trunc(value)) {
         auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(value));
-        out.append(buffer, result.ptr);
+        out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));  // not the iterator form, which goes through replace()
         return;
     }
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
@@ -30,7 +30,7 @@ void AppendFloat(std::string& out, float value)
         out += '0';
         return;
     }
-    out.append(buffer, result.ptr);
+    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 std::string FormatFloat(float value)
