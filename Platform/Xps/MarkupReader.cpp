@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -207,12 +208,24 @@ private:
     std::shared_ptr<Dictionary> ReadDictionaryEntries(xmlNode* node);
 
     std::optional<Color> ReadColor(const std::string& text);
+    // A reference of this part resolved to a part name; a page names the same
+    // font or picture many times, so each text is resolved once.
+    const PartUri& Resolve(std::string_view reference)
+    {
+        auto found = m_resolved.find(reference);
+        if (found == m_resolved.end()) {
+            found = m_resolved.emplace(std::string(reference), m_part.Resolve(reference)).first;
+        }
+        return found->second;
+    }
 
     const PartUri& m_part;
     ResourceSource& m_resources;
     const ReadLimits& m_limits;
     std::vector<std::string> m_ignorable;
     std::uint64_t m_elements = 0;
+    std::uint64_t m_visuals = 0;
+    std::map<std::string, PartUri, std::less<>> m_resolved;
 };
 
 Reader::IgnorableScope::IgnorableScope(Reader& reader, xmlNode* node)
@@ -318,12 +331,25 @@ std::vector<xmlNode*> Reader::Children(xmlNode* parent)
 std::vector<Reader::Attribute> Reader::Attributes(xmlNode* node, std::optional<std::string>* key)
 {
     std::vector<Attribute> out;
+    std::size_t count = 0;
+    for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
+        ++count;
+    }
+    out.reserve(count);
     for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
         std::string local = reinterpret_cast<const char*>(attr->name);
         std::string_view ns = attr->ns && attr->ns->href ? reinterpret_cast<const char*>(attr->ns->href) : "";
-        xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr));
-        std::string value = raw ? reinterpret_cast<const char*>(raw) : "";
-        xmlFree(raw);
+        std::string value;
+        const xmlNode* text = attr->children;
+        if (text == nullptr) {
+            // an empty value
+        } else if (text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
+            value = reinterpret_cast<const char*>(text->content);  // the usual single text child, read in place
+        } else {
+            xmlChar* raw = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
+            value = raw ? reinterpret_cast<const char*>(raw) : "";
+            xmlFree(raw);
+        }
         if (value.size() > m_limits.maxAttributeBytes) {
             Bad(node, "attribute " + local + " longer than the limit");
         }
@@ -441,7 +467,7 @@ std::optional<Color> Reader::ReadColor(const std::string& text)
     Color color;
     color.kind = Color::Kind::Context;
     color.channels = *channels;
-    color.profile = m_resources.ColorProfile(m_part.Resolve(rest.substr(0, blank)));
+    color.profile = m_resources.ColorProfile(Resolve(rest.substr(0, blank)));
     return color;
 }
 
@@ -516,6 +542,9 @@ std::shared_ptr<Visual> Reader::ReadVisual(xmlNode* node)
     std::string_view name = NameOf(node);
     if (!IsXpsNamespace(NamespaceOf(node))) {
         Bad(node, "unknown element " + std::string(name));
+    }
+    if (++m_visuals > m_limits.maxVisualsPerPage) {
+        Bad(node, "more than " + std::to_string(m_limits.maxVisualsPerPage) + " visuals");
     }
     if (name == "Canvas") {
         return ReadCanvas(node);
@@ -595,7 +624,7 @@ std::shared_ptr<Glyphs> Reader::ReadGlyphs(xmlNode* node)
                 }
                 glyphs->SetFontFaceIndex(static_cast<std::int16_t>(*face));
             }
-            glyphs->SetFontResource(m_resources.Font(m_part.Resolve(text.substr(0, hash))));
+            glyphs->SetFontResource(m_resources.Font(Resolve(text.substr(0, hash))));
             return true;
         }
         if (name == "UnicodeString") {
@@ -836,10 +865,10 @@ std::shared_ptr<Brush> Reader::ReadBrush(xmlNode* node)
                 if (blank == std::string_view::npos) {
                     Bad(node, "malformed ImageSource");
                 }
-                brush->SetImageResource(m_resources.Image(m_part.Resolve(inner.substr(0, blank))));
-                brush->SetColorProfileResource(m_resources.ColorProfile(m_part.Resolve(Markup::Trim(inner.substr(blank)))));
+                brush->SetImageResource(m_resources.Image(Resolve(inner.substr(0, blank))));
+                brush->SetColorProfileResource(m_resources.ColorProfile(Resolve(Markup::Trim(inner.substr(blank)))));
             } else {
-                brush->SetImageResource(m_resources.Image(m_part.Resolve(text)));
+                brush->SetImageResource(m_resources.Image(Resolve(text)));
             }
             return true;
         });
@@ -932,7 +961,7 @@ void Reader::ReadResources(xmlNode* property, DictionaryHolder& holder)
         if (!Children(node).empty()) {
             Bad(node, "a ResourceDictionary with Source holds no entries");
         }
-        holder.SetResource(m_resources.RemoteDictionary(m_part.Resolve(*source)));
+        holder.SetResource(m_resources.RemoteDictionary(Resolve(*source)));
         return;
     }
     holder.SetLocal(ReadDictionaryEntries(node));

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace Platform::Xps::Markup {
 
@@ -14,12 +16,21 @@ void AppendFloat(std::string& out, float value)
         return;
     }
     char buffer[64];
+    // Whole numbers below 2^24 are exact in a float, and their shortest text is
+    // the integer itself; printing them as integers is several times cheaper,
+    // and page coordinates are often whole.
+    constexpr float kExactIntegers = 16'777'216.0f;
+    if (value > -kExactIntegers && value < kExactIntegers && value == std::trunc(value)) {
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(value));
+        out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));  // not the iterator form, which goes through replace()
+        return;
+    }
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (result.ec != std::errc()) {
         out += '0';
         return;
     }
-    out.append(buffer, result.ptr);
+    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 std::string FormatFloat(float value)
@@ -45,6 +56,50 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+namespace {
+
+// Plain decimals ("-12.75", "300") whose digits make an integer below 2^24 with
+// at most 10 decimals: the integer and the power of ten are exact floats, so
+// one division rounds correctly, as from_chars would, at a fraction of its cost.
+// Anything else is left to from_chars.
+std::optional<float> ParseShortDecimal(std::string_view text)
+{
+    constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr std::uint32_t kExactIntegers = 1u << 24;
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    std::uint32_t digits = 0;
+    std::size_t count = 0;
+    std::size_t decimals = 0;
+    bool dot = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+            ++count;
+            decimals += dot ? 1 : 0;
+            if (digits >= kExactIntegers || decimals >= std::size(kPowersOfTen)) {
+                return std::nullopt;
+            }
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    float value = static_cast<float>(digits) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<float> ParseFloat(std::string_view text)
 {
     text = Trim(text);
@@ -53,6 +108,9 @@ std::optional<float> ParseFloat(std::string_view text)
     }
     if (text.front() == '+') {
         text.remove_prefix(1);
+    }
+    if (auto value = ParseShortDecimal(text)) {
+        return value;
     }
     float value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -196,9 +254,14 @@ std::optional<std::string> StaticResourceKey(std::string_view text)
 
 void AppendEscaped(std::string& out, std::string_view text)
 {
-    std::size_t plain = text.find_first_of("&<>\"\t\n\r");
+    // Scanned by hand: find_first_of calls memchr on the set for every character.
+    auto special = [](char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t plain = 0;
+    while (plain < text.size() && !special(text[plain])) {
+        ++plain;
+    }
     out.append(text.substr(0, plain));
-    if (plain == std::string_view::npos) {
+    if (plain == text.size()) {
         return;
     }
     for (char c : text.substr(plain)) {

@@ -246,20 +246,21 @@ private:
                 Attribute(SlotName(value.slot), form.attribute);
             }
         }
-        std::string content;
-        std::string saved = std::move(m_out);
-        m_out.clear();
+        // The content is written in place after a '>'; an element left without
+        // content is closed as "/>" instead.
+        m_out += '>';
+        std::size_t contentStart = m_out.size();
         std::size_t frames = m_scope.size();
         // Content: resources first, then property elements, then children.
         if (object.Type() == ObjectType::Canvas) {
             const auto& canvas = static_cast<const Canvas&>(object);
-            // The canvas's own properties do not see its own dictionary.
-            std::string resources;
-            std::swap(resources, m_out);
+            // The canvas's own properties do not see its own dictionary; they
+            // are written aside, with the outer scope, and placed after it.
+            std::string properties;
+            std::swap(properties, m_out);
             std::vector<Frame> outer = m_scope;
             PropertyElements(name, elements);
-            std::string properties = std::move(m_out);
-            m_out = std::move(resources);
+            std::swap(properties, m_out);
             m_scope = outer;
             Resources("Canvas", canvas.GetDictionaryLocal(), canvas.GetDictionaryResource());
             m_out += properties;
@@ -275,13 +276,10 @@ private:
             }
         }
         m_scope.resize(frames);
-        content = std::move(m_out);
-        m_out = std::move(saved);
-        if (content.empty()) {
-            m_out += "/>";
-        } else {
+        if (m_out.size() == contentStart) {
+            m_out.back() = '/';
             m_out += '>';
-            m_out += content;
+        } else {
             m_out += "</";
             m_out += name;
             m_out += '>';

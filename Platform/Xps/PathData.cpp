@@ -10,6 +10,18 @@ namespace Platform::Xps::Markup {
 
 namespace {
 
+// The character classes of the "C" locale, tested inline: the scanner asks
+// them for every character, and the library calls cost more than the test.
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 class PathScanner
 {
 public:
@@ -20,7 +32,7 @@ public:
 
     void SkipSeparators()
     {
-        while (m_pos < m_text.size() && (std::isspace(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == ',')) {
+        while (m_pos < m_text.size() && (IsSpace(m_text[m_pos]) || m_text[m_pos] == ',')) {
             ++m_pos;
         }
     }
@@ -43,7 +55,7 @@ public:
             return false;
         }
         char c = m_text[m_pos];
-        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+        return IsDigit(c) || c == '-' || c == '+' || c == '.';
     }
     bool Number(float& out)
     {
@@ -57,7 +69,7 @@ public:
         bool dot = false;
         while (m_pos < m_text.size()) {
             char c = m_text[m_pos];
-            if (std::isdigit(static_cast<unsigned char>(c))) {
+            if (IsDigit(c)) {
                 ++m_pos;
             } else if (c == '.' && !dot) {
                 dot = true;
@@ -71,7 +83,7 @@ public:
             if (m_pos < m_text.size() && (m_text[m_pos] == '-' || m_text[m_pos] == '+')) {
                 ++m_pos;
             }
-            while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) {
+            while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) {
                 ++m_pos;
             }
         }
@@ -110,7 +122,9 @@ struct FigureBuilder
         if (!figure) {
             return;
         }
-        figure->SetSegments(std::move(types), std::move(data), std::move(stroked));
+        // Copies of exactly the size needed; the builder keeps its grown
+        // buffers for the next figure.
+        figure->SetSegments(types, data, stroked);
         geometry.GetFigures().Append(figure);
         figure.reset();
         types.clear();
@@ -286,6 +300,11 @@ std::shared_ptr<Geometry> ParseAbbreviatedGeometry(std::string_view text)
 std::optional<std::string> FormatAbbreviatedFigures(const Geometry& geometry, bool withFillRule)
 {
     std::string out;
+    std::size_t numbers = 0;
+    for (const auto& figure : geometry.GetFigures()) {
+        numbers += 2 + figure->GetSegmentData().size();
+    }
+    out.reserve(16 + numbers * 8);  // most numbers take a few digits and a separator
     if (withFillRule && geometry.GetFillRule() == FillRule::NonZero) {
         out = "F1";
     }

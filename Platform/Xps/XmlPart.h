@@ -19,8 +19,9 @@ struct XmlDocDeleter
 using XmlDocHandle = std::unique_ptr<xmlDoc, XmlDocDeleter>;
 
 // Parses a markup part under the code base's safe XML policy (no DTD, no
-// entities, no network, bounded depth and size). XPS_E_INVALID_MARKUP naming the
-// part with the parser's message.
+// entities, no network, bounded depth and size; attributes per element and per
+// part bounded on the text before libxml2 sees it). XPS_E_INVALID_MARKUP naming
+// the part with the parser's or the bound's message.
 XmlDocHandle ParseXmlPart(const Bytes& bytes, const PartUri& part);
 
 std::string_view NamespaceOf(const xmlNode* node);

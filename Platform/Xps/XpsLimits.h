@@ -15,6 +15,11 @@ struct ReadLimits
     std::uint64_t ratioCheckAfterBytes = 1ull << 20;      // … once this much has been inflated
     std::uint64_t maxPieces = 65'536;                     // pieces of one interleaved part
     std::uint64_t maxElementsPerPage = 2'000'000;         // markup elements of one page with its dictionaries
+    // Canvases, paths and glyph runs of one page, its dictionaries and visual
+    // brushes included. Dense drawings exported from CAD programs, the largest
+    // real pages, hold tens of thousands of paths; a page of this many empty
+    // canvases peaks at about 90 MiB while it is read and written again.
+    std::uint64_t maxVisualsPerPage = 250'000;
     std::uint64_t maxAttributeBytes = 16ull << 20;        // one attribute value
     std::uint64_t maxDocuments = 10'000;
     std::uint64_t maxPages = 100'000;

@@ -1,6 +1,7 @@
 #include "Platform/Xps/XpsObject.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Platform::Xps {
 
@@ -48,13 +49,58 @@ bool SlotAccepts(Slot slot, const Object& value)
     return false;
 }
 
+namespace {
+
+// Snapshots can form long chains (each dictionary entry of a cloned page
+// standing for the one before it). Dropping them from the destructor would
+// recurse once per link, so destructors hand them over here instead and the
+// outermost one drops them one at a time.
+struct DeferredSnapshots
+{
+    std::vector<std::shared_ptr<Object>> pending;
+    bool draining = false;
+};
+
+thread_local DeferredSnapshots t_deferredSnapshots;
+
+void DropSnapshot(std::shared_ptr<Object>& snapshot)
+{
+    auto& deferred = t_deferredSnapshots;
+    try {
+        deferred.pending.push_back(std::move(snapshot));
+    } catch (const std::bad_alloc&) {
+        snapshot.reset();  // no room to defer it: dropped here, as before
+    }
+}
+
+void DrainSnapshots()
+{
+    auto& deferred = t_deferredSnapshots;
+    if (deferred.draining) {
+        return;  // an enclosing destructor drops them
+    }
+    deferred.draining = true;
+    while (!deferred.pending.empty()) {
+        auto next = std::move(deferred.pending.back());
+        deferred.pending.pop_back();
+        next.reset();  // may defer more
+    }
+    deferred.draining = false;
+}
+
+}  // namespace
+
 Object::~Object()
 {
     for (auto& slot : m_slots) {
         if (slot.local) {
             detail::Ownership::Release(*slot.local);
         }
+        if (slot.snapshot) {
+            DropSnapshot(slot.snapshot);
+        }
     }
+    DrainSnapshots();
 }
 
 std::optional<std::string> Object::GetAttribute(std::string_view name) const

@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <map>
+#include <utility>
+
 #include "Platform/Xps/MarkupText.h"
 #include "Platform/Xps/MarkupWriter.h"
 #include "Platform/Xps/XpsNames.h"
@@ -65,11 +68,19 @@ public:
 
     std::string Reference(const std::shared_ptr<const Resource>& resource, const PartUri& from) override
     {
+        // A page names the same font for each of its glyph runs: the answer is kept.
+        auto key = std::make_pair(resource.get(), from.Key());
+        if (auto known = m_references.find(key); known != m_references.end()) {
+            return known->second.reference;
+        }
         PartUri name = NameOf(resource);
         if (m_usedKeys.insert(name.Key()).second) {
             m_used.push_back(name);
         }
-        return name.RelativeFrom(from);
+        auto& known = m_references[std::move(key)];
+        known.resource = resource;  // keeps the address from being reused while the page is written
+        known.reference = name.RelativeFrom(from);
+        return known.reference;
     }
 
     struct Pending
@@ -153,7 +164,14 @@ private:
         Detail::WriteDictionaryMarkup(*dictionary->GetDictionary(), name, m_writer.m_options.documentType, *this);
     }
 
+    struct KnownReference
+    {
+        std::shared_ptr<const Resource> resource;
+        std::string reference;
+    };
+
     PackageWriter& m_writer;
+    std::map<std::pair<const Resource*, std::string>, KnownReference> m_references;  // (resource, referring part key)
     std::vector<PartUri> m_used;
     std::set<std::string> m_usedKeys;
     std::set<std::string> m_walkedDictionaries;  // remote dictionaries whose resources this page has named

@@ -2,8 +2,15 @@
 // page sizes, part names, glyph runs and the abbreviated path syntax.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <pthread.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "Platform/Xps/MarkupText.h"
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
 #include "Platform/Xps/XpsTestSupport.h"
@@ -247,6 +254,53 @@ TEST(XpsObjectModel, VisualsClonedOntoAnotherPageKeepWhatTheirLookupsStoodFor)
     EXPECT_FALSE(difference) << *difference;
 }
 
+// Runs `action` on a thread with a small stack of a fixed size, so that work
+// whose stack grows with its input fails the same way wherever the test runs.
+void RunOnSmallStack(const std::function<void()>& action)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512u << 10), 0);
+    auto body = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    pthread_t thread;
+    int started = pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&action));
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(started, 0);
+    pthread_join(thread, nullptr);
+}
+
+// Each resource of the page dictionary uses the one before it: a path filled
+// with the previous brush, a visual brush showing that path. A clone keeps what
+// every lookup stood for, so its resources hold each other in one long chain;
+// copying and dropping the clone must not take stack space per link.
+TEST(XpsObjectModel, ClonesOfLongLookupChainsAreCopiedAndDroppedWithoutDeepRecursion)
+{
+    constexpr int kLinks = 5'000;
+    std::string entries = "<SolidColorBrush x:Key=\"b0\" Color=\"#FF0000\"/>";
+    for (int n = 1; n <= kLinks; ++n) {
+        std::string link = std::to_string(n);
+        entries += "<Path x:Key=\"p" + link + "\" Fill=\"{StaticResource b" + std::to_string(n - 1) +
+                   "}\"/><VisualBrush x:Key=\"b" + link + "\" Visual=\"{StaticResource p" + link + "}\"/>";
+    }
+    std::string bytes = MinimalPackage("<FixedPage.Resources><ResourceDictionary>" + entries +
+                                       "</ResourceDictionary></FixedPage.Resources><Path Data=\"M 0,0 L 9,9\" "
+                                       "Fill=\"{StaticResource b" + std::to_string(kLinks) + "}\"/>")
+                            .Build();
+    auto package = Factory().CreatePackageFromSource(MemorySource(MakeBytes(bytes.data(), bytes.size())));
+    auto page = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
+    RunOnSmallStack([&] {
+        auto copy = page->Clone();
+        auto fill = copy->GetVisuals().at(0)->GetSlotResolved(Slot::Fill);
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(fill, copy->GetDictionary()->Find("b" + std::to_string(kLinks)));
+        copy.reset();
+        fill.reset();
+    });
+}
+
 TEST(XpsObjectModel, PageSizesLanguagesAndPartNames)
 {
     auto page = NewPage();
@@ -408,6 +462,42 @@ TEST(XpsObjectModel, AbbreviatedPathSyntaxReadsEveryCommand)
     }
     for (const char* bad : {"M 0,0 L 1", "X 1,1", "M 0,0 L 1,1 F1", "M 0,0 A 1,1 0 2 1"}) {
         EXPECT_FALSE(Markup::ParseAbbreviatedGeometry(bad)) << bad;
+    }
+}
+
+// Every number of the markup reads to the float from_chars makes of it, short
+// plain decimals (read on their own path) and all other forms alike.
+TEST(XpsObjectModel, NumbersReadToTheNearestFloat)
+{
+    auto reference = [](std::string_view text) -> std::optional<float> {
+        if (!text.empty() && text.front() == '+') {
+            text.remove_prefix(1);
+        }
+        float value = 0;
+        auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    std::vector<std::string> texts = {"0",         "-0",         "+7",          "5.",          ".5",
+                                      "-.5",       "0.1",        "123.456",     "16777215",    "16777216",
+                                      "16777217",  "1.0000001",  "0.0000000001", "0.00000000001", "9999999.9",
+                                      "-2.5",      "3e2",        "1.5E-3",      "00012.50",    "",
+                                      ".",         "-",          "1.2.3",       "12a",         "1e40"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20'000; ++i) {
+        std::string digits = std::to_string(random() % 100'000'000);
+        std::size_t dot = random() % (digits.size() + 1);
+        texts.push_back((i % 3 == 0 ? "-" : "") + digits.substr(0, dot) + "." + digits.substr(dot));
+    }
+    for (const auto& text : texts) {
+        auto expected = reference(text);
+        auto read = Markup::ParseFloat(text);
+        ASSERT_EQ(read.has_value(), expected.has_value() && std::isfinite(*expected)) << text;
+        if (read) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(*expected)) << text;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "Platform/Xml/XmlSafety.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
 #include "Platform/Xps/XpsTestSupport.h"
 #include "common/TestEnvironment.h"
@@ -411,6 +412,8 @@ TEST(XpsReader, HostileAndBrokenPackagesFailWithTheirPartAndReason)
     lowRatio.maxCompressionRatio = 100;
     ReadLimits smallParts;
     smallParts.maxPartBytes = 4u << 20;
+    ReadLimits fewVisuals;
+    fewVisuals.maxVisualsPerPage = 1'000;
     std::vector<HostileCase> cases = {
         {"not a zip", [] { return std::string("this is not an archive at all, just text"); },
          Codes::OPC_E_ZIP_MISSING_END_OF_CENTRAL_DIRECTORY, {"not a ZIP archive"}},
@@ -525,6 +528,27 @@ TEST(XpsReader, HostileAndBrokenPackagesFailWithTheirPartAndReason)
              return MinimalPackage(nested).Build();
          },
          Codes::XPS_E_INVALID_MARKUP, {"/Documents/1/Pages/1.fpage"}},
+        {"more visuals than the limit",
+         [] {
+             // Nested canvases and paths count alike: 500 x 2 + 1.
+             std::string visuals;
+             for (int i = 0; i < 500; ++i) {
+                 visuals += "<Canvas><Path/></Canvas>";
+             }
+             return MinimalPackage(visuals + "<Canvas/>").Build();
+         },
+         Codes::XPS_E_INVALID_MARKUP, {"/Documents/1/Pages/1.fpage", "more than 1000 visuals"}, fewVisuals},
+        {"element with more attributes than the bound",
+         [] {
+             // Refused on the text, before the parser's cost grows with the square of the count.
+             std::string path = "<Path";
+             for (std::size_t i = 0; i <= Platform::Xml::MaxAttributesPerElement; ++i) {
+                 path += " a" + std::to_string(i) + "=\"\"";
+             }
+             return MinimalPackage(path + "/>").Build();
+         },
+         Codes::XPS_E_INVALID_MARKUP,
+         {"/Documents/1/Pages/1.fpage", "more than " + std::to_string(Platform::Xml::MaxAttributesPerElement) + " attributes"}},
         {"unknown element", [] { return MinimalPackage("<Rectangle Width=\"3\"/>").Build(); },
          Codes::XPS_E_INVALID_MARKUP, {"/Documents/1/Pages/1.fpage", "unknown element Rectangle"}},
         {"unknown attribute", [] { return MinimalPackage("<Path Colour=\"red\" Data=\"M 0,0 L 1,1\"/>").Build(); },

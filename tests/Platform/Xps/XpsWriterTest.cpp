@@ -6,9 +6,12 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
+#include "Platform/Xps/MarkupText.h"
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
 #include "Platform/Xps/XpsTestSupport.h"
@@ -131,6 +134,42 @@ std::shared_ptr<Glyphs> Text(const std::shared_ptr<FontResource>& font, const st
     editor.SetUnicodeString(text);
     editor.ApplyEdits();
     return glyphs;
+}
+
+// Numbers are written as the shortest fixed text that reads back to the same
+// float, whole ones too; markup characters in attribute values are escaped.
+TEST(XpsWriter, NumbersAreShortestFixedTextAndAttributeTextIsEscaped)
+{
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, "0"},          {-0.0f, "0"},           {1.0f, "1"},           {-300.0f, "-300"},
+        {0.1f, "0.1"},        {-123.25f, "-123.25"},  {1e-7f, "0.0000001"},  {16777215.0f, "16777215"},
+        {-16777215.0f, "-16777215"}, {16777216.0f, "16777216"}, {33554432.0f, "33554432"}, {1e10f, "10000000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Markup::FormatFloat(c.value), c.text) << c.text;
+    }
+    // Whatever path a number takes, the text is what std::to_chars makes of it.
+    auto reference = [](float value) {
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        return value == 0.0f ? std::string("0") : std::string(buffer, result.ptr);
+    };
+    for (float value : {0.5f, 96.48f, 1234567.0f, 16777214.0f, 16777218.0f, 3e9f, -2.75e-3f, 8388607.5f}) {
+        for (float step : {-1.0f, 0.0f, 1.0f}) {
+            float nearby = std::nextafter(value, value + step * std::abs(value));
+            EXPECT_EQ(Markup::FormatFloat(nearby), reference(nearby));
+        }
+    }
+
+    std::string escaped;
+    Markup::AppendEscaped(escaped, "plain");
+    Markup::AppendEscaped(escaped, " a&b<c>\"d\te\nf\rg");
+    EXPECT_EQ(escaped, "plain a&amp;b&lt;c&gt;&quot;d&#9;e&#10;f&#13;g");
 }
 
 TEST(XpsWriter, TwoInterleavedDocumentsInTheOrderAStreamingReaderNeeds)
