@@ -18,8 +18,7 @@ struct ActivatableClass
 };
 
 // The factory of a class made with its default constructor.
-template <class Class>
-class DefaultFactory final : public RuntimeObject<IActivationFactory>
+template <class Class> class DefaultFactory final : public RuntimeObject<IActivationFactory>
 {
   public:
     HRESULT ActivateInstance(IInspectable** instance) noexcept override
@@ -36,8 +35,7 @@ class DefaultFactory final : public RuntimeObject<IActivationFactory>
     const char* GetRuntimeClassName() const noexcept override { return Class::RuntimeClassName; }
 };
 
-template <class Class>
-IActivationFactory* MakeDefaultFactory()
+template <class Class> IActivationFactory* MakeDefaultFactory()
 {
     return new DefaultFactory<Class>();
 }

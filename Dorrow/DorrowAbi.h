@@ -118,11 +118,11 @@ class IPrinterAccessor : public IInspectable
 // CLASS_E_CLASSNOTAVAILABLE with a null factory for a name the library does
 // not make.
 inline constexpr const char* GetActivationFactoryFunctionName = "DorrowGetActivationFactory";
-using GetActivationFactoryFunction = HRESULT (*)(const char* className, IActivationFactory** factory) noexcept;
+using GetActivationFactoryFunction = HRESULT (*)(const char* className,
+                                                 IActivationFactory** factory) noexcept;
 
 // One reference to a library object, released when the Ref goes.
-template <class T>
-class Ref
+template <class T> class Ref
 {
   public:
     Ref() = default;
@@ -162,8 +162,7 @@ class Ref
     T* Detach() noexcept { return std::exchange(m_object, nullptr); }
 
     // The object's interface U, through QueryInterface.
-    template <class U>
-    HRESULT As(Ref<U>& result) const noexcept
+    template <class U> HRESULT As(Ref<U>& result) const noexcept
     {
         return m_object->QueryInterface(U::InterfaceName, reinterpret_cast<void**>(result.Put()));
     }

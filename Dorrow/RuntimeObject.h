@@ -15,8 +15,7 @@ namespace Dorrow {
 
 // An object implementing `Interface` (which derives from IInspectable). It
 // starts with one reference, held by whoever made it.
-template <class Interface>
-class RuntimeObject : public Interface
+template <class Interface> class RuntimeObject : public Interface
 {
   public:
     RuntimeObject() = default;
@@ -63,8 +62,7 @@ class RuntimeObject : public Interface
 
 // Runs an operation's work (which returns its HRESULT) so that no exception
 // leaves the library: each kind of failure becomes its HRESULT.
-template <class Work>
-HRESULT Guarded(Work&& work) noexcept
+template <class Work> HRESULT Guarded(Work&& work) noexcept
 {
     try {
         return work();

@@ -160,14 +160,12 @@ void PrinterFormsStore::CheckFormName(std::string_view formName)
 
 PrinterFormsStore::PrinterFormsStore(std::filesystem::path folder, int folderDescriptor)
     : m_folder(std::move(folder)), m_formsFile(m_folder / FormsFileName), m_folderDescriptor(folderDescriptor)
-{
-}
+{}
 
 PrinterFormsStore::PrinterFormsStore(PrinterFormsStore&& other) noexcept
     : m_folder(std::move(other.m_folder)), m_formsFile(std::move(other.m_formsFile)),
       m_folderDescriptor(std::exchange(other.m_folderDescriptor, -1))
-{
-}
+{}
 
 PrinterFormsStore& PrinterFormsStore::operator=(PrinterFormsStore&& other) noexcept
 {
@@ -216,8 +214,8 @@ bool PrinterFormsStore::Add(std::string_view formName)
     const Storage::FileLock lock(m_folder / LockFileName, Storage::FileLock::Kind::Exclusive);
     Content content = Read();
     if (!content.damage.empty()) {
-        throw std::runtime_error("cannot add the form \"" + std::string(formName) + "\": " +
-                                 m_formsFile.string() + " is damaged (" + content.damage + ")");
+        throw std::runtime_error("cannot add the form \"" + std::string(formName) +
+                                 "\": " + m_formsFile.string() + " is damaged (" + content.damage + ")");
     }
     if (std::find(content.names.begin(), content.names.end(), formName) != content.names.end()) {
         return false;

@@ -22,7 +22,8 @@ namespace {
 constexpr const char* FunctionName = "PrintSupportExtensionBackGroundTask.CheckOsFormsUpdate";
 constexpr const char* UserDefinedSizeFileName = "UserDefinedSizeYamlFile.yml";
 
-bool EverySizeHasItsForm(const std::optional<UserDefinedSizeYamlFile>& record, const std::vector<std::string>& forms)
+bool EverySizeHasItsForm(const std::optional<UserDefinedSizeYamlFile>& record,
+                         const std::vector<std::string>& forms)
 {
     if (!record || !record->Paper) {
         return true;
@@ -40,8 +41,8 @@ void MarkForUpdate(LogName category, const std::string& path, const std::string&
     std::optional<UserDefinedSizeYamlFile> record =
         YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(category, path);
     if (!record) {
-        DebugUtil::GetInstance().WriteTextLogs(category, FunctionName,
-                                               std::string(UserDefinedSizeFileName) + " is gone, nothing marked");
+        DebugUtil::GetInstance().WriteTextLogs(
+            category, FunctionName, std::string(UserDefinedSizeFileName) + " is gone, nothing marked");
         return;
     }
     if (!record->UpdatePrint) {
@@ -51,7 +52,7 @@ void MarkForUpdate(LogName category, const std::string& path, const std::string&
     YamlFileUtil::SaveYamlContentFromPath(category, path, *record);
 }
 
-}  // namespace
+} // namespace
 
 bool CheckOsFormsUpdate(const std::string& validPrinterName)
 {
@@ -59,7 +60,8 @@ bool CheckOsFormsUpdate(const std::string& validPrinterName)
     const LogName category =
         log.IsOutputLogFile(LogName::CHANGEPRINTERQUEUE) ? LogName::CHANGEPRINTERQUEUE : LogName::NOTOUTPUT;
     try {
-        const std::vector<std::string> forms = RegisteredPaperSizeInWin::GetFormPaperNames(validPrinterName, category);
+        const std::vector<std::string> forms =
+            RegisteredPaperSizeInWin::GetFormPaperNames(validPrinterName, category);
         const std::string path = YamlFileUtil::GetYamlPath(UserDefinedSizeFileName);
         if (EverySizeHasItsForm(YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(category, path),
                                 forms)) {
@@ -73,4 +75,4 @@ bool CheckOsFormsUpdate(const std::string& validPrinterName)
     return false;
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -15,4 +15,4 @@ namespace Tasks {
 // its form (also when there are no sizes or no readable file).
 bool CheckOsFormsUpdate(const std::string& validPrinterName);
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -18,9 +18,11 @@ std::vector<std::string> RegisteredPaperSizeInWin::GetFormPaperNames(const std::
     int32_t status = 0;
     try {
         accessor = DorrowActivation::ActivateInstance<Dorrow::IPrinterAccessor>("Dorrow.PrinterAccessor");
-        DorrowActivation::Check(accessor->OpenPrinter(printerName.c_str(), &status), "PrinterAccessor.OpenPrinter");
+        DorrowActivation::Check(accessor->OpenPrinter(printerName.c_str(), &status),
+                                "PrinterAccessor.OpenPrinter");
     } catch (const std::exception& e) {
-        log.WriteTextLogs(logName, "RegisteredPaperSizeInWin.GetFormPaperNames", std::string("exception:") + e.what());
+        log.WriteTextLogs(logName, "RegisteredPaperSizeInWin.GetFormPaperNames",
+                          std::string("exception:") + e.what());
         return {};
     }
     if (status != 0) {
@@ -49,4 +51,4 @@ std::vector<std::string> RegisteredPaperSizeInWin::GetFormPaperNames(const std::
     return names;
 }
 
-}  // namespace Tasks
+} // namespace Tasks

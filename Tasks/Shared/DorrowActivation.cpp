@@ -37,21 +37,23 @@ Dorrow::GetActivationFactoryFunction LoadFactoryFunction()
     }
     void* symbol = ::dlsym(library, Dorrow::GetActivationFactoryFunctionName);
     if (symbol == nullptr) {
-        throw DorrowError(path.string() + " has no " + Dorrow::GetActivationFactoryFunctionName, Dorrow::E_FAIL);
+        throw DorrowError(path.string() + " has no " + Dorrow::GetActivationFactoryFunctionName,
+                          Dorrow::E_FAIL);
     }
     function = reinterpret_cast<Dorrow::GetActivationFactoryFunction>(symbol);
     return function;
 }
 
-}  // namespace
+} // namespace
 
-DorrowError::DorrowError(const std::string& what, Dorrow::HRESULT code) : std::runtime_error(what), m_code(code)
-{
-}
+DorrowError::DorrowError(const std::string& what, Dorrow::HRESULT code)
+    : std::runtime_error(what), m_code(code)
+{}
 
 std::filesystem::path DorrowActivation::LibraryPath()
 {
-    if (const char* configured = std::getenv("LUMETRA_DORROW_LIBRARY"); configured != nullptr && *configured != '\0') {
+    if (const char* configured = std::getenv("LUMETRA_DORROW_LIBRARY");
+        configured != nullptr && *configured != '\0') {
         return configured;
     }
     std::error_code error;
@@ -91,4 +93,4 @@ std::vector<std::string> DorrowActivation::ToStrings(const Dorrow::IStringVector
     return texts;
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

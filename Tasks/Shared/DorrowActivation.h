@@ -13,11 +13,11 @@ namespace Tasks::Shared {
 // A failed operation of Dorrow: its HRESULT, and what failed.
 class DorrowError : public std::runtime_error
 {
-public:
+  public:
     DorrowError(const std::string& what, Dorrow::HRESULT code);
     Dorrow::HRESULT Code() const { return m_code; }
 
-private:
+  private:
     Dorrow::HRESULT m_code;
 };
 
@@ -27,7 +27,7 @@ private:
 // for the class's factory.
 class DorrowActivation
 {
-public:
+  public:
     // Where the library is loaded from: $LUMETRA_DORROW_LIBRARY when set and
     // not empty, else libdorrow.so beside the running executable when it is
     // there, else the library of the build.
@@ -42,8 +42,7 @@ public:
     // A new instance of the class, made with its default constructor, as its
     // interface `Interface`. Throws DorrowError naming the class when the
     // library cannot be loaded or any step fails.
-    template <class Interface>
-    static Dorrow::Ref<Interface> ActivateInstance(const std::string& className)
+    template <class Interface> static Dorrow::Ref<Interface> ActivateInstance(const std::string& className)
     {
         Dorrow::Ref<Dorrow::IActivationFactory> factory;
         Check(GetActivationFactory(className, factory), "activating " + className);
@@ -62,4 +61,4 @@ public:
     static std::vector<std::string> ToStrings(const Dorrow::IStringVector& list);
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -46,9 +46,9 @@ TEST(DorrowActivationTest, LoadsTheLibraryAndMakesThePrinterAccessorByName)
 TEST(DorrowActivationTest, OtherClassNamesAreNotAvailable)
 {
     const char* const names[] = {
-        "Dorrow.XpsSequentialDocument", "Dorrow.XpsPageParse", "Dorrow.XpsPageWrapper", "Dorrow.XpsDataProvider",
-        "Dorrow.XpsCopyCollate",        "dorrow.printeraccessor", "Dorrow.PrinterAccessor ", "Dorrow.PrinterAccesso",
-        "",
+        "Dorrow.XpsSequentialDocument", "Dorrow.XpsPageParse",   "Dorrow.XpsPageWrapper",
+        "Dorrow.XpsDataProvider",       "Dorrow.XpsCopyCollate", "dorrow.printeraccessor",
+        "Dorrow.PrinterAccessor ",      "Dorrow.PrinterAccesso", "",
     };
     for (const char* name : names) {
         Ref<IActivationFactory> factory;

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +43,10 @@ class PrinterFormsStoreTest : public testing::Test
         return std::move(*store);
     }
 
-    static std::filesystem::path FormsFile() { return CapabilitiesStore::PrinterFolder(Printer) / "forms.txt"; }
+    static std::filesystem::path FormsFile()
+    {
+        return CapabilitiesStore::PrinterFolder(Printer) / "forms.txt";
+    }
 
     Lumetra::Testing::ScopedDataHome m_home;
 };
@@ -80,7 +83,8 @@ TEST_F(PrinterFormsStoreTest, AddsDeletesAndReplacesInOrder)
     for (const auto& entry : std::filesystem::directory_iterator(CapabilitiesStore::PrinterFolder(Printer))) {
         files.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(files, (std::set<std::string>{"forms.txt", ".forms.lock"})) << "no temporary file is left behind";
+    EXPECT_EQ(files, (std::set<std::string>{"forms.txt", ".forms.lock"}))
+        << "no temporary file is left behind";
 }
 
 TEST_F(PrinterFormsStoreTest, OpensOnlyAPrinterWhoseFolderExists)
@@ -97,8 +101,8 @@ TEST_F(PrinterFormsStoreTest, RefusesNamesThatCannotBeOneLine)
 {
     PrinterFormsStore store = OpenStore();
     store.ReplaceAll({"Kept"});
-    const std::string names[] = {"", "Two\nLines", "Two\rLines", std::string("Nul\0Byte", 8), "Latin1 \xE9",
-                                 "\xC0\xAF"};
+    const std::string names[] = {
+        "", "Two\nLines", "Two\rLines", std::string("Nul\0Byte", 8), "Latin1 \xE9", "\xC0\xAF"};
     for (const std::string& name : names) {
         try {
             store.Add(name);
@@ -129,7 +133,8 @@ TEST_F(PrinterFormsStoreTest, DamagedFileIsLoggedKeptAndReadsAsNoForms)
         {"A4\r\nLetter\r\n", "carriage return"},
     };
     std::vector<std::string> logged;
-    Platform::SetPlatformLogSink([&](std::string_view, std::string_view reason) { logged.emplace_back(reason); });
+    Platform::SetPlatformLogSink(
+        [&](std::string_view, std::string_view reason) { logged.emplace_back(reason); });
     PrinterFormsStore store = OpenStore();
     for (const Case& c : cases) {
         logged.clear();

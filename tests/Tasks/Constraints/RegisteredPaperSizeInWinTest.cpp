@@ -46,7 +46,7 @@ constexpr const char* Printer = "Front Desk";
 // A test data folder with the ChangePrintQueue log switched on.
 class PrinterFormsTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_savedLevels = DebugUtil::GetInstance().LogLevelList();
@@ -97,7 +97,7 @@ protected:
     DebugUtil::LogLevelMap m_savedLevels;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PrinterFormsTest, FormNamesComeInTheirStoredOrder)
 {
@@ -137,11 +137,13 @@ TEST_F(PrinterFormsTest, NoFormsLogsTheAccessorsErrorCode)
         if (c.formsFile) {
             Lumetra::Testing::WriteFile(formsFile, *c.formsFile);
         }
-        EXPECT_THAT(RegisteredPaperSizeInWin::GetFormPaperNames(Printer, LogName::CHANGEPRINTERQUEUE), IsEmpty())
+        EXPECT_THAT(RegisteredPaperSizeInWin::GetFormPaperNames(Printer, LogName::CHANGEPRINTERQUEUE),
+                    IsEmpty())
             << c.what;
-        EXPECT_THAT(Log(), HasSubstr(std::string("], Function Name = RegisteredPaperSizeInWin.GetFormPaperNames, "
-                                                 "log Reason = ") +
-                                     c.reason + "\r\n"))
+        EXPECT_THAT(Log(),
+                    HasSubstr(std::string("], Function Name = RegisteredPaperSizeInWin.GetFormPaperNames, "
+                                          "log Reason = ") +
+                              c.reason + "\r\n"))
             << c.what;
     }
 }
@@ -151,7 +153,7 @@ TEST_F(PrinterFormsTest, CheckMarksThePrinterAtTheFirstSizeWithoutAForm)
     struct Case
     {
         const char* what;
-        std::optional<std::vector<std::string>> forms;  // none: the printer is not known
+        std::optional<std::vector<std::string>> forms; // none: the printer is not known
         std::vector<std::string> sizes;
         bool passes;
     };
@@ -173,10 +175,12 @@ TEST_F(PrinterFormsTest, CheckMarksThePrinterAtTheFirstSizeWithoutAForm)
         EXPECT_EQ(CheckOsFormsUpdate(Printer), c.passes) << c.what;
         const UserDefinedSizeYamlFile file = ReadSizes();
         ASSERT_TRUE(file.UpdatePrint) << c.what;
-        EXPECT_EQ(*file.UpdatePrint, (YamlIntegerMap{{"Other Printer", 0}, {Printer, c.passes ? 0 : 1}})) << c.what;
+        EXPECT_EQ(*file.UpdatePrint, (YamlIntegerMap{{"Other Printer", 0}, {Printer, c.passes ? 0 : 1}}))
+            << c.what;
         EXPECT_EQ(file.CustomDefinedPaperSizeCount, 7) << c.what;
-        const std::string failed = "], Function Name = PrintSupportExtensionBackGroundTask.CheckOsFormsUpdate, "
-                                   "log Reason = Failed to update the OS Forms\r\n";
+        const std::string failed =
+            "], Function Name = PrintSupportExtensionBackGroundTask.CheckOsFormsUpdate, "
+            "log Reason = Failed to update the OS Forms\r\n";
         EXPECT_EQ(Log().find(failed) != std::string::npos, !c.passes) << c.what;
     }
 }
