@@ -1,0 +1,96 @@
+#include "Tasks/Shared/DorrowActivation.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+namespace Tasks::Shared {
+namespace {
+
+constexpr const char* LibraryFileName = "libdorrow.so";
+
+std::string HResultText(Dorrow::HRESULT code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+    return text;
+}
+
+// The library's factory function, loaded on first use. A failed load is not
+// kept: the next activation tries again.
+Dorrow::GetActivationFactoryFunction LoadFactoryFunction()
+{
+    static std::mutex mutex;
+    static Dorrow::GetActivationFactoryFunction function = nullptr;
+    std::lock_guard lock(mutex);
+    if (function != nullptr) {
+        return function;
+    }
+    const std::filesystem::path path = DorrowActivation::LibraryPath();
+    // Never closed: the objects the library hands out run its code.
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        throw DorrowError("cannot load " + path.string() + ": " + ::dlerror(), Dorrow::E_FAIL);
+    }
+    void* symbol = ::dlsym(library, Dorrow::GetActivationFactoryFunctionName);
+    if (symbol == nullptr) {
+        throw DorrowError(path.string() + " has no " + Dorrow::GetActivationFactoryFunctionName,
+                          Dorrow::E_FAIL);
+    }
+    function = reinterpret_cast<Dorrow::GetActivationFactoryFunction>(symbol);
+    return function;
+}
+
+} // namespace
+
+DorrowError::DorrowError(const std::string& what, Dorrow::HRESULT code)
+    : std::runtime_error(what), m_code(code)
+{}
+
+std::filesystem::path DorrowActivation::LibraryPath()
+{
+    if (const char* configured = std::getenv("LUMETRA_DORROW_LIBRARY");
+        configured != nullptr && *configured != '\0') {
+        return configured;
+    }
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = executable.parent_path() / LibraryFileName;
+        if (std::filesystem::is_regular_file(beside, error)) {
+            return beside;
+        }
+    }
+    return LUMETRA_DORROW_BUILD_LIBRARY;
+}
+
+Dorrow::HRESULT DorrowActivation::GetActivationFactory(const std::string& className,
+                                                       Dorrow::Ref<Dorrow::IActivationFactory>& factory)
+{
+    return LoadFactoryFunction()(className.c_str(), factory.Put());
+}
+
+void DorrowActivation::Check(Dorrow::HRESULT result, std::string_view operation)
+{
+    if (Dorrow::Failed(result)) {
+        throw DorrowError(std::string(operation) + " failed: HRESULT " + HResultText(result), result);
+    }
+}
+
+std::vector<std::string> DorrowActivation::ToStrings(const Dorrow::IStringVector& list)
+{
+    std::vector<std::string> texts;
+    const uint32_t size = list.Size();
+    texts.reserve(size);
+    for (uint32_t index = 0; index < size; ++index) {
+        const char* text = nullptr;
+        Check(list.GetAt(index, &text), "reading a text of a list");
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+} // namespace Tasks::Shared
