@@ -97,7 +97,7 @@ std::string SerializeList(const IppAttributeMap& attributes)
 
 std::string Two(int value)
 {
-    char buffer[8];
+    char buffer[16];
     std::snprintf(buffer, sizeof(buffer), "%02d", value);
     return buffer;
 }
