@@ -50,4 +50,4 @@ std::int32_t ToMicrometres(std::int32_t hundredthsOfMillimetre, std::string_view
     return static_cast<std::int32_t>(micrometres);
 }
 
-}  // namespace Tasks::MediaAttributeReader
+} // namespace Tasks::MediaAttributeReader

@@ -18,6 +18,10 @@
 
 namespace Tasks::MediaAttributeReader {
 
+// The members of a "media-size" collection.
+inline constexpr std::string_view kXDimension = "x-dimension";
+inline constexpr std::string_view kYDimension = "y-dimension";
+
 // The values of the attribute (DevCapsUtil::GetAttributeValue); empty when it
 // is absent, and also when its kind does not hold T, which is logged under
 // logName with the function name given.
@@ -51,4 +55,4 @@ std::optional<Platform::Ipp::IppIntegerRange> FirstRange(const Platform::Ipp::Ip
 // do not fit in 32 bits throws std::out_of_range naming `what`.
 std::int32_t ToMicrometres(std::int32_t hundredthsOfMillimetre, std::string_view what);
 
-}  // namespace Tasks::MediaAttributeReader
+} // namespace Tasks::MediaAttributeReader

@@ -24,8 +24,6 @@ using K = Platform::Ipp::IppAttributeValueKind;
 using Shared::LogName;
 
 constexpr std::string_view kFunction = "MediaCollaboration.Instance";
-constexpr std::string_view kXDimension = "x-dimension";
-constexpr std::string_view kYDimension = "y-dimension";
 
 // The hagaki (Japanese postcard) media types, PDC names without prefix.
 constexpr std::array<std::string_view, 6> kHagakiMediaTypes = {
@@ -48,7 +46,8 @@ struct SizeIndexEntry
 
 std::vector<SizeIndexEntry> BuildSizeIndex(const IppAttributeMap* attributes, LogName logName)
 {
-    const auto names = ReadValues<std::string>(attributes, IppAttributeName::MediaSupported, logName, kFunction);
+    const auto names =
+        ReadValues<std::string>(attributes, IppAttributeName::MediaSupported, logName, kFunction);
     const auto sizes =
         ReadValues<IppAttributeMap>(attributes, IppAttributeName::MediaSizeSupported, logName, kFunction);
     std::vector<SizeIndexEntry> index;
@@ -67,19 +66,6 @@ std::optional<std::string> FirstKeyword(const IppAttributeMap& map, std::string_
     return values.empty() ? std::nullopt : std::optional<std::string>(values.front());
 }
 
-// What one database entry says, before it becomes an item of either table.
-struct EntryFields
-{
-    std::optional<std::string> MediaType;
-    std::optional<std::string> InputBin;
-    std::int32_t Bottom = 0;
-    std::int32_t Left = 0;
-    std::int32_t Right = 0;
-    std::int32_t Top = 0;
-    std::optional<std::string> FeedDirection;
-    std::int32_t FeedOrientation = 3;
-};
-
 // A margin in micrometres; a missing one, and a negative one (logged), is the
 // stand-in -1 times 10.
 std::int32_t ReadMargin(const IppAttributeMap& entry, std::string_view name, std::int32_t missing,
@@ -90,15 +76,15 @@ std::int32_t ReadMargin(const IppAttributeMap& entry, std::string_view name, std
         return ToMicrometres(missing, name);
     }
     if (*margin < 0) {
-        Shared::DebugUtil::GetInstance().WriteTextLogs(
-            logName, kFunction, where + ": negative " + std::string(name) + " " + std::to_string(*margin) +
-                                    " read as missing");
+        Shared::DebugUtil::GetInstance().WriteTextLogs(logName, kFunction,
+                                                       where + ": negative " + std::string(name) + " " +
+                                                           std::to_string(*margin) + " read as missing");
         return ToMicrometres(missing, name);
     }
     return ToMicrometres(*margin, name);
 }
 
-void ReadFeed(const IppAttributeMap& entry, EntryFields& fields, LogName logName)
+void ReadFeed(const IppAttributeMap& entry, MediaCollaborationCustomItem& fields, LogName logName)
 {
     const auto properties =
         ReadValues<IppAttributeMap>(&entry, IppAttributeName::MediaSourceProperties, logName, kFunction);
@@ -122,8 +108,7 @@ void ReadFeed(const IppAttributeMap& entry, EntryFields& fields, LogName logName
     fields.FeedOrientation = orientation;
 }
 
-template <typename T>
-std::vector<T> Distinct(std::vector<T> values)
+template <typename T> std::vector<T> Distinct(std::vector<T> values)
 {
     std::vector<T> result;
     for (auto& value : values) {
@@ -134,7 +119,23 @@ std::vector<T> Distinct(std::vector<T> values)
     return result;
 }
 
-}  // namespace
+// The distinct values of one field of the entries whose key field equals the
+// key (a none equals a none), in first-occurrence order.
+template <typename Key, typename Value>
+std::vector<Value> DistinctWhere(const std::vector<MediaCollaborationItem>& entries,
+                                 Key MediaCollaborationItem::*keyField, const std::optional<std::string>& key,
+                                 Value MediaCollaborationItem::*valueField)
+{
+    std::vector<Value> values;
+    for (const auto& item : entries) {
+        if (key == item.*keyField) {
+            values.push_back(item.*valueField);
+        }
+    }
+    return Distinct(std::move(values));
+}
+
+} // namespace
 
 bool MediaCollaborationDetail::IsHagakiMediaType(std::string_view bareName)
 {
@@ -146,8 +147,8 @@ MediaCollaboration::MediaCollaboration(std::shared_ptr<const Platform::Ipp::IppA
     : _attributes(std::move(attributes)), _logName(logName)
 {
     ReadDatabase(logName);
-    Shared::DebugUtil::GetInstance().WriteTextLogs(logName, kFunction,
-                                                   "MediaCollaboration:" + std::to_string(_mediaColDatabase.size()));
+    Shared::DebugUtil::GetInstance().WriteTextLogs(
+        logName, kFunction, "MediaCollaboration:" + std::to_string(_mediaColDatabase.size()));
 }
 
 void MediaCollaboration::ReadDatabase(Shared::LogName logName)
@@ -164,7 +165,8 @@ void MediaCollaboration::ReadDatabase(Shared::LogName logName)
         const IppAttributeMap& entry = database[i];
         const std::string where = "media-col-database entry " + std::to_string(i);
         try {
-            const auto mediaSizes = ReadValues<IppAttributeMap>(&entry, IppAttributeName::MediaSize, logName, kFunction);
+            const auto mediaSizes =
+                ReadValues<IppAttributeMap>(&entry, IppAttributeName::MediaSize, logName, kFunction);
             const IppAttributeMap mediaSize = mediaSizes.empty() ? IppAttributeMap() : mediaSizes.front();
 
             if (mediaSize.empty() || !DevCapsUtil::ContainsAttributes(mediaSize, kXDimension) ||
@@ -175,7 +177,8 @@ void MediaCollaboration::ReadDatabase(Shared::LogName logName)
             }
 
             // Counted also for an entry whose size matches no media-supported name.
-            EntryFields fields;
+            // What both tables hold; the range bounds are filled for a custom entry.
+            MediaCollaborationCustomItem fields;
             const std::optional<std::string> mediaTypeKeyword =
                 FirstKeyword(entry, IppAttributeName::MediaType, logName);
             if (!_isMediaColHagakiMediaTypeExist && mediaTypeKeyword.has_value()) {
@@ -184,23 +187,27 @@ void MediaCollaboration::ReadDatabase(Shared::LogName logName)
                     bare.has_value() && MediaCollaborationDetail::IsHagakiMediaType(*bare);
             }
 
-            fields.MediaType = IppToPdcDictionaryExtension::ToPdcNameWithPrefix(mediaTypes, mediaTypeKeyword,
-                                                                                std::string("MediaTypeDictionary"));
+            fields.MediaType = IppToPdcDictionaryExtension::ToPdcNameWithPrefix(
+                mediaTypes, mediaTypeKeyword, std::string("MediaTypeDictionary"));
             fields.InputBin = IppToPdcDictionaryExtension::ToPdcNameWithPrefix(
                 inputBins, FirstKeyword(entry, IppAttributeName::MediaSource, logName),
                 std::string("InputBinDictionary"));
-            fields.Bottom = ReadMargin(entry, IppAttributeName::MediaBottomMargin, _notBorderlessValue, where, logName);
-            fields.Left = ReadMargin(entry, IppAttributeName::MediaLeftMargin, _notBorderlessValue, where, logName);
-            fields.Right = ReadMargin(entry, IppAttributeName::MediaRightMargin, _notBorderlessValue, where, logName);
-            fields.Top = ReadMargin(entry, IppAttributeName::MediaTopMargin, _notBorderlessValue, where, logName);
+            auto margin = [&](const std::string& name) {
+                return ReadMargin(entry, name, _notBorderlessValue, where, logName);
+            };
+            fields.MediaBottomMargin = margin(IppAttributeName::MediaBottomMargin);
+            fields.MediaLeftMargin = margin(IppAttributeName::MediaLeftMargin);
+            fields.MediaRightMargin = margin(IppAttributeName::MediaRightMargin);
+            fields.MediaTopMargin = margin(IppAttributeName::MediaTopMargin);
             ReadFeed(entry, fields, logName);
 
             if (HasKind(mediaSize, kXDimension, K::Integer) && HasKind(mediaSize, kYDimension, K::Integer)) {
                 const std::int32_t width = FirstInteger(mediaSize, kXDimension).value_or(0);
                 const std::int32_t height = FirstInteger(mediaSize, kYDimension).value_or(0);
-                const auto found = std::find_if(sizeIndex.begin(), sizeIndex.end(), [&](const SizeIndexEntry& size) {
-                    return size.X == width && size.Y == height;
-                });
+                const auto found =
+                    std::find_if(sizeIndex.begin(), sizeIndex.end(), [&](const SizeIndexEntry& size) {
+                        return size.X == width && size.Y == height;
+                    });
                 if (found == sizeIndex.end()) {
                     continue;
                 }
@@ -210,9 +217,10 @@ void MediaCollaboration::ReadDatabase(Shared::LogName logName)
                     continue;
                 }
                 _mediaColDatabase.push_back(MediaCollaborationItem{
-                    std::move(*paperSize), fields.MediaType, fields.InputBin, ToMicrometres(width, kXDimension),
-                    ToMicrometres(height, kYDimension), fields.Bottom, fields.Left, fields.Right, fields.Top,
-                    fields.FeedDirection, fields.FeedOrientation});
+                    std::move(*paperSize), fields.MediaType, fields.InputBin,
+                    ToMicrometres(width, kXDimension), ToMicrometres(height, kYDimension),
+                    fields.MediaBottomMargin, fields.MediaLeftMargin, fields.MediaRightMargin,
+                    fields.MediaTopMargin, fields.FeedDirection, fields.FeedOrientation});
                 continue;
             }
 
@@ -220,95 +228,68 @@ void MediaCollaboration::ReadDatabase(Shared::LogName logName)
             const auto y = FirstRange(mediaSize, kYDimension);
             if (!x.has_value() || !y.has_value()) {
                 Shared::DebugUtil::GetInstance().WriteTextLogs(
-                    logName, kFunction, where + " skipped: media-size dimensions are neither integers nor ranges");
+                    logName, kFunction,
+                    where + " skipped: media-size dimensions are neither integers nor ranges");
                 continue;
             }
             if (x->Start > x->End || y->Start > y->End) {
                 Shared::DebugUtil::GetInstance().WriteTextLogs(
-                    logName, kFunction, where + " skipped: a media-size range whose minimum exceeds its maximum");
+                    logName, kFunction,
+                    where + " skipped: a media-size range whose minimum exceeds its maximum");
                 continue;
             }
-            _mediaColCustomDatabase.push_back(MediaCollaborationCustomItem{
-                fields.MediaType, fields.InputBin, ToMicrometres(x->Start, kXDimension),
-                ToMicrometres(x->End, kXDimension), ToMicrometres(y->Start, kYDimension),
-                ToMicrometres(y->End, kYDimension), fields.Bottom, fields.Left, fields.Right, fields.Top,
-                fields.FeedDirection, fields.FeedOrientation});
+            fields.WidthMin = ToMicrometres(x->Start, kXDimension);
+            fields.WidthMax = ToMicrometres(x->End, kXDimension);
+            fields.HeightMin = ToMicrometres(y->Start, kYDimension);
+            fields.HeightMax = ToMicrometres(y->End, kYDimension);
+            _mediaColCustomDatabase.push_back(std::move(fields));
         } catch (const std::exception& e) {
-            Shared::DebugUtil::GetInstance().WriteTextLogs(logName, kFunction, where + " skipped: " + e.what());
+            Shared::DebugUtil::GetInstance().WriteTextLogs(logName, kFunction,
+                                                           where + " skipped: " + e.what());
         }
     }
 }
 
-std::vector<std::string> MediaCollaboration::GetValidPaperSizeListWithInputBin(
-    const std::optional<std::string>& inputBin) const
+std::vector<std::string>
+MediaCollaboration::GetValidPaperSizeListWithInputBin(const std::optional<std::string>& inputBin) const
 {
-    std::vector<std::string> sizes;
-    for (const auto& item : _mediaColDatabase) {
-        if (item.InputBin == inputBin) {
-            sizes.push_back(item.PaperSize);
-        }
-    }
-    return Distinct(std::move(sizes));
+    return DistinctWhere(_mediaColDatabase, &MediaCollaborationItem::InputBin, inputBin,
+                         &MediaCollaborationItem::PaperSize);
 }
 
-std::vector<std::optional<std::string>> MediaCollaboration::GetValidMediaTypeListWithInputBin(
-    const std::optional<std::string>& inputBin) const
+std::vector<std::optional<std::string>>
+MediaCollaboration::GetValidMediaTypeListWithInputBin(const std::optional<std::string>& inputBin) const
 {
-    std::vector<std::optional<std::string>> types;
-    for (const auto& item : _mediaColDatabase) {
-        if (item.InputBin == inputBin) {
-            types.push_back(item.MediaType);
-        }
-    }
-    return Distinct(std::move(types));
+    return DistinctWhere(_mediaColDatabase, &MediaCollaborationItem::InputBin, inputBin,
+                         &MediaCollaborationItem::MediaType);
 }
 
-std::vector<std::optional<std::string>> MediaCollaboration::GetValidMediaTypeListWithPaperSize(
-    const std::optional<std::string>& paperSize) const
+std::vector<std::optional<std::string>>
+MediaCollaboration::GetValidMediaTypeListWithPaperSize(const std::optional<std::string>& paperSize) const
 {
-    std::vector<std::optional<std::string>> types;
-    for (const auto& item : _mediaColDatabase) {
-        if (paperSize == item.PaperSize) {
-            types.push_back(item.MediaType);
-        }
-    }
-    return Distinct(std::move(types));
+    return DistinctWhere(_mediaColDatabase, &MediaCollaborationItem::PaperSize, paperSize,
+                         &MediaCollaborationItem::MediaType);
 }
 
-std::vector<std::optional<std::string>> MediaCollaboration::GetValidInputBinListWithPaperSize(
-    const std::optional<std::string>& paperSize) const
+std::vector<std::optional<std::string>>
+MediaCollaboration::GetValidInputBinListWithPaperSize(const std::optional<std::string>& paperSize) const
 {
-    std::vector<std::optional<std::string>> bins;
-    for (const auto& item : _mediaColDatabase) {
-        if (paperSize == item.PaperSize) {
-            bins.push_back(item.InputBin);
-        }
-    }
-    return Distinct(std::move(bins));
+    return DistinctWhere(_mediaColDatabase, &MediaCollaborationItem::PaperSize, paperSize,
+                         &MediaCollaborationItem::InputBin);
 }
 
-std::vector<std::string> MediaCollaboration::GetValidPaperSizeListWithMediaType(
-    const std::optional<std::string>& mediaType) const
+std::vector<std::string>
+MediaCollaboration::GetValidPaperSizeListWithMediaType(const std::optional<std::string>& mediaType) const
 {
-    std::vector<std::string> sizes;
-    for (const auto& item : _mediaColDatabase) {
-        if (item.MediaType == mediaType) {
-            sizes.push_back(item.PaperSize);
-        }
-    }
-    return Distinct(std::move(sizes));
+    return DistinctWhere(_mediaColDatabase, &MediaCollaborationItem::MediaType, mediaType,
+                         &MediaCollaborationItem::PaperSize);
 }
 
-std::vector<std::optional<std::string>> MediaCollaboration::GetValidInputBinListWithMediaType(
-    const std::optional<std::string>& mediaType) const
+std::vector<std::optional<std::string>>
+MediaCollaboration::GetValidInputBinListWithMediaType(const std::optional<std::string>& mediaType) const
 {
-    std::vector<std::optional<std::string>> bins;
-    for (const auto& item : _mediaColDatabase) {
-        if (item.MediaType == mediaType) {
-            bins.push_back(item.InputBin);
-        }
-    }
-    return Distinct(std::move(bins));
+    return DistinctWhere(_mediaColDatabase, &MediaCollaborationItem::MediaType, mediaType,
+                         &MediaCollaborationItem::InputBin);
 }
 
 namespace {
@@ -325,7 +306,7 @@ std::string_view WithoutPsk(std::string_view name)
     return name.starts_with(psk) ? name.substr(psk.size()) : name;
 }
 
-}  // namespace
+} // namespace
 
 bool MediaCollaboration::IsSupportBorderless() const
 {
@@ -338,9 +319,10 @@ bool MediaCollaboration::IsSupportBorderlessPaperSize(const std::optional<std::s
         return false;
     }
     const std::string_view wanted = WithoutPsk(*paperSize);
-    return std::any_of(_mediaColDatabase.begin(), _mediaColDatabase.end(), [&](const MediaCollaborationItem& item) {
-        return WithoutPsk(item.PaperSize) == wanted && HasNoMargins(item);
-    });
+    return std::any_of(_mediaColDatabase.begin(), _mediaColDatabase.end(),
+                       [&](const MediaCollaborationItem& item) {
+                           return WithoutPsk(item.PaperSize) == wanted && HasNoMargins(item);
+                       });
 }
 
 std::vector<std::string> MediaCollaboration::GetInValidPaperSizeListWithBorderless() const
@@ -356,11 +338,10 @@ std::vector<std::string> MediaCollaboration::GetInValidPaperSizeListWithBorderle
 
 std::vector<std::string>& MediaCollaboration::GetUseIppAttributes(std::vector<std::string>& list)
 {
-    return AppendUseIppAttributes(list, {IppAttributeName::MediaSupported,
-                                         IppAttributeName::MediaSizeSupported,
-                                         IppAttributeName::MediaColDatabase,
-                                         IppAttributeName::MediaTypeSupported,
-                                         IppAttributeName::MediaSourceSupported});
+    return AppendUseIppAttributes(list,
+                                  {IppAttributeName::MediaSupported, IppAttributeName::MediaSizeSupported,
+                                   IppAttributeName::MediaColDatabase, IppAttributeName::MediaTypeSupported,
+                                   IppAttributeName::MediaSourceSupported});
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -25,7 +25,7 @@ namespace Tasks {
 // are compared exactly and case-sensitively.
 class MediaCollaboration
 {
-public:
+  public:
     using Combination = std::vector<CombinationEntry>;
 
     // Reads the database of the attributes (a null map reads as empty) and logs
@@ -33,7 +33,8 @@ public:
     // logName. An entry that cannot be used (no media-size dimensions, a value
     // of the wrong kind, a length beyond 32 bits in micrometres) is left out
     // with a log record; construction itself does not fail on the printer's data.
-    MediaCollaboration(std::shared_ptr<const Platform::Ipp::IppAttributeMap> attributes, Shared::LogName logName);
+    MediaCollaboration(std::shared_ptr<const Platform::Ipp::IppAttributeMap> attributes,
+                       Shared::LogName logName);
 
     // The stored tables themselves, in database order.
     const std::vector<MediaCollaborationItem>& GetMediaCollaboration() const { return _mediaColDatabase; }
@@ -45,16 +46,18 @@ public:
     // Distinct values of the fixed-size entries that match, in first-occurrence
     // order; a none matches a none, and entries without a type or bin give one
     // none element.
-    std::vector<std::string> GetValidPaperSizeListWithInputBin(const std::optional<std::string>& inputBin) const;
-    std::vector<std::optional<std::string>> GetValidMediaTypeListWithInputBin(
-        const std::optional<std::string>& inputBin) const;
-    std::vector<std::optional<std::string>> GetValidMediaTypeListWithPaperSize(
-        const std::optional<std::string>& paperSize) const;
-    std::vector<std::optional<std::string>> GetValidInputBinListWithPaperSize(
-        const std::optional<std::string>& paperSize) const;
-    std::vector<std::string> GetValidPaperSizeListWithMediaType(const std::optional<std::string>& mediaType) const;
-    std::vector<std::optional<std::string>> GetValidInputBinListWithMediaType(
-        const std::optional<std::string>& mediaType) const;
+    std::vector<std::string>
+    GetValidPaperSizeListWithInputBin(const std::optional<std::string>& inputBin) const;
+    std::vector<std::optional<std::string>>
+    GetValidMediaTypeListWithInputBin(const std::optional<std::string>& inputBin) const;
+    std::vector<std::optional<std::string>>
+    GetValidMediaTypeListWithPaperSize(const std::optional<std::string>& paperSize) const;
+    std::vector<std::optional<std::string>>
+    GetValidInputBinListWithPaperSize(const std::optional<std::string>& paperSize) const;
+    std::vector<std::string>
+    GetValidPaperSizeListWithMediaType(const std::optional<std::string>& mediaType) const;
+    std::vector<std::optional<std::string>>
+    GetValidInputBinListWithMediaType(const std::optional<std::string>& mediaType) const;
 
     // Some fixed-size entry has all four margins 0.
     bool IsSupportBorderless() const;
@@ -71,9 +74,10 @@ public:
                                                          bool isConstraintsAttributeExist) const;
     // The media rules without the two-entry rules whose first and last entries
     // both stand in one of the constraint combinations.
-    std::vector<Combination> GetInvalidCollaborationExceptConstraint(const std::vector<Combination>& constraints,
-                                                                     bool isConstraintsBorderless,
-                                                                     bool isConstraintsAttributeExist) const;
+    std::vector<Combination>
+    GetInvalidCollaborationExceptConstraint(const std::vector<Combination>& constraints,
+                                            bool isConstraintsBorderless,
+                                            bool isConstraintsAttributeExist) const;
     // Appends those rules under the PDC's first psf2:InvalidCombinations
     // element; throws std::runtime_error when the PDC has none.
     void Update(Platform::Xml::XmlDocument& pdc, const std::vector<Combination>& constraints,
@@ -89,7 +93,7 @@ public:
     // "media-source-supported" where missing, in this order.
     static std::vector<std::string>& GetUseIppAttributes(std::vector<std::string>& list);
 
-private:
+  private:
     // The stand-in for a margin that an entry does not give (stored times 10).
     static constexpr std::int32_t _notBorderlessValue = -1;
 
@@ -104,4 +108,4 @@ private:
     bool _isMediaColHagakiMediaTypeExist = false;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -8,4 +8,4 @@ namespace Tasks::MediaCollaborationDetail {
 // (Japanese postcard) types.
 bool IsHagakiMediaType(std::string_view bareName);
 
-}  // namespace Tasks::MediaCollaborationDetail
+} // namespace Tasks::MediaCollaborationDetail

@@ -47,7 +47,8 @@ struct MediaCollaborationCustomItem
     std::optional<std::string> FeedDirection;
     std::int32_t FeedOrientation = 3;
 
-    friend bool operator==(const MediaCollaborationCustomItem&, const MediaCollaborationCustomItem&) = default;
+    friend bool operator==(const MediaCollaborationCustomItem&,
+                           const MediaCollaborationCustomItem&) = default;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

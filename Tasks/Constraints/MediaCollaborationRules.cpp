@@ -46,7 +46,8 @@ std::vector<std::string> ConvertedNames(const IppAttributeMap* attributes, const
     std::vector<std::string> names;
     for (const std::string& keyword :
          MediaAttributeReader::ReadValues<std::string>(attributes, attribute, logName, kFunction)) {
-        std::optional<std::string> name = IppToPdcDictionaryExtension::ToPdcNameWithPrefix(table, keyword, tableName);
+        std::optional<std::string> name =
+            IppToPdcDictionaryExtension::ToPdcNameWithPrefix(table, keyword, tableName);
         if (name.has_value()) {
             names.push_back(std::move(*name));
         }
@@ -54,8 +55,7 @@ std::vector<std::string> ConvertedNames(const IppAttributeMap* attributes, const
     return names;
 }
 
-template <typename T>
-bool Contains(const std::vector<T>& list, const T& value)
+template <typename T> bool Contains(const std::vector<T>& list, const T& value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -105,21 +105,22 @@ std::vector<std::string> WithoutNone(const std::vector<std::optional<std::string
     return present;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<MediaCollaboration::Combination> MediaCollaboration::GetInvalidCollaborationList(
-    bool isConstraintsBorderless, bool isConstraintsAttributeExist) const
+std::vector<MediaCollaboration::Combination>
+MediaCollaboration::GetInvalidCollaborationList(bool isConstraintsBorderless,
+                                                bool isConstraintsAttributeExist) const
 {
     const IppAttributeMap* attributes = _attributes.get();
     const std::vector<std::string> paperSizes =
-        ConvertedNames(attributes, IppAttributeName::MediaSupported, IppToPdcDictionary::PaperSizeDictionary(),
-                       std::nullopt, _logName);
-    const std::vector<std::string> mediaTypes =
-        ConvertedNames(attributes, IppAttributeName::MediaTypeSupported, IppToPdcDictionary::MediaTypeDictionary(),
-                       std::string("MediaTypeDictionary"), _logName);
+        ConvertedNames(attributes, IppAttributeName::MediaSupported,
+                       IppToPdcDictionary::PaperSizeDictionary(), std::nullopt, _logName);
+    const std::vector<std::string> mediaTypes = ConvertedNames(
+        attributes, IppAttributeName::MediaTypeSupported, IppToPdcDictionary::MediaTypeDictionary(),
+        std::string("MediaTypeDictionary"), _logName);
     std::vector<std::string> inputBins =
-        ConvertedNames(attributes, IppAttributeName::MediaSourceSupported, IppToPdcDictionary::InputBinDictionary(),
-                       std::string("InputBinDictionary"), _logName);
+        ConvertedNames(attributes, IppAttributeName::MediaSourceSupported,
+                       IppToPdcDictionary::InputBinDictionary(), std::string("InputBinDictionary"), _logName);
     std::erase(inputBins, kAutoSelect);
 
     std::vector<Combination> rules;
@@ -130,10 +131,10 @@ std::vector<MediaCollaboration::Combination> MediaCollaboration::GetInvalidColla
         }
     }
 
-    const RuleFlags flags{
-        !supportBorderless, isConstraintsAttributeExist,
-        std::any_of(mediaTypes.begin(), mediaTypes.end(), [](const std::string& type) { return IsHagaki(type); }),
-        _isMediaColHagakiMediaTypeExist};
+    const RuleFlags flags{!supportBorderless, isConstraintsAttributeExist,
+                          std::any_of(mediaTypes.begin(), mediaTypes.end(),
+                                      [](const std::string& type) { return IsHagaki(type); }),
+                          _isMediaColHagakiMediaTypeExist};
 
     for (const std::string& bin : inputBins) {
         const std::vector<std::string> validPaperSize = GetValidPaperSizeListWithInputBin(bin);
@@ -172,11 +173,10 @@ std::vector<MediaCollaboration::Combination> MediaCollaboration::GetInvalidColla
                 if (Contains(invalidMediaType, type) || flags.IsExempt(type, bin)) {
                     continue;
                 }
-                const bool valid = std::any_of(validMediaCollaboration.begin(), validMediaCollaboration.end(),
-                                               [&](const auto& pair) {
-                                                   return pair.first == size &&
-                                                          (!pair.second.has_value() || *pair.second == type);
-                                               });
+                const bool valid = std::any_of(
+                    validMediaCollaboration.begin(), validMediaCollaboration.end(), [&](const auto& pair) {
+                        return pair.first == size && (!pair.second.has_value() || *pair.second == type);
+                    });
                 if (!valid) {
                     rules.push_back({{kPageMediaSize, size}, {kPageMediaType, type}, {kJobInputBin, bin}});
                 }
@@ -186,10 +186,13 @@ std::vector<MediaCollaboration::Combination> MediaCollaboration::GetInvalidColla
     return rules;
 }
 
-std::vector<MediaCollaboration::Combination> MediaCollaboration::GetInvalidCollaborationExceptConstraint(
-    const std::vector<Combination>& constraints, bool isConstraintsBorderless, bool isConstraintsAttributeExist) const
+std::vector<MediaCollaboration::Combination>
+MediaCollaboration::GetInvalidCollaborationExceptConstraint(const std::vector<Combination>& constraints,
+                                                            bool isConstraintsBorderless,
+                                                            bool isConstraintsAttributeExist) const
 {
-    std::vector<Combination> rules = GetInvalidCollaborationList(isConstraintsBorderless, isConstraintsAttributeExist);
+    std::vector<Combination> rules =
+        GetInvalidCollaborationList(isConstraintsBorderless, isConstraintsAttributeExist);
     std::erase_if(rules, [&](const Combination& rule) {
         return rule.size() == 2 &&
                std::any_of(constraints.begin(), constraints.end(), [&](const Combination& constraint) {
@@ -206,16 +209,17 @@ void MediaCollaboration::Update(Platform::Xml::XmlDocument& pdc, const std::vect
                                    PrintSchema::XMLSCHEMA_INSTANCE + "'";
     const Platform::Xml::XmlNode node = pdc.SelectSingleNodeNS("//psf2:InvalidCombinations", namespaces);
     if (!node) {
-        throw std::runtime_error(
-            "MediaCollaboration.Update: the PDC has no psf2:InvalidCombinations element to hold the media rules");
+        throw std::runtime_error("MediaCollaboration.Update: the PDC has no psf2:InvalidCombinations element "
+                                 "to hold the media rules");
     }
-    for (const Combination& rule :
-         GetInvalidCollaborationExceptConstraint(constraints, isConstraintsBorderless, isConstraintsAttributeExist)) {
+    for (const Combination& rule : GetInvalidCollaborationExceptConstraint(
+             constraints, isConstraintsBorderless, isConstraintsAttributeExist)) {
         CreateInvalidCombinationEntry(node, rule);
     }
 }
 
-void MediaCollaboration::CreateInvalidCombinationEntry(Platform::Xml::XmlNode node, const Combination& combination)
+void MediaCollaboration::CreateInvalidCombinationEntry(Platform::Xml::XmlNode node,
+                                                       const Combination& combination)
 {
     Platform::Xml::XmlDocument document = node.OwnerDocument();
     const std::string& psf2 = PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2;
@@ -229,4 +233,4 @@ void MediaCollaboration::CreateInvalidCombinationEntry(Platform::Xml::XmlNode no
     node.AppendChild(element);
 }
 
-}  // namespace Tasks
+} // namespace Tasks

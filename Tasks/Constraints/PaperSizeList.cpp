@@ -25,8 +25,6 @@ using K = Platform::Ipp::IppAttributeValueKind;
 using Shared::LogName;
 
 constexpr std::string_view kFunction = "PaperSizeList.Instance";
-constexpr std::string_view kXDimension = "x-dimension";
-constexpr std::string_view kYDimension = "y-dimension";
 const std::string kLetter = "na_letter_8.5x11in";
 // 148 mm: the smallest custom width and height of a printer that takes
 // neither A6 nor borderless sizes.
@@ -45,8 +43,8 @@ bool Contains(std::string_view text, std::string_view part)
 
 std::string FirstMediaDefault(const IppAttributeMap* attributes, LogName logName)
 {
-    return DevCapsUtil::FirstOr(ReadValues<std::string>(attributes, IppAttributeName::MediaDefault, logName, kFunction),
-                                kLetter);
+    return DevCapsUtil::FirstOr(
+        ReadValues<std::string>(attributes, IppAttributeName::MediaDefault, logName, kFunction), kLetter);
 }
 
 void Widen(CustomSizeRange& range, const CustomSizeRange& size)
@@ -70,8 +68,8 @@ CustomSizeRange GetCustomSizeRange(const IppAttributeMap& collection)
 // value in micrometres; 3 mm when it has none or a negative one (logged).
 std::int32_t MarginSupported(const IppAttributeMap* attributes, const std::string& name, LogName logName)
 {
-    const std::int32_t margin =
-        DevCapsUtil::FirstOr(ReadValues<std::int32_t>(attributes, name, logName, kFunction), kDefaultMarginSupported);
+    const std::int32_t margin = DevCapsUtil::FirstOr(
+        ReadValues<std::int32_t>(attributes, name, logName, kFunction), kDefaultMarginSupported);
     if (margin < 0) {
         Shared::DebugUtil::GetInstance().WriteTextLogs(
             logName, kFunction, name + ": negative margin " + std::to_string(margin) + " read as 300");
@@ -81,13 +79,14 @@ std::int32_t MarginSupported(const IppAttributeMap* attributes, const std::strin
 }
 
 // The margins of custom sizes in the range.
-Margin GetCustomMargin(const CustomSizeRange& size, const std::vector<MediaCollaborationCustomItem>& customEntries,
+Margin GetCustomMargin(const CustomSizeRange& size,
+                       const std::vector<MediaCollaborationCustomItem>& customEntries,
                        const IppAttributeMap* attributes, LogName logName)
 {
     std::vector<const MediaCollaborationCustomItem*> matches;
     for (const auto& entry : customEntries) {
-        if (entry.WidthMin == size.WidthMin && entry.WidthMax == size.WidthMax && entry.HeightMin == size.HeightMin &&
-            entry.HeightMax == size.HeightMax) {
+        if (entry.WidthMin == size.WidthMin && entry.WidthMax == size.WidthMax &&
+            entry.HeightMin == size.HeightMin && entry.HeightMax == size.HeightMax) {
             matches.push_back(&entry);
         }
     }
@@ -107,21 +106,22 @@ Margin GetCustomMargin(const CustomSizeRange& size, const std::vector<MediaColla
     const std::array<const std::string*, 4> sides = {
         &IppAttributeName::MediaTopMarginSupported, &IppAttributeName::MediaBottomMarginSupported,
         &IppAttributeName::MediaLeftMarginSupported, &IppAttributeName::MediaRightMarginSupported};
-    if (std::all_of(sides.begin(), sides.end(),
-                    [&](const std::string* name) { return DevCapsUtil::ContainsAttributes(attributes, *name); })) {
-        return Margin{MarginSupported(attributes, *sides[0], logName), MarginSupported(attributes, *sides[1], logName),
-                      MarginSupported(attributes, *sides[2], logName), MarginSupported(attributes, *sides[3], logName)};
+    if (std::all_of(sides.begin(), sides.end(), [&](const std::string* name) {
+            return DevCapsUtil::ContainsAttributes(attributes, *name);
+        })) {
+        return Margin{
+            MarginSupported(attributes, *sides[0], logName), MarginSupported(attributes, *sides[1], logName),
+            MarginSupported(attributes, *sides[2], logName), MarginSupported(attributes, *sides[3], logName)};
     }
     return Margin{kDefaultCustomMargin, kDefaultCustomMargin, kDefaultCustomMargin, kDefaultCustomMargin};
 }
 
 // The custom caps of one range collection; none when the attributes are
 // missing or the range is empty (a minimum above its maximum, logged).
-std::optional<CustomPaperSizeCaps> GetCustomPaperSizeCaps(const std::string& trayName, bool isPdcItem,
-                                                          const IppAttributeMap& collection,
-                                                          const std::vector<MediaCollaborationCustomItem>& customEntries,
-                                                          const IppAttributeMap* attributes, bool isA6,
-                                                          bool anyBorderless, LogName logName)
+std::optional<CustomPaperSizeCaps>
+GetCustomPaperSizeCaps(const std::string& trayName, bool isPdcItem, const IppAttributeMap& collection,
+                       const std::vector<MediaCollaborationCustomItem>& customEntries,
+                       const IppAttributeMap* attributes, bool isA6, bool anyBorderless, LogName logName)
 {
     if (attributes == nullptr) {
         return std::nullopt;
@@ -139,14 +139,17 @@ std::optional<CustomPaperSizeCaps> GetCustomPaperSizeCaps(const std::string& tra
                 std::to_string(size.WidthMax) + "x" + std::to_string(size.HeightMax) + ")");
         return std::nullopt;
     }
-    return CustomPaperSizeCaps(trayName, size, GetCustomMargin(size, customEntries, attributes, logName), isPdcItem);
+    return CustomPaperSizeCaps(trayName, size, GetCustomMargin(size, customEntries, attributes, logName),
+                               isPdcItem);
 }
 
 // The custom-size key of a general custom name: the name without its
 // "custom_min_" or "custom_max_"; none for a name with neither "min" nor "max".
 std::optional<std::string> GeneralCustomKey(std::string name)
 {
-    const std::string marker = Contains(name, "min") ? "custom_min_" : Contains(name, "max") ? "custom_max_" : "";
+    const std::string marker = Contains(name, "min")   ? "custom_min_"
+                               : Contains(name, "max") ? "custom_max_"
+                                                       : "";
     if (marker.empty()) {
         return std::nullopt;
     }
@@ -156,7 +159,7 @@ std::optional<std::string> GeneralCustomKey(std::string name)
     return name;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::string> PaperSizeList::s_borderlessOptionNames = {"None", "Borderless"};
 
@@ -165,12 +168,14 @@ PaperSizeList::PaperSizeList(const std::shared_ptr<const Platform::Ipp::IppAttri
 {
     const IppAttributeMap* map = attributes.get();
     _paperSizeNameList = ReadValues<std::string>(map, IppAttributeName::MediaSupported, logName, kFunction);
-    _paperSizeSizeList = ReadValues<IppAttributeMap>(map, IppAttributeName::MediaSizeSupported, logName, kFunction);
+    _paperSizeSizeList =
+        ReadValues<IppAttributeMap>(map, IppAttributeName::MediaSizeSupported, logName, kFunction);
     bool isA6 = false;
     AddStandardSizes(mediaCollaboration, FirstMediaDefault(map, logName), isA6);
 
     const bool anyBorderless = IsSupportBorderless();
-    const auto formats = ReadValues<std::string>(map, IppAttributeName::DocumentFormatSupported, logName, kFunction);
+    const auto formats =
+        ReadValues<std::string>(map, IppAttributeName::DocumentFormatSupported, logName, kFunction);
     const bool hasPdf = std::find(formats.begin(), formats.end(), "application/pdf") != formats.end();
     _isCustomMediaSizeSupported = anyBorderless || hasPdf;
     if (!_isCustomMediaSizeSupported) {
@@ -185,12 +190,12 @@ PaperSizeList::PaperSizeList(const std::shared_ptr<const Platform::Ipp::IppAttri
     if (_isCustomMediaSizeSupported) {
         ReadCustomSizeCaps(map, mediaCollaboration, isA6, anyBorderless, logName);
     }
-    Shared::DebugUtil::GetInstance().WriteTextLogs(logName, kFunction,
-                                                   "PaperSizeList:" + std::to_string(_paperSizeItemList.size()));
+    Shared::DebugUtil::GetInstance().WriteTextLogs(
+        logName, kFunction, "PaperSizeList:" + std::to_string(_paperSizeItemList.size()));
 }
 
-void PaperSizeList::AddStandardSizes(const MediaCollaboration& mediaCollaboration, const std::string& mediaDefault,
-                                     bool& isA6)
+void PaperSizeList::AddStandardSizes(const MediaCollaboration& mediaCollaboration,
+                                     const std::string& mediaDefault, bool& isA6)
 {
     const auto table = IppToPdcDictionary::PaperSizeDictionary();
     const auto& database = mediaCollaboration.GetMediaCollaboration();
@@ -201,7 +206,8 @@ void PaperSizeList::AddStandardSizes(const MediaCollaboration& mediaCollaboratio
         }
         const std::string pdcName = IppToPdcDictionaryExtension::ToPdcName(table, name).value_or("");
         isA6 = isA6 || pdcName == "ISOA6";
-        const std::optional<std::string> prefixed = IppToPdcDictionaryExtension::ToPdcNameWithPrefix(table, name);
+        const std::optional<std::string> prefixed =
+            IppToPdcDictionaryExtension::ToPdcNameWithPrefix(table, name);
 
         std::vector<const MediaCollaborationItem*> matches;
         for (const auto& entry : database) {
@@ -223,17 +229,20 @@ void PaperSizeList::AddStandardSizes(const MediaCollaboration& mediaCollaboratio
                                         match->MediaLeftMargin == 0 && match->MediaRightMargin == 0);
         }
         const MediaCollaborationItem& first = *matches.front();
-        UpdatePaperSizeItemSupportRange(CustomSizeRange{first.Width, first.Width, first.Height, first.Height});
+        UpdatePaperSizeItemSupportRange(
+            CustomSizeRange{first.Width, first.Width, first.Height, first.Height});
         const FEEDDIRECTION feed = first.FeedDirection == "short-edge-first" ? FEEDDIRECTION::ShortEdgeFirst
-                                                                              : FEEDDIRECTION::LongEdgeFirst;
-        _paperSizeItemList.emplace_back(name, PaperSizeItem(pdcName, first.Width, first.Height, feed, margin,
-                                                            IppToPdcDictionaryExtension::IsVendor(table, name),
-                                                            name == mediaDefault, borderless));
+                                                                             : FEEDDIRECTION::LongEdgeFirst;
+        _paperSizeItemList.emplace_back(name,
+                                        PaperSizeItem(pdcName, first.Width, first.Height, feed, margin,
+                                                      IppToPdcDictionaryExtension::IsVendor(table, name),
+                                                      name == mediaDefault, borderless));
     }
 }
 
-void PaperSizeList::ReadCustomSizeCaps(const IppAttributeMap* attributes, const MediaCollaboration& mediaCollaboration,
-                                       bool isA6, bool anyBorderless, Shared::LogName logName)
+void PaperSizeList::ReadCustomSizeCaps(const IppAttributeMap* attributes,
+                                       const MediaCollaboration& mediaCollaboration, bool isA6,
+                                       bool anyBorderless, Shared::LogName logName)
 {
     std::vector<std::string> trayNames;
     std::vector<std::string> generalNames;
@@ -259,8 +268,8 @@ void PaperSizeList::ReadCustomSizeCaps(const IppAttributeMap* attributes, const 
     std::vector<CustomPaperSizeCaps> caps;
     auto add = [&](const std::string& trayName, bool isPdcItem, const IppAttributeMap& range) {
         try {
-            std::optional<CustomPaperSizeCaps> c = GetCustomPaperSizeCaps(trayName, isPdcItem, range, customEntries,
-                                                                          attributes, isA6, anyBorderless, logName);
+            std::optional<CustomPaperSizeCaps> c = GetCustomPaperSizeCaps(
+                trayName, isPdcItem, range, customEntries, attributes, isA6, anyBorderless, logName);
             if (c.has_value()) {
                 UpdatePaperSizeItemSupportRange(c->Size);
                 caps.push_back(std::move(*c));
@@ -279,10 +288,11 @@ void PaperSizeList::ReadCustomSizeCaps(const IppAttributeMap* attributes, const 
             }
             const std::string& minName = trayNames[k];
             const std::string& maxName = trayNames[k + 1];
-            const bool isPdcItem = std::any_of(generalNames.begin(), generalNames.end(), [&](const std::string& g) {
-                const std::optional<std::string> key = GeneralCustomKey(g);
-                return key.has_value() && (Contains(minName, *key) || Contains(maxName, *key));
-            });
+            const bool isPdcItem =
+                std::any_of(generalNames.begin(), generalNames.end(), [&](const std::string& g) {
+                    const std::optional<std::string> key = GeneralCustomKey(g);
+                    return key.has_value() && (Contains(minName, *key) || Contains(maxName, *key));
+                });
             add(ExtractTrayName(minName), isPdcItem, *ranges[k / 2]);
         }
     }
@@ -306,20 +316,24 @@ bool PaperSizeList::IsSupportBorderless() const
 
 bool PaperSizeList::IsMmModel() const
 {
-    const auto a4 = std::find_if(_paperSizeItemList.begin(), _paperSizeItemList.end(),
-                                 [](const PaperSizeItemPair& pair) { return pair.second.PdcName == "ISOA4"; });
+    const auto a4 =
+        std::find_if(_paperSizeItemList.begin(), _paperSizeItemList.end(),
+                     [](const PaperSizeItemPair& pair) { return pair.second.PdcName == "ISOA4"; });
     return a4 != _paperSizeItemList.end() && a4->second.IsDefault;
 }
 
 bool PaperSizeList::IsA3Model() const
 {
-    return std::any_of(_paperSizeItemList.begin(), _paperSizeItemList.end(), [](const PaperSizeItemPair& pair) {
-        return std::find(kA3SizeNames.begin(), kA3SizeNames.end(), pair.second.PdcName) != kA3SizeNames.end();
-    });
+    return std::any_of(_paperSizeItemList.begin(), _paperSizeItemList.end(),
+                       [](const PaperSizeItemPair& pair) {
+                           return std::find(kA3SizeNames.begin(), kA3SizeNames.end(), pair.second.PdcName) !=
+                                  kA3SizeNames.end();
+                       });
 }
 
-std::pair<std::optional<std::string>, std::optional<PaperSizeItem>> PaperSizeList::GetPaperSizeItemFromSize(
-    std::optional<std::int32_t> width, std::optional<std::int32_t> height) const
+std::pair<std::optional<std::string>, std::optional<PaperSizeItem>>
+PaperSizeList::GetPaperSizeItemFromSize(std::optional<std::int32_t> width,
+                                        std::optional<std::int32_t> height) const
 {
     if (width.has_value() && height.has_value()) {
         for (const auto& [name, item] : _paperSizeItemList) {
@@ -341,7 +355,8 @@ std::string PaperSizeList::ExtractTrayName(const std::string& name)
     return match[1].str();
 }
 
-std::string PaperSizeList::GetMediaSizeDefaultOption(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes)
+std::string PaperSizeList::GetMediaSizeDefaultOption(
+    const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes)
 {
     const auto table = IppToPdcDictionary::PaperSizeDictionary();
     std::string mediaDefault = FirstMediaDefault(attributes.get(), LogName::NOTOUTPUT);
@@ -361,7 +376,8 @@ std::string PaperSizeList::GetCustomUnitDefaultOption()
     return "UnitMm";
 }
 
-bool PaperSizeList::IsMmModelFromAttribute(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes)
+bool PaperSizeList::IsMmModelFromAttribute(
+    const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes)
 {
     return IppToPdcDictionaryExtension::ToPdcName(IppToPdcDictionary::PaperSizeDictionary(),
                                                   FirstMediaDefault(attributes.get(), LogName::NOTOUTPUT)) ==
@@ -370,21 +386,24 @@ bool PaperSizeList::IsMmModelFromAttribute(const std::shared_ptr<const Platform:
 
 std::vector<std::string>& PaperSizeList::GetUseIppAttributes(std::vector<std::string>& list)
 {
-    return AppendUseIppAttributes(list, {IppAttributeName::MediaSupported,
-                                         IppAttributeName::MediaSizeSupported,
-                                         IppAttributeName::MediaColDatabase,
-                                         IppAttributeName::MediaDefault,
-                                         IppAttributeName::MediaTopMarginSupported,
-                                         IppAttributeName::MediaBottomMarginSupported,
-                                         IppAttributeName::MediaLeftMarginSupported,
-                                         IppAttributeName::MediaRightMarginSupported});
+    return AppendUseIppAttributes(
+        list, {IppAttributeName::MediaSupported, IppAttributeName::MediaSizeSupported,
+               IppAttributeName::MediaColDatabase, IppAttributeName::MediaDefault,
+               IppAttributeName::MediaTopMarginSupported, IppAttributeName::MediaBottomMarginSupported,
+               IppAttributeName::MediaLeftMarginSupported, IppAttributeName::MediaRightMarginSupported});
 }
 
 std::vector<std::string> PaperSizeList::EnvelopeMediaSizeList()
 {
-    return {"ISOC5Envelope",      "ISODLEnvelope",     "NorthAmericaNumber10Envelope",
-            "NorthAmericaMonarchEnvelope", "JapanChou3Envelope", "JapanChou4Envelope",
-            "JapanYou2Envelope",  "JapanYou4Envelope", "JapanKaku2Envelope"};
+    return {"ISOC5Envelope",
+            "ISODLEnvelope",
+            "NorthAmericaNumber10Envelope",
+            "NorthAmericaMonarchEnvelope",
+            "JapanChou3Envelope",
+            "JapanChou4Envelope",
+            "JapanYou2Envelope",
+            "JapanYou4Envelope",
+            "JapanKaku2Envelope"};
 }
 
 LoadedPaper::LoadedPaper(std::int32_t width, std::int32_t height, const PaperSizeList& paperSizeList)
@@ -397,4 +416,4 @@ LoadedPaper::LoadedPaper(std::int32_t width, std::int32_t height, const PaperSiz
     }
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -35,7 +35,7 @@ class MediaCollaboration;
 // stay absent until then.
 class PaperSizeList
 {
-public:
+  public:
     using PaperSizeItemPair = std::pair<std::string, PaperSizeItem>;
     using JobAttributeList = std::vector<std::pair<std::string, Platform::Ipp::IppAttributeValue>>;
 
@@ -51,13 +51,22 @@ public:
     const std::vector<PaperSizeItemPair>& GetPaperSizeItemList() const { return _paperSizeItemList; }
     // The values of media-supported and media-size-supported.
     const std::vector<std::string>& GetPaperSizeNameList() const { return _paperSizeNameList; }
-    const std::vector<Platform::Ipp::IppAttributeMap>& GetPaperSizeSizeList() const { return _paperSizeSizeList; }
+    const std::vector<Platform::Ipp::IppAttributeMap>& GetPaperSizeSizeList() const
+    {
+        return _paperSizeSizeList;
+    }
     // The smallest and largest width and height over all standard sizes and
     // custom ranges; none without either.
-    const std::optional<CustomSizeRange>& GetPaperSizeItemSupportRange() const { return _paperSizeItemSupportRange; }
+    const std::optional<CustomSizeRange>& GetPaperSizeItemSupportRange() const
+    {
+        return _paperSizeItemSupportRange;
+    }
     // Option names of the user-defined sizes ("CustomDefinedPaperSize" and a
     // number); none until Update has run.
-    const std::optional<std::vector<std::string>>& GetCustomPaperSizeList() const { return CustomPaperSizeList; }
+    const std::optional<std::vector<std::string>>& GetCustomPaperSizeList() const
+    {
+        return CustomPaperSizeList;
+    }
     bool IsCustomMediaSizeSupported() const { return _isCustomMediaSizeSupported; }
 
     // Custom size ranges; none unless custom sizes are supported and the
@@ -89,8 +98,8 @@ public:
     // The first entry of exactly this portrait width and height (micrometres,
     // no tolerance, no swapping); (none, none) when either is none or nothing
     // matches.
-    std::pair<std::optional<std::string>, std::optional<PaperSizeItem>> GetPaperSizeItemFromSize(
-        std::optional<std::int32_t> width, std::optional<std::int32_t> height) const;
+    std::pair<std::optional<std::string>, std::optional<PaperSizeItem>>
+    GetPaperSizeItemFromSize(std::optional<std::int32_t> width, std::optional<std::int32_t> height) const;
 
     // The tray inside a per-tray custom media name: the shortest text after
     // "custom_min." up to the next "_"; empty when there is none.
@@ -98,13 +107,15 @@ public:
 
     // PDC name of the printer's default size ("NorthAmericaLetter" when
     // media-default is missing or has no option).
-    static std::string GetMediaSizeDefaultOption(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
+    static std::string
+    GetMediaSizeDefaultOption(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
     // "None".
     static std::string GetBorderlessDefaultOption();
     // "UnitMm".
     static std::string GetCustomUnitDefaultOption();
     // media-default (or letter when missing) is A4.
-    static bool IsMmModelFromAttribute(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
+    static bool
+    IsMmModelFromAttribute(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
 
     // The printer attributes this class reads, for a validation that asks the
     // printer only for what it needs.
@@ -137,10 +148,11 @@ public:
     // hundredths of a millimetre, for the media-size of media-col; fit-to-paper
     // first selects its target size in the ticket. printerName is the
     // file-name-safe name that prefixes the printer's UI settings file.
-    static JobAttributeList GetCustomJobAttribute(Shared::LogName logName, Shared::IWorkflowPrintTicket& ticket,
+    static JobAttributeList GetCustomJobAttribute(Shared::LogName logName,
+                                                  Shared::IWorkflowPrintTicket& ticket,
                                                   const std::string& printerName);
 
-private:
+  private:
     static constexpr std::int32_t s_borderlessValue = 0;
     static const std::vector<std::string> s_borderlessOptionNames;
 
@@ -172,4 +184,4 @@ struct LoadedPaper
     bool IsVnd = false;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

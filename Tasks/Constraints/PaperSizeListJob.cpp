@@ -49,7 +49,8 @@ std::int32_t MmToMicrometres(double millimetres)
 
 // The child whose first attribute has the value (the print schema's
 // name="prefix:keyword"); a null node when there is none.
-Platform::Xml::XmlNode GetChildNodeFromAttributeNodeValue(const Platform::Xml::XmlNode& node, std::string_view value)
+Platform::Xml::XmlNode GetChildNodeFromAttributeNodeValue(const Platform::Xml::XmlNode& node,
+                                                          std::string_view value)
 {
     for (const Platform::Xml::XmlNode& child : node.ChildNodes()) {
         const Platform::Xml::XmlNodeList attributes = child.Attributes();
@@ -64,7 +65,8 @@ std::int32_t ChildInteger(const Platform::Xml::XmlNode& node, std::string_view n
 {
     const Platform::Xml::XmlNode child = GetChildNodeFromAttributeNodeValue(node, name);
     if (!child) {
-        throw std::runtime_error("PaperSizeList.GetMarginValues: the imageable size has no " + std::string(name));
+        throw std::runtime_error("PaperSizeList.GetMarginValues: the imageable size has no " +
+                                 std::string(name));
     }
     const std::string text = child.InnerText();
     const std::optional<std::int32_t> value = Platform::Text::ParseInt32(text);
@@ -80,8 +82,8 @@ std::int32_t ScoredInteger(const Shared::IPrintTicketOption& option, const std::
 {
     const auto value = option.GetScoredPropertyValue(name, xmlNamespace);
     if (value == nullptr) {
-        throw std::runtime_error("PaperSizeList.GetCustomJobAttribute: the option " + option.Name() + " has no " +
-                                 name);
+        throw std::runtime_error("PaperSizeList.GetCustomJobAttribute: the option " + option.Name() +
+                                 " has no " + name);
     }
     return value->GetValueAsInteger();
 }
@@ -98,8 +100,10 @@ std::int32_t ParameterInteger(Shared::IWorkflowPrintTicket& ticket, const std::s
 
 void SetMediaSizeParameters(Shared::IWorkflowPrintTicket& ticket, std::int32_t width, std::int32_t height)
 {
-    ticket.SetParameterInitializerAsInteger(kMediaSizeWidthParameter, PrintSchema::PRINT_TICKET_SCHEMA, width);
-    ticket.SetParameterInitializerAsInteger(kMediaSizeHeightParameter, PrintSchema::PRINT_TICKET_SCHEMA, height);
+    ticket.SetParameterInitializerAsInteger(kMediaSizeWidthParameter, PrintSchema::PRINT_TICKET_SCHEMA,
+                                            width);
+    ticket.SetParameterInitializerAsInteger(kMediaSizeHeightParameter, PrintSchema::PRINT_TICKET_SCHEMA,
+                                            height);
 }
 
 // Fit-to-paper to a user-defined size: the custom media size of the size the
@@ -127,9 +131,10 @@ void SelectFitToUserDefinedSize(LogName logName, Shared::IWorkflowPrintTicket& t
     SetMediaSizeParameters(ticket, kA4Width, kA4Height);
 }
 
-}  // namespace
+} // namespace
 
-bool PaperSizeList::IsEnvelopePaperSize(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket)
+bool PaperSizeList::IsEnvelopePaperSize(
+    const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket)
 {
     std::string name;
     if (ticket != nullptr) {
@@ -180,7 +185,8 @@ Margin PaperSizeList::GetMarginValues(Shared::IWorkflowPrintTicket& ticket)
     const std::int32_t height = ChildInteger(imageable, "psk:ImageableSizeHeight");
     const Platform::Xml::XmlNode area = GetChildNodeFromAttributeNodeValue(imageable, "psk:ImageableArea");
     if (!area) {
-        throw std::runtime_error("PaperSizeList.GetMarginValues: the imageable size has no psk:ImageableArea");
+        throw std::runtime_error(
+            "PaperSizeList.GetMarginValues: the imageable size has no psk:ImageableArea");
     }
     const std::int32_t originWidth = ChildInteger(area, "psk:OriginWidth");
     const std::int32_t originHeight = ChildInteger(area, "psk:OriginHeight");
@@ -238,8 +244,9 @@ PaperSizeList::JobAttributeList PaperSizeList::GetCustomJobAttribute(Shared::Log
             const auto sizes = ReadUserDefinedSizes(logName);
             if (sizes.has_value() && sizes->Paper.has_value()) {
                 const auto& papers = *sizes->Paper;
-                const auto paper = std::find_if(papers.begin(), papers.end(),
-                                                [&](const auto& candidate) { return candidate.OptionName == name; });
+                const auto paper = std::find_if(papers.begin(), papers.end(), [&](const auto& candidate) {
+                    return candidate.OptionName == name;
+                });
                 if (paper != papers.end()) {
                     width = MmToMicrometres(paper->WidthMm);
                     height = MmToMicrometres(paper->HeightMm);
@@ -261,7 +268,8 @@ bool PaperSizeList::IsRegistedCustomPaperSize(const std::optional<std::string>& 
     if (!name.has_value() || !name->starts_with(kCustomDefinedPaperSize)) {
         return false;
     }
-    return Platform::Text::ParseInt32(std::string_view(*name).substr(kCustomDefinedPaperSize.size())).has_value();
+    return Platform::Text::ParseInt32(std::string_view(*name).substr(kCustomDefinedPaperSize.size()))
+        .has_value();
 }
 
 std::vector<std::int32_t> PaperSizeList::GetMediaSizeInPage(Shared::LogName logName, const std::string& title)
@@ -275,10 +283,11 @@ std::vector<std::int32_t> PaperSizeList::GetMediaSizeInPage(Shared::LogName logN
     }
     for (const auto& paper : *sizes->Paper) {
         if (paper.Title == title) {
-            return {MmToMicrometres(paper.WidthMm), MmToMicrometres(paper.HeightMm), paper.Unit == "UnitInch" ? 0 : 1};
+            return {MmToMicrometres(paper.WidthMm), MmToMicrometres(paper.HeightMm),
+                    paper.Unit == "UnitInch" ? 0 : 1};
         }
     }
     return {0, 0, 2};
 }
 
-}  // namespace Tasks
+} // namespace Tasks

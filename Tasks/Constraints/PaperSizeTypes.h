@@ -45,13 +45,12 @@ struct CustomSizeRange
 // One standard paper size of the printer.
 class PaperSizeItem
 {
-public:
+  public:
     PaperSizeItem(std::string pdcName, std::int32_t width, std::int32_t height, FEEDDIRECTION feedDirection,
                   Tasks::Margin margin, bool isVnd, bool isDefault, bool supportBorderless)
         : PdcName(std::move(pdcName)), Width(width), Height(height), FeedDirection(feedDirection),
           IsVnd(isVnd), IsDefault(isDefault), Margin(margin), SupportBorderless(supportBorderless)
-    {
-    }
+    {}
 
     // The PDC option name without prefix ("ISOA4").
     std::string PdcName;
@@ -75,11 +74,11 @@ public:
 // that of one tray.
 class CustomPaperSizeCaps
 {
-public:
-    CustomPaperSizeCaps(std::string supportTrayIppName, CustomSizeRange size, Tasks::Margin margin, bool isPdcItem)
+  public:
+    CustomPaperSizeCaps(std::string supportTrayIppName, CustomSizeRange size, Tasks::Margin margin,
+                        bool isPdcItem)
         : SupportTrayIppName(std::move(supportTrayIppName)), Size(size), Margin(margin), IsPdcItem(isPdcItem)
-    {
-    }
+    {}
 
     // The tray as named inside the per-tray custom media names; empty for the
     // general range.
@@ -94,4 +93,4 @@ public:
     friend bool operator==(const CustomPaperSizeCaps&, const CustomPaperSizeCaps&) = default;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

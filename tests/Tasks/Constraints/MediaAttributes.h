@@ -24,7 +24,8 @@ using Platform::Ipp::IppIntegerRange;
 
 inline IppAttributeMap FixedSize(int x, int y)
 {
-    return {{"x-dimension", IppAttributeValue::CreateInteger(x)}, {"y-dimension", IppAttributeValue::CreateInteger(y)}};
+    return {{"x-dimension", IppAttributeValue::CreateInteger(x)},
+            {"y-dimension", IppAttributeValue::CreateInteger(y)}};
 }
 
 inline IppAttributeMap RangeSize(int xMin, int xMax, int yMin, int yMax)
@@ -57,7 +58,8 @@ struct Entry
             entry.emplace("media-source", IppAttributeValue::CreateKeyword(*source));
         }
         if (margins) {
-            const char* names[] = {"media-top-margin", "media-bottom-margin", "media-left-margin", "media-right-margin"};
+            const char* names[] = {"media-top-margin", "media-bottom-margin", "media-left-margin",
+                                   "media-right-margin"};
             for (int i = 0; i < 4; ++i) {
                 entry.emplace(names[i], IppAttributeValue::CreateInteger((*margins)[i]));
             }
@@ -65,10 +67,12 @@ struct Entry
         if (feedDirection || feedOrientation) {
             IppAttributeMap properties;
             if (feedDirection) {
-                properties.emplace("media-source-feed-direction", IppAttributeValue::CreateKeyword(*feedDirection));
+                properties.emplace("media-source-feed-direction",
+                                   IppAttributeValue::CreateKeyword(*feedDirection));
             }
             if (feedOrientation) {
-                properties.emplace("media-source-feed-orientation", IppAttributeValue::CreateInteger(*feedOrientation));
+                properties.emplace("media-source-feed-orientation",
+                                   IppAttributeValue::CreateInteger(*feedOrientation));
             }
             entry.emplace("media-source-properties", IppAttributeValue::CreateCollection(properties));
         }
@@ -95,7 +99,8 @@ inline IppAttributeValue Sizes(std::vector<IppAttributeMap> values)
     return IppAttributeValue::CreateCollectionArray(std::move(values));
 }
 
-inline std::shared_ptr<const IppAttributeMap> Printer(std::initializer_list<IppAttributeMap::value_type> attributes)
+inline std::shared_ptr<const IppAttributeMap>
+Printer(std::initializer_list<IppAttributeMap::value_type> attributes)
 {
     return std::make_shared<const IppAttributeMap>(attributes);
 }
@@ -108,7 +113,8 @@ inline void SwitchChangePrintQueueLogOn()
         const auto folder = Platform::Storage::AppData::LocalFolder();
         std::filesystem::create_directories(folder);
         WriteFile(folder / "LogSetting.txt", "ChangePrintQueue=1\r\n");
-        return Tasks::Shared::DebugUtil::GetInstance().IsOutputLogFile(Tasks::Shared::LogName::CHANGEPRINTERQUEUE);
+        return Tasks::Shared::DebugUtil::GetInstance().IsOutputLogFile(
+            Tasks::Shared::LogName::CHANGEPRINTERQUEUE);
     }();
     (void)written;
 }
@@ -116,7 +122,8 @@ inline void SwitchChangePrintQueueLogOn()
 // The extension task's text log as it stands.
 inline std::string ChangePrintQueueLog()
 {
-    return ReadFile(Tasks::Shared::DebugUtil::GetInstance().GetLogFilePath(Tasks::Shared::LogName::CHANGEPRINTERQUEUE));
+    return ReadFile(
+        Tasks::Shared::DebugUtil::GetInstance().GetLogFilePath(Tasks::Shared::LogName::CHANGEPRINTERQUEUE));
 }
 
-}  // namespace Lumetra::Testing::Media
+} // namespace Lumetra::Testing::Media

@@ -61,7 +61,7 @@ bool Mentions(const std::vector<Combination>& rules, const std::string& option)
 
 class MediaCollaborationTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { SwitchChangePrintQueueLogOn(); }
 };
 
@@ -71,27 +71,28 @@ protected:
 TEST_F(MediaCollaborationTest, ReadsTheDatabaseIntoFixedAndCustomEntries)
 {
     const auto attributes = Printer({
-        {"media-supported", Keywords({"iso_a4_210x297mm", "om_twin_210x297mm", "om_unknown_100x100mm",
-                                      "jpn_hagaki_100x148mm", "custom_min_89x127mm", "custom_max_216x356mm",
-                                      "na_letter_8.5x11in"})},
+        {"media-supported",
+         Keywords({"iso_a4_210x297mm", "om_twin_210x297mm", "om_unknown_100x100mm", "jpn_hagaki_100x148mm",
+                   "custom_min_89x127mm", "custom_max_216x356mm", "na_letter_8.5x11in"})},
         // Letter (position 6) has no media-size-supported value.
-        {"media-size-supported", Sizes({FixedSize(21000, 29700), FixedSize(21000, 29700), FixedSize(10000, 10000),
-                                        FixedSize(10000, 14800), RangeSize(8900, 21600, 12700, 35600)})},
+        {"media-size-supported",
+         Sizes({FixedSize(21000, 29700), FixedSize(21000, 29700), FixedSize(10000, 10000),
+                FixedSize(10000, 14800), RangeSize(8900, 21600, 12700, 35600)})},
         {"media-col-database",
          Database({
              {FixedSize(21000, 29700), "stationery", "main", {{300, 300, 300, 300}}},
              {FixedSize(21000, 29700), "photographic-glossy", "tray-2", {{0, 0, 0, 0}}, "long-edge-first", 4},
-             {FixedSize(10000, 10000), "stationery", "main", {{300, 300, 300, 300}}},  // name without option
-             {FixedSize(21590, 27940), "stationery", "main", {{300, 300, 300, 300}}},  // letter: not indexed
-             {FixedSize(10000, 14800), {}, {}, {}, {}, 7},                             // orientation 7 is 3
+             {FixedSize(10000, 10000), "stationery", "main", {{300, 300, 300, 300}}}, // name without option
+             {FixedSize(21590, 27940), "stationery", "main", {{300, 300, 300, 300}}}, // letter: not indexed
+             {FixedSize(10000, 14800), {}, {}, {}, {}, 7},                            // orientation 7 is 3
              {RangeSize(8900, 21600, 12700, 35600), "stationery", "main", {{500, 500, 500, 500}}},
              {IppAttributeMap{{"x-dimension", IppAttributeValue::CreateInteger(10000)},
                               {"y-dimension", IppAttributeValue::CreateRangeOfInteger({14800, 20000})}}},
-             {{}, "stationery", "main"},                                                      // no media-size
-             {IppAttributeMap{{"x-dimension", IppAttributeValue::CreateInteger(21000)}}},  // no y-dimension
-             {FixedSize(21000, 29700), "stationery", "main", {{-100, 0, 0, 0}}},           // negative top
-             {RangeSize(21600, 8900, 12700, 35600)},                                       // inverted range
-             {RangeSize(8900, 300000000, 12700, 35600)},                                   // beyond 32 bits in µm
+             {{}, "stationery", "main"},                                                  // no media-size
+             {IppAttributeMap{{"x-dimension", IppAttributeValue::CreateInteger(21000)}}}, // no y-dimension
+             {FixedSize(21000, 29700), "stationery", "main", {{-100, 0, 0, 0}}},          // negative top
+             {RangeSize(21600, 8900, 12700, 35600)},                                      // inverted range
+             {RangeSize(8900, 300000000, 12700, 35600)}, // beyond 32 bits in µm
          })},
     });
     // A media-size of the wrong kind, added by hand.
@@ -106,13 +107,15 @@ TEST_F(MediaCollaborationTest, ReadsTheDatabaseIntoFixedAndCustomEntries)
     const std::vector<MediaCollaborationItem> fixed = {
         {A4, Plain, Tray1, 210000, 297000, 3000, 3000, 3000, 3000, "short-edge-first", 3},
         {A4, Glossy, Tray2, 210000, 297000, 0, 0, 0, 0, "long-edge-first", 4},
-        {"psk:JapanHagakiPostcard", std::nullopt, std::nullopt, 100000, 148000, -10, -10, -10, -10, std::nullopt, 3},
+        {"psk:JapanHagakiPostcard", std::nullopt, std::nullopt, 100000, 148000, -10, -10, -10, -10,
+         std::nullopt, 3},
         {A4, Plain, Tray1, 210000, 297000, 0, 0, 0, -10, "short-edge-first", 3},
     };
     EXPECT_EQ(media.GetMediaCollaboration(), fixed);
     const std::vector<MediaCollaborationCustomItem> custom = {
         {Plain, Tray1, 89000, 216000, 127000, 356000, 5000, 5000, 5000, 5000, "short-edge-first", 3},
-        {std::nullopt, std::nullopt, 100000, 100000, 148000, 200000, -10, -10, -10, -10, "short-edge-first", 3},
+        {std::nullopt, std::nullopt, 100000, 100000, 148000, 200000, -10, -10, -10, -10, "short-edge-first",
+         3},
     };
     EXPECT_EQ(media.GetMediaCollaborationCustomSize(), custom);
 
@@ -143,7 +146,8 @@ TEST_F(MediaCollaborationTest, AbsentOrWronglyTypedAttributesGiveEmptyTables)
 // takes only glossy A6; tray 3 has an entry without media type; the manual
 // feed has no entry at all.
 std::shared_ptr<const IppAttributeMap> InkjetPrinter(std::vector<std::string> mediaTypes,
-                                                     std::vector<Entry> extraEntries = {}, bool a4Borderless = true)
+                                                     std::vector<Entry> extraEntries = {},
+                                                     bool a4Borderless = true)
 {
     std::vector<Entry> entries = {
         {FixedSize(21000, 29700), "stationery", "main", {{300, 300, 300, 300}}},
@@ -156,7 +160,8 @@ std::shared_ptr<const IppAttributeMap> InkjetPrinter(std::vector<std::string> me
     entries.insert(entries.end(), extraEntries.begin(), extraEntries.end());
     return Printer({
         {"media-supported", Keywords({"iso_a4_210x297mm", "na_letter_8.5x11in", "iso_a6_105x148mm"})},
-        {"media-size-supported", Sizes({FixedSize(21000, 29700), FixedSize(21590, 27940), FixedSize(10500, 14800)})},
+        {"media-size-supported",
+         Sizes({FixedSize(21000, 29700), FixedSize(21590, 27940), FixedSize(10500, 14800)})},
         {"media-type-supported", Keywords(std::move(mediaTypes))},
         {"media-source-supported", Keywords({"auto", "main", "tray-2", "tray-3", "manual", "photo"})},
         {"media-col-database", Database(entries)},
@@ -190,8 +195,9 @@ TEST_F(MediaCollaborationTest, QueriesAnswerFromTheFixedSizeEntries)
 
 TEST_F(MediaCollaborationTest, DerivesTheRulesOfEachTrayInOrder)
 {
-    const MediaCollaboration media(InkjetPrinter({"stationery", "photographic-glossy", "stationery-lightweight"}),
-                                   LogName::CHANGEPRINTERQUEUE);
+    const MediaCollaboration media(
+        InkjetPrinter({"stationery", "photographic-glossy", "stationery-lightweight"}),
+        LogName::CHANGEPRINTERQUEUE);
     const std::vector<Combination> expected = {
         SizeBorderless(Letter),
         SizeBorderless(A6),
@@ -265,12 +271,13 @@ TEST_F(MediaCollaborationTest, HagakiInTrayOneOnlyWithoutHagakiEntriesAndConstra
 
 TEST_F(MediaCollaborationTest, ConstraintsThatStateATwoEntryRuleDropIt)
 {
-    const MediaCollaboration media(InkjetPrinter({"stationery", "photographic-glossy", "stationery-lightweight"}),
-                                   LogName::CHANGEPRINTERQUEUE);
+    const MediaCollaboration media(
+        InkjetPrinter({"stationery", "photographic-glossy", "stationery-lightweight"}),
+        LogName::CHANGEPRINTERQUEUE);
     const std::vector<Combination> constraints = {
         {{"psk:JobInputBin", Tray1}, {"psk:PageMediaSize", A6}, {"psk:PageOutputColor", "psk:Color"}},
         SizeTypeBin(Letter, Glossy, Tray1),
-        {{"psk:PageMediaSize", A4}},  // holds only the first entry of a rule
+        {{"psk:PageMediaSize", A4}}, // holds only the first entry of a rule
     };
     auto rules = media.GetInvalidCollaborationList(false, false);
     std::erase(rules, SizeBin(A6, Tray1));
@@ -280,26 +287,32 @@ TEST_F(MediaCollaborationTest, ConstraintsThatStateATwoEntryRuleDropIt)
 TEST_F(MediaCollaborationTest, UpdateWritesEachRuleUnderTheInvalidCombinations)
 {
     const std::string psf2 = "http://schemas.microsoft.com/windows/2013/12/printing/printschemaframework2";
-    auto pdc = Platform::Xml::XmlDocument::Parse("<psf2:PrintDeviceCapabilities xmlns:psf2=\"" + psf2 +
-                                                 "\"><psf2:InvalidCombinations/></psf2:PrintDeviceCapabilities>");
-    const MediaCollaboration media(InkjetPrinter({"stationery", "photographic-glossy", "stationery-lightweight"}),
-                                   LogName::CHANGEPRINTERQUEUE);
+    auto pdc =
+        Platform::Xml::XmlDocument::Parse("<psf2:PrintDeviceCapabilities xmlns:psf2=\"" + psf2 +
+                                          "\"><psf2:InvalidCombinations/></psf2:PrintDeviceCapabilities>");
+    const MediaCollaboration media(
+        InkjetPrinter({"stationery", "photographic-glossy", "stationery-lightweight"}),
+        LogName::CHANGEPRINTERQUEUE);
     media.Update(pdc, {}, false, false);
 
     const auto combinations = pdc.DocumentElement().FirstChild().ChildNodes();
     ASSERT_EQ(combinations.size(), media.GetInvalidCollaborationList(false, false).size());
-    EXPECT_NE(pdc.GetXml().find(
-                  "<psf2:InvalidCombination>"
-              "<psf2:InvalidCombinationEntry psf2:feature=\"psk:PageMediaSize\" psf2:option=\"psk:NorthAmericaLetter\"/>"
-              "<psf2:InvalidCombinationEntry psf2:feature=\"psk:PageMediaType\" psf2:option=\"psk:PhotographicGlossy\"/>"
-              "<psf2:InvalidCombinationEntry psf2:feature=\"psk:JobInputBin\" psf2:option=\"ns0000:Tray1\"/>"
-                  "</psf2:InvalidCombination>"),
-              std::string::npos)
+    EXPECT_NE(
+        pdc.GetXml().find(
+            "<psf2:InvalidCombination>"
+            "<psf2:InvalidCombinationEntry psf2:feature=\"psk:PageMediaSize\" "
+            "psf2:option=\"psk:NorthAmericaLetter\"/>"
+            "<psf2:InvalidCombinationEntry psf2:feature=\"psk:PageMediaType\" "
+            "psf2:option=\"psk:PhotographicGlossy\"/>"
+            "<psf2:InvalidCombinationEntry psf2:feature=\"psk:JobInputBin\" psf2:option=\"ns0000:Tray1\"/>"
+            "</psf2:InvalidCombination>"),
+        std::string::npos)
         << pdc.GetXml();
     EXPECT_EQ(combinations[4].ChildNodes().size(), 3u);
 
-    auto bare = Platform::Xml::XmlDocument::Parse("<psf2:PrintDeviceCapabilities xmlns:psf2=\"" + psf2 + "\"/>");
+    auto bare =
+        Platform::Xml::XmlDocument::Parse("<psf2:PrintDeviceCapabilities xmlns:psf2=\"" + psf2 + "\"/>");
     EXPECT_THROW(media.Update(bare, {}, false, false), std::runtime_error);
 }
 
-}  // namespace
+} // namespace

@@ -10,9 +10,9 @@
 #include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Shared/ExtendWorkflowPrintTicket.h"
+#include "Tasks/Shared/ScopedDataHome.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 #include "Tasks/Shared/YamlRecords.h"
-#include "Tasks/Shared/ScopedDataHome.h"
 
 using Lumetra::Testing::ScopedDataHome;
 using Tasks::Margin;
@@ -35,9 +35,10 @@ std::string SizeOption(const std::string& name, const std::string& ns, int width
                        const std::string& imageable)
 {
     return "<" + name + " psf2:psftype='Option' psf2:default='false'>" + "<" + ns +
-           ":MediaSizeWidth psf2:psftype='ScoredProperty' xsi:type='xsd:integer'>" + std::to_string(width) + "</" +
-           ns + ":MediaSizeWidth><" + ns + ":MediaSizeHeight psf2:psftype='ScoredProperty' xsi:type='xsd:integer'>" +
-           std::to_string(height) + "</" + ns + ":MediaSizeHeight>" +
+           ":MediaSizeWidth psf2:psftype='ScoredProperty' xsi:type='xsd:integer'>" + std::to_string(width) +
+           "</" + ns + ":MediaSizeWidth><" + ns +
+           ":MediaSizeHeight psf2:psftype='ScoredProperty' xsi:type='xsd:integer'>" + std::to_string(height) +
+           "</" + ns + ":MediaSizeHeight>" +
            (imageable.empty() ? ""
                               : "<psk12:PortraitImageableSize psf2:psftype='Property' "
                                 "xsi:type='psf2:ImageableAreaType'>" +
@@ -50,15 +51,19 @@ std::string ParameterDef(const std::string& name, int min, int max, int value)
     return "<psk:" + name + " psf2:psftype='ParameterDef'>" +
            "<psf:DataType psf2:psftype='Property' xsi:type='xsd:QName'>xsd:integer</psf:DataType>" +
            "<psf:DefaultValue psf2:psftype='Property' xsi:type='xsd:integer'>" + std::to_string(value) +
-           "</psf:DefaultValue><psf:MinValue psf2:psftype='Property' xsi:type='xsd:integer'>" + std::to_string(min) +
-           "</psf:MinValue><psf:MaxValue psf2:psftype='Property' xsi:type='xsd:integer'>" + std::to_string(max) +
-           "</psf:MaxValue><psf:UnitType psf2:psftype='Property' xsi:type='xsd:string'>microns</psf:UnitType></psk:" +
+           "</psf:DefaultValue><psf:MinValue psf2:psftype='Property' xsi:type='xsd:integer'>" +
+           std::to_string(min) +
+           "</psf:MinValue><psf:MaxValue psf2:psftype='Property' xsi:type='xsd:integer'>" +
+           std::to_string(max) +
+           "</psf:MaxValue><psf:UnitType psf2:psftype='Property' "
+           "xsi:type='xsd:string'>microns</psf:UnitType></psk:" +
            name + ">";
 }
 
 const std::string kCustomMediaSize =
     "<psk:CustomMediaSize psf2:psftype='Option' psf2:default='false'>"
-    "<psk:MediaSizeWidth psf2:psftype='ScoredProperty' xsi:type='psf:ParameterRef'>psk:PageMediaSizeMediaSizeWidth"
+    "<psk:MediaSizeWidth psf2:psftype='ScoredProperty' "
+    "xsi:type='psf:ParameterRef'>psk:PageMediaSizeMediaSizeWidth"
     "</psk:MediaSizeWidth><psk:MediaSizeHeight psf2:psftype='ScoredProperty' xsi:type='psf:ParameterRef'>"
     "psk:PageMediaSizeMediaSizeHeight</psk:MediaSizeHeight></psk:CustomMediaSize>";
 
@@ -82,15 +87,16 @@ std::shared_ptr<const Platform::Printing::CapabilitiesModel> Model()
         "<psk:FitToPaper psf2:psftype='Option' psf2:default='false'/></psk:PageScaling>"
         "<qvpsk:PageFitMediaSize psf2:psftype='Feature'>" +
         SizeOption("psk:ISOA4", "qvpsk", 210000, 297000, "") +
-        SizeOption("qvpsk:QvPostcard", "qvpsk", 100000, 148000, "") + kCustomMediaSize + "</qvpsk:PageFitMediaSize>" +
-        "</psf2:PrintDeviceCapabilities>";
+        SizeOption("qvpsk:QvPostcard", "qvpsk", 100000, 148000, "") + kCustomMediaSize +
+        "</qvpsk:PageFitMediaSize>" + "</psf2:PrintDeviceCapabilities>";
     return Platform::Printing::LoadCapabilities(Platform::Xml::XmlDocument::Parse(pdc), nullptr);
 }
 
 // A ticket with the given selections ("psk:PageMediaSize=psk:ISOA4") and
 // integer parameters.
-std::shared_ptr<ExtendWorkflowPrintTicket> Ticket(const std::vector<std::pair<std::string, std::string>>& selections,
-                                                  const std::vector<std::pair<std::string, int>>& parameters = {})
+std::shared_ptr<ExtendWorkflowPrintTicket>
+Ticket(const std::vector<std::pair<std::string, std::string>>& selections,
+       const std::vector<std::pair<std::string, int>>& parameters = {})
 {
     std::string xml = std::string("<psf:PrintTicket version='1' ") + kNamespaces + ">";
     for (const auto& [feature, option] : selections) {
@@ -115,16 +121,16 @@ void WriteUserSizes(const std::vector<Tasks::Shared::UserDefinedPaperYamlItem>& 
 {
     Tasks::Shared::UserDefinedSizeYamlFile record;
     record.Paper = papers;
-    YamlFileUtil::SaveYamlContentFromPath(LogName::PRINTING, YamlFileUtil::GetYamlPath("UserDefinedSizeYamlFile.yml"),
-                                          record);
+    YamlFileUtil::SaveYamlContentFromPath(LogName::PRINTING,
+                                          YamlFileUtil::GetYamlPath("UserDefinedSizeYamlFile.yml"), record);
 }
 
 void WriteFitIndex(const std::string& printer, int index)
 {
     Tasks::Shared::OnlyUISettingYamlFile record;
     record.FitToPaperSizeSelectedIndex = index;
-    YamlFileUtil::SaveYamlContentFromPath(LogName::PRINTING,
-                                          YamlFileUtil::GetYamlPath(printer + "OnlyUISettingYamlFile.yml"), record);
+    YamlFileUtil::SaveYamlContentFromPath(
+        LogName::PRINTING, YamlFileUtil::GetYamlPath(printer + "OnlyUISettingYamlFile.yml"), record);
 }
 
 Tasks::Shared::UserDefinedPaperYamlItem Paper(const std::string& title, double width, double height,
@@ -159,7 +165,8 @@ TEST(PaperSizeListJobTest, MarginsOfTheTicketsPaperInHundredthsOfAMillimetre)
     const Case cases[] = {
         {{{"psk:PageMediaSize", "psk:ISOA4"}, {"psk:PageBorderless", "psk:None"}}, {420, 420, 420, 420}},
         {{{"psk:PageMediaSize", "psk:ISODLEnvelope"}}, {300, 500, 500, 500}},
-        {{{"psk:PageMediaSize", "psk:ISODLEnvelope"}, {"psk:PageBorderless", "psk:Borderless"}}, {0, 0, 0, 0}},
+        {{{"psk:PageMediaSize", "psk:ISODLEnvelope"}, {"psk:PageBorderless", "psk:Borderless"}},
+         {0, 0, 0, 0}},
         {{{"psk:PageMediaSize", "psk:ISOA4"}, {"psk:PageBorderless", "psk:Bleed"}}, {-1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
@@ -171,7 +178,8 @@ TEST(PaperSizeListJobTest, MarginsOfTheTicketsPaperInHundredthsOfAMillimetre)
 TEST(PaperSizeListJobTest, MediaSizeOfTheJob)
 {
     ScopedDataHome home;
-    WriteUserSizes({Paper("Card", 100.5, 148.25), Paper("Photo", 100, 150, "UnitMm", "CustomDefinedPaperSize7")});
+    WriteUserSizes(
+        {Paper("Card", 100.5, 148.25), Paper("Photo", 100, 150, "UnitMm", "CustomDefinedPaperSize7")});
 
     struct Case
     {
@@ -182,7 +190,11 @@ TEST(PaperSizeListJobTest, MediaSizeOfTheJob)
         const char* selectedAfter;
     };
     const Case cases[] = {
-        {"a standard size", {{"psk:PageMediaSize", "psk:ISODLEnvelope"}}, {}, {11000, 22000}, "ISODLEnvelope"},
+        {"a standard size",
+         {{"psk:PageMediaSize", "psk:ISODLEnvelope"}},
+         {},
+         {11000, 22000},
+         "ISODLEnvelope"},
         {"no paper size", {}, {}, {0, 0}, ""},
         {"the custom size from its parameters",
          {{"psk:PageMediaSize", "psk:CustomMediaSize"}},
@@ -195,19 +207,22 @@ TEST(PaperSizeListJobTest, MediaSizeOfTheJob)
          {10000, 15000},
          "CustomDefinedPaperSize7"},
         {"fit to a paper size of the ticket selects it",
-         {{"psk:PageMediaSize", "psk:ISODLEnvelope"}, {"psk:PageScaling", "psk:FitToPaper"},
+         {{"psk:PageMediaSize", "psk:ISODLEnvelope"},
+          {"psk:PageScaling", "psk:FitToPaper"},
           {"qvpsk:PageFitMediaSize", "psk:ISOA4"}},
          {},
          {21000, 29700},
          "ISOA4"},
         {"fit to a size outside the paper sizes sets the custom parameters only",
-         {{"psk:PageMediaSize", "psk:ISODLEnvelope"}, {"psk:PageScaling", "psk:FitToPaper"},
+         {{"psk:PageMediaSize", "psk:ISODLEnvelope"},
+          {"psk:PageScaling", "psk:FitToPaper"},
           {"qvpsk:PageFitMediaSize", "qvpsk:QvPostcard"}},
          {},
          {11000, 22000},
          "ISODLEnvelope"},
         {"fit to the custom size without a chosen user-defined size: A4",
-         {{"psk:PageMediaSize", "psk:ISODLEnvelope"}, {"psk:PageScaling", "psk:FitToPaper"},
+         {{"psk:PageMediaSize", "psk:ISODLEnvelope"},
+          {"psk:PageScaling", "psk:FitToPaper"},
           {"qvpsk:PageFitMediaSize", "psk:CustomMediaSize"}},
          {},
          {21000, 29700},
@@ -228,8 +243,10 @@ TEST(PaperSizeListJobTest, MediaSizeOfTheJob)
     // The postcard target's own size went into the custom parameters.
     auto postcard = Ticket(cases[5].selections);
     MediaSize(*postcard);
-    EXPECT_EQ(postcard->GetParameterInitializer("PageMediaSizeMediaSizeWidth",
-                                                "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords")
+    EXPECT_EQ(postcard
+                  ->GetParameterInitializer(
+                      "PageMediaSizeMediaSizeWidth",
+                      "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords")
                   ->Value()
                   ->GetValueAsInteger(),
               100000);
@@ -239,14 +256,15 @@ TEST(PaperSizeListJobTest, FitToTheCustomSizeTakesTheChosenUserDefinedSize)
 {
     ScopedDataHome home;
     WriteUserSizes({Paper("Card", 90, 120), Paper("Wide", 100.5, 148.25)});
-    const std::vector<std::pair<std::string, std::string>> fit = {{"psk:PageMediaSize", "psk:ISOA4"},
-                                                                  {"psk:PageScaling", "psk:FitToPaper"},
-                                                                  {"qvpsk:PageFitMediaSize", "psk:CustomMediaSize"}};
+    const std::vector<std::pair<std::string, std::string>> fit = {
+        {"psk:PageMediaSize", "psk:ISOA4"},
+        {"psk:PageScaling", "psk:FitToPaper"},
+        {"qvpsk:PageFitMediaSize", "psk:CustomMediaSize"}};
     const std::pair<int, std::pair<int, int>> cases[] = {
         {1, {10050, 14825}},
         {0, {9000, 12000}},
-        {2, {21000, 29700}},   // past the end
-        {-2, {21000, 29700}},  // a negative index chooses nothing either
+        {2, {21000, 29700}},  // past the end
+        {-2, {21000, 29700}}, // a negative index chooses nothing either
     };
     for (const auto& [index, expected] : cases) {
         WriteFitIndex("Printer", index);
@@ -256,25 +274,29 @@ TEST(PaperSizeListJobTest, FitToTheCustomSizeTakesTheChosenUserDefinedSize)
 
     // No UI settings file for the printer: A4.
     auto ticket = Ticket(fit);
-    EXPECT_EQ(PaperSizeList::GetCustomJobAttribute(LogName::PRINTING, *ticket, "Other")[0].second.GetIntegerArray(),
-              std::vector<int32_t>{21000});
+    EXPECT_EQ(
+        PaperSizeList::GetCustomJobAttribute(LogName::PRINTING, *ticket, "Other")[0].second.GetIntegerArray(),
+        std::vector<int32_t>{21000});
 }
 
 TEST(PaperSizeListJobTest, EnvelopesAndUserDefinedSizesByTitle)
 {
     EXPECT_TRUE(PaperSizeList::IsEnvelopePaperSize(
         Ticket({{"psk:PageMediaSize", "psk:ISODLEnvelope"}})->WorkflowPrintTicket()));
-    EXPECT_FALSE(PaperSizeList::IsEnvelopePaperSize(Ticket({{"psk:PageMediaSize", "psk:ISOA4"}})->WorkflowPrintTicket()));
+    EXPECT_FALSE(PaperSizeList::IsEnvelopePaperSize(
+        Ticket({{"psk:PageMediaSize", "psk:ISOA4"}})->WorkflowPrintTicket()));
     EXPECT_FALSE(PaperSizeList::IsEnvelopePaperSize(Ticket({})->WorkflowPrintTicket()));
 
     ScopedDataHome home;
     EXPECT_EQ(PaperSizeList::GetMediaSizeInPage(LogName::PRINTING, "Card"), (std::vector<int32_t>{0, 0, 2}))
         << "no size file";
     WriteUserSizes({Paper("Card", 100.5, 148, "UnitInch"), Paper("Photo", 89, 127)});
-    EXPECT_EQ(PaperSizeList::GetMediaSizeInPage(LogName::PRINTING, "Card"), (std::vector<int32_t>{100500, 148000, 0}));
-    EXPECT_EQ(PaperSizeList::GetMediaSizeInPage(LogName::PRINTING, "Photo"), (std::vector<int32_t>{89000, 127000, 1}));
+    EXPECT_EQ(PaperSizeList::GetMediaSizeInPage(LogName::PRINTING, "Card"),
+              (std::vector<int32_t>{100500, 148000, 0}));
+    EXPECT_EQ(PaperSizeList::GetMediaSizeInPage(LogName::PRINTING, "Photo"),
+              (std::vector<int32_t>{89000, 127000, 1}));
     EXPECT_EQ(PaperSizeList::GetMediaSizeInPage(LogName::PRINTING, "Other"), (std::vector<int32_t>{0, 0, 2}));
     EXPECT_EQ(PaperSizeList::GetMediaSizeInPage(LogName::PRINTING, ""), (std::vector<int32_t>{0, 0, 2}));
 }
 
-}  // namespace
+} // namespace

@@ -38,14 +38,14 @@ struct SizeCheck
     int width;
     int height;
     FEEDDIRECTION feed;
-    int margin;  // the same on every side
+    int margin; // the same on every side
     bool borderless;
     bool isDefault;
 };
 
 struct PrinterExpectation
 {
-    const char* profile;  // "own/<stem>" or "shared/<stem>"
+    const char* profile; // "own/<stem>" or "shared/<stem>"
     // Entries of the paper-size list, where counted by hand.
     std::optional<std::size_t> sizes;
     std::vector<SizeCheck> checks;
@@ -68,19 +68,30 @@ Margin Same(int value)
 const std::vector<PrinterExpectation> kExpectations = {
     // No media-col-database: no standard size; the maker's attributes allow
     // custom sizes; 76.2 mm raised to 148 mm; margins 423 from the attributes.
-    {"own/a4-mono-laser", 0, {}, true,
+    {"own/a4-mono-laser",
+     0,
+     {},
+     true,
      std::vector<CustomPaperSizeCaps>{
          CustomPaperSizeCaps("", CustomSizeRange{148000, 215900, 148000, 355600}, Same(4230), true)},
-     false, false, {"ns0000:Tray1", "qvpsk:Manual"}, {}},
-    {"own/letter-colour-laser", 9,
+     false,
+     false,
+     {"ns0000:Tray1", "qvpsk:Manual"},
+     {}},
+    {"own/letter-colour-laser",
+     9,
      {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 4200, false, true},
       {"iso_a3_297x420mm", "ISOA3", 297000, 420000, Short, 4200, false, false}},
      true,
      // The database's custom entry (76.2 mm) no longer matches the raised range.
      std::vector<CustomPaperSizeCaps>{
          CustomPaperSizeCaps("", CustomSizeRange{148000, 297000, 148000, 431800}, Same(4200), true)},
-     false, true, {"ns0000:Tray1", "ns0000:Tray2", "qvpsk:Manual"}, {}},
-    {"own/photo-inkjet-borderless", 6,
+     false,
+     true,
+     {"ns0000:Tray1", "ns0000:Tray2", "qvpsk:Manual"},
+     {}},
+    {"own/photo-inkjet-borderless",
+     6,
      {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 3000, true, true},
       {"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 3000, false, false},
       {"na_index-4x6_4x6in", "NorthAmerica4x6", 101600, 152400, Short, 3000, true, false}},
@@ -88,32 +99,62 @@ const std::vector<PrinterExpectation> kExpectations = {
      // A6 keeps the printer's minimum; the custom entry gives 3 mm.
      std::vector<CustomPaperSizeCaps>{
          CustomPaperSizeCaps("", CustomSizeRange{89000, 215900, 89000, 355600}, Same(3000), true)},
-     false, false, {"ns0000:Tray1"}, {"psk:ISOA4", "psk:ISOA6"}},
+     false,
+     false,
+     {"ns0000:Tray1"},
+     {"psk:ISOA4", "psk:ISOA6"}},
     // The real sets without media-col-database and without maker attributes:
     // no size, no custom size, every size ruled out in every bin.
     {"shared/a3-inkjet-mfp", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
-    {"shared/colour-laser-mfp-letter", 0, {}, false, std::nullopt, false, false,
-     {"qvpsk:Manual", "ns0000:Tray1", "ns0000:Tray2"}, {}},
-    {"shared/colour-laser-mfp-simplex-letter", 0, {}, false, std::nullopt, false, false,
-     {"ns0000:Tray1", "qvpsk:Manual"}, {}},
+    {"shared/colour-laser-mfp-letter",
+     0,
+     {},
+     false,
+     std::nullopt,
+     false,
+     false,
+     {"qvpsk:Manual", "ns0000:Tray1", "ns0000:Tray2"},
+     {}},
+    {"shared/colour-laser-mfp-simplex-letter",
+     0,
+     {},
+     false,
+     std::nullopt,
+     false,
+     false,
+     {"ns0000:Tray1", "qvpsk:Manual"},
+     {}},
     {"shared/inkjet-mfp-photo-tray", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
     {"shared/photo-inkjet-borderless", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
     // The real sets with media-col-database.
-    {"shared/mono-laser-mfp-a4-two-bins", std::nullopt,
+    {"shared/mono-laser-mfp-a4-two-bins",
+     std::nullopt,
      {{"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4000, false, true},
       {"jpn_hagaki_100x148mm", "JapanHagakiPostcard", 100000, 148000, Short, 4000, false, false}},
-     false, std::nullopt, true, false, {"ns0000:MPTray", "ns0000:Tray1"}, {}},
-    {"shared/mono-laser-mfp-a4", std::nullopt,
+     false,
+     std::nullopt,
+     true,
+     false,
+     {"ns0000:MPTray", "ns0000:Tray1"},
+     {}},
+    {"shared/mono-laser-mfp-a4",
+     std::nullopt,
      {{"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4230, false, true},
       {"iso_a5_148x210mm", "ISOA5", 148000, 210000, Long, 4230, false, false},
       {"iso_dl_110x220mm", "ISODLEnvelope", 110000, 220000, Short, 4230, false, false}},
-     false, std::nullopt, true, false, {"qvpsk:Manual", "ns0000:Tray1"}, {}},
+     false,
+     std::nullopt,
+     true,
+     false,
+     {"qvpsk:Manual", "ns0000:Tray1"},
+     {}},
 };
 
 const PrinterExpectation* Expectation(const std::filesystem::path& profile)
 {
     const std::string key =
-        std::string(profile.parent_path() == FixturesDir() / "printers" ? "own/" : "shared/") + profile.stem().string();
+        std::string(profile.parent_path() == FixturesDir() / "printers" ? "own/" : "shared/") +
+        profile.stem().string();
     const auto found = std::find_if(kExpectations.begin(), kExpectations.end(),
                                     [&](const PrinterExpectation& e) { return key == e.profile; });
     return found == kExpectations.end() ? nullptr : &*found;
@@ -144,10 +185,12 @@ TEST_P(PaperSizeListPrinterTest, SizesCustomRangesAndMediaRulesAsTheAttributeFil
         EXPECT_EQ(items.size(), *expected->sizes);
     }
     for (const SizeCheck& check : expected->checks) {
-        const auto item = std::find_if(items.begin(), items.end(), [&](const auto& pair) { return pair.first == check.media; });
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [&](const auto& pair) { return pair.first == check.media; });
         ASSERT_NE(item, items.end()) << check.media;
-        EXPECT_EQ(item->second, Tasks::PaperSizeItem(check.pdcName, check.width, check.height, check.feed,
-                                                     Same(check.margin), false, check.isDefault, check.borderless))
+        EXPECT_EQ(item->second,
+                  Tasks::PaperSizeItem(check.pdcName, check.width, check.height, check.feed,
+                                       Same(check.margin), false, check.isDefault, check.borderless))
             << check.media;
     }
     EXPECT_EQ(list.IsCustomMediaSizeSupported(), expected->customSupported);
@@ -187,17 +230,18 @@ TEST_P(PaperSizeListPrinterTest, SizesCustomRangesAndMediaRulesAsTheAttributeFil
         // Without a database every listed size is ruled out in every bin.
         const std::string letter = "psk:NorthAmericaLetter";
         for (const std::string& bin : expected->bins) {
-            const MediaCollaboration::Combination rule{{"psk:PageMediaSize", letter}, {"psk:JobInputBin", bin}};
+            const MediaCollaboration::Combination rule{{"psk:PageMediaSize", letter},
+                                                       {"psk:JobInputBin", bin}};
             EXPECT_NE(std::find(rules.begin(), rules.end(), rule), rules.end()) << bin;
         }
         EXPECT_EQ(rules.size() % expected->bins.size(), 0u);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnProfiles, PaperSizeListPrinterTest, ::testing::ValuesIn(TestPrinter::OwnProfiles()),
-                         ProfileTestName);
-INSTANTIATE_TEST_SUITE_P(RealPrinters, PaperSizeListPrinterTest, ::testing::ValuesIn(TestPrinter::SharedProfiles()),
-                         ProfileTestName);
+INSTANTIATE_TEST_SUITE_P(OwnProfiles, PaperSizeListPrinterTest,
+                         ::testing::ValuesIn(TestPrinter::OwnProfiles()), ProfileTestName);
+INSTANTIATE_TEST_SUITE_P(RealPrinters, PaperSizeListPrinterTest,
+                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PaperSizeListPrinterTest);
 
 TEST(PaperSizeListRealPrintersTest, AreAllThere)
@@ -206,4 +250,4 @@ TEST(PaperSizeListRealPrintersTest, AreAllThere)
     EXPECT_EQ(TestPrinter::SharedProfiles().size(), 7u);
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,7 @@ PaperSizeList Build(const std::shared_ptr<const IppAttributeMap>& attributes)
 
 class PaperSizeListTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { SwitchChangePrintQueueLogOn(); }
 };
 
@@ -69,11 +69,7 @@ const StandardSizeCase kStandardSizeCases[] = {
      {kA4},
      {{kA4, {}, {}, {{300, 100, 0, 0}}}, {kA4, {}, {}, {{0, 0, 0, 0}}}, {kA4, {}, {}, {{0, 250, 0, 50}}}},
      {A4Item(Margin{3000, 2500, 0, 500}, true)}},
-    {"missing margins count as 0 but are not borderless",
-     {kA4Name},
-     {kA4},
-     {{kA4}},
-     {A4Item(kNone, false)}},
+    {"missing margins count as 0 but are not borderless", {kA4Name}, {kA4}, {{kA4}}, {A4Item(kNone, false)}},
     {"names past the end of media-size-supported are ignored",
      {kA4Name, kLetterName},
      {kA4},
@@ -147,12 +143,11 @@ TEST_F(PaperSizeListTest, ModelTestsAndLookupsScanTheEntries)
 
 // The printer of the custom-size cases: letter and A4 with 3 mm margins, one
 // general custom range 76.2..215.9 x 127..355.6 mm.
-std::shared_ptr<const IppAttributeMap> CustomPrinter(std::vector<IppAttributeMap::value_type> extra,
-                                                     std::vector<std::string> names = {"custom_min_76.2x127mm",
-                                                                                       "custom_max_215.9x355.6mm"},
-                                                     std::vector<IppAttributeMap> ranges = {RangeSize(
-                                                         7620, 21590, 12700, 35560)},
-                                                     std::vector<Entry> database = {})
+std::shared_ptr<const IppAttributeMap>
+CustomPrinter(std::vector<IppAttributeMap::value_type> extra,
+              std::vector<std::string> names = {"custom_min_76.2x127mm", "custom_max_215.9x355.6mm"},
+              std::vector<IppAttributeMap> ranges = {RangeSize(7620, 21590, 12700, 35560)},
+              std::vector<Entry> database = {})
 {
     std::vector<std::string> media = {kLetterName, kA4Name};
     media.insert(media.end(), names.begin(), names.end());
@@ -171,8 +166,9 @@ std::shared_ptr<const IppAttributeMap> CustomPrinter(std::vector<IppAttributeMap
     return map;
 }
 
-const IppAttributeMap::value_type kPdf{"document-format-supported",
-                                       IppAttributeValue::CreateMimeMediaArray({"image/pwg-raster", "application/pdf"})};
+const IppAttributeMap::value_type kPdf{
+    "document-format-supported",
+    IppAttributeValue::CreateMimeMediaArray({"image/pwg-raster", "application/pdf"})};
 
 IppAttributeMap::value_type MarginsSupported(const std::string& side, std::vector<std::int32_t> values)
 {
@@ -185,7 +181,8 @@ TEST_F(PaperSizeListTest, CustomSizesNeedBorderlessPdfOrAMakerAttribute)
     EXPECT_FALSE(none.IsCustomMediaSizeSupported());
     EXPECT_FALSE(none.GetCustomPaperSizeCapsList().has_value());
 
-    const auto maker = Build(CustomPrinter({{"smi7316-economode-supported", IppAttributeValue::CreateEnumArray({3, 4})}}));
+    const auto maker =
+        Build(CustomPrinter({{"smi7316-economode-supported", IppAttributeValue::CreateEnumArray({3, 4})}}));
     EXPECT_TRUE(maker.IsCustomMediaSizeSupported());
     const auto makerDefaultOnly =
         Build(CustomPrinter({{"smi7316-economode-default", IppAttributeValue::CreateEnum(3)}}));
@@ -209,25 +206,26 @@ const CustomSizeRange k148{148000, 215900, 148000, 355600};
 const CustomCapsCase kCustomCapsCases[] = {
     {"no margin attributes: 3 mm", {kPdf}, {}, {CustomPaperSizeCaps("", k148, k3mm, true)}},
     {"margins from the four margin attributes, first value, micrometres",
-     {kPdf, MarginsSupported("top", {420, 0}), MarginsSupported("bottom", {500}), MarginsSupported("left", {300}),
-      MarginsSupported("right", {0})},
+     {kPdf, MarginsSupported("top", {420, 0}), MarginsSupported("bottom", {500}),
+      MarginsSupported("left", {300}), MarginsSupported("right", {0})},
      {},
      {CustomPaperSizeCaps("", k148, Margin{4200, 5000, 3000, 0}, true)}},
     {"three of the four margin attributes: 3 mm",
-     {kPdf, MarginsSupported("top", {420}), MarginsSupported("bottom", {500}), MarginsSupported("left", {300})},
+     {kPdf, MarginsSupported("top", {420}), MarginsSupported("bottom", {500}),
+      MarginsSupported("left", {300})},
      {},
      {CustomPaperSizeCaps("", k148, k3mm, true)}},
     {"a negative margin attribute reads as 3 mm",
-     {kPdf, MarginsSupported("top", {-420}), MarginsSupported("bottom", {500}), MarginsSupported("left", {300}),
-      MarginsSupported("right", {300})},
+     {kPdf, MarginsSupported("top", {-420}), MarginsSupported("bottom", {500}),
+      MarginsSupported("left", {300}), MarginsSupported("right", {300})},
      {},
      {CustomPaperSizeCaps("", k148, Margin{3000, 5000, 3000, 3000}, true)}},
     {"database entries of exactly the adjusted range: largest margin, below 1 µm is 3 mm",
-     {kPdf, MarginsSupported("top", {100}), MarginsSupported("bottom", {100}), MarginsSupported("left", {100}),
-      MarginsSupported("right", {100})},
+     {kPdf, MarginsSupported("top", {100}), MarginsSupported("bottom", {100}),
+      MarginsSupported("left", {100}), MarginsSupported("right", {100})},
      {{RangeSize(14800, 21590, 14800, 35560), {}, {}, {{500, 0, 400, 0}}},
       {RangeSize(14800, 21590, 14800, 35560), {}, {}, {{200, 0, 600, 0}}},
-      {RangeSize(7620, 21590, 12700, 35560), {}, {}, {{900, 900, 900, 900}}}},  // the printer's own range
+      {RangeSize(7620, 21590, 12700, 35560), {}, {}, {{900, 900, 900, 900}}}}, // the printer's own range
      {CustomPaperSizeCaps("", k148, Margin{5000, 3000, 6000, 3000}, true)}},
     {"an A6 printer keeps its own minimum",
      {kPdf},
@@ -258,8 +256,8 @@ TEST_F(PaperSizeListTest, PerTrayRangesPairNamesWithRangesInOrder)
     const auto oneRange = Build(CustomPrinter({kPdf}, names, {RangeSize(8900, 21600, 12700, 35600)}));
     ASSERT_TRUE(oneRange.GetCustomPaperSizeCapsList().has_value());
     EXPECT_EQ(*oneRange.GetCustomPaperSizeCapsList(),
-              (std::vector<CustomPaperSizeCaps>{
-                  CustomPaperSizeCaps("tray-1", CustomSizeRange{148000, 216000, 148000, 356000}, k3mm, true)}))
+              (std::vector<CustomPaperSizeCaps>{CustomPaperSizeCaps(
+                  "tray-1", CustomSizeRange{148000, 216000, 148000, 356000}, k3mm, true)}))
         << "the second pair has no range";
 
     const auto twoRanges = Build(CustomPrinter(
@@ -273,9 +271,8 @@ TEST_F(PaperSizeListTest, PerTrayRangesPairNamesWithRangesInOrder)
     EXPECT_EQ(twoRanges.GetPaperSizeItemSupportRange(), (CustomSizeRange{148000, 216000, 148000, 900000}))
         << "the standard sizes widened by both ranges";
 
-    const auto unpaired =
-        Build(CustomPrinter({kPdf}, {"custom_min_89x127mm", "custom_min.tray-1_89x127mm"},
-                            {RangeSize(8900, 21600, 12700, 35600)}));
+    const auto unpaired = Build(CustomPrinter({kPdf}, {"custom_min_89x127mm", "custom_min.tray-1_89x127mm"},
+                                              {RangeSize(8900, 21600, 12700, 35600)}));
     ASSERT_TRUE(unpaired.GetCustomPaperSizeCapsList().has_value());
     EXPECT_TRUE(unpaired.GetCustomPaperSizeCapsList()->empty()) << "a minimum name without its maximum";
 }
@@ -315,9 +312,9 @@ TEST_F(PaperSizeListTest, MalformedAttributesGiveTheFallbacksAndLogRecords)
     EXPECT_TRUE(list.GetPaperSizeNameList().empty());
     EXPECT_FALSE(list.GetCustomPaperSizeCapsList().has_value());
     const std::string log = ChangePrintQueueLog().substr(before);
-    for (const char* record : {"media-supported ignored", "media-size-supported ignored",
-                               "media-col-database ignored", "media-default ignored",
-                               "document-format-supported ignored", "PaperSizeList:0"}) {
+    for (const char* record :
+         {"media-supported ignored", "media-size-supported ignored", "media-col-database ignored",
+          "media-default ignored", "document-format-supported ignored", "PaperSizeList:0"}) {
         EXPECT_NE(log.find(record), std::string::npos) << record << "\nin\n" << log;
     }
 
@@ -335,22 +332,26 @@ TEST(PaperSizeListStaticTest, DefaultsFollowMediaDefault)
         const char* option;
         bool mm;
     };
-    for (const Case& c : {Case{"iso_a4_210x297mm", "ISOA4", true}, Case{"na_legal_8.5x14in", "NorthAmericaLegal", false},
-                          Case{"om_unknown_1x1mm", "NorthAmericaLetter", false},
-                          Case{std::nullopt, "NorthAmericaLetter", false}}) {
+    for (const Case& c :
+         {Case{"iso_a4_210x297mm", "ISOA4", true}, Case{"na_legal_8.5x14in", "NorthAmericaLegal", false},
+          Case{"om_unknown_1x1mm", "NorthAmericaLetter", false},
+          Case{std::nullopt, "NorthAmericaLetter", false}}) {
         const auto attributes =
             c.mediaDefault ? Printer({{"media-default", Keywords({*c.mediaDefault})}}) : Printer({});
-        EXPECT_EQ(PaperSizeList::GetMediaSizeDefaultOption(attributes), c.option) << c.mediaDefault.value_or("-");
+        EXPECT_EQ(PaperSizeList::GetMediaSizeDefaultOption(attributes), c.option)
+            << c.mediaDefault.value_or("-");
         EXPECT_EQ(PaperSizeList::IsMmModelFromAttribute(attributes), c.mm) << c.mediaDefault.value_or("-");
     }
     EXPECT_EQ(PaperSizeList::GetMediaSizeDefaultOption(nullptr), "NorthAmericaLetter");
-    EXPECT_FALSE(PaperSizeList::IsMmModelFromAttribute(Printer({{"media-default", IppAttributeValue::CreateInteger(1)}})));
+    EXPECT_FALSE(PaperSizeList::IsMmModelFromAttribute(
+        Printer({{"media-default", IppAttributeValue::CreateInteger(1)}})));
     EXPECT_EQ(PaperSizeList::GetBorderlessDefaultOption(), "None");
     EXPECT_EQ(PaperSizeList::GetCustomUnitDefaultOption(), "UnitMm");
-    EXPECT_EQ(PaperSizeList::EnvelopeMediaSizeList(),
-              (std::vector<std::string>{"ISOC5Envelope", "ISODLEnvelope", "NorthAmericaNumber10Envelope",
-                                        "NorthAmericaMonarchEnvelope", "JapanChou3Envelope", "JapanChou4Envelope",
-                                        "JapanYou2Envelope", "JapanYou4Envelope", "JapanKaku2Envelope"}));
+    EXPECT_EQ(
+        PaperSizeList::EnvelopeMediaSizeList(),
+        (std::vector<std::string>{"ISOC5Envelope", "ISODLEnvelope", "NorthAmericaNumber10Envelope",
+                                  "NorthAmericaMonarchEnvelope", "JapanChou3Envelope", "JapanChou4Envelope",
+                                  "JapanYou2Envelope", "JapanYou4Envelope", "JapanKaku2Envelope"}));
 }
 
 TEST(PaperSizeListStaticTest, TrayNamesAndUserDefinedOptionNames)
@@ -368,9 +369,12 @@ TEST(PaperSizeListStaticTest, TrayNamesAndUserDefinedOptionNames)
     }
 
     const std::pair<std::optional<std::string>, bool> names[] = {
-        {"CustomDefinedPaperSize12", true},        {"CustomDefinedPaperSize -3 ", true},
-        {"CustomDefinedPaperSize", false},         {"CustomDefinedPaperSizeA", false},
-        {"qvpsk:CustomDefinedPaperSize12", false}, {"CustomDefinedPaperSize99999999999", false},
+        {"CustomDefinedPaperSize12", true},
+        {"CustomDefinedPaperSize -3 ", true},
+        {"CustomDefinedPaperSize", false},
+        {"CustomDefinedPaperSizeA", false},
+        {"qvpsk:CustomDefinedPaperSize12", false},
+        {"CustomDefinedPaperSize99999999999", false},
         {std::nullopt, false},
     };
     for (const auto& [name, registered] : names) {
@@ -378,4 +382,4 @@ TEST(PaperSizeListStaticTest, TrayNamesAndUserDefinedOptionNames)
     }
 }
 
-}  // namespace
+} // namespace
