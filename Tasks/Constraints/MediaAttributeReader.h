@@ -1,0 +1,58 @@
+#pragma once
+
+// Reading the media attributes of a printer for the paper-size list and the
+// media rules. A printer's answer is outside input: an attribute or member of a
+// kind other than the one expected reads as absent (with a log record) rather
+// than failing the whole list.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Ipp/IppAttributeValue.h"
+#include "Tasks/Ipp/DevCapsUtil.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/LogName.h"
+
+namespace Tasks::MediaAttributeReader {
+
+// The members of a "media-size" collection.
+inline constexpr std::string_view kXDimension = "x-dimension";
+inline constexpr std::string_view kYDimension = "y-dimension";
+
+// The values of the attribute (DevCapsUtil::GetAttributeValue); empty when it
+// is absent, and also when its kind does not hold T, which is logged under
+// logName with the function name given.
+template <typename T>
+std::vector<T> ReadValues(const Platform::Ipp::IppAttributeMap* attributes, std::string_view name,
+                          Shared::LogName logName, std::string_view function)
+{
+    try {
+        return DevCapsUtil::GetAttributeValue<T>(attributes, name);
+    } catch (const AttributeCastError& e) {
+        Shared::DebugUtil::GetInstance().WriteTextLogs(logName, function,
+                                                       std::string(name) + " ignored: " + e.what());
+        return {};
+    }
+}
+
+// True when the member is there with a value of that kind.
+bool HasKind(const Platform::Ipp::IppAttributeMap& map, std::string_view name,
+             Platform::Ipp::IppAttributeValueKind kind);
+
+// The first integer of an integer member; none when the member is missing, of
+// another kind or without values.
+std::optional<std::int32_t> FirstInteger(const Platform::Ipp::IppAttributeMap& map, std::string_view name);
+
+// The first range of a member: a range as it is, an integer n as n..n; none
+// when the member is missing, of another kind or without values.
+std::optional<Platform::Ipp::IppIntegerRange> FirstRange(const Platform::Ipp::IppAttributeMap& map,
+                                                         std::string_view name);
+
+// Hundredths of a millimetre (IPP) to micrometres. A value whose micrometres
+// do not fit in 32 bits throws std::out_of_range naming `what`.
+std::int32_t ToMicrometres(std::int32_t hundredthsOfMillimetre, std::string_view what);
+
+} // namespace Tasks::MediaAttributeReader

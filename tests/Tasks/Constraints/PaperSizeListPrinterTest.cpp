@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/Ipp/IppPrintDevice.h"
+#include "Tasks/Constraints/MediaCollaboration.h"
+#include "Tasks/Constraints/PaperSizeList.h"
+#include "Tasks/Ipp/CachedAttributes.h"
+#include "common/TestEnvironment.h"
+#include "common/TestPrinter.h"
+
+using namespace Lumetra::Testing;
+using Tasks::CustomPaperSizeCaps;
+using Tasks::CustomSizeRange;
+using Tasks::FEEDDIRECTION;
+using Tasks::Margin;
+using Tasks::MediaCollaboration;
+using Tasks::PaperSizeList;
+using Tasks::Shared::LogName;
+
+namespace {
+
+constexpr auto Short = FEEDDIRECTION::ShortEdgeFirst;
+constexpr auto Long = FEEDDIRECTION::LongEdgeFirst;
+
+// One paper size as read by hand from the printer's attribute file: its
+// media-col-database entries give the size, margins (hundredths of a mm times
+// 10) and the first entry's feed direction.
+struct SizeCheck
+{
+    const char* media;
+    const char* pdcName;
+    int width;
+    int height;
+    FEEDDIRECTION feed;
+    int margin; // the same on every side
+    bool borderless;
+    bool isDefault;
+};
+
+struct PrinterExpectation
+{
+    const char* profile; // "own/<stem>" or "shared/<stem>"
+    // Entries of the paper-size list, where counted by hand.
+    std::optional<std::size_t> sizes;
+    std::vector<SizeCheck> checks;
+    bool customSupported;
+    std::optional<std::vector<CustomPaperSizeCaps>> caps;
+    bool mmModel;
+    bool a3Model;
+    // The input bins the media rules may name (media-source-supported with an
+    // option, "auto" aside).
+    std::set<std::string> bins;
+    // Sizes that cannot be printed borderless on a printer with borderless sizes.
+    std::vector<std::string> borderlessRules;
+};
+
+Margin Same(int value)
+{
+    return Margin{value, value, value, value};
+}
+
+const std::vector<PrinterExpectation> kExpectations = {
+    // No media-col-database: no standard size; the maker's attributes allow
+    // custom sizes; 76.2 mm raised to 148 mm; margins 423 from the attributes.
+    {"own/a4-mono-laser",
+     0,
+     {},
+     true,
+     std::vector<CustomPaperSizeCaps>{
+         CustomPaperSizeCaps("", CustomSizeRange{148000, 215900, 148000, 355600}, Same(4230), true)},
+     false,
+     false,
+     {"ns0000:Tray1", "qvpsk:Manual"},
+     {}},
+    {"own/letter-colour-laser",
+     9,
+     {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 4200, false, true},
+      {"iso_a3_297x420mm", "ISOA3", 297000, 420000, Short, 4200, false, false}},
+     true,
+     // The database's custom entry (76.2 mm) no longer matches the raised range.
+     std::vector<CustomPaperSizeCaps>{
+         CustomPaperSizeCaps("", CustomSizeRange{148000, 297000, 148000, 431800}, Same(4200), true)},
+     false,
+     true,
+     {"ns0000:Tray1", "ns0000:Tray2", "qvpsk:Manual"},
+     {}},
+    {"own/photo-inkjet-borderless",
+     6,
+     {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 3000, true, true},
+      {"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 3000, false, false},
+      {"na_index-4x6_4x6in", "NorthAmerica4x6", 101600, 152400, Short, 3000, true, false}},
+     true,
+     // A6 keeps the printer's minimum; the custom entry gives 3 mm.
+     std::vector<CustomPaperSizeCaps>{
+         CustomPaperSizeCaps("", CustomSizeRange{89000, 215900, 89000, 355600}, Same(3000), true)},
+     false,
+     false,
+     {"ns0000:Tray1"},
+     {"psk:ISOA4", "psk:ISOA6"}},
+    // The real sets without media-col-database and without maker attributes:
+    // no size, no custom size, every size ruled out in every bin.
+    {"shared/a3-inkjet-mfp", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
+    {"shared/colour-laser-mfp-letter",
+     0,
+     {},
+     false,
+     std::nullopt,
+     false,
+     false,
+     {"qvpsk:Manual", "ns0000:Tray1", "ns0000:Tray2"},
+     {}},
+    {"shared/colour-laser-mfp-simplex-letter",
+     0,
+     {},
+     false,
+     std::nullopt,
+     false,
+     false,
+     {"ns0000:Tray1", "qvpsk:Manual"},
+     {}},
+    {"shared/inkjet-mfp-photo-tray", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
+    {"shared/photo-inkjet-borderless", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
+    // The real sets with media-col-database.
+    {"shared/mono-laser-mfp-a4-two-bins",
+     std::nullopt,
+     {{"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4000, false, true},
+      {"jpn_hagaki_100x148mm", "JapanHagakiPostcard", 100000, 148000, Short, 4000, false, false}},
+     false,
+     std::nullopt,
+     true,
+     false,
+     {"ns0000:MPTray", "ns0000:Tray1"},
+     {}},
+    {"shared/mono-laser-mfp-a4",
+     std::nullopt,
+     {{"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4230, false, true},
+      {"iso_a5_148x210mm", "ISOA5", 148000, 210000, Long, 4230, false, false},
+      {"iso_dl_110x220mm", "ISODLEnvelope", 110000, 220000, Short, 4230, false, false}},
+     false,
+     std::nullopt,
+     true,
+     false,
+     {"qvpsk:Manual", "ns0000:Tray1"},
+     {}},
+};
+
+const PrinterExpectation* Expectation(const std::filesystem::path& profile)
+{
+    const std::string key =
+        std::string(profile.parent_path() == FixturesDir() / "printers" ? "own/" : "shared/") +
+        profile.stem().string();
+    const auto found = std::find_if(kExpectations.begin(), kExpectations.end(),
+                                    [&](const PrinterExpectation& e) { return key == e.profile; });
+    return found == kExpectations.end() ? nullptr : &*found;
+}
+
+// Each printer profile, started as a real IPP printer: its attributes fetched
+// with the app's request and turned into the paper-size list and media rules.
+class PaperSizeListPrinterTest : public ::testing::TestWithParam<std::filesystem::path>
+{
+};
+
+TEST_P(PaperSizeListPrinterTest, SizesCustomRangesAndMediaRulesAsTheAttributeFileSays)
+{
+    const PrinterExpectation* expected = Expectation(GetParam());
+    ASSERT_NE(expected, nullptr) << "no expectations for " << GetParam();
+
+    TestPrinter printer(GetParam());
+    const Platform::Ipp::IppPrintDevice device(printer.Uri());
+    const Tasks::CachedAttributes cached(device, LogName::NOTOUTPUT);
+    const auto attributes = cached.GetCachedAttributes();
+    ASSERT_NE(attributes, nullptr);
+
+    const MediaCollaboration media(attributes, LogName::NOTOUTPUT);
+    const PaperSizeList list(attributes, media, LogName::NOTOUTPUT);
+
+    const auto& items = list.GetPaperSizeItemList();
+    if (expected->sizes.has_value()) {
+        EXPECT_EQ(items.size(), *expected->sizes);
+    }
+    for (const SizeCheck& check : expected->checks) {
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [&](const auto& pair) { return pair.first == check.media; });
+        ASSERT_NE(item, items.end()) << check.media;
+        EXPECT_EQ(item->second,
+                  Tasks::PaperSizeItem(check.pdcName, check.width, check.height, check.feed,
+                                       Same(check.margin), false, check.isDefault, check.borderless))
+            << check.media;
+    }
+    EXPECT_EQ(list.IsCustomMediaSizeSupported(), expected->customSupported);
+    EXPECT_EQ(list.GetCustomPaperSizeCapsList(), expected->caps);
+    EXPECT_EQ(list.IsMmModel(), expected->mmModel);
+    EXPECT_EQ(list.IsA3Model(), expected->a3Model);
+    EXPECT_EQ(list.IsMmModel(), PaperSizeList::IsMmModelFromAttribute(attributes) && !items.empty());
+
+    // Every size's dimensions and every custom range lie in the published range.
+    if (!items.empty() || (expected->caps && !expected->caps->empty())) {
+        ASSERT_TRUE(list.GetPaperSizeItemSupportRange().has_value());
+        const CustomSizeRange range = *list.GetPaperSizeItemSupportRange();
+        for (const auto& [name, item] : items) {
+            EXPECT_TRUE(range.WidthMin <= item.Width && item.Width <= range.WidthMax) << name;
+            EXPECT_TRUE(range.HeightMin <= item.Height && item.Height <= range.HeightMax) << name;
+        }
+    }
+
+    const auto rules = media.GetInvalidCollaborationList(false, false);
+    std::vector<MediaCollaboration::Combination> borderless;
+    for (const auto& rule : rules) {
+        for (const auto& entry : rule) {
+            if (entry.Feature == "psk:JobInputBin") {
+                EXPECT_TRUE(expected->bins.contains(entry.Option)) << entry.Option;
+            }
+        }
+        if (rule.back().Option == "psk:Borderless") {
+            borderless.push_back(rule);
+        }
+    }
+    std::vector<MediaCollaboration::Combination> expectedBorderless;
+    for (const std::string& size : expected->borderlessRules) {
+        expectedBorderless.push_back({{"psk:PageMediaSize", size}, {"psk:PageBorderless", "psk:Borderless"}});
+    }
+    EXPECT_EQ(borderless, expectedBorderless);
+    if (media.GetMediaCollaboration().empty()) {
+        // Without a database every listed size is ruled out in every bin.
+        const std::string letter = "psk:NorthAmericaLetter";
+        for (const std::string& bin : expected->bins) {
+            const MediaCollaboration::Combination rule{{"psk:PageMediaSize", letter},
+                                                       {"psk:JobInputBin", bin}};
+            EXPECT_NE(std::find(rules.begin(), rules.end(), rule), rules.end()) << bin;
+        }
+        EXPECT_EQ(rules.size() % expected->bins.size(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnProfiles, PaperSizeListPrinterTest,
+                         ::testing::ValuesIn(TestPrinter::OwnProfiles()), ProfileTestName);
+INSTANTIATE_TEST_SUITE_P(RealPrinters, PaperSizeListPrinterTest,
+                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PaperSizeListPrinterTest);
+
+TEST(PaperSizeListRealPrintersTest, AreAllThere)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    EXPECT_EQ(TestPrinter::SharedProfiles().size(), 7u);
+}
+
+} // namespace
