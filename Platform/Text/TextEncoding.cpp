@@ -98,6 +98,14 @@ std::string DecodeUtf32Bytes(std::string_view bytes, bool bigEndian)
     return text;
 }
 
+std::string DecodeUtf8Bytes(std::string_view bytes)
+{
+    if (IsWellFormedUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    return Utf16ToUtf8(Utf8ToUtf16(bytes));
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text)
@@ -140,10 +148,23 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
+bool IsWellFormedUtf8(std::string_view text)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        if (NextUtf8(text, pos) == kReplacement && text.substr(start, pos - start) != "\xEF\xBF\xBD") {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string DecodeTextFile(std::string_view bytes)
 {
     if (bytes.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) {
-        return std::string(bytes.substr(Utf8ByteOrderMark.size()));
+        bytes.remove_prefix(Utf8ByteOrderMark.size());
+        return DecodeUtf8Bytes(bytes);
     }
     // The UTF-32 marks first: the little-endian one begins like the UTF-16 one.
     if (bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) {
@@ -162,7 +183,7 @@ std::string DecodeTextFile(std::string_view bytes)
             return DecodeUtf16Bytes(bytes.substr(2), true);
         }
     }
-    return std::string(bytes);
+    return DecodeUtf8Bytes(bytes);
 }
 
 }  // namespace Platform::Text

@@ -14,10 +14,15 @@ inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// True when the text is well-formed UTF-8 (no stray or truncated sequence,
+// overlong form, encoded surrogate or code point beyond U+10FFFF).
+bool IsWellFormedUtf8(std::string_view text);
+
 // Turns the bytes of a text file into UTF-8 text the way .NET's text readers
 // do: a UTF-8 byte-order mark is dropped, a UTF-16 or UTF-32 (little- or
 // big-endian) one selects that encoding, and text without a mark is taken as
-// UTF-8.
+// UTF-8. Whatever the encoding, an ill-formed sequence becomes U+FFFD, so the
+// result is always well-formed UTF-8.
 std::string DecodeTextFile(std::string_view bytes);
 
 }  // namespace Platform::Text

@@ -22,6 +22,12 @@ TEST(TextEncodingTest, DecodesByByteOrderMark)
         {std::string("\xFF\xFE\0\0P\0\0\0=\0\0\0" "1\0\0\0", 16), "P=1"},  // UTF-32LE, not UTF-16LE with a NUL
         {std::string("\0\0\xFE\xFF\0\0\0P\0\x01\xF6\0", 12), "P\xF0\x9F\x98\x80"},  // UTF-32BE, U+1F600
         {std::string("\xFF\xFE\0\0\0\xD8\0\0" "A", 9), "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate, a stray byte
+        // Bytes that are not UTF-8 become U+FFFD, so that what is read is text
+        // that can be written again.
+        {"Key: \xDD\n", "Key: \xEF\xBF\xBD\n"},
+        {"\xEF\xBB\xBF" "a\xC3(b", "a\xEF\xBF\xBD(b"},
+        {"\xED\xA0\x80", "\xEF\xBF\xBD"},  // an encoded surrogate
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -39,4 +45,14 @@ TEST(TextEncodingTest, ConvertsBetweenUtf8AndUtf16IncludingSurrogatePairs)
     // Ill-formed input becomes U+FFFD instead of failing.
     EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD83D}), "\xEF\xBF\xBD");
     EXPECT_EQ(Utf8ToUtf16("\xC3"), std::u16string{0xFFFD});
+}
+
+TEST(TextEncodingTest, TellsWellFormedUtf8)
+{
+    for (const std::string text : {"", "plain", "A\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"}) {
+        EXPECT_TRUE(IsWellFormedUtf8(text)) << text;
+    }
+    for (const std::string text : {"\xDD", "a\xC3", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"}) {
+        EXPECT_FALSE(IsWellFormedUtf8(text)) << text;
+    }
 }
