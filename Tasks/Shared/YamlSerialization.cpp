@@ -57,9 +57,7 @@ bool NeedsExplicitKey(const std::string& key)
 // on the way out (two keys could then become one), so they are refused.
 void CheckUtf8(const std::string& text, std::string_view typeName, const std::string& where, const char* what)
 {
-    // Ill-formed sequences become U+FFFD on the way to UTF-16, so only a
-    // well-formed text comes back unchanged.
-    if (Platform::Text::Utf16ToUtf8(Platform::Text::Utf8ToUtf16(text)) != text) {
+    if (!Platform::Text::IsWellFormedUtf8(text)) {
         throw std::invalid_argument("cannot write " + std::string(typeName) + ": " + what + " at '" + where +
                                     "' is not valid UTF-8");
     }
@@ -95,6 +93,12 @@ void Emit(YAML::Emitter& out, const YAML::Node& node, std::string_view typeName,
         break;
     case YAML::NodeType::Scalar:
         CheckUtf8(node.Scalar(), typeName, where, "the text");
+        // The emitter writes a carriage return as it is in a plain text, where a
+        // reader takes it for a line break (a lone "\r" reads back as null):
+        // such a text is written double-quoted, with the return escaped.
+        if (node.Scalar().find('\r') != std::string::npos) {
+            out << YAML::DoubleQuoted;
+        }
         out << node.Scalar();
         break;
     default:

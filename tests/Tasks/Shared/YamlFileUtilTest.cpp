@@ -184,6 +184,23 @@ TEST_F(YamlFileUtilTest, TextIsWrittenAsGivenAndReadWithItsByteOrderMark)
     EXPECT_EQ(record->ModelFlag, 2);
 }
 
+// What a file gives must be writable again: a file edited by hand or brought
+// in by an import may hold bytes that are not UTF-8 or a lone carriage return,
+// and the settings read from it are saved back after the user's change.
+TEST_F(YamlFileUtilTest, WhatAFileGivesIsSavedAndReadBackEqual)
+{
+    for (const std::string text : {std::string("PrinterName: Office\xDD\n"), std::string("PrinterName: \r"),
+                                   std::string("PrinterName: \"tail\r\"\n")}) {
+        WriteFile(m_path, text);
+        const auto record = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path);
+        ASSERT_TRUE(record.has_value()) << text;
+        ASSERT_NO_THROW(YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, m_path, *record)) << text;
+        const auto back = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(*back, *record) << text;
+    }
+}
+
 // A failed write must leave the old file whole: the store never deletes the
 // file before the new content is safely on disk.
 TEST_F(YamlFileUtilTest, FailedWriteLeavesTheOldFileIntact)

@@ -339,6 +339,8 @@ const TextCase kWritableTexts[] = {
     {"plain key past the implicit-key limit", std::string(4000, 'k')},
     {"escaped key past the implicit-key limit", std::string(300, '\x01')},
     {"line breaks", "line one\nline two\r\n"},
+    {"lone carriage return", "\r"},
+    {"carriage return at the end", "value\r"},
     {"quotes", "He said \"hi\", it's 'fine'"},
     {"colons and hashes", "a: b #c :d"},
     {"indicators", "- ? [x] {y} &a *b !c %d @e `f | > ,"},
