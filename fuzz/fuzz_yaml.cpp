@@ -1,6 +1,9 @@
 // The YAML settings files from arbitrary bytes: the bytes are a file that
 // YamlFileUtil reads as each kind of record; a record that reads is saved,
 // read back and must equal what was saved (and write the same text).
+//
+// LUMETRA_FUZZ_SKIP=yaml-invalid-utf8 steps over files whose decoded text is
+// not well-formed UTF-8 (the reader keeps the bytes, the writer saves U+FFFD).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,11 +12,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "Platform/Text/TextEncoding.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 #include "Tasks/Shared/YamlRecords.h"
 
 using namespace Tasks::Shared;
-using Lumetra::Fuzz::Expect;
 
 namespace {
 
@@ -29,12 +32,15 @@ void RoundTrip()
     }
     YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, g_savedPath, *record);
     const std::optional<R> again = YamlFileUtil::GetYamlContentFromPath<R>(LogName::USERINTERFACE, g_savedPath);
-    Expect(again.has_value(), "a saved record does not read back");
+    Lumetra::Fuzz::Expect(again.has_value(), "a saved record does not read back");
     const std::string text = SerializeYaml(*record);
-    Expect(SerializeYaml(*again) == text, "a record read back writes other text than the record saved");
-    // A NaN number never equals itself; the text comparison above covers it.
-    Expect(*again == *record || text.find(".nan") != std::string::npos,
-           "a record read back differs from the record saved");
+    const std::string textAgain = SerializeYaml(*again);
+    // A NaN number never equals itself; the text comparison covers it.
+    if (textAgain != text || !(*again == *record || text.find(".nan") != std::string::npos)) {
+        Lumetra::Fuzz::Broken(std::string("a ") + std::string(R::YamlTypeName) +
+                              " read back differs from the record saved; saved:\n" + text + "read back:\n" +
+                              textAgain);
+    }
 }
 
 }  // namespace
@@ -54,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         if (!out) {
             Lumetra::Fuzz::Broken("cannot write the input file " + g_inputPath);
+        }
+    }
+    if (Lumetra::Fuzz::Skipping("yaml-invalid-utf8")) {
+        using namespace Platform::Text;
+        const std::string text = YamlFileUtil::GetYamlContentFromPath(LogName::USERINTERFACE, g_inputPath);
+        if (Utf16ToUtf8(Utf8ToUtf16(text)) != text) {
+            return 0;
         }
     }
     RoundTrip<PrintSettingYamlFile>();
