@@ -43,38 +43,37 @@ ReadLimits FuzzLimits()
     return limits;
 }
 
-std::shared_ptr<Dictionary> LocalDictionary(const Object& object)
+// Reading back what was written costs more than the read itself on the large
+// real packages (fonts and pictures are compressed again); it is checked on
+// smaller inputs only, which is where the mutations of markup live.
+constexpr std::size_t MaxCopiedInput = 256u << 10;
+
+// What a canvas or a page holds: its dictionary (local or remote) and visuals.
+struct Content
 {
-    if (object.Type() == ObjectType::Canvas) {
-        return static_cast<const Canvas&>(object).GetDictionaryLocal();
-    }
-    if (object.Type() == ObjectType::Page) {
-        return static_cast<const Page&>(object).GetDictionaryLocal();
-    }
-    return nullptr;
+    std::shared_ptr<Dictionary> local;
+    std::shared_ptr<RemoteDictionaryResource> remote;
+    const Collection<Visual>* visuals = nullptr;
+};
+
+template <class Holder>
+Content ContentOf(const Holder& holder)
+{
+    return {holder.GetDictionaryLocal(), holder.GetDictionaryResource(), &holder.GetVisuals()};
 }
 
-std::shared_ptr<RemoteDictionaryResource> RemoteDictionary(const Object& object)
+Content ContentOf(const Object& object)
 {
     if (object.Type() == ObjectType::Canvas) {
-        return static_cast<const Canvas&>(object).GetDictionaryResource();
+        return ContentOf(static_cast<const Canvas&>(object));
     }
     if (object.Type() == ObjectType::Page) {
-        return static_cast<const Page&>(object).GetDictionaryResource();
+        return ContentOf(static_cast<const Page&>(object));
     }
-    return nullptr;
+    return {};
 }
 
-const Collection<Visual>* Visuals(const Object& object)
-{
-    if (object.Type() == ObjectType::Canvas) {
-        return &static_cast<const Canvas&>(object).GetVisuals();
-    }
-    if (object.Type() == ObjectType::Page) {
-        return &static_cast<const Page&>(object).GetVisuals();
-    }
-    return nullptr;
-}
+void WalkDictionary(const std::shared_ptr<Dictionary>& dictionary);
 
 // The values a renderer reads from one object.
 void ReadProperties(const Object& object)
@@ -142,21 +141,23 @@ void Walk(const Object& object)
             }
         }
     }
-    if (auto dictionary = LocalDictionary(object)) {
+    const Content content = ContentOf(object);
+    WalkDictionary(content.local);
+    if (content.remote) {
+        WalkDictionary(content.remote->GetDictionary());
+    }
+    if (content.visuals != nullptr) {
+        for (const auto& visual : *content.visuals) {
+            Walk(*visual);
+        }
+    }
+}
+
+void WalkDictionary(const std::shared_ptr<Dictionary>& dictionary)
+{
+    if (dictionary) {
         for (std::size_t i = 0; i < dictionary->size(); ++i) {
             Walk(*dictionary->ValueAt(i));
-        }
-    }
-    if (auto remote = RemoteDictionary(object)) {
-        if (auto dictionary = remote->GetDictionary()) {
-            for (std::size_t i = 0; i < dictionary->size(); ++i) {
-                Walk(*dictionary->ValueAt(i));
-            }
-        }
-    }
-    if (const auto* visuals = Visuals(object)) {
-        for (const auto& visual : *visuals) {
-            Walk(*visual);
         }
     }
 }
@@ -167,18 +168,21 @@ struct PageCounts
     friend bool operator==(const PageCounts&, const PageCounts&) = default;
 };
 
-// Reads every page of the package; when all of them read, writes them to a
-// new package. Returns the written bytes, or nothing when a page did not read
-// or the writer refused the pages.
-std::optional<std::vector<std::byte>> ReadAndCopy(Package& package, PageCounts& counts)
+// Reads every page of the package; when asked to copy and all of them read,
+// writes them to a new package. Returns the written bytes, or nothing when not
+// copying, a page did not read or the writer refused the pages.
+std::optional<std::vector<std::byte>> ReadAndCopy(Package& package, PageCounts& counts, bool copy)
 {
     Factory factory;
     auto sequence = package.GetDocumentSequence();
     WriterOptions options;
     options.documentSequencePartName = sequence->GetPartName();
     auto sink = std::make_shared<MemorySink>();
-    auto writer = factory.CreatePackageWriter(sink, options);
-    bool copyable = true;
+    std::unique_ptr<PackageWriter> writer;
+    if (copy) {
+        writer = factory.CreatePackageWriter(sink, options);
+    }
+    bool copyable = copy;
     for (const auto& document : sequence->GetDocuments()) {
         counts.perDocument.push_back(document->GetPageReferences().size());
         copyable = copyable && !document->GetPageReferences().empty();
@@ -368,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)sequenceTicket->Content()->size();
     }
     PageCounts counts;
-    if (auto written = ReadAndCopy(*package, counts)) {
+    if (auto written = ReadAndCopy(*package, counts, size <= MaxCopiedInput)) {
         CheckCopy(*written, counts);
     }
     return 0;
