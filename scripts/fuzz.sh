@@ -17,7 +17,11 @@
 # real printers' attribute sets and the real XPS files. IPP seeds are real
 # Get-Printer-Attributes responses of ippeveprinter run on each attribute set.
 # What libFuzzer adds goes to build-fuzz/corpus/TARGET; crashes, hangs and
-# leaks to fuzz/findings/TARGET/.
+# leaks to fuzz/findings/TARGET/ (not committed).
+#
+# LUMETRA_FUZZ_SKIP (comma-separated) steps over faults already known while
+# they are being mended: ipp-resolution-units, yaml-invalid-utf8. Unset, every
+# fault stops the run.
 set -euo pipefail
 
 SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
