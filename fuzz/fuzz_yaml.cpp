@@ -2,8 +2,11 @@
 // YamlFileUtil reads as each kind of record; a record that reads is saved,
 // read back and must equal what was saved (and write the same text).
 //
-// LUMETRA_FUZZ_SKIP=yaml-invalid-utf8 steps over files whose decoded text is
-// not well-formed UTF-8 (the reader keeps the bytes, the writer saves U+FFFD).
+// LUMETRA_FUZZ_SKIP steps over files that meet a fault already known:
+// yaml-invalid-utf8, a decoded text that is not well-formed UTF-8 (the reader
+// keeps the bytes, the writer saves U+FFFD); yaml-control-text, a control
+// character other than tab and line ends, or a carriage return not followed by
+// a line feed (read into a text, saved unquoted, read back as something else).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +25,23 @@ namespace {
 
 std::string g_inputPath;
 std::string g_savedPath;
+
+bool WellFormedUtf8(const std::string& text)
+{
+    using namespace Platform::Text;
+    return Utf16ToUtf8(Utf8ToUtf16(text)) == text;
+}
+
+bool HasControlText(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' ? i + 1 == text.size() || text[i + 1] != '\n' : c < 0x20 && c != '\t' && c != '\n') {
+            return true;
+        }
+    }
+    return false;
+}
 
 template <YamlRecord R>
 void RoundTrip()
@@ -62,10 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Lumetra::Fuzz::Broken("cannot write the input file " + g_inputPath);
         }
     }
-    if (Lumetra::Fuzz::Skipping("yaml-invalid-utf8")) {
-        using namespace Platform::Text;
+    if (Lumetra::Fuzz::Skipping("yaml-invalid-utf8") || Lumetra::Fuzz::Skipping("yaml-control-text")) {
         const std::string text = YamlFileUtil::GetYamlContentFromPath(LogName::USERINTERFACE, g_inputPath);
-        if (Utf16ToUtf8(Utf8ToUtf16(text)) != text) {
+        if (Lumetra::Fuzz::Skipping("yaml-invalid-utf8") && !WellFormedUtf8(text)) {
+            return 0;
+        }
+        if (Lumetra::Fuzz::Skipping("yaml-control-text") && HasControlText(text)) {
             return 0;
         }
     }
