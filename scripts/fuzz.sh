@@ -20,8 +20,8 @@
 # leaks to fuzz/findings/TARGET/ (not committed).
 #
 # LUMETRA_FUZZ_SKIP (comma-separated) steps over faults already known while
-# they are being mended: ipp-resolution-units, yaml-invalid-utf8. Unset, every
-# fault stops the run.
+# they are being mended: ipp-resolution-units, yaml-invalid-utf8,
+# yaml-control-text. Unset, every fault stops the run.
 set -euo pipefail
 
 SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
