@@ -15,7 +15,10 @@
 
 namespace Lumetra::Fuzz {
 
-inline std::filesystem::path FixturesDir() { return LUMETRA_FUZZ_FIXTURES_DIR; }
+inline std::filesystem::path FixturesDir()
+{
+    return LUMETRA_FUZZ_FIXTURES_DIR;
+}
 
 // The fuzzed code logs every value it skips; on standard error that would cost
 // more than the parsing itself. Files the code writes (settings, logs) go to a
@@ -66,4 +69,4 @@ inline void Expect(bool holds, std::string_view what)
     }
 }
 
-}  // namespace Lumetra::Fuzz
+} // namespace Lumetra::Fuzz

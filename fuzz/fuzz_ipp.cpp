@@ -74,7 +74,7 @@ struct IppDelete
     void operator()(ipp_t* message) const { ippDelete(message); }
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

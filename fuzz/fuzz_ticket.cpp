@@ -37,7 +37,7 @@ void CheckValidated(WorkflowPrintTicket& ticket)
     Expect(SerializeTicket(*again) == text, "the text of a validated ticket reads back as another ticket");
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

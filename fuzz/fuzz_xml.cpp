@@ -109,7 +109,7 @@ void Pull(std::string_view text)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -56,8 +56,7 @@ struct Content
     const Collection<Visual>* visuals = nullptr;
 };
 
-template <class Holder>
-Content ContentOf(const Holder& holder)
+template <class Holder> Content ContentOf(const Holder& holder)
 {
     return {holder.GetDictionaryLocal(), holder.GetDictionaryResource(), &holder.GetVisuals()};
 }
@@ -95,19 +94,16 @@ void ReadProperties(const Object& object)
         }
         break;
     }
-    case ObjectType::ImageBrush: {
-        const auto& brush = static_cast<const ImageBrush&>(object);
-        (void)brush.GetViewbox();
-        (void)brush.GetViewport();
-        if (auto image = brush.GetImageResource()) {
-            (void)image->Content()->size();
-        }
-        break;
-    }
+    case ObjectType::ImageBrush:
     case ObjectType::VisualBrush: {
-        const auto& brush = static_cast<const VisualBrush&>(object);
+        const auto& brush = static_cast<const TileBrush&>(object);
         (void)brush.GetViewbox();
         (void)brush.GetViewport();
+        if (object.Type() == ObjectType::ImageBrush) {
+            if (auto image = static_cast<const ImageBrush&>(object).GetImageResource()) {
+                (void)image->Content()->size();
+            }
+        }
         break;
     }
     case ObjectType::Geometry:
@@ -227,7 +223,8 @@ void CheckCopy(const std::vector<std::byte>& written, const PageCounts& original
         copy = Factory().CreatePackageFromSource(MemorySource(MakeBytes(written.data(), written.size())),
                                                  FuzzLimits());
     } catch (const XpsError& e) {
-        Lumetra::Fuzz::Broken(std::string("a package written from read pages does not read back: ") + e.what());
+        Lumetra::Fuzz::Broken(std::string("a package written from read pages does not read back: ") +
+                              e.what());
     }
     PageCounts counts;
     for (const auto& document : copy->GetDocumentSequence()->GetDocuments()) {
@@ -241,7 +238,8 @@ void CheckCopy(const std::vector<std::byte>& written, const PageCounts& original
             }
         }
     }
-    Expect(counts == original, "a package read back has other documents or page counts than it was written with");
+    Expect(counts == original,
+           "a package read back has other documents or page counts than it was written with");
 }
 
 // --- the mutator --------------------------------------------------------
@@ -262,7 +260,8 @@ struct ZipFileClose
 std::optional<std::vector<std::uint8_t>> ReadItem(zip_t* archive, zip_uint64_t index, std::size_t maxSize)
 {
     zip_stat_t stat;
-    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size > maxSize) {
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        stat.size > maxSize) {
         return std::nullopt;
     }
     std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(archive, index, 0));
@@ -292,10 +291,10 @@ std::optional<std::vector<std::uint8_t>> MutateOneItem(const std::uint8_t* data,
         std::free(copy);
         return std::nullopt;
     }
-    zip_source_keep(source.get());  // the archive takes one reference, this function keeps one
+    zip_source_keep(source.get()); // the archive takes one reference, this function keeps one
     std::unique_ptr<zip_t, ZipDiscard> archive(zip_open_from_source(source.get(), 0, nullptr));
     if (!archive) {
-        zip_source_free(source.get());  // the reference the archive would have taken
+        zip_source_free(source.get()); // the reference the archive would have taken
         return std::nullopt;
     }
     const zip_int64_t items = zip_get_num_entries(archive.get(), 0);
@@ -324,7 +323,7 @@ std::optional<std::vector<std::uint8_t>> MutateOneItem(const std::uint8_t* data,
     if (zip_close(archive.get()) != 0) {
         return std::nullopt;
     }
-    (void)archive.release();  // closed
+    (void)archive.release(); // closed
     zip_stat_t stat;
     if (zip_source_stat(source.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size > maxSize ||
         zip_source_open(source.get()) != 0) {
@@ -339,7 +338,7 @@ std::optional<std::vector<std::uint8_t>> MutateOneItem(const std::uint8_t* data,
     return packed;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -43,15 +43,16 @@ bool HasControlText(const std::string& text)
     return false;
 }
 
-template <YamlRecord R>
-void RoundTrip()
+template <YamlRecord R> void RoundTrip()
 {
-    const std::optional<R> record = YamlFileUtil::GetYamlContentFromPath<R>(LogName::USERINTERFACE, g_inputPath);
+    const std::optional<R> record =
+        YamlFileUtil::GetYamlContentFromPath<R>(LogName::USERINTERFACE, g_inputPath);
     if (!record) {
         return;
     }
     YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, g_savedPath, *record);
-    const std::optional<R> again = YamlFileUtil::GetYamlContentFromPath<R>(LogName::USERINTERFACE, g_savedPath);
+    const std::optional<R> again =
+        YamlFileUtil::GetYamlContentFromPath<R>(LogName::USERINTERFACE, g_savedPath);
     Lumetra::Fuzz::Expect(again.has_value(), "a saved record does not read back");
     const std::string text = SerializeYaml(*record);
     const std::string textAgain = SerializeYaml(*again);
@@ -63,7 +64,7 @@ void RoundTrip()
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -64,8 +64,8 @@ void WriteIppSeed(const std::string& uri, const fs::path& file)
 {
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host, sizeof host,
-                        &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host,
+                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
         throw std::runtime_error("not a printer URI: " + uri);
     }
     std::unique_ptr<http_t, HttpClose> connection(
@@ -113,8 +113,7 @@ void WriteTicketSeeds(const fs::path& dir)
 
 // --- YAML ------------------------------------------------------------------
 
-template <class R>
-void WriteYaml(const fs::path& dir, const R& record)
+template <class R> void WriteYaml(const fs::path& dir, const R& record)
 {
     WriteFile(dir / (std::string(R::YamlTypeName) + ".yml"), Tasks::Shared::SerializeYaml(record));
 }
@@ -126,7 +125,8 @@ void WriteYamlSeeds(const fs::path& dir)
     settings.ModelFlag = 2;
     settings.PrinterName = "Office Printer";
     settings.IsFirstSetting = true;
-    settings.PrintSetting = YamlStringMap{{"PageMediaSize", "ISOA4"}, {"PageFontName", "Arial"}, {"Empty", ""}};
+    settings.PrintSetting =
+        YamlStringMap{{"PageMediaSize", "ISOA4"}, {"PageFontName", "Arial"}, {"Empty", ""}};
     WriteYaml(dir, settings);
 
     OnlyUISettingYamlFile ui;
@@ -218,8 +218,8 @@ const char* const PageContents[] = {
 
 void WriteMarkupPackages(const fs::path& dir)
 {
-    using Lumetra::Testing::Xps::MinimalPackage;
     using Lumetra::Testing::Xps::MakePng;
+    using Lumetra::Testing::Xps::MinimalPackage;
     int n = 0;
     for (const char* content : PageContents) {
         auto zip = MinimalPackage(content);
@@ -248,15 +248,16 @@ void WriteWrittenPackages(const fs::path& dir)
             const std::string folder = "/Documents/" + std::to_string(document);
             writer->StartNewDocument(PartUri::Parse(folder + "/FixedDocument.fdoc"));
             for (int number = 1; number <= 2; ++number) {
-                auto page = factory.CreatePage(Size{200, 100}, "en-US",
-                                               PartUri::Parse(folder + "/Pages/" + std::to_string(number) + ".fpage"));
+                auto page = factory.CreatePage(
+                    Size{200, 100}, "en-US",
+                    PartUri::Parse(folder + "/Pages/" + std::to_string(number) + ".fpage"));
                 auto dictionary = factory.CreateDictionary();
                 dictionary->Append("accent", factory.CreateSolidColorBrush(Color::FromArgb(0xFF2060C0u)));
                 page->SetDictionaryLocal(dictionary);
                 auto geometry = factory.CreateGeometry();
                 auto figure = factory.CreateGeometryFigure(Point{10, 10});
-                figure->SetSegments({SegmentType::Line, SegmentType::Bezier}, {50, 10, 60, 20, 70, 30, 80, 10},
-                                    {true, true});
+                figure->SetSegments({SegmentType::Line, SegmentType::Bezier},
+                                    {50, 10, 60, 20, 70, 30, 80, 10}, {true, true});
                 geometry->GetFigures().Append(figure);
                 auto path = factory.CreatePath();
                 path->SetGeometryLocal(geometry);
@@ -278,7 +279,7 @@ int Usage()
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
