@@ -140,7 +140,12 @@ run() {
   [[ "$runs" =~ ^[0-9]+$ ]] || die "not a number of runs: $runs"
   [ -d "$BUILD/seeds/$target" ] || make_seeds "$target"
   local corpus="$BUILD/corpus/$target" findings="$ROOT/fuzz/findings/$target"
-  mkdir -p "$corpus" "$findings"
+  # The target's private data folder goes here; a crash leaves it behind, so
+  # each run starts with an empty one.
+  local scratch="$BUILD/tmp/$target"
+  rm -rf "$scratch"
+  mkdir -p "$corpus" "$findings" "$scratch"
+  TMPDIR="$scratch" \
   ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}" \
   UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
   LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$SCRIPT_DIR/lsan.supp}" \
