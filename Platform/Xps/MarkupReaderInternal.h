@@ -1,0 +1,267 @@
+#pragma once
+
+// Internal to the markup reader: the reader and the tables its pieces share.
+// Markup compatibility, attributes and the vocabulary are read in
+// MarkupReaderAttributes.cpp; visuals in MarkupReaderVisuals.cpp; geometry and
+// transforms in MarkupReaderGeometry.cpp; brushes and colours in
+// MarkupReaderBrushes.cpp; resource dictionaries in MarkupReaderResources.cpp;
+// the page and the entry points in MarkupReader.cpp.
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Xps/MarkupReader.h"
+#include "Platform/Xps/MarkupText.h"
+#include "Platform/Xps/XmlPart.h"
+#include "Platform/Xps/XpsNames.h"
+
+namespace Platform::Xps::Detail {
+
+struct SlotAttribute
+{
+    std::string_view name;
+    Slot slot;
+};
+
+inline constexpr SlotAttribute kSlotNames[] = {
+    {"RenderTransform", Slot::RenderTransform}, {"Clip", Slot::Clip},     {"OpacityMask", Slot::OpacityMask},
+    {"Data", Slot::Data},                       {"Fill", Slot::Fill},     {"Stroke", Slot::Stroke},
+    {"Transform", Slot::Transform},             {"Visual", Slot::Visual},
+};
+
+// Markup properties of each element that the object model keeps as text, and
+// the object-valued properties it accepts. Properties read into typed members
+// (FontUri, ImageSource, Color, Data, Figures …) are handled by the element's reader.
+struct Vocabulary
+{
+    std::string_view element;
+    std::vector<std::string_view> plain;
+    std::vector<Slot> slots;
+};
+
+const Vocabulary* FindVocabulary(std::string_view element);
+
+// Numbers, and lists of a fixed count of numbers, checked when read.
+struct NumericAttribute
+{
+    std::string_view name;
+    std::size_t count;
+};
+
+inline constexpr NumericAttribute kNumeric[] = {
+    {"Opacity", 1},         {"StrokeDashOffset", 1}, {"StrokeMiterLimit", 1}, {"StrokeThickness", 1},
+    {"FontRenderingEmSize", 1}, {"OriginX", 1},      {"OriginY", 1},          {"BidiLevel", 1},
+    {"RadiusX", 1},         {"RadiusY", 1},          {"Viewbox", 4},          {"Viewport", 4},
+    {"ContentBox", 4},      {"BleedBox", 4},         {"StartPoint", 2},       {"EndPoint", 2},
+    {"Center", 2},          {"GradientOrigin", 2},
+};
+
+inline bool IsXpsNamespace(std::string_view ns)
+{
+    return ns == Names::kXps.markup || ns == Names::kOpenXps.markup;
+}
+
+inline bool IsKeyNamespace(std::string_view ns)
+{
+    return ns == Names::kXps.resourceKey || ns == Names::kOpenXps.resourceKey;
+}
+
+class Reader
+{
+public:
+    Reader(const PartUri& part, ResourceSource& resources, const ReadLimits& limits)
+        : m_part(part)
+        , m_resources(resources)
+        , m_limits(limits)
+    {
+    }
+
+    std::shared_ptr<Page> ReadPage(xmlNode* root);
+    std::shared_ptr<Dictionary> ReadDictionaryPart(xmlNode* root);
+
+private:
+    struct Attribute
+    {
+        std::string name;
+        std::string value;
+    };
+
+    // Pushes the namespaces an element declares ignorable for its subtree.
+    class IgnorableScope
+    {
+    public:
+        IgnorableScope(Reader& reader, xmlNode* node);
+        ~IgnorableScope() { m_reader.m_ignorable.resize(m_size); }
+
+    private:
+        Reader& m_reader;
+        std::size_t m_size;
+    };
+
+    [[noreturn]] void Bad(const xmlNode* node, const std::string& reason) const
+    {
+        Fail(Codes::XPS_E_INVALID_MARKUP,
+             "part " + m_part.Str() + " line " + std::to_string(node ? xmlGetLineNo(node) : 0) + ": " + reason);
+    }
+    [[noreturn]] void BadNumber(const xmlNode* node, const std::string& name, const std::string& value) const
+    {
+        Fail(Codes::XPS_E_INVALID_FLOAT, "part " + m_part.Str() + " line " + std::to_string(xmlGetLineNo(node)) +
+                                             ": \"" + name + "\" is not a valid number (\"" + value.substr(0, 40) + "\")");
+    }
+
+    bool IsIgnorable(std::string_view ns) const
+    {
+        return std::find(m_ignorable.begin(), m_ignorable.end(), ns) != m_ignorable.end();
+    }
+    void Count(const xmlNode* node)
+    {
+        if (++m_elements > m_limits.maxElementsPerPage) {
+            Bad(node, "more than " + std::to_string(m_limits.maxElementsPerPage) + " elements");
+        }
+    }
+    std::vector<xmlNode*> Children(xmlNode* parent);
+    void AppendChildren(xmlNode* parent, std::vector<xmlNode*>& out);
+    xmlNode* ChooseAlternative(xmlNode* alternateContent);
+    std::vector<Attribute> Attributes(xmlNode* node, std::optional<std::string>* key);
+    bool IsXpsElement(const xmlNode* node, std::string_view name) const
+    {
+        return IsXpsNamespace(NamespaceOf(node)) && NameOf(node) == name;
+    }
+
+    // Reads the attributes of an element; `special` takes those it knows and
+    // returns true.
+    template <class Special>
+    void ReadAttributes(xmlNode* node, Object& object, std::optional<std::string>* key, Special&& special);
+    void ReadSlotAttribute(xmlNode* node, Object& object, Slot slot, const std::string& value);
+    // Children of an element: property elements ("Path.Fill") go to their
+    // slot; other children are given to `content`.
+    template <class Content>
+    void ReadChildren(xmlNode* node, Object& object, Content&& content);
+
+    std::shared_ptr<Object> ReadObjectElement(xmlNode* node);
+    std::shared_ptr<Visual> ReadVisual(xmlNode* node);
+    std::shared_ptr<Canvas> ReadCanvas(xmlNode* node);
+    std::shared_ptr<Path> ReadPath(xmlNode* node);
+    std::shared_ptr<Glyphs> ReadGlyphs(xmlNode* node);
+    std::shared_ptr<Geometry> ReadPathGeometry(xmlNode* node);
+    std::shared_ptr<GeometryFigure> ReadPathFigure(xmlNode* node);
+    std::shared_ptr<MatrixTransform> ReadMatrixTransform(xmlNode* node);
+    std::shared_ptr<Brush> ReadBrush(xmlNode* node);
+    void ReadGradientStops(xmlNode* node, GradientBrush& brush);
+    // A ResourceDictionary element: a local dictionary, or a remote one through "Source".
+    void ReadResources(xmlNode* property, DictionaryHolder& holder);
+    std::shared_ptr<Dictionary> ReadDictionaryEntries(xmlNode* node);
+
+    std::optional<Color> ReadColor(const std::string& text);
+    // A reference of this part resolved to a part name; a page names the same
+    // font or picture many times, so each text is resolved once.
+    const PartUri& Resolve(std::string_view reference)
+    {
+        auto found = m_resolved.find(reference);
+        if (found == m_resolved.end()) {
+            found = m_resolved.emplace(std::string(reference), m_part.Resolve(reference)).first;
+        }
+        return found->second;
+    }
+
+    const PartUri& m_part;
+    ResourceSource& m_resources;
+    const ReadLimits& m_limits;
+    std::vector<std::string> m_ignorable;
+    std::uint64_t m_elements = 0;
+    std::uint64_t m_visuals = 0;
+    std::map<std::string, PartUri, std::less<>> m_resolved;
+};
+
+template <class Special>
+void Reader::ReadAttributes(xmlNode* node, Object& object, std::optional<std::string>* key, Special&& special)
+{
+    const Vocabulary* vocabulary = FindVocabulary(NameOf(node));
+    for (auto& attribute : Attributes(node, key)) {
+        if (special(attribute.name, attribute.value)) {
+            continue;
+        }
+        bool done = false;
+        if (vocabulary != nullptr) {
+            for (const auto& slotName : kSlotNames) {
+                if (slotName.name == attribute.name &&
+                    std::find(vocabulary->slots.begin(), vocabulary->slots.end(), slotName.slot) != vocabulary->slots.end()) {
+                    ReadSlotAttribute(node, object, slotName.slot, attribute.value);
+                    done = true;
+                    break;
+                }
+            }
+            if (!done && std::find(vocabulary->plain.begin(), vocabulary->plain.end(), attribute.name) != vocabulary->plain.end()) {
+                for (const auto& numeric : kNumeric) {
+                    if (numeric.name == attribute.name) {
+                        auto values = Markup::ParseFloatList(attribute.value);
+                        if (!values || values->size() != numeric.count) {
+                            BadNumber(node, attribute.name, attribute.value);
+                        }
+                    }
+                }
+                object.SetAttribute(attribute.name, std::move(attribute.value));
+                done = true;
+            }
+        }
+        if (!done) {
+            Bad(node, "unknown attribute " + attribute.name + " of " + std::string(NameOf(node)));
+        }
+    }
+}
+
+template <class Content>
+void Reader::ReadChildren(xmlNode* node, Object& object, Content&& content)
+{
+    std::string_view owner = NameOf(node);
+    for (xmlNode* child : Children(node)) {
+        Count(child);
+        if (!IsXpsNamespace(NamespaceOf(child))) {
+            Bad(child, "unknown element " + std::string(NameOf(child)));
+        }
+        std::string_view name = NameOf(child);
+        std::size_t dot = name.find('.');
+        if (dot == std::string_view::npos) {
+            content(child);
+            continue;
+        }
+        if (name.substr(0, dot) != owner) {
+            Bad(child, "property element " + std::string(name) + " inside " + std::string(owner));
+        }
+        std::string_view property = name.substr(dot + 1);
+        const Vocabulary* vocabulary = FindVocabulary(owner);
+        bool done = false;
+        for (const auto& slotName : kSlotNames) {
+            if (slotName.name == property && vocabulary &&
+                std::find(vocabulary->slots.begin(), vocabulary->slots.end(), slotName.slot) != vocabulary->slots.end()) {
+                IgnorableScope scope(*this, child);
+                auto values = Children(child);
+                if (values.size() != 1) {
+                    Bad(child, std::string(name) + " must hold exactly one element");
+                }
+                Count(values[0]);
+                auto value = ReadObjectElement(values[0]);
+                if (!SlotAccepts(slotName.slot, *value)) {
+                    Bad(values[0], std::string(NameOf(values[0])) + " cannot be the value of " + std::string(name));
+                }
+                if (object.GetSlotLocal(slotName.slot) || object.GetSlotLookup(slotName.slot)) {
+                    Bad(child, std::string(property) + " given twice");
+                }
+                object.SetSlotLocal(slotName.slot, value);
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            content(child);  // Resources, GradientStops: the element's reader knows them
+        }
+    }
+}
+
+}  // namespace Platform::Xps::Detail

@@ -1,0 +1,84 @@
+#include "Platform/Xps/MarkupReaderInternal.h"
+
+#include <cstring>
+
+namespace Platform::Xps::Detail {
+
+void Reader::ReadResources(xmlNode* property, DictionaryHolder& holder)
+{
+    IgnorableScope scope(*this, property);
+    auto children = Children(property);
+    if (children.size() != 1 || !IsXpsElement(children[0], "ResourceDictionary")) {
+        Bad(property, "resources must hold one ResourceDictionary");
+    }
+    xmlNode* node = children[0];
+    Count(node);
+    IgnorableScope inner(*this, node);
+    std::optional<std::string> source;
+    for (auto& attribute : Attributes(node, nullptr)) {
+        if (attribute.name == "Source") {
+            source = attribute.value;
+        } else {
+            Bad(node, "unknown attribute " + attribute.name + " of ResourceDictionary");
+        }
+    }
+    if (source) {
+        if (!Children(node).empty()) {
+            Bad(node, "a ResourceDictionary with Source holds no entries");
+        }
+        holder.SetResource(m_resources.RemoteDictionary(Resolve(*source)));
+        return;
+    }
+    holder.SetLocal(ReadDictionaryEntries(node));
+}
+
+std::shared_ptr<Dictionary> Reader::ReadDictionaryEntries(xmlNode* node)
+{
+    auto dictionary = std::make_shared<Dictionary>();
+    for (xmlNode* child : Children(node)) {
+        Count(child);
+        IgnorableScope scope(*this, child);
+        std::optional<std::string> key;
+        // The key is an attribute of the entry; read it without consuming the others.
+        for (xmlAttr* attr = child->properties; attr != nullptr; attr = attr->next) {
+            if (attr->ns && IsKeyNamespace(reinterpret_cast<const char*>(attr->ns->href)) &&
+                std::strcmp(reinterpret_cast<const char*>(attr->name), "Key") == 0) {
+                xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr));
+                key = raw ? reinterpret_cast<const char*>(raw) : "";
+                xmlFree(raw);
+            }
+        }
+        if (!key || key->empty()) {
+            Bad(child, "resource without a key");
+        }
+        // Entries are read with the key attribute hidden from the element readers.
+        xmlAttr* keyAttr = nullptr;
+        for (xmlAttr* attr = child->properties; attr != nullptr; attr = attr->next) {
+            if (attr->ns && IsKeyNamespace(reinterpret_cast<const char*>(attr->ns->href))) {
+                keyAttr = attr;
+            }
+        }
+        xmlUnlinkNode(reinterpret_cast<xmlNode*>(keyAttr));
+        xmlFreeProp(keyAttr);
+        auto value = ReadObjectElement(child);
+        if (dictionary->Find(*key)) {
+            Fail(Codes::XPS_E_INVALID_RESOURCE_KEY, "part " + m_part.Str() + ": resource key \"" + *key + "\" repeated");
+        }
+        dictionary->Append(*key, value);
+    }
+    return dictionary;
+}
+
+std::shared_ptr<Dictionary> Reader::ReadDictionaryPart(xmlNode* root)
+{
+    if (!IsXpsElement(root, "ResourceDictionary")) {
+        Bad(root, "the part does not hold a ResourceDictionary");
+    }
+    IgnorableScope scope(*this, root);
+    for (auto& attribute : Attributes(root, nullptr)) {
+        Bad(root, "unexpected attribute " + attribute.name + " of a remote ResourceDictionary");
+    }
+    return ReadDictionaryEntries(root);
+}
+
+}  // namespace Platform::Xps::Detail
