@@ -49,19 +49,6 @@ inline void PrepareEnvironment()
     __builtin_trap();
 }
 
-// Faults already known and being mended elsewhere can be stepped over while
-// fuzzing for new ones: LUMETRA_FUZZ_SKIP holds their names, separated by
-// commas (each target names the faults it can step over). Unset, nothing is
-// skipped.
-inline bool Skipping(std::string_view fault)
-{
-    static const std::string list = [] {
-        const char* value = std::getenv("LUMETRA_FUZZ_SKIP");
-        return "," + std::string(value != nullptr ? value : "") + ",";
-    }();
-    return list.find("," + std::string(fault) + ",") != std::string::npos;
-}
-
 inline void Expect(bool holds, std::string_view what)
 {
     if (!holds) {

@@ -3,9 +3,6 @@
 // and the base PDC and PDR are generated from it. Whatever the attributes, the
 // generated documents must load into the ticket engine and give a default
 // ticket: the generator promises the features every caller relies on.
-//
-// LUMETRA_FUZZ_SKIP=ipp-resolution-units steps over messages with a resolution
-// whose units are neither dots per inch nor dots per centimetre.
 #include <cups/ipp.h>
 
 #include <algorithm>
@@ -44,31 +41,6 @@ ssize_t ReadMemory(void* context, ipp_uchar_t* buffer, size_t bytes)
 // A resolution value anywhere in the message (collections included) whose
 // units byte is not one of the two the enumeration names. The units are read
 // as raw bytes: loading them as ipp_res_t is the very fault this looks for.
-bool HasUnknownResolutionUnits(ipp_t* message)
-{
-    for (ipp_attribute_t* attribute = ippFirstAttribute(message); attribute != nullptr;
-         attribute = ippNextAttribute(message)) {
-        const int count = ippGetCount(attribute);
-        for (int i = 0; i < count; ++i) {
-            if (ippGetValueTag(attribute) == IPP_TAG_BEGIN_COLLECTION) {
-                if (HasUnknownResolutionUnits(ippGetCollection(attribute, i))) {
-                    return true;
-                }
-            } else if (ippGetValueTag(attribute) == IPP_TAG_RESOLUTION) {
-                int yres = 0;
-                ipp_res_t units;
-                (void)ippGetResolution(attribute, i, &yres, &units);
-                int raw = 0;
-                std::memcpy(&raw, &units, sizeof raw);
-                if (raw != IPP_RES_PER_INCH && raw != IPP_RES_PER_CM) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
 struct IppDelete
 {
     void operator()(ipp_t* message) const { ippDelete(message); }
@@ -87,9 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<ipp_t, IppDelete> message(ippNew());
     MemoryInput input{data, size};
     if (ippReadIO(&input, &ReadMemory, 1, nullptr, message.get()) != IPP_STATE_DATA) {
-        return 0;
-    }
-    if (Lumetra::Fuzz::Skipping("ipp-resolution-units") && HasUnknownResolutionUnits(message.get())) {
         return 0;
     }
     (void)Ipp::FromIppMessage(message.get(), -1);

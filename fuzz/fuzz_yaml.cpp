@@ -1,12 +1,6 @@
 // The YAML settings files from arbitrary bytes: the bytes are a file that
 // YamlFileUtil reads as each kind of record; a record that reads is saved,
 // read back and must equal what was saved (and write the same text).
-//
-// LUMETRA_FUZZ_SKIP steps over files that meet a fault already known:
-// yaml-invalid-utf8, a decoded text that is not well-formed UTF-8 (the reader
-// keeps the bytes, the writer saves U+FFFD); yaml-control-text, a control
-// character other than tab and line ends, or a carriage return not followed by
-// a line feed (read into a text, saved unquoted, read back as something else).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +9,6 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "Platform/Text/TextEncoding.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 #include "Tasks/Shared/YamlRecords.h"
 
@@ -25,23 +18,6 @@ namespace {
 
 std::string g_inputPath;
 std::string g_savedPath;
-
-bool WellFormedUtf8(const std::string& text)
-{
-    using namespace Platform::Text;
-    return Utf16ToUtf8(Utf8ToUtf16(text)) == text;
-}
-
-bool HasControlText(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\r' ? i + 1 == text.size() || text[i + 1] != '\n' : c < 0x20 && c != '\t' && c != '\n') {
-            return true;
-        }
-    }
-    return false;
-}
 
 template <YamlRecord R> void RoundTrip()
 {
@@ -81,15 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         if (!out) {
             Lumetra::Fuzz::Broken("cannot write the input file " + g_inputPath);
-        }
-    }
-    if (Lumetra::Fuzz::Skipping("yaml-invalid-utf8") || Lumetra::Fuzz::Skipping("yaml-control-text")) {
-        const std::string text = YamlFileUtil::GetYamlContentFromPath(LogName::USERINTERFACE, g_inputPath);
-        if (Lumetra::Fuzz::Skipping("yaml-invalid-utf8") && !WellFormedUtf8(text)) {
-            return 0;
-        }
-        if (Lumetra::Fuzz::Skipping("yaml-control-text") && HasControlText(text)) {
-            return 0;
         }
     }
     RoundTrip<PrintSettingYamlFile>();

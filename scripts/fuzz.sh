@@ -18,10 +18,6 @@
 # Get-Printer-Attributes responses of ippeveprinter run on each attribute set.
 # What libFuzzer adds goes to build-fuzz/corpus/TARGET; crashes, hangs and
 # leaks to fuzz/findings/TARGET/ (not committed).
-#
-# LUMETRA_FUZZ_SKIP (comma-separated) steps over faults already known while
-# they are being mended: ipp-resolution-units, yaml-invalid-utf8,
-# yaml-control-text. Unset, every fault stops the run.
 set -euo pipefail
 
 SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
