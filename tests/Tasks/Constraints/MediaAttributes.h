@@ -38,12 +38,12 @@ inline IppAttributeMap RangeSize(int xMin, int xMax, int yMin, int yMax)
 // a millimetre), in the order top, bottom, left, right.
 struct Entry
 {
-    std::optional<IppAttributeMap> size;
-    std::optional<std::string> type;
-    std::optional<std::string> source;
-    std::optional<std::array<int, 4>> margins;
-    std::optional<std::string> feedDirection;
-    std::optional<int> feedOrientation;
+    std::optional<IppAttributeMap> size = std::nullopt;
+    std::optional<std::string> type = std::nullopt;
+    std::optional<std::string> source = std::nullopt;
+    std::optional<std::array<int, 4>> margins = std::nullopt;
+    std::optional<std::string> feedDirection = std::nullopt;
+    std::optional<int> feedOrientation = std::nullopt;
 
     IppAttributeMap Build() const
     {
