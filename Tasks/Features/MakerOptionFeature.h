@@ -113,7 +113,8 @@ std::optional<std::string> GetDefaultOption(const MakerOptionFeatureRow<E>& row,
     if (!IsMember<E>(value)) {
         value = static_cast<std::int32_t>(row.QueryReplacement);
     }
-    const PdcOption* option = row.Table().Find(static_cast<E>(value));
+    const auto table = row.Table();
+    const PdcOption* option = table.Find(static_cast<E>(value));
     return option ? std::optional(option->Name) : std::nullopt;
 }
 
