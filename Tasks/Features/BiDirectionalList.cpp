@@ -16,13 +16,14 @@ constexpr std::string_view kClassName = "BiDirectionalList";
 
 bool PrinterDefault(const Platform::Ipp::IppAttributeMap& attributes)
 {
-    return DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<bool>(attributes, IppAttributeName::BiDirectionDefault),
-                                true);
+    return DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<bool>(attributes, IppAttributeName::BiDirectionDefault), true);
 }
 
-}  // namespace
+} // namespace
 
-BiDirectionalList::BiDirectionalList(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType)
+BiDirectionalList::BiDirectionalList(const Platform::Ipp::IppAttributeMap& attributes,
+                                     Shared::LogName logType)
 {
     auto& log = Shared::DebugUtil::GetInstance();
     const std::string function = std::string(kClassName) + ".Instance";
@@ -41,7 +42,8 @@ BiDirectionalList::BiDirectionalList(const Platform::Ipp::IppAttributeMap& attri
                 key, OptionStandardItem(option->Name, option->IsVendor, key == bidirectional, std::nullopt));
         }
     }
-    log.WriteTextLogs(logType, function, std::string(kClassName) + ":" + std::to_string(_biDirectionalItemList.size()));
+    log.WriteTextLogs(logType, function,
+                      std::string(kClassName) + ":" + std::to_string(_biDirectionalItemList.size()));
 }
 
 void BiDirectionalList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities,
@@ -60,9 +62,9 @@ std::string BiDirectionalList::GetDefaultOption(const Platform::Ipp::IppAttribut
     return IppToPdcDictionary::BiDirectionalDictionary().Find(PrinterDefault(attributes))->Name;
 }
 
-std::optional<JobAttribute>
-BiDirectionalList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
-                                         const ReduceUnevenLinesList::TicketState& isReduceUnevenLinesSupportAndChecked)
+std::optional<JobAttribute> BiDirectionalList::GetCustomJobAttribute(
+    Shared::IWorkflowPrintTicket& printTicket,
+    const ReduceUnevenLinesList::TicketState& isReduceUnevenLinesSupportAndChecked)
 {
     const auto feature = FeatureTicket::MakerFeature(printTicket, FeatureName::JOBBIDIRECTIONAL);
     if (feature == nullptr) {
@@ -70,13 +72,15 @@ BiDirectionalList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTick
     }
     if (isReduceUnevenLinesSupportAndChecked.first) {
         // A ticket without a paper size counts as paper of the other sizes.
-        const auto paper = printTicket.GetFeature(FeatureName::PAGEMEDIASIZE, PrintSchema::PRINT_TICKET_SCHEMA);
+        const auto paper =
+            printTicket.GetFeature(FeatureName::PAGEMEDIASIZE, PrintSchema::PRINT_TICKET_SCHEMA);
         const std::string size = paper ? FeatureTicket::SelectedOptionName(*paper).value_or("") : "";
         const auto group = isReduceUnevenLinesSupportAndChecked.second.find(
             ReduceUnevenLinesList::GroupFeatureOfPaperSize(size));
         if (group != isReduceUnevenLinesSupportAndChecked.second.end() && group->second) {
             // Reducing uneven lines needs the print head to go one way.
-            return JobAttribute{IppAttributeName::BiDirection, Platform::Ipp::IppAttributeValue::CreateBoolean(false)};
+            return JobAttribute{IppAttributeName::BiDirection,
+                                Platform::Ipp::IppAttributeValue::CreateBoolean(false)};
         }
     }
     const auto value =
@@ -84,7 +88,8 @@ BiDirectionalList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTick
     if (!value.has_value()) {
         return std::nullopt;
     }
-    return JobAttribute{IppAttributeName::BiDirection, Platform::Ipp::IppAttributeValue::CreateBoolean(*value)};
+    return JobAttribute{IppAttributeName::BiDirection,
+                        Platform::Ipp::IppAttributeValue::CreateBoolean(*value)};
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -18,7 +18,7 @@ namespace Tasks {
 // with the options "BiDirectional" and "UniDirectional").
 class BiDirectionalList
 {
-public:
+  public:
     BiDirectionalList(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType);
 
     // Appends the feature to the PDC's document element when the printer offers it.
@@ -36,8 +36,8 @@ public:
     GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
                           const ReduceUnevenLinesList::TicketState& isReduceUnevenLinesSupportAndChecked);
 
-private:
+  private:
     OptionItemList<bool> _biDirectionalItemList;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

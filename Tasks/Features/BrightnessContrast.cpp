@@ -41,26 +41,20 @@ void AppendLevel(Platform::Xml::XmlNode parent, const std::string& keyword, cons
                  FeatureElements::LevelDefault(defaultDictionary, keyword, range.Start, range.End, level)});
 }
 
-bool IsEmpty(const IppIntegerRange& range) { return range.Start == 0 && range.End == 0; }
-
-std::optional<JobAttribute> LevelJobAttribute(Shared::IWorkflowPrintTicket& printTicket, const std::string& keyword,
-                                              const std::string& attribute)
+bool IsEmpty(const IppIntegerRange& range)
 {
-    const auto level = FeatureTicket::MakerParameterValue(printTicket, keyword, kClassName);
-    if (!level.has_value()) {
-        return std::nullopt;
-    }
-    return JobAttribute{attribute, Platform::Ipp::IppAttributeValue::CreateInteger(*level)};
+    return range.Start == 0 && range.End == 0;
 }
 
-}  // namespace
+} // namespace
 
-BrightnessContrast::BrightnessContrast(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType)
+BrightnessContrast::BrightnessContrast(const Platform::Ipp::IppAttributeMap& attributes,
+                                       Shared::LogName logType)
 {
-    ReadLevel(attributes, IppAttributeName::BrightnessSupported, IppAttributeName::BrightnessDefault, "Brightness",
-              logType, _brightnessRange, _brightnessDefaultValue);
-    ReadLevel(attributes, IppAttributeName::ContrastSupported, IppAttributeName::ContrastDefault, "Constrast", logType,
-              _contrastRange, _contrastDefaultValue);
+    ReadLevel(attributes, IppAttributeName::BrightnessSupported, IppAttributeName::BrightnessDefault,
+              "Brightness", logType, _brightnessRange, _brightnessDefaultValue);
+    ReadLevel(attributes, IppAttributeName::ContrastSupported, IppAttributeName::ContrastDefault, "Constrast",
+              logType, _contrastRange, _contrastDefaultValue);
 }
 
 void BrightnessContrast::Update(Platform::Xml::XmlDocument& printDeviceCapabilities,
@@ -85,7 +79,8 @@ void BrightnessContrast::SetBrightnessElements(Platform::Xml::XmlNode defaultFea
 void BrightnessContrast::SetContrastElements(Platform::Xml::XmlNode defaultFeatureNode,
                                              const SavedSettings* defaultDictionary) const
 {
-    AppendLevel(defaultFeatureNode, FeatureName::JOBCONTRAST, _contrastRange, _contrastDefaultValue, defaultDictionary);
+    AppendLevel(defaultFeatureNode, FeatureName::JOBCONTRAST, _contrastRange, _contrastDefaultValue,
+                defaultDictionary);
 }
 
 std::int32_t BrightnessContrast::GetBrightnessDefaultOption(const Platform::Ipp::IppAttributeMap& attributes)
@@ -98,14 +93,18 @@ std::int32_t BrightnessContrast::GetContrastDefaultOption(const Platform::Ipp::I
     return FirstInteger(attributes, IppAttributeName::ContrastDefault);
 }
 
-std::optional<JobAttribute> BrightnessContrast::GetBrightnessCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute>
+BrightnessContrast::GetBrightnessCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
-    return LevelJobAttribute(printTicket, FeatureName::JOBBRIGHTNESS, IppAttributeName::Brightness);
+    return FeatureTicket::MakerParameterJobAttribute(printTicket, FeatureName::JOBBRIGHTNESS,
+                                                     IppAttributeName::Brightness, kClassName);
 }
 
-std::optional<JobAttribute> BrightnessContrast::GetContrastCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute>
+BrightnessContrast::GetContrastCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
-    return LevelJobAttribute(printTicket, FeatureName::JOBCONTRAST, IppAttributeName::Contrast);
+    return FeatureTicket::MakerParameterJobAttribute(printTicket, FeatureName::JOBCONTRAST,
+                                                     IppAttributeName::Contrast, kClassName);
 }
 
-}  // namespace Tasks
+} // namespace Tasks

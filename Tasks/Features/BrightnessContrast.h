@@ -18,7 +18,7 @@ namespace Tasks {
 // "smi7316-contrast".
 class BrightnessContrast
 {
-public:
+  public:
     BrightnessContrast(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType);
 
     // Appends each parameter whose range the printer reports.
@@ -29,12 +29,16 @@ public:
     static std::int32_t GetContrastDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
 
     // The ticket's level; none when the ticket lacks the parameter.
-    static std::optional<JobAttribute> GetBrightnessCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
-    static std::optional<JobAttribute> GetContrastCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
+    static std::optional<JobAttribute>
+    GetBrightnessCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
+    static std::optional<JobAttribute>
+    GetContrastCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
 
-private:
-    void SetBrightnessElements(Platform::Xml::XmlNode defaultFeatureNode, const SavedSettings* defaultDictionary) const;
-    void SetContrastElements(Platform::Xml::XmlNode defaultFeatureNode, const SavedSettings* defaultDictionary) const;
+  private:
+    void SetBrightnessElements(Platform::Xml::XmlNode defaultFeatureNode,
+                               const SavedSettings* defaultDictionary) const;
+    void SetContrastElements(Platform::Xml::XmlNode defaultFeatureNode,
+                             const SavedSettings* defaultDictionary) const;
 
     std::int32_t _brightnessDefaultValue = 0;
     std::int32_t _contrastDefaultValue = 0;
@@ -42,4 +46,4 @@ private:
     Platform::Ipp::IppIntegerRange _contrastRange;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

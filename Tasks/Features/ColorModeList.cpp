@@ -30,7 +30,10 @@ int DisplayPosition(COLORMODE mode)
     return found == kDisplayOrder.end() ? -1 : static_cast<int>(found - kDisplayOrder.begin());
 }
 
-ColorModeList::SendDecision Send(COLORMODE mode) { return {true, mode}; }
+ColorModeList::SendDecision Send(COLORMODE mode)
+{
+    return {true, mode};
+}
 
 // The decision from the ticket's own colour mode.
 ColorModeList::SendDecision FromColorMode(Shared::IWorkflowPrintTicket& printTicket)
@@ -39,7 +42,7 @@ ColorModeList::SendDecision FromColorMode(Shared::IWorkflowPrintTicket& printTic
     return mode.has_value() ? Send(*mode) : ColorModeList::SendDecision{false, COLORMODE::Auto};
 }
 
-}  // namespace
+} // namespace
 
 ColorModeList::ColorModeList(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType)
     : _colorModeItemList(MakerOptionFeature::ReadItems(kColorModeRow, attributes, logType))
@@ -48,7 +51,8 @@ ColorModeList::ColorModeList(const Platform::Ipp::IppAttributeMap& attributes, S
                      [](const auto& a, const auto& b) { return CompareColorMode(a.first, b.first) < 0; });
 }
 
-void ColorModeList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities, const SavedSettings* defaultDictionary)
+void ColorModeList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities,
+                           const SavedSettings* defaultDictionary)
 {
     if (_colorModeItemList.empty()) {
         return;
@@ -61,8 +65,8 @@ void ColorModeList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities, 
 void ColorModeList::SetOptionElements(Platform::Xml::XmlNode defaultFeatureNode,
                                       const SavedSettings* defaultDictionary) const
 {
-    FeatureElements::AppendMakerOptionFeature(defaultFeatureNode, FeatureName::JOBCOLORMODE, _colorModeItemList,
-                                              defaultDictionary);
+    FeatureElements::AppendMakerOptionFeature(defaultFeatureNode, FeatureName::JOBCOLORMODE,
+                                              _colorModeItemList, defaultDictionary);
 }
 
 void ColorModeList::SetDocumentTypeElements(Platform::Xml::XmlNode defaultFeatureNode,
@@ -71,8 +75,8 @@ void ColorModeList::SetDocumentTypeElements(Platform::Xml::XmlNode defaultFeatur
     const Platform::Xml::XmlNode feature =
         FeatureElements::AppendMakerFeature(defaultFeatureNode, FeatureName::JobDocumentType);
     const std::string saved = FeatureElements::SavedSetting(defaultDictionary, FeatureName::JobDocumentType);
-    const bool savedListed = std::find(s_documentTypeOptionNames.begin(), s_documentTypeOptionNames.end(), saved) !=
-                             s_documentTypeOptionNames.end();
+    const bool savedListed = std::find(s_documentTypeOptionNames.begin(), s_documentTypeOptionNames.end(),
+                                       saved) != s_documentTypeOptionNames.end();
     const std::string& chosen = savedListed ? saved : s_documentTypeDefaultOption;
     std::vector<FeatureElements::OptionDraft> options;
     for (const std::string& name : s_documentTypeOptionNames) {
@@ -93,7 +97,8 @@ std::optional<std::string> ColorModeList::GetDefaultOption(const Platform::Ipp::
     return MakerOptionFeature::GetDefaultOption(kColorModeRow, attributes);
 }
 
-ColorModeList::SendDecision ColorModeList::GetSendColorModeJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+ColorModeList::SendDecision
+ColorModeList::GetSendColorModeJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
     const auto documentType = FeatureTicket::MakerFeature(printTicket, FeatureName::JobDocumentType);
     if (documentType == nullptr) {
@@ -120,4 +125,4 @@ std::optional<JobAttribute> ColorModeList::GetCustomJobAttribute(const SendDecis
     return MakerOptionFeature::EnumJobAttribute(kColorModeRow, colorMode.second);
 }
 
-}  // namespace Tasks
+} // namespace Tasks

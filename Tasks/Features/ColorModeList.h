@@ -22,9 +22,9 @@ namespace Tasks {
 // the black-enhancement and grey-improvement values) unless it is "Custom".
 class ColorModeList
 {
-public:
-    static inline const std::array<std::string, 4> s_documentTypeOptionNames = {"Document", "Photo", "DocumentPhoto",
-                                                                                "Custom"};
+  public:
+    static inline const std::array<std::string, 4> s_documentTypeOptionNames = {"Document", "Photo",
+                                                                                "DocumentPhoto", "Custom"};
     static inline const std::string s_documentTypeDefaultOption = "DocumentPhoto";
 
     // Whether to send a colour mode, and which.
@@ -55,12 +55,13 @@ public:
     // ("smi7316-color-mode", enum) when the decision is to send.
     static std::optional<JobAttribute> GetCustomJobAttribute(const SendDecision& colorMode);
 
-private:
-    void SetOptionElements(Platform::Xml::XmlNode defaultFeatureNode, const SavedSettings* defaultDictionary) const;
+  private:
+    void SetOptionElements(Platform::Xml::XmlNode defaultFeatureNode,
+                           const SavedSettings* defaultDictionary) const;
     void SetDocumentTypeElements(Platform::Xml::XmlNode defaultFeatureNode,
                                  const SavedSettings* defaultDictionary) const;
 
     OptionItemList<COLORMODE> _colorModeItemList;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

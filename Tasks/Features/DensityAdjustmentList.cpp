@@ -12,22 +12,22 @@ namespace {
 
 constexpr std::string_view kClassName = "DensityAdjustmentList";
 
-}  // namespace
+} // namespace
 
 DensityAdjustmentList::DensityAdjustmentList(const Platform::Ipp::IppAttributeMap& attributes,
                                              Shared::LogName logType)
     : _densityAdjustmentItemList(LevelOptionFeature::ReadItems(
-          attributes, IppAttributeName::DensityAdjustmentSupported, IppAttributeName::DensityAdjustmentDefault,
-          IppToPdcDictionary::DensityAdjustmentDictionary(), kClassName, logType))
-{
-}
+          attributes, IppAttributeName::DensityAdjustmentSupported,
+          IppAttributeName::DensityAdjustmentDefault, IppToPdcDictionary::DensityAdjustmentDictionary(),
+          kClassName, logType))
+{}
 
 void DensityAdjustmentList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities,
                                    const SavedSettings* defaultDictionary)
 {
-    LevelOptionFeature::Update(_densityAdjustmentItemList, printDeviceCapabilities, FeatureName::PAGEDENSITYADJUSTMENT,
-                               FeatureName::PAGEDENSITYADJUSTMENTLEVEL, s_minimumLevel, s_maximumLevel,
-                               s_defaultValue, defaultDictionary);
+    LevelOptionFeature::Update(_densityAdjustmentItemList, printDeviceCapabilities,
+                               FeatureName::PAGEDENSITYADJUSTMENT, FeatureName::PAGEDENSITYADJUSTMENTLEVEL,
+                               s_minimumLevel, s_maximumLevel, s_defaultValue, defaultDictionary);
 }
 
 std::string DensityAdjustmentList::GetDefaultOption(const Platform::Ipp::IppAttributeMap& attributes)
@@ -36,14 +36,15 @@ std::string DensityAdjustmentList::GetDefaultOption(const Platform::Ipp::IppAttr
                                                 IppToPdcDictionary::DensityAdjustmentDictionary());
 }
 
-std::optional<JobAttribute> DensityAdjustmentList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute>
+DensityAdjustmentList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
     const auto feature = FeatureTicket::MakerFeature(printTicket, FeatureName::PAGEDENSITYADJUSTMENT);
     if (feature == nullptr) {
         return std::nullopt;
     }
-    const auto value =
-        FeatureTicket::SelectedIppValue(*feature, IppToPdcDictionary::DensityAdjustmentDictionary(), kClassName);
+    const auto value = FeatureTicket::SelectedIppValue(
+        *feature, IppToPdcDictionary::DensityAdjustmentDictionary(), kClassName);
     if (value != DENSITYADJUSTMENT::CUSTOM) {
         return std::nullopt;
     }
@@ -57,4 +58,4 @@ std::optional<JobAttribute> DensityAdjustmentList::GetCustomJobAttribute(Shared:
                         Platform::Ipp::IppAttributeValue::CreateInteger(*level)};
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -20,7 +20,7 @@ namespace Tasks {
 // "smi7316-density".
 class DensityAdjustmentList
 {
-public:
+  public:
     // The level written when the saved settings hold none in range.
     static constexpr std::int32_t s_defaultValue = 0;
     static constexpr std::int32_t s_minimumLevel = -6;
@@ -30,7 +30,10 @@ public:
 
     void Update(Platform::Xml::XmlDocument& printDeviceCapabilities, const SavedSettings* defaultDictionary);
 
-    const OptionItemList<Platform::Ipp::IppIntegerRange>& GetItemList() const { return _densityAdjustmentItemList; }
+    const OptionItemList<Platform::Ipp::IppIntegerRange>& GetItemList() const
+    {
+        return _densityAdjustmentItemList;
+    }
 
     // "Off" (custom) when "smi7316-density-default" is not 0, else "DensityAdjustment".
     static std::string GetDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
@@ -40,8 +43,8 @@ public:
     // automatic density, and when the ticket lacks the feature or the level.
     static std::optional<JobAttribute> GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
 
-private:
+  private:
     OptionItemList<Platform::Ipp::IppIntegerRange> _densityAdjustmentItemList;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -37,10 +37,15 @@ std::optional<IppAttributeMap> FirstCollection(const IppAttributeMap& attributes
 std::int32_t DefaultMember(const IppAttributeMap& attributes, const std::string& member)
 {
     const auto collection = FirstCollection(attributes, IppAttributeName::DocumentPositionAdjustmentDefault);
-    return collection ? DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<std::int32_t>(*collection, member), 0) : 0;
+    return collection
+               ? DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<std::int32_t>(*collection, member), 0)
+               : 0;
 }
 
-bool IsEmpty(const IppIntegerRange& range) { return range.Start == 0 && range.End == 0; }
+bool IsEmpty(const IppIntegerRange& range)
+{
+    return range.Start == 0 && range.End == 0;
+}
 
 // A saved offset in the user's unit as 1/300 inch: inches truncated, millimetres
 // rounded half to even. A text that is no number counts as 0; none when the
@@ -69,27 +74,20 @@ std::optional<std::int32_t> SavedOffset(const std::string& text, const std::stri
         offset = std::nearbyint(value * kPerInch / kMmPerInch);
         std::fesetround(mode);
     }
-    if (offset < std::numeric_limits<std::int32_t>::min() || offset > std::numeric_limits<std::int32_t>::max()) {
+    if (offset < std::numeric_limits<std::int32_t>::min() ||
+        offset > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(offset);
 }
 
-std::optional<JobAttribute> OffsetJobAttribute(Shared::IWorkflowPrintTicket& printTicket, const std::string& keyword,
-                                               const std::string& member)
-{
-    const auto offset = FeatureTicket::MakerParameterValue(printTicket, keyword, kClassName);
-    if (!offset.has_value()) {
-        return std::nullopt;
-    }
-    return JobAttribute{member, Platform::Ipp::IppAttributeValue::CreateInteger(*offset)};
-}
+} // namespace
 
-}  // namespace
-
-DocumentPositionAdjustment::DocumentPositionAdjustment(const IppAttributeMap& attributes, Shared::LogName logType)
+DocumentPositionAdjustment::DocumentPositionAdjustment(const IppAttributeMap& attributes,
+                                                       Shared::LogName logType)
 {
-    if (const auto supported = FirstCollection(attributes, IppAttributeName::DocumentPositionAdjustmentSupported)) {
+    if (const auto supported =
+            FirstCollection(attributes, IppAttributeName::DocumentPositionAdjustmentSupported)) {
         const auto range = [&](const std::string& member) {
             return DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<IppIntegerRange>(*supported, member),
                                         IppIntegerRange{});
@@ -125,8 +123,8 @@ void DocumentPositionAdjustment::Update(Platform::Xml::XmlDocument& printDeviceC
 void DocumentPositionAdjustment::SetUnitElements(Platform::Xml::XmlNode defaultFeatureNode, bool isMmModel,
                                                  const SavedSettings* defaultDictionary)
 {
-    const Platform::Xml::XmlNode feature =
-        FeatureElements::AppendMakerFeature(defaultFeatureNode, FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTUNIT);
+    const Platform::Xml::XmlNode feature = FeatureElements::AppendMakerFeature(
+        defaultFeatureNode, FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTUNIT);
     const std::string saved =
         FeatureElements::SavedSetting(defaultDictionary, FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTUNIT);
     const bool mm = saved.empty() ? isMmModel : saved == kUnitMm;
@@ -134,12 +132,14 @@ void DocumentPositionAdjustment::SetUnitElements(Platform::Xml::XmlNode defaultF
                                              {kUnitInch, MakerKeywordsNamespace(), !mm, std::nullopt}});
 }
 
-void DocumentPositionAdjustment::SetDocumentPositionAdjustment(Platform::Xml::XmlNode defaultFeatureNode, bool isXNode,
+void DocumentPositionAdjustment::SetDocumentPositionAdjustment(Platform::Xml::XmlNode defaultFeatureNode,
+                                                               bool isXNode,
                                                                const SavedSettings* defaultDictionary) const
 {
     const std::string& keyword = isXNode ? FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTWIDTH
                                          : FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTHEIGHT;
-    const IppIntegerRange& range = isXNode ? _documentPositionAdjustmentXRange : _documentPositionAdjustmentYRange;
+    const IppIntegerRange& range =
+        isXNode ? _documentPositionAdjustmentXRange : _documentPositionAdjustmentYRange;
     const std::int32_t printerDefault =
         isXNode ? _documentPositionAdjustmentDefault.first : _documentPositionAdjustmentDefault.second;
 
@@ -147,45 +147,53 @@ void DocumentPositionAdjustment::SetDocumentPositionAdjustment(Platform::Xml::Xm
     if (defaultDictionary != nullptr && defaultDictionary->find(keyword) != defaultDictionary->end()) {
         const auto saved =
             SavedOffset(FeatureElements::SavedSetting(defaultDictionary, keyword),
-                        FeatureElements::SavedSetting(defaultDictionary, FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTUNIT));
+                        FeatureElements::SavedSetting(defaultDictionary,
+                                                      FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTUNIT));
         if (saved.has_value() && range.Start <= *saved && *saved <= range.End) {
             offset = *saved;
         }
     }
-    FeatureElements::AppendParameterDef(defaultFeatureNode, {keyword, range.Start, range.End, std::to_string(offset)});
+    FeatureElements::AppendParameterDef(defaultFeatureNode,
+                                        {keyword, range.Start, range.End, std::to_string(offset)});
 }
 
-std::int32_t DocumentPositionAdjustment::GetDocumentPositionAdjustmentXDefaultOption(const IppAttributeMap& attributes)
+std::int32_t
+DocumentPositionAdjustment::GetDocumentPositionAdjustmentXDefaultOption(const IppAttributeMap& attributes)
 {
     return DefaultMember(attributes, IppAttributeName::DocumentPositionAdjustmentXOffset);
 }
 
-std::int32_t DocumentPositionAdjustment::GetDocumentPositionAdjustmentYDefaultOption(const IppAttributeMap& attributes)
+std::int32_t
+DocumentPositionAdjustment::GetDocumentPositionAdjustmentYDefaultOption(const IppAttributeMap& attributes)
 {
     return DefaultMember(attributes, IppAttributeName::DocumentPositionAdjustmentYOffset);
 }
 
-std::string DocumentPositionAdjustment::GetDocumentPositionAdjustmentUnitDefaultOption(const IppAttributeMap& attributes)
+std::string
+DocumentPositionAdjustment::GetDocumentPositionAdjustmentUnitDefaultOption(const IppAttributeMap& attributes)
 {
     const std::string media = DevCapsUtil::FirstOr(
         DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaDefault),
         std::string("na_letter_8.5x11in"));
-    const auto paper = IppToPdcDictionaryExtension::ToPdcName(IppToPdcDictionary::PaperSizeDictionary(), media);
+    const auto paper =
+        IppToPdcDictionaryExtension::ToPdcName(IppToPdcDictionary::PaperSizeDictionary(), media);
     return paper == "ISOA4" ? kUnitMm : kUnitInch;
 }
 
-std::optional<JobAttribute>
-DocumentPositionAdjustment::GetDocumentPositionAdjustmentXJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute> DocumentPositionAdjustment::GetDocumentPositionAdjustmentXJobAttribute(
+    Shared::IWorkflowPrintTicket& printTicket)
 {
-    return OffsetJobAttribute(printTicket, FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTWIDTH,
-                              IppAttributeName::DocumentPositionAdjustmentXOffset);
+    return FeatureTicket::MakerParameterJobAttribute(
+        printTicket, FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTWIDTH,
+        IppAttributeName::DocumentPositionAdjustmentXOffset, kClassName);
 }
 
-std::optional<JobAttribute>
-DocumentPositionAdjustment::GetDocumentPositionAdjustmentYJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute> DocumentPositionAdjustment::GetDocumentPositionAdjustmentYJobAttribute(
+    Shared::IWorkflowPrintTicket& printTicket)
 {
-    return OffsetJobAttribute(printTicket, FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTHEIGHT,
-                              IppAttributeName::DocumentPositionAdjustmentYOffset);
+    return FeatureTicket::MakerParameterJobAttribute(
+        printTicket, FeatureName::PAGEDOCUMENTPOSITIONADJUSTMENTHEIGHT,
+        IppAttributeName::DocumentPositionAdjustmentYOffset, kClassName);
 }
 
-}  // namespace Tasks
+} // namespace Tasks

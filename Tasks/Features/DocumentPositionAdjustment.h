@@ -22,7 +22,7 @@ namespace Tasks {
 // as the members of the collection "smi7316-document-position-adjustment".
 class DocumentPositionAdjustment
 {
-public:
+  public:
     DocumentPositionAdjustment(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType);
 
     // Appends the unit feature when the printer offers any offset, then each
@@ -35,18 +35,21 @@ public:
                                 const SavedSettings* defaultDictionary);
 
     // The printer's default offsets, 0 when it reports none.
-    static std::int32_t GetDocumentPositionAdjustmentXDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
-    static std::int32_t GetDocumentPositionAdjustmentYDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
+    static std::int32_t
+    GetDocumentPositionAdjustmentXDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
+    static std::int32_t
+    GetDocumentPositionAdjustmentYDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
     // "UnitMm" for a printer whose default paper is A4, else "UnitInch".
-    static std::string GetDocumentPositionAdjustmentUnitDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
+    static std::string
+    GetDocumentPositionAdjustmentUnitDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
 
     // ("x-offset" / "y-offset", the ticket's offset); none when the ticket lacks it.
-    static std::optional<JobAttribute> GetDocumentPositionAdjustmentXJobAttribute(
-        Shared::IWorkflowPrintTicket& printTicket);
-    static std::optional<JobAttribute> GetDocumentPositionAdjustmentYJobAttribute(
-        Shared::IWorkflowPrintTicket& printTicket);
+    static std::optional<JobAttribute>
+    GetDocumentPositionAdjustmentXJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
+    static std::optional<JobAttribute>
+    GetDocumentPositionAdjustmentYJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
 
-private:
+  private:
     void SetDocumentPositionAdjustment(Platform::Xml::XmlNode defaultFeatureNode, bool isXNode,
                                        const SavedSettings* defaultDictionary) const;
 
@@ -55,4 +58,4 @@ private:
     std::pair<std::int32_t, std::int32_t> _documentPositionAdjustmentDefault{0, 0};
 };
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -20,7 +20,8 @@ void SetPsfType(XmlNode element, const std::string& type)
 
 XmlNode CreateMakerElement(XmlDocument document, const std::string& localName, const std::string& type)
 {
-    XmlNode element = document.CreateElementNS(PrintSchema::QVPRINT_TICKET_SCHEMA, SchemaPrefix::QVPSK + localName);
+    XmlNode element =
+        document.CreateElementNS(PrintSchema::QVPRINT_TICKET_SCHEMA, SchemaPrefix::QVPSK + localName);
     SetPsfType(element, type);
     return element;
 }
@@ -47,7 +48,7 @@ void RemoveMakerChild(XmlNode parent, const std::string& keyword)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string SavedSetting(const SavedSettings* defaultDictionary, const std::string& keyword)
 {
@@ -85,8 +86,8 @@ std::int32_t ClampLevel(std::int32_t value, std::int32_t minimum, std::int32_t m
     return minimum <= maximum ? std::clamp(value, minimum, maximum) : value;
 }
 
-std::string LevelDefault(const SavedSettings* defaultDictionary, const std::string& keyword, std::int32_t minimum,
-                         std::int32_t maximum, std::int32_t fallback)
+std::string LevelDefault(const SavedSettings* defaultDictionary, const std::string& keyword,
+                         std::int32_t minimum, std::int32_t maximum, std::int32_t fallback)
 {
     return Shared::CheckConfig::GetValidDictValue(defaultDictionary, keyword, maximum, minimum,
                                                   std::to_string(ClampLevel(fallback, minimum, maximum)));
@@ -95,16 +96,20 @@ std::string LevelDefault(const SavedSettings* defaultDictionary, const std::stri
 void AppendParameterDef(XmlNode parent, const LevelParameter& parameter)
 {
     RemoveMakerChild(parent, parameter.Keyword);
-    XmlNode definition = parent.AppendChild(CreateMakerElement(parent.OwnerDocument(), parameter.Keyword, "ParameterDef"));
+    XmlNode definition =
+        parent.AppendChild(CreateMakerElement(parent.OwnerDocument(), parameter.Keyword, "ParameterDef"));
     const std::string& psf = PrintSchema::PRINT_TICKET_FLAMEWORK;
     const std::string qname = SchemaPrefix::XSD + "QName";
     const std::string integer = SchemaPrefix::XSD + "integer";
     AppendProperty(definition, psf, SchemaPrefix::PSF + "DataType", qname, integer);
     AppendProperty(definition, psf, SchemaPrefix::PSF + "DefaultValue", integer, parameter.DefaultValue);
-    AppendProperty(definition, psf, SchemaPrefix::PSF + "Mandatory", qname, SchemaPrefix::PSK + "Unconditional");
-    AppendProperty(definition, psf, SchemaPrefix::PSF + "MinValue", integer, std::to_string(parameter.MinValue));
-    AppendProperty(definition, psf, SchemaPrefix::PSF + "MaxValue", integer, std::to_string(parameter.MaxValue));
+    AppendProperty(definition, psf, SchemaPrefix::PSF + "Mandatory", qname,
+                   SchemaPrefix::PSK + "Unconditional");
+    AppendProperty(definition, psf, SchemaPrefix::PSF + "MinValue", integer,
+                   std::to_string(parameter.MinValue));
+    AppendProperty(definition, psf, SchemaPrefix::PSF + "MaxValue", integer,
+                   std::to_string(parameter.MaxValue));
     AppendProperty(definition, psf, SchemaPrefix::PSF + "Multiple", integer, "1");
 }
 
-}  // namespace Tasks::FeatureElements
+} // namespace Tasks::FeatureElements

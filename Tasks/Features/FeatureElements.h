@@ -38,7 +38,7 @@ Platform::Xml::XmlNode AppendMakerFeature(Platform::Xml::XmlNode parent, const s
 // One option element to write.
 struct OptionDraft
 {
-    std::string Name;  // without prefix
+    std::string Name; // without prefix
     OptionNamespace Namespace;
     bool IsDefault = false;
     // Written as a qvpsk:Version property when set.
@@ -93,7 +93,7 @@ void AppendMakerOptionFeature(Platform::Xml::XmlNode parent, const std::string& 
 // An integer level parameter of the maker.
 struct LevelParameter
 {
-    std::string Keyword;  // without prefix
+    std::string Keyword; // without prefix
     std::int32_t MinValue = 0;
     std::int32_t MaxValue = 0;
     // The default text as it will be written.
@@ -105,13 +105,13 @@ std::int32_t ClampLevel(std::int32_t value, std::int32_t minimum, std::int32_t m
 
 // The default of a level parameter: the saved text when it is an integer within
 // [minimum, maximum], else the fallback moved into that range.
-std::string LevelDefault(const SavedSettings* defaultDictionary, const std::string& keyword, std::int32_t minimum,
-                         std::int32_t maximum, std::int32_t fallback);
+std::string LevelDefault(const SavedSettings* defaultDictionary, const std::string& keyword,
+                         std::int32_t minimum, std::int32_t maximum, std::int32_t fallback);
 
 // Appends "qvpsk:<keyword>" (psf2:psftype "ParameterDef") with its integer
 // data type, default, mandatory flag, minimum, maximum and step 1 as the last
 // child of parent; an earlier one of that keyword is removed first.
 void AppendParameterDef(Platform::Xml::XmlNode parent, const LevelParameter& parameter);
 
-}  // namespace FeatureElements
-}  // namespace Tasks
+} // namespace FeatureElements
+} // namespace Tasks

@@ -57,7 +57,8 @@ std::optional<std::int32_t> MakerParameterValue(Shared::IWorkflowPrintTicket& pr
     }
     if (const auto capabilities = printTicket.GetCapabilities()) {
         if (const auto definition = capabilities->GetParameterDefinition(keyword, uri)) {
-            const std::int32_t clamped = FeatureElements::ClampLevel(value, definition->RangeMin(), definition->RangeMax());
+            const std::int32_t clamped =
+                FeatureElements::ClampLevel(value, definition->RangeMin(), definition->RangeMax());
             if (clamped != value) {
                 LogJobAttribute(className, "OutOfRange:" + keyword + "=" + std::to_string(value));
             }
@@ -67,4 +68,16 @@ std::optional<std::int32_t> MakerParameterValue(Shared::IWorkflowPrintTicket& pr
     return value;
 }
 
-}  // namespace Tasks::FeatureTicket
+std::optional<JobAttribute> MakerParameterJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
+                                                       const std::string& keyword,
+                                                       const std::string& attribute,
+                                                       std::string_view className)
+{
+    const auto level = MakerParameterValue(printTicket, keyword, className);
+    if (!level.has_value()) {
+        return std::nullopt;
+    }
+    return JobAttribute{attribute, Platform::Ipp::IppAttributeValue::CreateInteger(*level)};
+}
+
+} // namespace Tasks::FeatureTicket

@@ -6,6 +6,7 @@
 // (category PRINTING, function name "<class>.GetCustomJobAttribute"): a job
 // attribute is never built from a guessed value.
 
+#include "Tasks/Features/JobAttribute.h"
 #include "Tasks/Ipp/IppToPdcDictionaryAlias.h"
 #include "Tasks/Shared/IWorkflowPrintTicket.h"
 
@@ -40,8 +41,8 @@ std::optional<K> FindIppValue(const IppToPdcDictionaryAlias<K>& table, const std
 // The IPP value of the feature's selected option (version 0); none, logged,
 // when nothing is selected or the option is not in the table.
 template <class K>
-std::optional<K> SelectedIppValue(const Shared::IPrintTicketFeature& feature, const IppToPdcDictionaryAlias<K>& table,
-                                  std::string_view className)
+std::optional<K> SelectedIppValue(const Shared::IPrintTicketFeature& feature,
+                                  const IppToPdcDictionaryAlias<K>& table, std::string_view className)
 {
     const std::optional<std::string> name = SelectedOptionName(feature);
     if (!name.has_value()) {
@@ -65,4 +66,11 @@ std::shared_ptr<Shared::IPrintTicketFeature> MakerFeature(Shared::IWorkflowPrint
 std::optional<std::int32_t> MakerParameterValue(Shared::IWorkflowPrintTicket& printTicket,
                                                 const std::string& keyword, std::string_view className);
 
-}  // namespace Tasks::FeatureTicket
+// (attribute, integer of the maker's parameter) as MakerParameterValue reads it;
+// none when the ticket has no such level.
+std::optional<JobAttribute> MakerParameterJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
+                                                       const std::string& keyword,
+                                                       const std::string& attribute,
+                                                       std::string_view className);
+
+} // namespace Tasks::FeatureTicket

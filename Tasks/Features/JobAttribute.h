@@ -11,4 +11,4 @@ namespace Tasks {
 // value. A feature that has nothing to send returns none instead.
 using JobAttribute = std::pair<std::string, Platform::Ipp::IppAttributeValue>;
 
-}  // namespace Tasks
+} // namespace Tasks

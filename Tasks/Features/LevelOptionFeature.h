@@ -29,9 +29,10 @@ using Platform::Ipp::IppIntegerRange;
 // without the attribute is logged "NotContainsAttributes" under
 // "<className>.Instance".
 template <IppValueEnum E>
-OptionItemList<IppIntegerRange> ReadItems(const Platform::Ipp::IppAttributeMap& attributes, const std::string& supported,
-                                          const std::string& printerDefault, const IppToPdcDictionaryAlias<E>& table,
-                                          std::string_view className, Shared::LogName logType)
+OptionItemList<IppIntegerRange> ReadItems(const Platform::Ipp::IppAttributeMap& attributes,
+                                          const std::string& supported, const std::string& printerDefault,
+                                          const IppToPdcDictionaryAlias<E>& table, std::string_view className,
+                                          Shared::LogName logType)
 {
     OptionItemList<IppIntegerRange> items;
     if (!DevCapsUtil::ContainsAttributes(attributes, supported)) {
@@ -39,8 +40,8 @@ OptionItemList<IppIntegerRange> ReadItems(const Platform::Ipp::IppAttributeMap& 
                                                        "NotContainsAttributes");
         return items;
     }
-    const IppIntegerRange range =
-        DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<IppIntegerRange>(attributes, supported), IppIntegerRange{});
+    const IppIntegerRange range = DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<IppIntegerRange>(attributes, supported), IppIntegerRange{});
     const std::int32_t level =
         DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<std::int32_t>(attributes, printerDefault), 0);
     if (range.End == 0) {
@@ -48,7 +49,8 @@ OptionItemList<IppIntegerRange> ReadItems(const Platform::Ipp::IppAttributeMap& 
     }
     const PdcOption* zero = table.Find(static_cast<E>(0));
     const PdcOption* above = table.Find(static_cast<E>(1));
-    items.emplace_back(IppIntegerRange{0, 0}, OptionStandardItem(zero->Name, zero->IsVendor, level == 0, std::nullopt));
+    items.emplace_back(IppIntegerRange{0, 0},
+                       OptionStandardItem(zero->Name, zero->IsVendor, level == 0, std::nullopt));
     items.emplace_back(IppIntegerRange{1, range.End},
                        OptionStandardItem(above->Name, above->IsVendor, level != 0, std::nullopt));
     return items;
@@ -57,8 +59,8 @@ OptionItemList<IppIntegerRange> ReadItems(const Platform::Ipp::IppAttributeMap& 
 // The option name of the printer's level: the option for 0 at level 0 (also
 // when "-default" is missing), else the option for 1.
 template <IppValueEnum E>
-std::string GetDefaultOption(const Platform::Ipp::IppAttributeMap& attributes, const std::string& printerDefault,
-                             const IppToPdcDictionaryAlias<E>& table)
+std::string GetDefaultOption(const Platform::Ipp::IppAttributeMap& attributes,
+                             const std::string& printerDefault, const IppToPdcDictionaryAlias<E>& table)
 {
     const std::int32_t level =
         DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<std::int32_t>(attributes, printerDefault), 0);
@@ -67,9 +69,10 @@ std::string GetDefaultOption(const Platform::Ipp::IppAttributeMap& attributes, c
 
 // Appends the option feature and then the level parameter; nothing for a
 // printer without options.
-inline void Update(const OptionItemList<IppIntegerRange>& items, Platform::Xml::XmlDocument& printDeviceCapabilities,
-                   const std::string& featureKeyword, const std::string& levelKeyword, std::int32_t minimum,
-                   std::int32_t maximum, std::int32_t fallback, const SavedSettings* defaultDictionary)
+inline void Update(const OptionItemList<IppIntegerRange>& items,
+                   Platform::Xml::XmlDocument& printDeviceCapabilities, const std::string& featureKeyword,
+                   const std::string& levelKeyword, std::int32_t minimum, std::int32_t maximum,
+                   std::int32_t fallback, const SavedSettings* defaultDictionary)
 {
     if (items.empty()) {
         return;
@@ -81,4 +84,4 @@ inline void Update(const OptionItemList<IppIntegerRange>& items, Platform::Xml::
                FeatureElements::LevelDefault(defaultDictionary, levelKeyword, minimum, maximum, fallback)});
 }
 
-}  // namespace Tasks::LevelOptionFeature
+} // namespace Tasks::LevelOptionFeature

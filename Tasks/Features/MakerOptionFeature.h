@@ -25,24 +25,22 @@
 
 namespace Tasks {
 
-template <IppValueEnum E>
-struct MakerOptionFeatureRow
+template <IppValueEnum E> struct MakerOptionFeatureRow
 {
     std::string_view ClassName;   // function names of the log records
-    const std::string& Attribute;  // the job attribute; the printer's carry "-supported" / "-default"
-    const std::string& Keyword;    // feature keyword without prefix
+    const std::string& Attribute; // the job attribute; the printer's carry "-supported" / "-default"
+    const std::string& Keyword;   // feature keyword without prefix
     IppToPdcDictionaryAlias<E> (*Table)();
-    E ConstructorFallback;  // the printer's default when "-default" is missing
-    E QueryFallback;        // GetDefaultOption when "-default" is missing
-    E QueryReplacement;     // GetDefaultOption when "-default" is not a member
+    E ConstructorFallback; // the printer's default when "-default" is missing
+    E QueryFallback;       // GetDefaultOption when "-default" is missing
+    E QueryReplacement;    // GetDefaultOption when "-default" is not a member
     // The printer's default when "-default" is not a member; none: the first member.
     std::optional<E> ConstructorReplacement = std::nullopt;
 };
 
 namespace MakerOptionFeature {
 
-template <IppValueEnum E>
-bool IsMember(std::int32_t value)
+template <IppValueEnum E> bool IsMember(std::int32_t value)
 {
     for (const auto& [member, name] : IppValueEnumNames<E>::Members) {
         if (static_cast<std::int32_t>(member) == value) {
@@ -56,8 +54,8 @@ bool IsMember(std::int32_t value)
 // skipped), the printer's default marked; the first member stands in for a
 // default that is not a member. Logs "NotContainsAttributes" or the count.
 template <IppValueEnum E>
-OptionItemList<E> ReadItems(const MakerOptionFeatureRow<E>& row, const Platform::Ipp::IppAttributeMap& attributes,
-                            Shared::LogName logType)
+OptionItemList<E> ReadItems(const MakerOptionFeatureRow<E>& row,
+                            const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType)
 {
     const std::string function = std::string(row.ClassName) + ".Instance";
     const std::string supported = row.Attribute + "-supported";
@@ -84,8 +82,8 @@ OptionItemList<E> ReadItems(const MakerOptionFeatureRow<E>& row, const Platform:
                                                    option != nullptr && option->IsVendor, value == defaultKey,
                                                    std::nullopt));
     }
-    Shared::DebugUtil::GetInstance().WriteTextLogs(logType, function,
-                                                   std::string(row.ClassName) + ":" + std::to_string(items.size()));
+    Shared::DebugUtil::GetInstance().WriteTextLogs(
+        logType, function, std::string(row.ClassName) + ":" + std::to_string(items.size()));
     return items;
 }
 
@@ -98,8 +96,8 @@ void Update(const MakerOptionFeatureRow<E>& row, const OptionItemList<E>& items,
     if (items.empty()) {
         return;
     }
-    FeatureElements::AppendMakerOptionFeature(DevCapsUtil::GetFeatureParentNode(printDeviceCapabilities), row.Keyword,
-                                              items, defaultDictionary);
+    FeatureElements::AppendMakerOptionFeature(DevCapsUtil::GetFeatureParentNode(printDeviceCapabilities),
+                                              row.Keyword, items, defaultDictionary);
 }
 
 // The option name of the printer's default, from "-default" alone.
@@ -107,9 +105,9 @@ template <IppValueEnum E>
 std::optional<std::string> GetDefaultOption(const MakerOptionFeatureRow<E>& row,
                                             const Platform::Ipp::IppAttributeMap& attributes)
 {
-    std::int32_t value =
-        DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<std::int32_t>(attributes, row.Attribute + "-default"),
-                             static_cast<std::int32_t>(row.QueryFallback));
+    std::int32_t value = DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<std::int32_t>(attributes, row.Attribute + "-default"),
+        static_cast<std::int32_t>(row.QueryFallback));
     if (!IsMember<E>(value)) {
         value = static_cast<std::int32_t>(row.QueryReplacement);
     }
@@ -130,8 +128,7 @@ std::optional<E> SelectedValue(const MakerOptionFeatureRow<E>& row, Shared::IWor
     return FeatureTicket::SelectedIppValue(*feature, row.Table(), row.ClassName);
 }
 
-template <IppValueEnum E>
-JobAttribute EnumJobAttribute(const MakerOptionFeatureRow<E>& row, E value)
+template <IppValueEnum E> JobAttribute EnumJobAttribute(const MakerOptionFeatureRow<E>& row, E value)
 {
     return {row.Attribute, Platform::Ipp::IppAttributeValue::CreateEnum(static_cast<std::int32_t>(value))};
 }
@@ -148,5 +145,5 @@ std::optional<JobAttribute> GetCustomJobAttribute(const MakerOptionFeatureRow<E>
     return EnumJobAttribute(row, *value);
 }
 
-}  // namespace MakerOptionFeature
-}  // namespace Tasks
+} // namespace MakerOptionFeature
+} // namespace Tasks

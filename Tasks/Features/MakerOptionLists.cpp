@@ -8,7 +8,8 @@ namespace {
 // document type, leaves it to the feature's own option.
 template <IppValueEnum E>
 std::optional<JobAttribute> ByDocumentType(const MakerOptionFeatureRow<E>& row,
-                                           Shared::IWorkflowPrintTicket& printTicket, E forDocument, E forPhoto)
+                                           Shared::IWorkflowPrintTicket& printTicket, E forDocument,
+                                           E forPhoto)
 {
     const auto documentType = FeatureTicket::MakerFeature(printTicket, FeatureName::JobDocumentType);
     if (documentType == nullptr) {
@@ -27,14 +28,16 @@ std::optional<JobAttribute> ByDocumentType(const MakerOptionFeatureRow<E>& row,
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<JobAttribute> TonerSaveModeList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute>
+TonerSaveModeList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
     return MakerOptionFeature::GetCustomJobAttribute(kTonerSaveModeRow, printTicket);
 }
 
-std::optional<JobAttribute> ImprovePrintOutputList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute>
+ImprovePrintOutputList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
     return MakerOptionFeature::GetCustomJobAttribute(kImprovePrintOutputRow, printTicket);
 }
@@ -44,21 +47,24 @@ std::optional<JobAttribute> QuietModeList::GetCustomJobAttribute(Shared::IWorkfl
     return MakerOptionFeature::GetCustomJobAttribute(kQuietModeRow, printTicket);
 }
 
-std::optional<JobAttribute> AvoidMailBoxFullList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute>
+AvoidMailBoxFullList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
     return MakerOptionFeature::GetCustomJobAttribute(kAvoidMailBoxFullRow, printTicket);
 }
 
-std::optional<JobAttribute> EnhanceBlackPrintingList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute>
+EnhanceBlackPrintingList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
     return ByDocumentType(kEnhanceBlackPrintingRow, printTicket, ENHANCEBLACKPRINTING::OFF,
                           ENHANCEBLACKPRINTING::ENHANCEDBLACKPRINTING);
 }
 
-std::optional<JobAttribute> ImproveGrayColorList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
+std::optional<JobAttribute>
+ImproveGrayColorList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
     return ByDocumentType(kImproveGrayColorRow, printTicket, IMPROVEGRAYCOLOER::IMPROVEGRAYCOLOR,
                           IMPROVEGRAYCOLOER::OFF);
 }
 
-}  // namespace Tasks
+} // namespace Tasks

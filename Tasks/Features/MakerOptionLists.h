@@ -12,14 +12,12 @@
 namespace Tasks {
 
 // One printer's options of one feature, for one PDC build.
-template <IppValueEnum E, const MakerOptionFeatureRow<E>& Row>
-class MakerOptionList
+template <IppValueEnum E, const MakerOptionFeatureRow<E>& Row> class MakerOptionList
 {
-public:
+  public:
     MakerOptionList(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType)
         : _itemList(MakerOptionFeature::ReadItems(Row, attributes, logType))
-    {
-    }
+    {}
 
     // Appends the feature with its options to the PDC's document element; a
     // printer without the feature gets none.
@@ -36,24 +34,28 @@ public:
         return MakerOptionFeature::GetDefaultOption(Row, attributes);
     }
 
-private:
+  private:
     OptionItemList<E> _itemList;
 };
 
 inline const MakerOptionFeatureRow<TONERSAVEMODE> kTonerSaveModeRow{
-    "TonerSaveModeList",        IppAttributeName::TonerSaveMode, FeatureName::JOBTONERSAVEMODE,
-    &IppToPdcDictionary::TonerSaveModeDictionary, TONERSAVEMODE::OFF, TONERSAVEMODE::ON, TONERSAVEMODE::OFF};
+    "TonerSaveModeList",
+    IppAttributeName::TonerSaveMode,
+    FeatureName::JOBTONERSAVEMODE,
+    &IppToPdcDictionary::TonerSaveModeDictionary,
+    TONERSAVEMODE::OFF,
+    TONERSAVEMODE::ON,
+    TONERSAVEMODE::OFF};
 inline const MakerOptionFeatureRow<ImprovePrintOutputType> kImprovePrintOutputRow{
-    "ImprovePrintOutputList",
-    IppAttributeName::ImprovePrintOutput,
-    FeatureName::JOBIMPROVEPRINTOUTPUT,
-    &IppToPdcDictionary::ImprovePrintOutputDictionary,
-    ImprovePrintOutputType::Auto,
-    ImprovePrintOutputType::Off,
+    "ImprovePrintOutputList",           IppAttributeName::ImprovePrintOutput,
+    FeatureName::JOBIMPROVEPRINTOUTPUT, &IppToPdcDictionary::ImprovePrintOutputDictionary,
+    ImprovePrintOutputType::Auto,       ImprovePrintOutputType::Off,
     ImprovePrintOutputType::Off};
 inline const MakerOptionFeatureRow<QUIETMODETYPE> kQuietModeRow{
-    "QuietModeList",        IppAttributeName::QuietMode, FeatureName::JOBQUIETMODE,
-    &IppToPdcDictionary::QuietModeDictionary, QUIETMODETYPE::OFF, QUIETMODETYPE::AUTO, QUIETMODETYPE::AUTO};
+    "QuietModeList",           IppAttributeName::QuietMode,
+    FeatureName::JOBQUIETMODE, &IppToPdcDictionary::QuietModeDictionary,
+    QUIETMODETYPE::OFF,        QUIETMODETYPE::AUTO,
+    QUIETMODETYPE::AUTO};
 inline const MakerOptionFeatureRow<ENHANCEBLACKPRINTING> kEnhanceBlackPrintingRow{
     "EnhanceBlackPrintingList",
     IppAttributeName::EnhanceBlackPrinting,
@@ -71,13 +73,15 @@ inline const MakerOptionFeatureRow<IMPROVEGRAYCOLOER> kImproveGrayColorRow{
     IMPROVEGRAYCOLOER::IMPROVEGRAYCOLOR,
     IMPROVEGRAYCOLOER::OFF};
 inline const MakerOptionFeatureRow<AVOIDMAILBOXFULL> kAvoidMailBoxFullRow{
-    "AvoidMailBoxFullList",     IppAttributeName::AvoidMailBoxFull, FeatureName::AVOIDMAILBOXFULL,
-    &IppToPdcDictionary::AvoidMailBoxFullDictionary, AVOIDMAILBOXFULL::OFF, AVOIDMAILBOXFULL::ON, AVOIDMAILBOXFULL::OFF};
+    "AvoidMailBoxFullList",        IppAttributeName::AvoidMailBoxFull,
+    FeatureName::AVOIDMAILBOXFULL, &IppToPdcDictionary::AvoidMailBoxFullDictionary,
+    AVOIDMAILBOXFULL::OFF,         AVOIDMAILBOXFULL::ON,
+    AVOIDMAILBOXFULL::OFF};
 
 // Toner save ("smi7316-economode", qvpsk:JobTonerSaveMode).
 class TonerSaveModeList : public MakerOptionList<TONERSAVEMODE, kTonerSaveModeRow>
 {
-public:
+  public:
     using MakerOptionList::MakerOptionList;
     // ("smi7316-economode", enum) of the selected option; none when the ticket
     // lacks the feature or selects no option of the table.
@@ -87,7 +91,7 @@ public:
 // Print-output improvement ("smi7316-improve-print-output", qvpsk:JobImprovePrintOutput).
 class ImprovePrintOutputList : public MakerOptionList<ImprovePrintOutputType, kImprovePrintOutputRow>
 {
-public:
+  public:
     using MakerOptionList::MakerOptionList;
     static std::optional<JobAttribute> GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
 };
@@ -95,7 +99,7 @@ public:
 // Quiet mode ("smi7316-quiet-mode", qvpsk:JobQuietMode).
 class QuietModeList : public MakerOptionList<QUIETMODETYPE, kQuietModeRow>
 {
-public:
+  public:
     using MakerOptionList::MakerOptionList;
     static std::optional<JobAttribute> GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
 };
@@ -103,7 +107,7 @@ public:
 // Mailbox-full avoidance ("smi7316-avoid-mailbox-full", qvpsk:JobAvoidMailBoxFull).
 class AvoidMailBoxFullList : public MakerOptionList<AVOIDMAILBOXFULL, kAvoidMailBoxFullRow>
 {
-public:
+  public:
     using MakerOptionList::MakerOptionList;
     static std::optional<JobAttribute> GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
 };
@@ -111,7 +115,7 @@ public:
 // Black enhancement ("smi7316-enhance-black", qvpsk:JobEnhanceBlackPrinting).
 class EnhanceBlackPrintingList : public MakerOptionList<ENHANCEBLACKPRINTING, kEnhanceBlackPrintingRow>
 {
-public:
+  public:
     using MakerOptionList::MakerOptionList;
     // Follows the ticket's document type: "Document" sends OFF, "Photo"
     // ENHANCEDBLACKPRINTING, "Custom" (or no document type) the feature's own
@@ -122,11 +126,11 @@ public:
 // Grey improvement ("smi7316-improve-gray", qvpsk:JobImproveGrayColor).
 class ImproveGrayColorList : public MakerOptionList<IMPROVEGRAYCOLOER, kImproveGrayColorRow>
 {
-public:
+  public:
     using MakerOptionList::MakerOptionList;
     // As EnhanceBlackPrintingList, with "Document" sending IMPROVEGRAYCOLOR and
     // "Photo" OFF.
     static std::optional<JobAttribute> GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
 };
 
-}  // namespace Tasks
+} // namespace Tasks

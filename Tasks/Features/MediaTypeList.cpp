@@ -32,16 +32,17 @@ constexpr std::array<std::string_view, 4> kIppKeywordsMediaTypes = {
 // when there is none.
 std::string PrinterDefaultMediaType(const Platform::Ipp::IppAttributeMap& attributes)
 {
-    const auto collections =
-        DevCapsUtil::GetAttributeValue<Platform::Ipp::IppAttributeMap>(attributes, IppAttributeName::MediaColDefault);
+    const auto collections = DevCapsUtil::GetAttributeValue<Platform::Ipp::IppAttributeMap>(
+        attributes, IppAttributeName::MediaColDefault);
     if (collections.empty()) {
         return MediaTypeList::s_stationery;
     }
-    return DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<std::string>(collections.front(), IppAttributeName::MediaType),
-                                MediaTypeList::s_stationery);
+    return DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<std::string>(collections.front(), IppAttributeName::MediaType),
+        MediaTypeList::s_stationery);
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::string>& MediaTypeList::HagakiMediaTypePdcNameList()
 {
@@ -59,14 +60,16 @@ const std::vector<std::string>& MediaTypeList::HagakiMediaTypePdcNameList()
 MediaTypeList::MediaTypeList(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType)
     : _logType(logType)
 {
-    const auto supported = DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaTypeSupported);
+    const auto supported =
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaTypeSupported);
     const std::string printerDefault = PrinterDefaultMediaType(attributes);
     const auto table = IppToPdcDictionary::MediaTypeDictionary();
     _mediaTypeItemList.reserve(supported.size());
     for (const std::string& keyword : supported) {
         if (const PdcOption* option = table.Find(keyword)) {
-            _mediaTypeItemList.emplace_back(
-                keyword, OptionStandardItem(option->Name, option->IsVendor, keyword == printerDefault, option->Version));
+            _mediaTypeItemList.emplace_back(keyword,
+                                            OptionStandardItem(option->Name, option->IsVendor,
+                                                               keyword == printerDefault, option->Version));
         }
     }
     Shared::DebugUtil::GetInstance().WriteTextLogs(logType, std::string(kClassName) + ".Instance",
@@ -74,7 +77,8 @@ MediaTypeList::MediaTypeList(const Platform::Ipp::IppAttributeMap& attributes, S
                                                        std::to_string(_mediaTypeItemList.size()));
 }
 
-std::vector<FeatureElements::OptionDraft> MediaTypeList::DraftOptions(const SavedSettings* defaultDictionary) const
+std::vector<FeatureElements::OptionDraft>
+MediaTypeList::DraftOptions(const SavedSettings* defaultDictionary) const
 {
     auto drafts = FeatureElements::DraftOptions<std::string>(
         _mediaTypeItemList, FeatureElements::SavedSetting(defaultDictionary, FeatureName::PAGEMEDIATYPE),
@@ -88,7 +92,8 @@ std::vector<FeatureElements::OptionDraft> MediaTypeList::DraftOptions(const Save
     return drafts;
 }
 
-void MediaTypeList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities, const SavedSettings* defaultDictionary)
+void MediaTypeList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities,
+                           const SavedSettings* defaultDictionary)
 {
     const auto options = DraftOptions(defaultDictionary);
     if (options.empty()) {
@@ -102,8 +107,9 @@ void MediaTypeList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities, 
     const Platform::Xml::XmlNode feature =
         DevCapsUtil::GetFeatureBaseNode(printDeviceCapabilities, "//psk:PageMediaType//*", declarations);
     if (!feature) {
-        throw std::runtime_error("MediaTypeList.Update: the device capabilities have no psk:PageMediaType feature "
-                                 "with options to refill");
+        throw std::runtime_error(
+            "MediaTypeList.Update: the device capabilities have no psk:PageMediaType feature "
+            "with options to refill");
     }
     SetOptionElements(feature, options);
 }
@@ -121,7 +127,8 @@ std::string MediaTypeList::GetDefaultOption(const Platform::Ipp::IppAttributeMap
     return option != nullptr ? option->Name : table.Find(s_stationery)->Name;
 }
 
-JobAttribute MediaTypeList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket, std::int32_t version)
+JobAttribute MediaTypeList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
+                                                  std::int32_t version)
 {
     std::string keyword = s_stationery;
     const auto feature = printTicket.GetFeature(FeatureName::PAGEMEDIATYPE, PrintSchema::PRINT_TICKET_SCHEMA);
@@ -132,7 +139,8 @@ JobAttribute MediaTypeList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& 
             if (found.has_value()) {
                 keyword = *found;
             } else {
-                FeatureTicket::LogJobAttribute(kClassName, "UnknownOption:" + *name + "@" + std::to_string(version));
+                FeatureTicket::LogJobAttribute(kClassName,
+                                               "UnknownOption:" + *name + "@" + std::to_string(version));
             }
         }
     }
@@ -153,7 +161,8 @@ OptionNamespace MediaTypeList::GetMediaTypeNamespace(const std::string& keyword)
 
 std::vector<std::string>& MediaTypeList::GetUseIppAttributes(std::vector<std::string>& list)
 {
-    return AppendUseIppAttributes(list, {IppAttributeName::MediaTypeSupported, IppAttributeName::MediaColDefault});
+    return AppendUseIppAttributes(list,
+                                  {IppAttributeName::MediaTypeSupported, IppAttributeName::MediaColDefault});
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -21,7 +21,7 @@ namespace Tasks {
 // keyword.
 class MediaTypeList
 {
-public:
+  public:
     // The media type sent when no other can be determined.
     static inline const std::string s_stationery = "stationery";
 
@@ -45,7 +45,8 @@ public:
 
     // ("media-type", keyword of the selected option with that version);
     // "stationery" when the ticket selects nothing the table has.
-    static JobAttribute GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket, std::int32_t version);
+    static JobAttribute GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
+                                              std::int32_t version);
 
     // Adds "media-type-supported" and "media-col-default" where missing.
     static std::vector<std::string>& GetUseIppAttributes(std::vector<std::string>& list);
@@ -57,7 +58,7 @@ public:
     // else the Print Schema keywords namespace (also for unknown keywords).
     static OptionNamespace GetMediaTypeNamespace(const std::string& keyword);
 
-private:
+  private:
     void SetOptionElements(Platform::Xml::XmlNode defaultFeatureNode,
                            const std::vector<FeatureElements::OptionDraft>& options) const;
     std::vector<FeatureElements::OptionDraft> DraftOptions(const SavedSettings* defaultDictionary) const;
@@ -66,4 +67,4 @@ private:
     Shared::LogName _logType;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

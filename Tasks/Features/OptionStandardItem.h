@@ -12,12 +12,11 @@ namespace Tasks {
 // the printer's attributes and writing the device capabilities (PDC).
 class OptionStandardItem
 {
-public:
+  public:
     OptionStandardItem(std::optional<std::string> pdcName, bool isVnd, bool isDefault,
                        std::optional<std::int32_t> pdcNameVersion)
         : PdcName(std::move(pdcName)), IsVnd(isVnd), IsDefault(isDefault), PdcNameVersion(pdcNameVersion)
-    {
-    }
+    {}
 
     // The option name without prefix ("Off"); none when the translation table
     // has no row for the printer's value (no option is written for it).
@@ -32,7 +31,6 @@ public:
 };
 
 // A feature's options keyed by the IPP value they stand for, in the printer's order.
-template <class K>
-using OptionItemList = std::vector<std::pair<K, OptionStandardItem>>;
+template <class K> using OptionItemList = std::vector<std::pair<K, OptionStandardItem>>;
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -12,18 +12,17 @@ namespace {
 
 constexpr std::string_view kClassName = "ReduceSmudgeList";
 
-}  // namespace
+} // namespace
 
 ReduceSmudgeList::ReduceSmudgeList(const Platform::Ipp::IppAttributeMap& attributes, Shared::LogName logType)
-    : _reduceSmudgeItemList(LevelOptionFeature::ReadItems(attributes, IppAttributeName::ReduceSmudgeSupported,
-                                                          IppAttributeName::ReduceSmudgeDefault,
-                                                          IppToPdcDictionary::ReduceSmudgeDictionary(), kClassName,
-                                                          logType))
+    : _reduceSmudgeItemList(LevelOptionFeature::ReadItems(
+          attributes, IppAttributeName::ReduceSmudgeSupported, IppAttributeName::ReduceSmudgeDefault,
+          IppToPdcDictionary::ReduceSmudgeDictionary(), kClassName, logType))
 {
     if (DevCapsUtil::ContainsAttributes(attributes, IppAttributeName::ReduceSmudgeSupported)) {
-        Shared::DebugUtil::GetInstance().WriteTextLogs(
-            logType, std::string(kClassName) + ".Instance",
-            std::string(kClassName) + ":" + std::to_string(_reduceSmudgeItemList.size()));
+        Shared::DebugUtil::GetInstance().WriteTextLogs(logType, std::string(kClassName) + ".Instance",
+                                                       std::string(kClassName) + ":" +
+                                                           std::to_string(_reduceSmudgeItemList.size()));
     }
 }
 
@@ -52,7 +51,8 @@ std::string ReduceSmudgeList::GetDefaultOption(const Platform::Ipp::IppAttribute
 std::optional<JobAttribute> ReduceSmudgeList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket)
 {
     const auto feature = FeatureTicket::MakerFeature(printTicket, FeatureName::PAGEREDUCESMUDGE);
-    const auto level = FeatureTicket::MakerParameterValue(printTicket, FeatureName::PAGEREDUCESMUDGELEVEL, kClassName);
+    const auto level =
+        FeatureTicket::MakerParameterValue(printTicket, FeatureName::PAGEREDUCESMUDGELEVEL, kClassName);
     if (feature == nullptr || !level.has_value()) {
         return std::nullopt;
     }
@@ -61,8 +61,8 @@ std::optional<JobAttribute> ReduceSmudgeList::GetCustomJobAttribute(Shared::IWor
     if (!value.has_value()) {
         return std::nullopt;
     }
-    return JobAttribute{IppAttributeName::ReduceSmudgeLevel,
-                        Platform::Ipp::IppAttributeValue::CreateInteger(*value == REDUCESMUDGE::ON ? *level : 0)};
+    return JobAttribute{IppAttributeName::ReduceSmudgeLevel, Platform::Ipp::IppAttributeValue::CreateInteger(
+                                                                 *value == REDUCESMUDGE::ON ? *level : 0)};
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -19,7 +19,7 @@ namespace Tasks {
 // "smi7316-reduce-smudge-supported"); a job sends "smi7316-reduce-smudge-level".
 class ReduceSmudgeList
 {
-public:
+  public:
     // The level written when the saved settings hold none in range.
     static constexpr std::int32_t s_defaultValue = 5;
 
@@ -27,7 +27,10 @@ public:
 
     void Update(Platform::Xml::XmlDocument& printDeviceCapabilities, const SavedSettings* defaultDictionary);
 
-    const OptionItemList<Platform::Ipp::IppIntegerRange>& GetItemList() const { return _reduceSmudgeItemList; }
+    const OptionItemList<Platform::Ipp::IppIntegerRange>& GetItemList() const
+    {
+        return _reduceSmudgeItemList;
+    }
 
     // "ReduceSmudge" when "smi7316-reduce-smudge-default" is not 0, else "Off".
     static std::string GetDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
@@ -38,8 +41,8 @@ public:
     // selects no option of the table.
     static std::optional<JobAttribute> GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket);
 
-private:
+  private:
     OptionItemList<Platform::Ipp::IppIntegerRange> _reduceSmudgeItemList;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -19,7 +19,8 @@ constexpr std::string_view kClassName = "ReduceUnevenLinesList";
 std::int32_t DefaultMask(const Platform::Ipp::IppAttributeMap& attributes)
 {
     return DevCapsUtil::FirstOr(
-        DevCapsUtil::GetAttributeValue<std::int32_t>(attributes, IppAttributeName::ReduceUnevenLinesDefault), 0);
+        DevCapsUtil::GetAttributeValue<std::int32_t>(attributes, IppAttributeName::ReduceUnevenLinesDefault),
+        0);
 }
 
 bool BitSet(std::int32_t mask, const std::string& group)
@@ -32,7 +33,7 @@ std::string OptionName(bool on)
     return IppToPdcDictionary::ReduceUnevenLinesDictionary().Find(on)->Name;
 }
 
-}  // namespace
+} // namespace
 
 ReduceUnevenLinesList::ReduceUnevenLinesList(const Platform::Ipp::IppAttributeMap& attributes, bool isA3Model,
                                              Shared::LogName logType)
@@ -66,12 +67,14 @@ void ReduceUnevenLinesList::Update(Platform::Xml::XmlDocument& printDeviceCapabi
     for (const std::string& group : s_SizeGroupList) {
         const auto entry = _reduceUnevenLinesSupportDic.find(group);
         if (entry != _reduceUnevenLinesSupportDic.end() && entry->second.first) {
-            SetOptionElements(DevCapsUtil::GetFeatureParentNode(printDeviceCapabilities), group, defaultDictionary);
+            SetOptionElements(DevCapsUtil::GetFeatureParentNode(printDeviceCapabilities), group,
+                              defaultDictionary);
         }
     }
 }
 
-void ReduceUnevenLinesList::SetOptionElements(Platform::Xml::XmlNode defaultFeatureNode, const std::string& groupItem,
+void ReduceUnevenLinesList::SetOptionElements(Platform::Xml::XmlNode defaultFeatureNode,
+                                              const std::string& groupItem,
                                               const SavedSettings* defaultDictionary) const
 {
     const bool on = _reduceUnevenLinesSupportDic.at(groupItem).second;
@@ -81,8 +84,8 @@ void ReduceUnevenLinesList::SetOptionElements(Platform::Xml::XmlNode defaultFeat
         const PdcOption* option = table.Find(key);
         items.emplace_back(key, OptionStandardItem(option->Name, option->IsVendor, key == on, std::nullopt));
     }
-    FeatureElements::AppendMakerOptionFeature(defaultFeatureNode, FeatureName::PAGEREDUCEUNEVENLINES + groupItem,
-                                              items, defaultDictionary);
+    FeatureElements::AppendMakerOptionFeature(
+        defaultFeatureNode, FeatureName::PAGEREDUCEUNEVENLINES + groupItem, items, defaultDictionary);
 }
 
 std::string ReduceUnevenLinesList::GetDefaultOption(const std::string& featureName,
@@ -109,7 +112,8 @@ std::int32_t ReduceUnevenLinesList::GetBitPosition(const std::string& groupItem)
     return count - 1 - static_cast<std::int32_t>(found - s_SizeGroupList.begin());
 }
 
-ReduceUnevenLinesList::TicketState ReduceUnevenLinesList::IsSupportAndChecked(Shared::IWorkflowPrintTicket& printTicket)
+ReduceUnevenLinesList::TicketState
+ReduceUnevenLinesList::IsSupportAndChecked(Shared::IWorkflowPrintTicket& printTicket)
 {
     TicketState state{false, {}};
     const auto table = IppToPdcDictionary::ReduceUnevenLinesDictionary();
@@ -134,12 +138,14 @@ ReduceUnevenLinesList::GetCustomJobAttribute(const TicketState& isReduceUnevenLi
     }
     std::int32_t mask = 0;
     for (const std::string& group : s_SizeGroupList) {
-        const auto found = isReduceUnevenLinesSupportAndChecked.second.find(FeatureName::PAGEREDUCEUNEVENLINES + group);
+        const auto found =
+            isReduceUnevenLinesSupportAndChecked.second.find(FeatureName::PAGEREDUCEUNEVENLINES + group);
         if (found != isReduceUnevenLinesSupportAndChecked.second.end() && found->second) {
             mask |= 1 << GetBitPosition(group);
         }
     }
-    return JobAttribute{IppAttributeName::ReduceUnevenLines, Platform::Ipp::IppAttributeValue::CreateInteger(mask)};
+    return JobAttribute{IppAttributeName::ReduceUnevenLines,
+                        Platform::Ipp::IppAttributeValue::CreateInteger(mask)};
 }
 
 std::string ReduceUnevenLinesList::GroupFeatureOfPaperSize(const std::string& paperSize)
@@ -153,4 +159,4 @@ std::string ReduceUnevenLinesList::GroupFeatureOfPaperSize(const std::string& pa
     return FeatureName::PAGEREDUCEUNEVENLINES + group;
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -63,8 +63,8 @@ TEST_P(FeatureCataloguePrinterTest, PatchesAValidPdcWithSoundJobAttributes)
     PatchedPdc documents = BasePdc(Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));
     const std::size_t baseChildren = documents.RootChildren().size();
     const bool isMmModel = Offers(attributes, "media-default", "iso_a4");
-    const bool isA3Model = Offers(attributes, "media-supported", "iso_a3") ||
-                           Offers(attributes, "media-supported", "tabloid");
+    const bool isA3Model =
+        Offers(attributes, "media-supported", "iso_a3") || Offers(attributes, "media-supported", "tabloid");
     UpdateAllFeatures(documents, attributes, nullptr, isMmModel, isA3Model);
 
     // The standard features stay; the maker's come only with the maker's attributes.
@@ -74,7 +74,8 @@ TEST_P(FeatureCataloguePrinterTest, PatchesAValidPdcWithSoundJobAttributes)
     EXPECT_FALSE(documents.Options("psk:PageMediaType").empty());
 
     // Each feature the catalogue writes: distinct options, at most one default.
-    for (const XmlNode& feature : documents.Select("/*/qvpsk:*[@psf2:psftype='Feature'] | /*/psk:PageMediaType")) {
+    for (const XmlNode& feature :
+         documents.Select("/*/qvpsk:*[@psf2:psftype='Feature'] | /*/psk:PageMediaType")) {
         SCOPED_TRACE(feature.NodeName());
         std::set<std::string> names;
         int defaults = 0;
@@ -88,7 +89,8 @@ TEST_P(FeatureCataloguePrinterTest, PatchesAValidPdcWithSoundJobAttributes)
 
     // The PDC loads, and its default ticket turns into job attributes that the
     // printer can take: no enum 0, no level outside the range.
-    auto ticket = Tasks::Shared::ExtendWorkflowPrintTicket(Platform::Printing::CreateDefaultTicket(Model(documents)));
+    auto ticket =
+        Tasks::Shared::ExtendWorkflowPrintTicket(Platform::Printing::CreateDefaultTicket(Model(documents)));
     const auto uneven = Tasks::ReduceUnevenLinesList::IsSupportAndChecked(ticket);
     const std::optional<Tasks::JobAttribute> sent[] = {
         Tasks::TonerSaveModeList::GetCustomJobAttribute(ticket),
@@ -97,7 +99,8 @@ TEST_P(FeatureCataloguePrinterTest, PatchesAValidPdcWithSoundJobAttributes)
         Tasks::AvoidMailBoxFullList::GetCustomJobAttribute(ticket),
         Tasks::EnhanceBlackPrintingList::GetCustomJobAttribute(ticket),
         Tasks::ImproveGrayColorList::GetCustomJobAttribute(ticket),
-        Tasks::ColorModeList::GetCustomJobAttribute(Tasks::ColorModeList::GetSendColorModeJobAttribute(ticket)),
+        Tasks::ColorModeList::GetCustomJobAttribute(
+            Tasks::ColorModeList::GetSendColorModeJobAttribute(ticket)),
         Tasks::BiDirectionalList::GetCustomJobAttribute(ticket, uneven),
         Tasks::ReduceUnevenLinesList::GetCustomJobAttribute(uneven),
         Tasks::ReduceSmudgeList::GetCustomJobAttribute(ticket),
@@ -114,26 +117,28 @@ TEST_P(FeatureCataloguePrinterTest, PatchesAValidPdcWithSoundJobAttributes)
         }
         ++count;
         SCOPED_TRACE(Describe(attribute));
-        EXPECT_EQ(attribute->first.rfind("smi7316-", 0) == 0 || attribute->first.find("-offset") != std::string::npos,
+        EXPECT_EQ(attribute->first.rfind("smi7316-", 0) == 0 ||
+                      attribute->first.find("-offset") != std::string::npos,
                   true);
         if (attribute->second.Kind() == Platform::Ipp::IppAttributeValueKind::Enum) {
             EXPECT_NE(attribute->second.GetEnumArray().at(0), 0);
         }
     }
     EXPECT_EQ(count > 0, maker);
-    EXPECT_EQ(Describe(Tasks::MediaTypeList::GetCustomJobAttribute(ticket, 0)).rfind("media-type Keyword ", 0), 0u);
+    EXPECT_EQ(
+        Describe(Tasks::MediaTypeList::GetCustomJobAttribute(ticket, 0)).rfind("media-type Keyword ", 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnProfiles, FeatureCataloguePrinterTest, ::testing::ValuesIn(TestPrinter::OwnProfiles()),
-                         ProfileTestName);
-INSTANTIATE_TEST_SUITE_P(RealPrinters, FeatureCataloguePrinterTest, ::testing::ValuesIn(TestPrinter::SharedProfiles()),
-                         ProfileTestName);
+INSTANTIATE_TEST_SUITE_P(OwnProfiles, FeatureCataloguePrinterTest,
+                         ::testing::ValuesIn(TestPrinter::OwnProfiles()), ProfileTestName);
+INSTANTIATE_TEST_SUITE_P(RealPrinters, FeatureCataloguePrinterTest,
+                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FeatureCataloguePrinterTest);
 
 // The worked example of the colour laser profile, checked option by option.
 class ColourLaserPrinterTest : public TestPrinterSuite<ColourLaserPrinterTest>
 {
-public:
+  public:
     static std::filesystem::path ProfilePath() { return TestPrinter::OwnProfile("letter-colour-laser"); }
 };
 
@@ -142,12 +147,13 @@ TEST_F(ColourLaserPrinterTest, SavedSettingsAndPrinterDefaultsChooseTheDefaults)
     const Platform::Ipp::IppPrintDevice device(Printer().Uri());
     const Tasks::CachedAttributes cache(device, LogName::NOTOUTPUT);
     const IppAttributeMap& attributes = *cache.GetCachedAttributes();
-    const SavedSettings saved{{"JobQuietMode", "On"}, {"JobBrightness", "-3"}, {"PageReduceSmudgeLevel", "11"}};
+    const SavedSettings saved{
+        {"JobQuietMode", "On"}, {"JobBrightness", "-3"}, {"PageReduceSmudgeLevel", "11"}};
     PatchedPdc documents = BasePdc(Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));
     UpdateAllFeatures(documents, attributes, &saved, false, false);
 
-    EXPECT_EQ(documents.Options("qvpsk:JobQuietMode"), (std::vector<std::string>{"qvpsk:Off=false", "qvpsk:On=true",
-                                                                                  "qvpsk:Auto=false"}));
+    EXPECT_EQ(documents.Options("qvpsk:JobQuietMode"),
+              (std::vector<std::string>{"qvpsk:Off=false", "qvpsk:On=true", "qvpsk:Auto=false"}));
     EXPECT_EQ(documents.Options("qvpsk:JobColorMode"),
               (std::vector<std::string>{"qvpsk:None=false", "qvpsk:Normal=true", "qvpsk:Vivid=false",
                                         "qvpsk:Auto=false"}));
@@ -164,4 +170,4 @@ TEST_F(ColourLaserPrinterTest, SavedSettingsAndPrinterDefaultsChooseTheDefaults)
               (std::vector<std::string>{"qvpsk:ReduceUnevenLines=true", "qvpsk:Off=false"}));
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,8 @@ IppAttributeMap Printer(std::initializer_list<IppAttributeMap::value_type> extra
         {"media-supported", V::CreateKeywordArray({"iso_a4_210x297mm", "na_letter_8.5x11in"})},
         {"media-default", V::CreateKeyword("iso_a4_210x297mm")},
         {"media-type-supported", V::CreateKeywordArray({"stationery", "labels"})},
-        {"media-col-default", V::CreateCollection(IppAttributeMap{{"media-type", V::CreateKeyword("stationery")}})},
+        {"media-col-default",
+         V::CreateCollection(IppAttributeMap{{"media-type", V::CreateKeyword("stationery")}})},
     };
     for (const auto& [name, value] : extra) {
         attributes.insert_or_assign(name, value);
@@ -31,10 +32,13 @@ IppAttributeMap Printer(std::initializer_list<IppAttributeMap::value_type> extra
     return attributes;
 }
 
-V Range(int start, int end) { return V::CreateRangeOfInteger(IppIntegerRange{start, end}); }
+V Range(int start, int end)
+{
+    return V::CreateRangeOfInteger(IppIntegerRange{start, end});
+}
 
-PatchedPdc Patched(const IppAttributeMap& attributes, const SavedSettings* saved = nullptr, bool isMmModel = true,
-                   bool isA3Model = true)
+PatchedPdc Patched(const IppAttributeMap& attributes, const SavedSettings* saved = nullptr,
+                   bool isMmModel = true, bool isA3Model = true)
 {
     PatchedPdc documents = BasePdc(attributes);
     UpdateAllFeatures(documents, attributes, saved, isMmModel, isA3Model);
@@ -45,7 +49,8 @@ PatchedPdc Patched(const IppAttributeMap& attributes, const SavedSettings* saved
 Strings Parameter(const PatchedPdc& documents, const std::string& keyword)
 {
     Strings values;
-    for (const XmlNode& property : documents.Select("/*/qvpsk:" + keyword + "[@psf2:psftype='ParameterDef']/psf:*")) {
+    for (const XmlNode& property :
+         documents.Select("/*/qvpsk:" + keyword + "[@psf2:psftype='ParameterDef']/psf:*")) {
         values.push_back(property.LocalName() + "=" + property.InnerText());
     }
     return values;
@@ -53,29 +58,20 @@ Strings Parameter(const PatchedPdc& documents, const std::string& keyword)
 
 Strings LevelValues(int minimum, int maximum, const std::string& defaultValue)
 {
-    return {"DataType=xsd:integer",        "DefaultValue=" + defaultValue, "Mandatory=psk:Unconditional",
-            "MinValue=" + std::to_string(minimum), "MaxValue=" + std::to_string(maximum), "Multiple=1"};
+    return {"DataType=xsd:integer",
+            "DefaultValue=" + defaultValue,
+            "Mandatory=psk:Unconditional",
+            "MinValue=" + std::to_string(minimum),
+            "MaxValue=" + std::to_string(maximum),
+            "Multiple=1"};
 }
 
 TEST(FeatureCatalogueTest, MakerFeaturesFollowTheBaseFeaturesInTheBuildersOrder)
 {
-    const IppAttributeMap printer = Printer({
-        {"smi7316-bi-direction-supported", V::CreateBooleanArray({true, false})},
-        {"smi7316-reduce-smudge-supported", Range(0, 10)},
-        {"smi7316-density-supported", Range(0, 6)},
-        {"smi7316-reduce-uneven-lines-supported", Range(0, 2)},
-        {"smi7316-economode-supported", V::CreateEnumArray({1, 2})},
-        {"smi7316-improve-print-output-supported", V::CreateEnumArray({1, 2, 3, 4})},
-        {"smi7316-quiet-mode-supported", V::CreateEnumArray({1, 2, 3})},
-        {"smi7316-document-position-adjustment-supported",
-         V::CreateCollection(IppAttributeMap{{"x-offset", Range(-300, 300)}, {"y-offset", Range(-300, 300)}})},
-        {"smi7316-color-mode-supported", V::CreateEnumArray({1, 2, 3, 4})},
-        {"smi7316-improve-gray-supported", V::CreateEnumArray({1, 2})},
-        {"smi7316-enhance-black-supported", V::CreateEnumArray({1, 2})},
-        {"smi7316-brightness-supported", Range(-5, 5)},
-        {"smi7316-contrast-supported", Range(-5, 5)},
-        {"smi7316-avoid-mailbox-full-supported", V::CreateEnumArray({1, 2})},
-    });
+    IppAttributeMap printer = Printer();
+    for (const auto& [name, value] : MakerSupportedAttributes()) {
+        printer.insert_or_assign(name, value);
+    }
     const PatchedPdc documents = Patched(printer);
 
     Strings maker;
@@ -84,25 +80,16 @@ TEST(FeatureCatalogueTest, MakerFeaturesFollowTheBaseFeaturesInTheBuildersOrder)
             maker.push_back(name);
         }
     }
-    EXPECT_EQ(maker, (Strings{"qvpsk:JobBiDirectional",
-                              "qvpsk:PageReduceSmudge",
-                              "qvpsk:PageReduceSmudgeLevel",
-                              "qvpsk:PageDensityAdjustment",
-                              "qvpsk:PageDensityAdjustmentLevel",
-                              "qvpsk:PageReduceUnevenLinesStandardSize",
-                              "qvpsk:JobTonerSaveMode",
-                              "qvpsk:JobImprovePrintOutput",
-                              "qvpsk:JobQuietMode",
-                              "qvpsk:PageDocumentPositionAdjustmentUnit",
-                              "qvpsk:PageDocumentPositionAdjustmentWidth",
-                              "qvpsk:PageDocumentPositionAdjustmentHeight",
-                              "qvpsk:JobDocumentType",
-                              "qvpsk:JobColorMode",
-                              "qvpsk:JobImproveGrayColor",
-                              "qvpsk:JobEnhanceBlackPrinting",
-                              "qvpsk:JobBrightness",
-                              "qvpsk:JobContrast",
-                              "qvpsk:JobAvoidMailBoxFull"}));
+    EXPECT_EQ(
+        maker,
+        (Strings{"qvpsk:JobBiDirectional", "qvpsk:PageReduceSmudge", "qvpsk:PageReduceSmudgeLevel",
+                 "qvpsk:PageDensityAdjustment", "qvpsk:PageDensityAdjustmentLevel",
+                 "qvpsk:PageReduceUnevenLinesStandardSize", "qvpsk:JobTonerSaveMode",
+                 "qvpsk:JobImprovePrintOutput", "qvpsk:JobQuietMode",
+                 "qvpsk:PageDocumentPositionAdjustmentUnit", "qvpsk:PageDocumentPositionAdjustmentWidth",
+                 "qvpsk:PageDocumentPositionAdjustmentHeight", "qvpsk:JobDocumentType", "qvpsk:JobColorMode",
+                 "qvpsk:JobImproveGrayColor", "qvpsk:JobEnhanceBlackPrinting", "qvpsk:JobBrightness",
+                 "qvpsk:JobContrast", "qvpsk:JobAvoidMailBoxFull"}));
     // The maker's elements are in the maker's namespace and typed.
     for (const XmlNode& node : documents.Select("/*/qvpsk:*")) {
         EXPECT_EQ(node.NamespaceUri(), Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA) << node.NodeName();
@@ -133,7 +120,7 @@ TEST(FeatureCatalogueTest, OptionsAndDefaultsOfTheOnOffFeatures)
         const char* Name;
         std::vector<int> Supported;
         std::optional<int> Default;
-        const char* Saved;  // JobTonerSaveMode, "" for no saved settings
+        const char* Saved; // JobTonerSaveMode, "" for no saved settings
         Strings Options;
     };
     const Case cases[] = {
@@ -174,7 +161,8 @@ TEST(FeatureCatalogueTest, DefaultQueriesReadOnlyTheDefaultAttribute)
     EXPECT_EQ(Tasks::ReduceSmudgeList::GetDefaultOption(none), "Off");
     EXPECT_EQ(Tasks::DensityAdjustmentList::GetDefaultOption(none), "DensityAdjustment");
     EXPECT_EQ(Tasks::ReduceUnevenLinesList::GetDefaultOption("PageReduceUnevenLinesLargeSize", none), "Off");
-    EXPECT_EQ(Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentUnitDefaultOption(none), "UnitMm");
+    EXPECT_EQ(Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentUnitDefaultOption(none),
+              "UnitMm");
 
     const IppAttributeMap set = Printer({
         {"smi7316-improve-gray-default", V::CreateEnum(9)},
@@ -195,7 +183,8 @@ TEST(FeatureCatalogueTest, DefaultQueriesReadOnlyTheDefaultAttribute)
     EXPECT_EQ(Tasks::ReduceUnevenLinesList::GetDefaultOption("PageReduceUnevenLines", set), "Off");
     EXPECT_EQ(Tasks::BiDirectionalList::GetDefaultOption(set), "UniDirectional");
     EXPECT_EQ(Tasks::BrightnessContrast::GetBrightnessDefaultOption(set), -2);
-    EXPECT_EQ(Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentUnitDefaultOption(set), "UnitInch");
+    EXPECT_EQ(Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentUnitDefaultOption(set),
+              "UnitInch");
     EXPECT_EQ(Tasks::ReduceUnevenLinesList::GetBitPosition("LargeSize"), 2);
     EXPECT_EQ(Tasks::ReduceUnevenLinesList::GetBitPosition("OtherSize"), 0);
     EXPECT_EQ(Tasks::ReduceUnevenLinesList::GetBitPosition("Other"), 3);
@@ -214,9 +203,11 @@ TEST(FeatureCatalogueTest, LevelParametersStayInThePrintersRange)
         {"smi7316-contrast-supported", Range(-5, 5)},
         {"smi7316-contrast-default", V::CreateInteger(-1)},
         {"smi7316-document-position-adjustment-supported",
-         V::CreateCollection(IppAttributeMap{{"x-offset", Range(-300, 300)}, {"y-offset", Range(-300, 300)}})},
+         V::CreateCollection(
+             IppAttributeMap{{"x-offset", Range(-300, 300)}, {"y-offset", Range(-300, 300)}})},
         {"smi7316-document-position-adjustment-default",
-         V::CreateCollection(IppAttributeMap{{"x-offset", V::CreateInteger(500)}, {"y-offset", V::CreateInteger(-30)}})},
+         V::CreateCollection(
+             IppAttributeMap{{"x-offset", V::CreateInteger(500)}, {"y-offset", V::CreateInteger(-30)}})},
     });
     PatchedPdc documents = Patched(printer);
     EXPECT_EQ(Parameter(documents, "PageReduceSmudgeLevel"), LevelValues(1, 3, "3"));
@@ -227,7 +218,8 @@ TEST(FeatureCatalogueTest, LevelParametersStayInThePrintersRange)
     EXPECT_EQ(Parameter(documents, "PageDocumentPositionAdjustmentHeight"), LevelValues(-300, 300, "-30"));
     EXPECT_EQ(documents.Options("qvpsk:PageDensityAdjustment"),
               (Strings{"qvpsk:DensityAdjustment=false", "qvpsk:Off=true"}));
-    EXPECT_EQ(documents.Options("qvpsk:PageReduceSmudge"), (Strings{"qvpsk:Off=true", "qvpsk:ReduceSmudge=false"}));
+    EXPECT_EQ(documents.Options("qvpsk:PageReduceSmudge"),
+              (Strings{"qvpsk:Off=true", "qvpsk:ReduceSmudge=false"}));
     EXPECT_EQ(documents.Options("qvpsk:PageDocumentPositionAdjustmentUnit"),
               (Strings{"qvpsk:UnitMm=true", "qvpsk:UnitInch=false"}));
 
@@ -255,10 +247,10 @@ TEST(FeatureCatalogueTest, LevelParametersStayInThePrintersRange)
 
 TEST(FeatureCatalogueTest, PositionUnitIsWrittenForAPrinterWithTheVerticalOffsetOnly)
 {
-    const PatchedPdc documents = Patched(
-        Printer({{"smi7316-document-position-adjustment-supported",
-                  V::CreateCollection(IppAttributeMap{{"y-offset", Range(-150, 150)}})}}),
-        nullptr, false);
+    const PatchedPdc documents =
+        Patched(Printer({{"smi7316-document-position-adjustment-supported",
+                          V::CreateCollection(IppAttributeMap{{"y-offset", Range(-150, 150)}})}}),
+                nullptr, false);
     EXPECT_EQ(documents.Options("qvpsk:PageDocumentPositionAdjustmentUnit"),
               (Strings{"qvpsk:UnitMm=false", "qvpsk:UnitInch=true"}));
     EXPECT_FALSE(documents.One("/*/qvpsk:PageDocumentPositionAdjustmentWidth"));
@@ -300,15 +292,18 @@ TEST(FeatureCatalogueTest, UnevenLinesOneFeaturePerOfferedSizeGroup)
 
 TEST(FeatureCatalogueTest, ColourModesInDisplayOrderAfterTheDocumentType)
 {
-    const IppAttributeMap printer = Printer({{"smi7316-color-mode-supported", V::CreateEnumArray({4, 1, 2, 3})},
-                                             {"smi7316-color-mode-default", V::CreateEnum(1)}});
+    const IppAttributeMap printer =
+        Printer({{"smi7316-color-mode-supported", V::CreateEnumArray({4, 1, 2, 3})},
+                 {"smi7316-color-mode-default", V::CreateEnum(1)}});
     PatchedPdc documents = Patched(printer);
     const Strings children = documents.RootChildren();
-    EXPECT_EQ(Strings(children.end() - 2, children.end()), (Strings{"qvpsk:JobDocumentType", "qvpsk:JobColorMode"}));
+    EXPECT_EQ(Strings(children.end() - 2, children.end()),
+              (Strings{"qvpsk:JobDocumentType", "qvpsk:JobColorMode"}));
     EXPECT_EQ(documents.Options("qvpsk:JobColorMode"),
               (Strings{"qvpsk:None=false", "qvpsk:Normal=true", "qvpsk:Vivid=false", "qvpsk:Auto=false"}));
     EXPECT_EQ(documents.Options("qvpsk:JobDocumentType"),
-              (Strings{"qvpsk:Document=false", "qvpsk:Photo=false", "qvpsk:DocumentPhoto=true", "qvpsk:Custom=false"}));
+              (Strings{"qvpsk:Document=false", "qvpsk:Photo=false", "qvpsk:DocumentPhoto=true",
+                       "qvpsk:Custom=false"}));
 
     const SavedSettings saved{{"JobDocumentType", "Photo"}, {"JobColorMode", "Vivid"}};
     documents = Patched(printer, &saved);
@@ -327,8 +322,8 @@ TEST(FeatureCatalogueTest, MediaTypesRefillTheSystemsFeature)
 {
     const IppAttributeMap printer = Printer({
         {"media-type-supported",
-         V::CreateKeywordArray({"stationery", "stationery-letterhead", "com.qv.thicker", "com.quorvel-thicker",
-                                "photographic-glossy", "no-such-type", "stationery"})},
+         V::CreateKeywordArray({"stationery", "stationery-letterhead", "com.qv.thicker",
+                                "com.quorvel-thicker", "photographic-glossy", "no-such-type", "stationery"})},
         {"media-col-default",
          V::CreateCollection(IppAttributeMap{{"media-type", V::CreateKeyword("photographic-glossy")}})},
     });
@@ -336,7 +331,8 @@ TEST(FeatureCatalogueTest, MediaTypesRefillTheSystemsFeature)
     EXPECT_EQ(documents.Options("psk:PageMediaType"),
               (Strings{"psk:Plain=false", "ns0000:Letterhead=false", "qvpsk:QvThicker=false",
                        "psk:PhotographicGlossy=true"}));
-    EXPECT_EQ(documents.Text("/*/psk:PageMediaType/qvpsk:QvThicker/qvpsk:Version[@psf2:psftype='Property']"), "2");
+    EXPECT_EQ(documents.Text("/*/psk:PageMediaType/qvpsk:QvThicker/qvpsk:Version[@psf2:psftype='Property']"),
+              "2");
     EXPECT_EQ(documents.Select("/*/psk:PageMediaType").size(), 1u);
 
     const SavedSettings saved{{"PageMediaType", "Plain"}};
@@ -355,12 +351,13 @@ TEST(FeatureCatalogueTest, MediaTypesRefillTheSystemsFeature)
 
     // A document without the feature is an error.
     XmlDocument bare;
-    bare.LoadXml("<psf2:PrintDeviceCapabilities xmlns:psf2='" + Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 +
-                 "'/>");
+    bare.LoadXml("<psf2:PrintDeviceCapabilities xmlns:psf2='" +
+                 Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "'/>");
     Tasks::MediaTypeList list(printer, LogName::NOTOUTPUT);
     EXPECT_THROW(list.Update(bare, nullptr), std::runtime_error);
     EXPECT_EQ(Tasks::MediaTypeList::GetDefaultOption(printer), "PhotographicGlossy");
-    EXPECT_EQ(Tasks::MediaTypeList::GetDefaultOption(Printer({{"media-col-default", V::CreateNoValue()}})), "Plain");
+    EXPECT_EQ(Tasks::MediaTypeList::GetDefaultOption(Printer({{"media-col-default", V::CreateNoValue()}})),
+              "Plain");
 }
 
-}  // namespace
+} // namespace

@@ -17,37 +17,32 @@ using Tasks::JobAttribute;
 using Tasks::Shared::IWorkflowPrintTicket;
 using V = IppAttributeValue;
 
-V Range(int start, int end) { return V::CreateRangeOfInteger(IppIntegerRange{start, end}); }
+V Range(int start, int end)
+{
+    return V::CreateRangeOfInteger(IppIntegerRange{start, end});
+}
 
 // A printer with every maker feature; each maker option feature of its PDC
 // also offers "qvpsk:Bogus", an option that no translation table knows.
 const PatchedPdc& Documents()
 {
     static const PatchedPdc documents = [] {
-        const IppAttributeMap printer{
-            {"media-supported", V::CreateKeywordArray({"iso_a4_210x297mm", "iso_a3_297x420mm", "na_letter_8.5x11in"})},
+        IppAttributeMap printer{
+            {"media-supported",
+             V::CreateKeywordArray({"iso_a4_210x297mm", "iso_a3_297x420mm", "na_letter_8.5x11in"})},
             {"media-default", V::CreateKeyword("iso_a4_210x297mm")},
-            {"media-type-supported", V::CreateKeywordArray({"stationery", "com.qv.thicker", "com.quorvel-thicker"})},
-            {"smi7316-bi-direction-supported", V::CreateBooleanArray({true, false})},
-            {"smi7316-reduce-smudge-supported", Range(0, 10)},
-            {"smi7316-density-supported", Range(0, 6)},
-            {"smi7316-reduce-uneven-lines-supported", Range(0, 7)},
-            {"smi7316-economode-supported", V::CreateEnumArray({1, 2})},
-            {"smi7316-improve-print-output-supported", V::CreateEnumArray({1, 2, 3, 4})},
-            {"smi7316-quiet-mode-supported", V::CreateEnumArray({1, 2, 3})},
-            {"smi7316-document-position-adjustment-supported",
-             V::CreateCollection(IppAttributeMap{{"x-offset", Range(-300, 300)}, {"y-offset", Range(-300, 300)}})},
-            {"smi7316-color-mode-supported", V::CreateEnumArray({1, 2, 3, 4})},
-            {"smi7316-improve-gray-supported", V::CreateEnumArray({1, 2})},
-            {"smi7316-enhance-black-supported", V::CreateEnumArray({1, 2})},
-            {"smi7316-brightness-supported", Range(-5, 5)},
-            {"smi7316-contrast-supported", Range(-5, 5)},
-            {"smi7316-avoid-mailbox-full-supported", V::CreateEnumArray({1, 2})},
+            {"media-type-supported",
+             V::CreateKeywordArray({"stationery", "com.qv.thicker", "com.quorvel-thicker"})},
         };
+        for (const auto& [name, value] : MakerSupportedAttributes()) {
+            printer.emplace(name, value);
+        }
+        printer.insert_or_assign("smi7316-reduce-uneven-lines-supported", Range(0, 7));
         PatchedPdc patched = BasePdc(printer);
         UpdateAllFeatures(patched, printer, nullptr, true, true);
         for (XmlNode feature : patched.Select("/*/qvpsk:*[@psf2:psftype='Feature']")) {
-            XmlNode bogus = patched.pdc.CreateElementNS(Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA, "qvpsk:Bogus");
+            XmlNode bogus =
+                patched.pdc.CreateElementNS(Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA, "qvpsk:Bogus");
             bogus.SetAttributeNS(Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2, "psf2:psftype", "Option");
             feature.AppendChild(bogus);
         }
@@ -58,7 +53,7 @@ const PatchedPdc& Documents()
 
 struct Row
 {
-    const char* Ticket;  // feature and parameter elements
+    const char* Ticket; // feature and parameter elements
     const char* Expected;
 };
 
@@ -74,26 +69,33 @@ void Check(const char* what, const std::function<std::optional<JobAttribute>(IWo
 
 TEST(FeatureJobAttributeTest, OnOffFeaturesSendTheSelectedEnumOrNothing)
 {
-    Check("toner save", &Tasks::TonerSaveModeList::GetCustomJobAttribute,
-          {{"", "none"},
-           {"<psf:Feature name='qvpsk:JobTonerSaveMode'><psf:Option name='qvpsk:Off'/></psf:Feature>",
-            "smi7316-economode Enum 1"},
-           {"<psf:Feature name='qvpsk:JobTonerSaveMode'><psf:Option name='qvpsk:TonerSaveMode'/></psf:Feature>",
-            "smi7316-economode Enum 2"},
-           {"<psf:Feature name='qvpsk:JobTonerSaveMode'/>", "none"},
-           {"<psf:Feature name='qvpsk:JobTonerSaveMode'><psf:Option name='qvpsk:Bogus'/></psf:Feature>", "none"}});
+    Check(
+        "toner save", &Tasks::TonerSaveModeList::GetCustomJobAttribute,
+        {{"", "none"},
+         {"<psf:Feature name='qvpsk:JobTonerSaveMode'><psf:Option name='qvpsk:Off'/></psf:Feature>",
+          "smi7316-economode Enum 1"},
+         {"<psf:Feature name='qvpsk:JobTonerSaveMode'><psf:Option name='qvpsk:TonerSaveMode'/></psf:Feature>",
+          "smi7316-economode Enum 2"},
+         {"<psf:Feature name='qvpsk:JobTonerSaveMode'/>", "none"},
+         {"<psf:Feature name='qvpsk:JobTonerSaveMode'><psf:Option name='qvpsk:Bogus'/></psf:Feature>",
+          "none"}});
     Check("print output", &Tasks::ImprovePrintOutputList::GetCustomJobAttribute,
-          {{"<psf:Feature name='qvpsk:JobImprovePrintOutput'><psf:Option name='qvpsk:ImproveTonerFixing'/></psf:Feature>",
+          {{"<psf:Feature name='qvpsk:JobImprovePrintOutput'><psf:Option "
+            "name='qvpsk:ImproveTonerFixing'/></psf:Feature>",
             "smi7316-improve-print-output Enum 3"},
-           {"<psf:Feature name='qvpsk:JobImprovePrintOutput'><psf:Option name='qvpsk:Bogus'/></psf:Feature>", "none"}});
-    Check("quiet mode", &Tasks::QuietModeList::GetCustomJobAttribute,
-          {{"<psf:Feature name='qvpsk:JobQuietMode'><psf:Option name='qvpsk:Auto'/></psf:Feature>",
-            "smi7316-quiet-mode Enum 3"},
-           {"<psf:Feature name='qvpsk:JobQuietMode'><psf:Option name='qvpsk:Bogus'/></psf:Feature>", "none"}});
+           {"<psf:Feature name='qvpsk:JobImprovePrintOutput'><psf:Option name='qvpsk:Bogus'/></psf:Feature>",
+            "none"}});
+    Check(
+        "quiet mode", &Tasks::QuietModeList::GetCustomJobAttribute,
+        {{"<psf:Feature name='qvpsk:JobQuietMode'><psf:Option name='qvpsk:Auto'/></psf:Feature>",
+          "smi7316-quiet-mode Enum 3"},
+         {"<psf:Feature name='qvpsk:JobQuietMode'><psf:Option name='qvpsk:Bogus'/></psf:Feature>", "none"}});
     Check("mailbox", &Tasks::AvoidMailBoxFullList::GetCustomJobAttribute,
-          {{"<psf:Feature name='qvpsk:JobAvoidMailBoxFull'><psf:Option name='qvpsk:AvoidMailBoxFull'/></psf:Feature>",
+          {{"<psf:Feature name='qvpsk:JobAvoidMailBoxFull'><psf:Option "
+            "name='qvpsk:AvoidMailBoxFull'/></psf:Feature>",
             "smi7316-avoid-mailbox-full Enum 2"},
-           {"<psf:Feature name='qvpsk:JobAvoidMailBoxFull'><psf:Option name='qvpsk:Bogus'/></psf:Feature>", "none"},
+           {"<psf:Feature name='qvpsk:JobAvoidMailBoxFull'><psf:Option name='qvpsk:Bogus'/></psf:Feature>",
+            "none"},
            {"", "none"}});
 }
 
@@ -103,9 +105,11 @@ TEST(FeatureJobAttributeTest, DocumentTypeDecidesColourBlackAndGrey)
                               "name='qvpsk:EnhanceBlackPrinting'/></psf:Feature>";
     const std::string gray =
         "<psf:Feature name='qvpsk:JobImproveGrayColor'><psf:Option name='qvpsk:Off'/></psf:Feature>";
-    const std::string vivid = "<psf:Feature name='qvpsk:JobColorMode'><psf:Option name='qvpsk:Vivid'/></psf:Feature>";
+    const std::string vivid =
+        "<psf:Feature name='qvpsk:JobColorMode'><psf:Option name='qvpsk:Vivid'/></psf:Feature>";
     const auto type = [](const std::string& name) {
-        return "<psf:Feature name='qvpsk:JobDocumentType'><psf:Option name='qvpsk:" + name + "'/></psf:Feature>";
+        return "<psf:Feature name='qvpsk:JobDocumentType'><psf:Option name='qvpsk:" + name +
+               "'/></psf:Feature>";
     };
     struct Case
     {
@@ -115,8 +119,8 @@ TEST(FeatureJobAttributeTest, DocumentTypeDecidesColourBlackAndGrey)
         const char* Color;
     };
     const Case cases[] = {
-        {type("Document") + black + gray + vivid, "smi7316-enhance-black Enum 1", "smi7316-improve-gray Enum 2",
-         "smi7316-color-mode Enum 1"},
+        {type("Document") + black + gray + vivid, "smi7316-enhance-black Enum 1",
+         "smi7316-improve-gray Enum 2", "smi7316-color-mode Enum 1"},
         {type("Photo") + black + gray, "smi7316-enhance-black Enum 2", "smi7316-improve-gray Enum 1",
          "smi7316-color-mode Enum 2"},
         {type("Custom") + black + gray + vivid, "smi7316-enhance-black Enum 2", "smi7316-improve-gray Enum 1",
@@ -127,8 +131,10 @@ TEST(FeatureJobAttributeTest, DocumentTypeDecidesColourBlackAndGrey)
         // Custom, or no document type, without the feature's own choice: nothing is sent.
         {type("Custom"), "none", "none", "none"},
         {"", "none", "none", "none"},
-        {type("Custom") + "<psf:Feature name='qvpsk:JobColorMode'><psf:Option name='qvpsk:Bogus'/></psf:Feature>"
-                          "<psf:Feature name='qvpsk:JobEnhanceBlackPrinting'><psf:Option name='qvpsk:Bogus'/></psf:Feature>",
+        {type("Custom") +
+             "<psf:Feature name='qvpsk:JobColorMode'><psf:Option name='qvpsk:Bogus'/></psf:Feature>"
+             "<psf:Feature name='qvpsk:JobEnhanceBlackPrinting'><psf:Option "
+             "name='qvpsk:Bogus'/></psf:Feature>",
          "none", "none", "none"},
     };
     for (const Case& c : cases) {
@@ -144,8 +150,8 @@ TEST(FeatureJobAttributeTest, DocumentTypeDecidesColourBlackAndGrey)
 TEST(FeatureJobAttributeTest, LevelsAreSentWithinThePrintersRange)
 {
     const auto smudge = [](const std::string& option, int level) {
-        return "<psf:Feature name='qvpsk:PageReduceSmudge'><psf:Option name='qvpsk:" + option + "'/></psf:Feature>" +
-               Level("qvpsk:PageReduceSmudgeLevel", level);
+        return "<psf:Feature name='qvpsk:PageReduceSmudge'><psf:Option name='qvpsk:" + option +
+               "'/></psf:Feature>" + Level("qvpsk:PageReduceSmudgeLevel", level);
     };
     const auto density = [](const std::string& option, int level) {
         return "<psf:Feature name='qvpsk:PageDensityAdjustment'><psf:Option name='qvpsk:" + option +
@@ -160,14 +166,17 @@ TEST(FeatureJobAttributeTest, LevelsAreSentWithinThePrintersRange)
     const Case cases[] = {
         {smudge("ReduceSmudge", 4), &Tasks::ReduceSmudgeList::GetCustomJobAttribute,
          "smi7316-reduce-smudge-level Integer 4"},
-        {smudge("Off", 4), &Tasks::ReduceSmudgeList::GetCustomJobAttribute, "smi7316-reduce-smudge-level Integer 0"},
+        {smudge("Off", 4), &Tasks::ReduceSmudgeList::GetCustomJobAttribute,
+         "smi7316-reduce-smudge-level Integer 0"},
         {smudge("ReduceSmudge", 99), &Tasks::ReduceSmudgeList::GetCustomJobAttribute,
          "smi7316-reduce-smudge-level Integer 10"},
         {smudge("Bogus", 4), &Tasks::ReduceSmudgeList::GetCustomJobAttribute, "none"},
         {"<psf:Feature name='qvpsk:PageReduceSmudge'><psf:Option name='qvpsk:ReduceSmudge'/></psf:Feature>",
          &Tasks::ReduceSmudgeList::GetCustomJobAttribute, "none"},
-        {density("Off", -2), &Tasks::DensityAdjustmentList::GetCustomJobAttribute, "smi7316-density Integer -2"},
-        {density("Off", -9), &Tasks::DensityAdjustmentList::GetCustomJobAttribute, "smi7316-density Integer -6"},
+        {density("Off", -2), &Tasks::DensityAdjustmentList::GetCustomJobAttribute,
+         "smi7316-density Integer -2"},
+        {density("Off", -9), &Tasks::DensityAdjustmentList::GetCustomJobAttribute,
+         "smi7316-density Integer -6"},
         {density("DensityAdjustment", 3), &Tasks::DensityAdjustmentList::GetCustomJobAttribute, "none"},
         {"<psf:Feature name='qvpsk:PageDensityAdjustment'><psf:Option name='qvpsk:Off'/></psf:Feature>",
          &Tasks::DensityAdjustmentList::GetCustomJobAttribute, "none"},
@@ -177,12 +186,14 @@ TEST(FeatureJobAttributeTest, LevelsAreSentWithinThePrintersRange)
          "smi7316-contrast Integer -5"},
         {"", &Tasks::BrightnessContrast::GetContrastCustomJobAttribute, "none"},
         // A parameter without a value is no level.
-        {"<psf:ParameterInit name='qvpsk:JobBrightness'/>", &Tasks::BrightnessContrast::GetBrightnessCustomJobAttribute,
-         "none"},
+        {"<psf:ParameterInit name='qvpsk:JobBrightness'/>",
+         &Tasks::BrightnessContrast::GetBrightnessCustomJobAttribute, "none"},
         {Level("qvpsk:PageDocumentPositionAdjustmentWidth", 120),
-         &Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentXJobAttribute, "x-offset Integer 120"},
+         &Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentXJobAttribute,
+         "x-offset Integer 120"},
         {Level("qvpsk:PageDocumentPositionAdjustmentHeight", -400),
-         &Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentYJobAttribute, "y-offset Integer -300"},
+         &Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentYJobAttribute,
+         "y-offset Integer -300"},
         {"", &Tasks::DocumentPositionAdjustment::GetDocumentPositionAdjustmentYJobAttribute, "none"},
     };
     for (const Case& c : cases) {
@@ -195,7 +206,8 @@ TEST(FeatureJobAttributeTest, LevelsAreSentWithinThePrintersRange)
 TEST(FeatureJobAttributeTest, UnevenLinesReductionTurnsBidirectionalPrintingOff)
 {
     const auto feature = [](const std::string& keyword, const std::string& option) {
-        return "<psf:Feature name='qvpsk:" + keyword + "'><psf:Option name='qvpsk:" + option + "'/></psf:Feature>";
+        return "<psf:Feature name='qvpsk:" + keyword + "'><psf:Option name='qvpsk:" + option +
+               "'/></psf:Feature>";
     };
     const auto paper = [](const std::string& size) {
         return "<psf:Feature name='psk:PageMediaSize'><psf:Option name='psk:" + size + "'/></psf:Feature>";
@@ -209,13 +221,16 @@ TEST(FeatureJobAttributeTest, UnevenLinesReductionTurnsBidirectionalPrintingOff)
         const char* Bi;
     };
     const Case cases[] = {
-        {bi + standardOn + paper("ISOA4"), "smi7316-reduce-uneven-lines Integer 2", "smi7316-bi-direction Boolean false"},
+        {bi + standardOn + paper("ISOA4"), "smi7316-reduce-uneven-lines Integer 2",
+         "smi7316-bi-direction Boolean false"},
         {bi + standardOn + paper("NorthAmericaLetter"), "smi7316-reduce-uneven-lines Integer 2",
          "smi7316-bi-direction Boolean false"},
-        {bi + standardOn + paper("ISOA3"), "smi7316-reduce-uneven-lines Integer 2", "smi7316-bi-direction Boolean true"},
-        {bi + feature("PageReduceUnevenLinesOtherSize", "ReduceUnevenLines"), "smi7316-reduce-uneven-lines Integer 1",
-         "smi7316-bi-direction Boolean false"},
-        {bi + feature("PageReduceUnevenLinesLargeSize", "Off") + feature("PageReduceUnevenLinesStandardSize", "Off") +
+        {bi + standardOn + paper("ISOA3"), "smi7316-reduce-uneven-lines Integer 2",
+         "smi7316-bi-direction Boolean true"},
+        {bi + feature("PageReduceUnevenLinesOtherSize", "ReduceUnevenLines"),
+         "smi7316-reduce-uneven-lines Integer 1", "smi7316-bi-direction Boolean false"},
+        {bi + feature("PageReduceUnevenLinesLargeSize", "Off") +
+             feature("PageReduceUnevenLinesStandardSize", "Off") +
              feature("PageReduceUnevenLinesOtherSize", "Off"),
          "smi7316-reduce-uneven-lines Integer 0", "smi7316-bi-direction Boolean true"},
         {feature("JobBiDirectional", "UniDirectional"), "none", "smi7316-bi-direction Boolean false"},
@@ -260,4 +275,4 @@ TEST(FeatureJobAttributeTest, MediaTypeMapsBackThroughTheOptionsVersion)
               (std::vector<std::string>{"media-col-default", "media-type-supported"}));
 }
 
-}  // namespace
+} // namespace

@@ -40,9 +40,11 @@ using Tasks::Shared::LogName;
 inline std::string Declarations()
 {
     return "xmlns:psk='" + Tasks::PrintSchema::PRINT_TICKET_SCHEMA + "' xmlns:qvpsk='" +
-           Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA + "' xmlns:ns0000='" + Tasks::PrintSchema::PRINT_TICKET_SCHEMA_IPP +
-           "' xmlns:psf='" + Tasks::PrintSchema::PRINT_TICKET_FLAMEWORK + "' xmlns:psf2='" +
-           Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "' xmlns:xsi='" + Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "'";
+           Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA + "' xmlns:ns0000='" +
+           Tasks::PrintSchema::PRINT_TICKET_SCHEMA_IPP + "' xmlns:psf='" +
+           Tasks::PrintSchema::PRINT_TICKET_FLAMEWORK + "' xmlns:psf2='" +
+           Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "' xmlns:xsi='" +
+           Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "'";
 }
 
 // The documents of a printer as the PDC builder patches them.
@@ -51,7 +53,10 @@ struct PatchedPdc
     XmlDocument pdc;
     XmlDocument pdr;
 
-    std::vector<XmlNode> Select(const std::string& xpath) const { return pdc.SelectNodesNS(xpath, Declarations()); }
+    std::vector<XmlNode> Select(const std::string& xpath) const
+    {
+        return pdc.SelectNodesNS(xpath, Declarations());
+    }
     XmlNode One(const std::string& xpath) const { return pdc.SelectSingleNodeNS(xpath, Declarations()); }
     std::string Text(const std::string& xpath) const
     {
@@ -78,6 +83,35 @@ struct PatchedPdc
     }
 };
 
+inline IppAttributeValue Range(int start, int end)
+{
+    return IppAttributeValue::CreateRangeOfInteger(Platform::Ipp::IppIntegerRange{start, end});
+}
+
+// Every maker attribute these features read, with its "-supported" value only.
+inline IppAttributeMap MakerSupportedAttributes()
+{
+    using V = IppAttributeValue;
+    return {
+        {"smi7316-bi-direction-supported", V::CreateBooleanArray({true, false})},
+        {"smi7316-reduce-smudge-supported", Range(0, 10)},
+        {"smi7316-density-supported", Range(0, 6)},
+        {"smi7316-reduce-uneven-lines-supported", Range(0, 2)},
+        {"smi7316-economode-supported", V::CreateEnumArray({1, 2})},
+        {"smi7316-improve-print-output-supported", V::CreateEnumArray({1, 2, 3, 4})},
+        {"smi7316-quiet-mode-supported", V::CreateEnumArray({1, 2, 3})},
+        {"smi7316-document-position-adjustment-supported",
+         V::CreateCollection(
+             IppAttributeMap{{"x-offset", Range(-300, 300)}, {"y-offset", Range(-300, 300)}})},
+        {"smi7316-color-mode-supported", V::CreateEnumArray({1, 2, 3, 4})},
+        {"smi7316-improve-gray-supported", V::CreateEnumArray({1, 2})},
+        {"smi7316-enhance-black-supported", V::CreateEnumArray({1, 2})},
+        {"smi7316-brightness-supported", Range(-5, 5)},
+        {"smi7316-contrast-supported", Range(-5, 5)},
+        {"smi7316-avoid-mailbox-full-supported", V::CreateEnumArray({1, 2})},
+    };
+}
+
 // The printer's base documents with the maker's namespace declared, as the PDC
 // builder starts.
 inline PatchedPdc BasePdc(const IppAttributeMap& attributes)
@@ -88,8 +122,8 @@ inline PatchedPdc BasePdc(const IppAttributeMap& attributes)
 }
 
 // Every feature of the catalogue written in the PDC builder's order.
-inline void UpdateAllFeatures(PatchedPdc& documents, const IppAttributeMap& attributes, const SavedSettings* saved,
-                              bool isMmModel, bool isA3Model)
+inline void UpdateAllFeatures(PatchedPdc& documents, const IppAttributeMap& attributes,
+                              const SavedSettings* saved, bool isMmModel, bool isA3Model)
 {
     const LogName log = LogName::NOTOUTPUT;
     XmlDocument& pdc = documents.pdc;
@@ -116,13 +150,14 @@ inline std::shared_ptr<const Platform::Printing::CapabilitiesModel> Model(const 
 
 // A ticket over the patched PDC with these psf:Feature and psf:ParameterInit
 // elements (names with the prefixes psk and qvpsk).
-inline Tasks::Shared::ExtendWorkflowPrintTicket Ticket(const PatchedPdc& documents, const std::string& content)
+inline Tasks::Shared::ExtendWorkflowPrintTicket Ticket(const PatchedPdc& documents,
+                                                       const std::string& content)
 {
     const std::string xml = "<psf:PrintTicket xmlns:psf='" + Tasks::PrintSchema::PRINT_TICKET_FLAMEWORK +
                             "' xmlns:psk='" + Tasks::PrintSchema::PRINT_TICKET_SCHEMA + "' xmlns:qvpsk='" +
                             Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA + "' xmlns:xsi='" +
-                            Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "' xmlns:xsd='" + Tasks::PrintSchema::XMLSCHEMA +
-                            "' version='1'>" + content + "</psf:PrintTicket>";
+                            Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "' xmlns:xsd='" +
+                            Tasks::PrintSchema::XMLSCHEMA + "' version='1'>" + content + "</psf:PrintTicket>";
     return Tasks::Shared::ExtendWorkflowPrintTicket(Platform::Printing::ParseTicket(Model(documents), xml));
 }
 
@@ -133,8 +168,8 @@ inline std::string Select(const std::string& feature, const std::string& option)
 
 inline std::string Level(const std::string& parameter, int value)
 {
-    return "<psf:ParameterInit name='" + parameter + "'><psf:Value xsi:type='xsd:integer'>" + std::to_string(value) +
-           "</psf:Value></psf:ParameterInit>";
+    return "<psf:ParameterInit name='" + parameter + "'><psf:Value xsi:type='xsd:integer'>" +
+           std::to_string(value) + "</psf:Value></psf:ParameterInit>";
 }
 
 // "name tag value" of a job attribute, "none" for none: "smi7316-economode Enum 1".
@@ -146,12 +181,17 @@ inline std::string Describe(const std::optional<Tasks::JobAttribute>& attribute)
     const IppAttributeValue& value = attribute->second;
     std::string text = attribute->first + " " + std::string(Platform::Ipp::ToString(value.Kind())) + " ";
     switch (value.Kind()) {
-    case Platform::Ipp::IppAttributeValueKind::Enum: return text + std::to_string(value.GetEnumArray().at(0));
-    case Platform::Ipp::IppAttributeValueKind::Integer: return text + std::to_string(value.GetIntegerArray().at(0));
-    case Platform::Ipp::IppAttributeValueKind::Boolean: return text + (value.GetBooleanArray().at(0) ? "true" : "false");
-    case Platform::Ipp::IppAttributeValueKind::Keyword: return text + value.GetKeywordArray().at(0);
-    default: return text + "?";
+    case Platform::Ipp::IppAttributeValueKind::Enum:
+        return text + std::to_string(value.GetEnumArray().at(0));
+    case Platform::Ipp::IppAttributeValueKind::Integer:
+        return text + std::to_string(value.GetIntegerArray().at(0));
+    case Platform::Ipp::IppAttributeValueKind::Boolean:
+        return text + (value.GetBooleanArray().at(0) ? "true" : "false");
+    case Platform::Ipp::IppAttributeValueKind::Keyword:
+        return text + value.GetKeywordArray().at(0);
+    default:
+        return text + "?";
     }
 }
 
-}  // namespace Lumetra::Testing::Features
+} // namespace Lumetra::Testing::Features
