@@ -1,0 +1,117 @@
+#pragma once
+
+// How every feature class writes the device capabilities (PDC): the maker's
+// features and level parameters appended under the document element, and the
+// option elements of a feature with the default chosen from the printer's saved
+// settings or, failing that, from the printer's own default.
+
+#include "Platform/Xml/XmlNode.h"
+#include "Tasks/Features/OptionNamespace.h"
+#include "Tasks/Features/OptionStandardItem.h"
+#include "Tasks/Shared/CheckConfig.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tasks {
+
+// The printer's saved print settings: feature or parameter keyword without
+// prefix -> saved option name or value text.
+using SavedSettings = Shared::CheckConfig::SettingsMap;
+
+namespace FeatureElements {
+
+// The saved text of the keyword; empty when there are no saved settings or the
+// keyword is not among them.
+std::string SavedSetting(const SavedSettings* defaultDictionary, const std::string& keyword);
+
+// Appends the maker's feature "qvpsk:<keyword>" (psf2:psftype "Feature") as the
+// last child of parent and returns it. A maker feature or parameter of that
+// keyword already under parent is removed first, so that writing the
+// capabilities again never leaves the feature twice.
+Platform::Xml::XmlNode AppendMakerFeature(Platform::Xml::XmlNode parent, const std::string& keyword);
+
+// One option element to write.
+struct OptionDraft
+{
+    std::string Name; // without prefix
+    OptionNamespace Namespace;
+    bool IsDefault = false;
+    // Written as a qvpsk:Version property when set.
+    std::optional<std::int32_t> Version;
+};
+
+// The options of an item list: one per distinct option name, in list order
+// (items without a name are left out; a name repeated by the printer is
+// written once, default when any of its items is). The default is the saved
+// option when an item has that name, else each item's IsDefault.
+template <class K>
+std::vector<OptionDraft> DraftOptions(const OptionItemList<K>& items, const std::string& saved,
+                                      const std::function<OptionNamespace(const K&)>& namespaceOf)
+{
+    bool savedListed = false;
+    for (const auto& [key, item] : items) {
+        savedListed = savedListed || (!saved.empty() && item.PdcName == saved);
+    }
+    std::vector<OptionDraft> drafts;
+    for (const auto& [key, item] : items) {
+        if (!item.PdcName.has_value()) {
+            continue;
+        }
+        const bool isDefault = savedListed ? *item.PdcName == saved : item.IsDefault;
+        auto same = std::find_if(drafts.begin(), drafts.end(),
+                                 [&](const OptionDraft& draft) { return draft.Name == *item.PdcName; });
+        if (same != drafts.end()) {
+            same->IsDefault = same->IsDefault || isDefault;
+            continue;
+        }
+        drafts.push_back({*item.PdcName, namespaceOf(key), isDefault, item.PdcNameVersion});
+    }
+    return drafts;
+}
+
+// Appends each option (psf2:psftype "Option", psf2:default "true"/"false") to
+// the feature element.
+void AppendOptions(Platform::Xml::XmlNode feature, const std::vector<OptionDraft>& options);
+
+// Appends the maker's feature with the options of the item list, all in the
+// maker's namespace, the saved setting of the feature keyword choosing the
+// default when it names one of them.
+template <class K>
+void AppendMakerOptionFeature(Platform::Xml::XmlNode parent, const std::string& keyword,
+                              const OptionItemList<K>& items, const SavedSettings* defaultDictionary)
+{
+    const Platform::Xml::XmlNode feature = AppendMakerFeature(parent, keyword);
+    AppendOptions(feature, DraftOptions<K>(items, SavedSetting(defaultDictionary, keyword),
+                                           [](const K&) { return MakerKeywordsNamespace(); }));
+}
+
+// An integer level parameter of the maker.
+struct LevelParameter
+{
+    std::string Keyword; // without prefix
+    std::int32_t MinValue = 0;
+    std::int32_t MaxValue = 0;
+    // The default text as it will be written.
+    std::string DefaultValue;
+};
+
+// The value moved into [minimum, maximum].
+std::int32_t ClampLevel(std::int32_t value, std::int32_t minimum, std::int32_t maximum);
+
+// The default of a level parameter: the saved text when it is an integer within
+// [minimum, maximum], else the fallback moved into that range.
+std::string LevelDefault(const SavedSettings* defaultDictionary, const std::string& keyword,
+                         std::int32_t minimum, std::int32_t maximum, std::int32_t fallback);
+
+// Appends "qvpsk:<keyword>" (psf2:psftype "ParameterDef") with its integer
+// data type, default, mandatory flag, minimum, maximum and step 1 as the last
+// child of parent; an earlier one of that keyword is removed first.
+void AppendParameterDef(Platform::Xml::XmlNode parent, const LevelParameter& parameter);
+
+} // namespace FeatureElements
+} // namespace Tasks
