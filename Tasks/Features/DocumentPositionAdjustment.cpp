@@ -1,5 +1,6 @@
 #include "Tasks/Features/DocumentPositionAdjustment.h"
 
+#include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Features/FeatureTicket.h"
 #include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/FeatureName.h"
@@ -172,12 +173,9 @@ DocumentPositionAdjustment::GetDocumentPositionAdjustmentYDefaultOption(const Ip
 std::string
 DocumentPositionAdjustment::GetDocumentPositionAdjustmentUnitDefaultOption(const IppAttributeMap& attributes)
 {
-    const std::string media = DevCapsUtil::FirstOr(
-        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaDefault),
-        std::string("na_letter_8.5x11in"));
-    const auto paper =
-        IppToPdcDictionaryExtension::ToPdcName(IppToPdcDictionary::PaperSizeDictionary(), media);
-    return paper == "ISOA4" ? kUnitMm : kUnitInch;
+    // The attributes are only read during the call: a non-owning pointer to them.
+    const std::shared_ptr<const IppAttributeMap> borrowed(std::shared_ptr<void>(), &attributes);
+    return PaperSizeList::IsMmModelFromAttribute(borrowed) ? kUnitMm : kUnitInch;
 }
 
 std::optional<JobAttribute> DocumentPositionAdjustment::GetDocumentPositionAdjustmentXJobAttribute(
