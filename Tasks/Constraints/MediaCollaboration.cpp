@@ -1,13 +1,13 @@
 #include "Tasks/Constraints/MediaCollaboration.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <string_view>
 #include <utility>
 
 #include "Tasks/Constraints/MediaAttributeReader.h"
 #include "Tasks/Constraints/MediaCollaborationDetail.h"
+#include "Tasks/Features/MediaTypeList.h"
 #include "Tasks/Ipp/IppAttributeName.h"
 #include "Tasks/Ipp/IppToPdcDictionary.h"
 #include "Tasks/Ipp/IppToPdcDictionaryExtension.h"
@@ -24,16 +24,6 @@ using K = Platform::Ipp::IppAttributeValueKind;
 using Shared::LogName;
 
 constexpr std::string_view kFunction = "MediaCollaboration.Instance";
-
-// The hagaki (Japanese postcard) media types, PDC names without prefix.
-constexpr std::array<std::string_view, 6> kHagakiMediaTypes = {
-    "QvPlainHagakiAddress",
-    "QvPlainHagakiMessage",
-    "QvPhotographicMatteCardStockAddress",
-    "QvPhotographicMatteCardStockMessage",
-    "QvPhotographicGlossyCardStockAddress",
-    "QvPhotographicGlossyCardStockMessage",
-};
 
 // A media-supported keyword with the fixed dimensions of the same position of
 // media-size-supported.
@@ -139,7 +129,8 @@ std::vector<Value> DistinctWhere(const std::vector<MediaCollaborationItem>& entr
 
 bool MediaCollaborationDetail::IsHagakiMediaType(std::string_view bareName)
 {
-    return std::find(kHagakiMediaTypes.begin(), kHagakiMediaTypes.end(), bareName) != kHagakiMediaTypes.end();
+    const std::vector<std::string>& hagaki = MediaTypeList::HagakiMediaTypePdcNameList();
+    return std::find(hagaki.begin(), hagaki.end(), bareName) != hagaki.end();
 }
 
 MediaCollaboration::MediaCollaboration(std::shared_ptr<const Platform::Ipp::IppAttributeMap> attributes,
