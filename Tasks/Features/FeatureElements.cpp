@@ -30,12 +30,17 @@ XmlNode CreateMakerElement(XmlDocument document, const std::string& localName, c
 void AppendProperty(XmlNode parent, const std::string& uri, const std::string& qualifiedName,
                     const std::string& xsiType, const std::string& text)
 {
-    XmlDocument document = parent.OwnerDocument();
-    XmlNode property = document.CreateElementNS(uri, qualifiedName);
-    SetPsfType(property, "Property");
-    property.SetAttributeNS(PrintSchema::XMLSCHEMA_INSTANCE, SchemaPrefix::XSI + "type", xsiType);
-    property.SetInnerText(text);
-    parent.AppendChild(property);
+    AppendTypedChild(parent, {uri, qualifiedName, "Property", xsiType, text});
+}
+
+std::string StandardFeatureXPath(const std::string& keyword)
+{
+    return "//psk:" + keyword;
+}
+
+std::string StandardDeclarations()
+{
+    return "xmlns:psk='" + PrintSchema::PRINT_TICKET_SCHEMA + "'";
 }
 
 void RemoveMakerChild(XmlNode parent, const std::string& keyword)
@@ -49,6 +54,65 @@ void RemoveMakerChild(XmlNode parent, const std::string& keyword)
 }
 
 } // namespace
+
+void AppendTypedChild(XmlNode parent, const TypedChild& child)
+{
+    XmlDocument document = parent.OwnerDocument();
+    XmlNode element = document.CreateElementNS(child.NamespaceUri, child.QualifiedName);
+    SetPsfType(element, child.PsfType);
+    element.SetAttributeNS(PrintSchema::XMLSCHEMA_INSTANCE, SchemaPrefix::XSI + "type", child.XsiType);
+    element.SetInnerText(child.Text);
+    parent.AppendChild(element);
+}
+
+XmlNode ReplaceStandardFeature(XmlDocument& pdc, const std::string& keyword)
+{
+    XmlNode feature = pdc.SelectSingleNodeNS(StandardFeatureXPath(keyword), StandardDeclarations());
+    if (feature) {
+        for (const XmlNode& child : feature.ChildNodes()) {
+            feature.RemoveChild(child);
+        }
+        return feature;
+    }
+    feature = pdc.CreateElementNS(PrintSchema::PRINT_TICKET_SCHEMA, SchemaPrefix::PSK + keyword);
+    SetPsfType(feature, "Feature");
+    return pdc.DocumentElement().AppendChild(feature);
+}
+
+void RemoveStandardFeature(XmlDocument& pdc, const std::string& keyword)
+{
+    for (XmlNode feature : pdc.SelectNodesNS(StandardFeatureXPath(keyword), StandardDeclarations())) {
+        feature.ParentNode().RemoveChild(feature);
+    }
+}
+
+bool OptionNamesDiffer(const XmlDocument& pdc, const std::string& keyword,
+                       const std::vector<std::string>& expected)
+{
+    const XmlNode feature = pdc.SelectSingleNodeNS(StandardFeatureXPath(keyword), StandardDeclarations());
+    if (!feature) {
+        return true;
+    }
+    std::vector<std::string> cached;
+    for (const XmlNode& child : feature.ChildNodes()) {
+        if (child.NodeType() == Platform::Xml::XmlNodeType::Element &&
+            std::find(cached.begin(), cached.end(), child.LocalName()) == cached.end()) {
+            cached.push_back(child.LocalName());
+        }
+    }
+    std::vector<std::string> distinct;
+    for (const std::string& name : expected) {
+        if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) {
+            distinct.push_back(name);
+        }
+    }
+    if (cached.empty() || cached.size() != distinct.size()) {
+        return true;
+    }
+    return std::any_of(cached.begin(), cached.end(), [&](const std::string& name) {
+        return std::find(distinct.begin(), distinct.end(), name) == distinct.end();
+    });
+}
 
 std::string SavedSetting(const SavedSettings* defaultDictionary, const std::string& keyword)
 {
@@ -76,6 +140,9 @@ void AppendOptions(XmlNode feature, const std::vector<OptionDraft>& options)
         if (draft.Version.has_value()) {
             AppendProperty(option, PrintSchema::QVPRINT_TICKET_SCHEMA, SchemaPrefix::QVPSK + "Version",
                            SchemaPrefix::XSD + "integer", std::to_string(*draft.Version));
+        }
+        for (const TypedChild& child : draft.Children) {
+            AppendTypedChild(option, child);
         }
         feature.AppendChild(option);
     }

@@ -35,6 +35,20 @@ std::string SavedSetting(const SavedSettings* defaultDictionary, const std::stri
 // capabilities again never leaves the feature twice.
 Platform::Xml::XmlNode AppendMakerFeature(Platform::Xml::XmlNode parent, const std::string& keyword);
 
+// A typed child element of an option or a parameter: psf2:psftype, then
+// xsi:type, then its text.
+struct TypedChild
+{
+    std::string NamespaceUri;
+    std::string QualifiedName;
+    std::string PsfType; // "Property", "ScoredProperty"
+    std::string XsiType; // "xsd:integer"
+    std::string Text;
+};
+
+// Appends the typed child to parent.
+void AppendTypedChild(Platform::Xml::XmlNode parent, const TypedChild& child);
+
 // One option element to write.
 struct OptionDraft
 {
@@ -43,6 +57,8 @@ struct OptionDraft
     bool IsDefault = false;
     // Written as a qvpsk:Version property when set.
     std::optional<std::int32_t> Version;
+    // Written after the version, in order.
+    std::vector<TypedChild> Children = {};
 };
 
 // The options of an item list: one per distinct option name, in list order
@@ -89,6 +105,23 @@ void AppendMakerOptionFeature(Platform::Xml::XmlNode parent, const std::string& 
     AppendOptions(feature, DraftOptions<K>(items, SavedSetting(defaultDictionary, keyword),
                                            [](const K&) { return MakerKeywordsNamespace(); }));
 }
+
+// The standard feature "psk:<keyword>" of the document emptied of its children
+// (its attributes stay) and returned; when the document has none, a new one
+// (psf2:psftype "Feature") appended as the document element's last child. A
+// feature element left without options is refilled in place: the document
+// never ends with the feature twice.
+Platform::Xml::XmlNode ReplaceStandardFeature(Platform::Xml::XmlDocument& pdc, const std::string& keyword);
+
+// Removes every "psk:<keyword>" element of the document.
+void RemoveStandardFeature(Platform::Xml::XmlDocument& pdc, const std::string& keyword);
+
+// Whether the options of the document's "psk:<keyword>" differ from the
+// expected option names (bare, compared exactly): another number of distinct
+// names, or a name that is not expected. The order does not count. A document
+// without the feature or without options differs.
+bool OptionNamesDiffer(const Platform::Xml::XmlDocument& pdc, const std::string& keyword,
+                       const std::vector<std::string>& expected);
 
 // An integer level parameter of the maker.
 struct LevelParameter

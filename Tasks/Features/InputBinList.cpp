@@ -1,11 +1,162 @@
 #include "Tasks/Features/InputBinList.h"
 
+#include "Tasks/Capabilities/DeviceCapabilities.h"
+#include "Tasks/Features/FeatureTicket.h"
+#include "Tasks/Ipp/DevCapsUtil.h"
+#include "Tasks/Ipp/FeatureName.h"
 #include "Tasks/Ipp/IppAttributeName.h"
 #include "Tasks/Ipp/IppToPdcDictionary.h"
 #include "Tasks/Ipp/IppToPdcDictionaryExtension.h"
+#include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Ipp/SchemaPrefix.h"
 #include "Tasks/Ipp/UseIppAttributes.h"
+#include "Tasks/Shared/DebugUtil.h"
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 namespace Tasks {
+
+namespace {
+
+using Platform::Ipp::IppAttributeMap;
+
+constexpr std::string_view kClassName = "InputBinList";
+const std::string kTray1 = "tray-1";
+constexpr std::int64_t kMaxMicrometres = std::numeric_limits<std::int32_t>::max();
+
+// The "media-source" of the printer's first "media-col-default"; "tray-1" when
+// there is none.
+std::string PrinterDefaultSource(const IppAttributeMap& attributes)
+{
+    const auto collections =
+        DevCapsUtil::GetAttributeValue<IppAttributeMap>(attributes, IppAttributeName::MediaColDefault);
+    if (collections.empty()) {
+        return kTray1;
+    }
+    return DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<std::string>(collections.front(), IppAttributeName::MediaSource),
+        kTray1);
+}
+
+// The first "media-col-ready" collection whose "media-source" is the keyword.
+const IppAttributeMap* ReadyCollection(const std::vector<IppAttributeMap>& ready, const std::string& keyword)
+{
+    for (const IppAttributeMap& collection : ready) {
+        const std::string source = DevCapsUtil::FirstOr(
+            DevCapsUtil::GetAttributeValue<std::string>(collection, IppAttributeName::MediaSource),
+            std::string("nottray"));
+        if (source == keyword) {
+            return &collection;
+        }
+    }
+    return nullptr;
+}
+
+// The paper of a ready collection ("media-size" in hundredths of a millimetre);
+// none when it reports no size.
+std::optional<LoadedPaper> ReadyPaper(const IppAttributeMap& collection, const PaperSizeList& paperSizeList)
+{
+    const auto sizes =
+        DevCapsUtil::GetAttributeValue<IppAttributeMap>(collection, IppAttributeName::MediaSize);
+    if (sizes.empty() || sizes.front().empty()) {
+        return std::nullopt;
+    }
+    const std::int64_t width =
+        std::int64_t{DevCapsUtil::FirstOr(
+            DevCapsUtil::GetAttributeValue<std::int32_t>(sizes.front(), "x-dimension"), 0)} *
+        10;
+    const std::int64_t height =
+        std::int64_t{DevCapsUtil::FirstOr(
+            DevCapsUtil::GetAttributeValue<std::int32_t>(sizes.front(), "y-dimension"), 0)} *
+        10;
+    // A size beyond 32 bits in micrometres is no paper of the list.
+    if ((width == 0 && height == 0) || width > kMaxMicrometres || height > kMaxMicrometres || width < 0 ||
+        height < 0) {
+        return std::nullopt;
+    }
+    return LoadedPaper(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), paperSizeList);
+}
+
+std::string FeedDirectionName(FEEDDIRECTION direction)
+{
+    return direction == FEEDDIRECTION::LongEdgeFirst ? "LongEdgeFirst" : "ShortEdgeFirst";
+}
+
+} // namespace
+
+InputBinList::InputBinList(const PaperSizeList& paperSizeList, const IppAttributeMap& attributes,
+                           Shared::LogName logType)
+{
+    const auto supported =
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaSourceSupported);
+    const std::string printerDefault = PrinterDefaultSource(attributes);
+    const auto ready =
+        DevCapsUtil::GetAttributeValue<IppAttributeMap>(attributes, IppAttributeName::MediaColReady);
+    const auto table = IppToPdcDictionary::InputBinDictionary();
+    for (const std::string& keyword : supported) {
+        const PdcOption* option = table.Find(keyword);
+        if (option == nullptr) {
+            continue;
+        }
+        std::optional<LoadedPaper> loaded;
+        if (const IppAttributeMap* collection = ReadyCollection(ready, keyword)) {
+            loaded = ReadyPaper(*collection, paperSizeList);
+        }
+        _inputBinItemList.emplace_back(
+            keyword,
+            InputBinItem(option->Name, option->IsVendor, keyword == printerDefault, option->Version, loaded));
+    }
+    Shared::DebugUtil::GetInstance().WriteTextLogs(logType, std::string(kClassName) + ".Instance",
+                                                   std::string(kClassName) + ":" +
+                                                       std::to_string(_inputBinItemList.size()));
+}
+
+void InputBinList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities,
+                          const SavedSettings* defaultDictionary)
+{
+    SetOptionElements(
+        FeatureElements::ReplaceStandardFeature(printDeviceCapabilities, FeatureName::JOBINPUTBIN),
+        defaultDictionary);
+}
+
+void InputBinList::SetOptionElements(Platform::Xml::XmlNode feature,
+                                     const SavedSettings* defaultDictionary) const
+{
+    OptionItemList<std::string> items;
+    for (const auto& [keyword, item] : _inputBinItemList) {
+        items.emplace_back(keyword,
+                           OptionStandardItem(item.PdcName, item.IsVnd, item.IsDefault, item.PdcNameVersion));
+    }
+    auto drafts = FeatureElements::DraftOptions<std::string>(
+        items, FeatureElements::SavedSetting(defaultDictionary, FeatureName::JOBINPUTBIN),
+        &InputBinList::GetInputBinNamespace);
+    for (auto& draft : drafts) {
+        if (draft.Version == 0) {
+            draft.Version.reset();
+        }
+        // The loaded paper of the first tray of that option name.
+        for (const auto& [keyword, item] : _inputBinItemList) {
+            if (item.PdcName != draft.Name) {
+                continue;
+            }
+            if (item.LoadedMediaSize.has_value()) {
+                const LoadedPaper& paper = *item.LoadedMediaSize;
+                const std::string qname = SchemaPrefix::XSD + "QName";
+                draft.Children.push_back(
+                    {PrintSchema::PRINT_TICKET_SCHEMA_V2, SchemaPrefix::PSK_V2 + "MediaSizeLoaded",
+                     "ScoredProperty", qname,
+                     (paper.IsVnd ? SchemaPrefix::QVPSK : SchemaPrefix::PSK) + *paper.PdcName});
+                draft.Children.push_back({PrintSchema::PRINT_TICKET_SCHEMA,
+                                          SchemaPrefix::PSK + "FeedDirection", "ScoredProperty", qname,
+                                          SchemaPrefix::PSK + FeedDirectionName(paper.FeedDirection)});
+            }
+            break;
+        }
+    }
+    FeatureElements::AppendOptions(feature, drafts);
+}
 
 OptionNamespace InputBinList::GetInputBinNamespace(const std::string& keyword)
 {
@@ -18,10 +169,71 @@ OptionNamespace InputBinList::GetInputBinNamespace(const std::string& keyword)
     return IppKeywordsNamespace();
 }
 
-std::vector<std::string>& InputBinList::GetUseIppAttributes(std::vector<std::string>& list)
+std::string InputBinList::GetDefaultOption(const IppAttributeMap& attributes)
 {
-    return AppendUseIppAttributes(list, {IppAttributeName::MediaSourceSupported, IppAttributeName::MediaColDefault,
-                                         IppAttributeName::MediaSource, IppAttributeName::MediaColReady});
+    const auto table = IppToPdcDictionary::InputBinDictionary();
+    const PdcOption* option = table.Find(PrinterDefaultSource(attributes));
+    return option != nullptr ? option->Name : table.Find(kTray1)->Name;
 }
 
-}  // namespace Tasks
+JobAttribute InputBinList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
+                                                 std::int32_t version)
+{
+    std::string keyword = kTray1;
+    const auto feature = printTicket.GetFeature(FeatureName::JOBINPUTBIN, PrintSchema::PRINT_TICKET_SCHEMA);
+    if (feature == nullptr) {
+        FeatureTicket::LogJobAttribute(kClassName, "NoFeature:" + FeatureName::JOBINPUTBIN);
+    } else if (const auto name =
+                   DeviceCapabilities::GetPdcOptionName(FeatureTicket::SelectedOptionName(*feature))) {
+        const auto found =
+            FeatureTicket::FindIppValue(IppToPdcDictionary::InputBinDictionary(), *name, version);
+        if (found.has_value()) {
+            keyword = *found;
+        } else {
+            FeatureTicket::LogJobAttribute(kClassName,
+                                           "UnknownOption:" + *name + "@" + std::to_string(version));
+        }
+    } else {
+        FeatureTicket::LogJobAttribute(kClassName, "NoSelectedOption:" + FeatureName::JOBINPUTBIN);
+    }
+    return {IppAttributeName::MediaSource, Platform::Ipp::IppAttributeValue::CreateKeyword(keyword)};
+}
+
+std::vector<std::string>& InputBinList::GetUseIppAttributes(std::vector<std::string>& list)
+{
+    return AppendUseIppAttributes(list,
+                                  {IppAttributeName::MediaSourceSupported, IppAttributeName::MediaColDefault,
+                                   IppAttributeName::MediaSource, IppAttributeName::MediaColReady});
+}
+
+std::int32_t InputBinList::GetPdcNameVersion(const IppAttributeMap& attributes, const std::string& pdcName)
+{
+    const auto table = IppToPdcDictionary::InputBinDictionary();
+    for (const std::string& keyword :
+         DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaSourceSupported)) {
+        const PdcOption* option = table.Find(keyword);
+        if (option != nullptr && option->Name == pdcName) {
+            return option->Version;
+        }
+    }
+    return 0;
+}
+
+bool InputBinList::IsUpdateCapabilities(const IppAttributeMap& attributes,
+                                        const Platform::Xml::XmlDocument& printDeviceCapabilities)
+{
+    if (!DevCapsUtil::ContainsAttributes(attributes, IppAttributeName::MediaSourceSupported)) {
+        return false;
+    }
+    const auto table = IppToPdcDictionary::InputBinDictionary();
+    std::vector<std::string> expected;
+    for (const std::string& keyword :
+         DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaSourceSupported)) {
+        if (const PdcOption* option = table.Find(keyword)) {
+            expected.push_back(option->Name);
+        }
+    }
+    return FeatureElements::OptionNamesDiffer(printDeviceCapabilities, FeatureName::JOBINPUTBIN, expected);
+}
+
+} // namespace Tasks

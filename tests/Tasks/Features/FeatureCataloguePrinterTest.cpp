@@ -69,7 +69,8 @@ TEST_P(FeatureCataloguePrinterTest, PatchesAValidPdcWithSoundJobAttributes)
 
     // The standard features stay; the maker's come only with the maker's attributes.
     EXPECT_EQ(documents.RootChildren().size() > baseChildren, maker);
-    EXPECT_EQ(documents.Select("/*/qvpsk:*").empty(), !maker);
+    EXPECT_EQ(documents.Select("/*/qvpsk:*[not(self::qvpsk:JobAttributesNotSupportFeatures)]").empty(),
+              !maker);
     ASSERT_EQ(documents.Select("/*/psk:PageMediaType").size(), 1u);
     EXPECT_FALSE(documents.Options("psk:PageMediaType").empty());
 

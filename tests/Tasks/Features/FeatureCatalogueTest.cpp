@@ -76,7 +76,7 @@ TEST(FeatureCatalogueTest, MakerFeaturesFollowTheBaseFeaturesInTheBuildersOrder)
 
     Strings maker;
     for (const std::string& name : documents.RootChildren()) {
-        if (name.rfind("qvpsk:", 0) == 0) {
+        if (name.rfind("qvpsk:", 0) == 0 && name != "qvpsk:JobAttributesNotSupportFeatures") {
             maker.push_back(name);
         }
     }
@@ -91,7 +91,8 @@ TEST(FeatureCatalogueTest, MakerFeaturesFollowTheBaseFeaturesInTheBuildersOrder)
                  "qvpsk:JobImproveGrayColor", "qvpsk:JobEnhanceBlackPrinting", "qvpsk:JobBrightness",
                  "qvpsk:JobContrast", "qvpsk:JobAvoidMailBoxFull"}));
     // The maker's elements are in the maker's namespace and typed.
-    for (const XmlNode& node : documents.Select("/*/qvpsk:*")) {
+    for (const XmlNode& node :
+         documents.Select("/*/qvpsk:*[not(self::qvpsk:JobAttributesNotSupportFeatures)]")) {
         EXPECT_EQ(node.NamespaceUri(), Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA) << node.NodeName();
         EXPECT_TRUE(node.GetAttribute("psf2:psftype") == "Feature" ||
                     node.GetAttribute("psf2:psftype") == "ParameterDef")
@@ -144,7 +145,8 @@ TEST(FeatureCatalogueTest, OptionsAndDefaultsOfTheOnOffFeatures)
         EXPECT_EQ(documents.Select("/*/qvpsk:JobTonerSaveMode").size(), c.Options.empty() ? 0u : 1u);
     }
     // A printer without the attribute gets no feature.
-    EXPECT_TRUE(Patched(Printer()).Select("/*/qvpsk:*").empty());
+    EXPECT_TRUE(
+        Patched(Printer()).Select("/*/qvpsk:*[not(self::qvpsk:JobAttributesNotSupportFeatures)]").empty());
 }
 
 TEST(FeatureCatalogueTest, DefaultQueriesReadOnlyTheDefaultAttribute)

@@ -15,14 +15,18 @@
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Constraints/MediaCollaboration.h"
+#include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Features/BiDirectionalList.h"
 #include "Tasks/Features/BrightnessContrast.h"
 #include "Tasks/Features/ColorModeList.h"
 #include "Tasks/Features/DensityAdjustmentList.h"
 #include "Tasks/Features/DocumentPositionAdjustment.h"
+#include "Tasks/Features/InputBinList.h"
 #include "Tasks/Features/JobAttribute.h"
 #include "Tasks/Features/MakerOptionLists.h"
 #include "Tasks/Features/MediaTypeList.h"
+#include "Tasks/Features/OutputBinList.h"
 #include "Tasks/Features/ReduceSmudgeList.h"
 #include "Tasks/Features/ReduceUnevenLinesList.h"
 #include "Tasks/Ipp/PrintSchema.h"
@@ -41,7 +45,8 @@ inline std::string Declarations()
 {
     return "xmlns:psk='" + Tasks::PrintSchema::PRINT_TICKET_SCHEMA + "' xmlns:qvpsk='" +
            Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA + "' xmlns:ns0000='" +
-           Tasks::PrintSchema::PRINT_TICKET_SCHEMA_IPP + "' xmlns:psf='" +
+           Tasks::PrintSchema::PRINT_TICKET_SCHEMA_IPP + "' xmlns:psk12='" +
+           Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V2 + "' xmlns:psf='" +
            Tasks::PrintSchema::PRINT_TICKET_FLAMEWORK + "' xmlns:psf2='" +
            Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "' xmlns:xsi='" +
            Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "'";
@@ -128,6 +133,10 @@ inline void UpdateAllFeatures(PatchedPdc& documents, const IppAttributeMap& attr
     const LogName log = LogName::NOTOUTPUT;
     XmlDocument& pdc = documents.pdc;
     Tasks::MediaTypeList(attributes, log).Update(pdc, saved);
+    const auto shared = std::make_shared<const IppAttributeMap>(attributes);
+    const Tasks::PaperSizeList paperSizeList(shared, Tasks::MediaCollaboration(shared, log), log);
+    Tasks::InputBinList(paperSizeList, attributes, log).Update(pdc, saved);
+    Tasks::OutputBinList(attributes, log).Update(pdc, saved);
     Tasks::BiDirectionalList(attributes, log).Update(pdc, saved);
     Tasks::ReduceSmudgeList(attributes, log).Update(pdc, saved);
     Tasks::DensityAdjustmentList(attributes, log).Update(pdc, saved);
@@ -149,13 +158,14 @@ inline std::shared_ptr<const Platform::Printing::CapabilitiesModel> Model(const 
 }
 
 // A ticket over the patched PDC with these psf:Feature and psf:ParameterInit
-// elements (names with the prefixes psk and qvpsk).
+// elements (names with the prefixes psk, qvpsk and ns0000).
 inline Tasks::Shared::ExtendWorkflowPrintTicket Ticket(const PatchedPdc& documents,
                                                        const std::string& content)
 {
     const std::string xml = "<psf:PrintTicket xmlns:psf='" + Tasks::PrintSchema::PRINT_TICKET_FLAMEWORK +
                             "' xmlns:psk='" + Tasks::PrintSchema::PRINT_TICKET_SCHEMA + "' xmlns:qvpsk='" +
-                            Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA + "' xmlns:xsi='" +
+                            Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA + "' xmlns:ns0000='" +
+                            Tasks::PrintSchema::PRINT_TICKET_SCHEMA_IPP + "' xmlns:xsi='" +
                             Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "' xmlns:xsd='" +
                             Tasks::PrintSchema::XMLSCHEMA + "' version='1'>" + content + "</psf:PrintTicket>";
     return Tasks::Shared::ExtendWorkflowPrintTicket(Platform::Printing::ParseTicket(Model(documents), xml));

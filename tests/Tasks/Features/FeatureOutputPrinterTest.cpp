@@ -1,0 +1,107 @@
+// Trays, output bins, quality and resolution, colour, orientation, finishing,
+// copies and collation written for every printer profile and real printer set
+// served by a real IPP printer. The expected options were read by hand from
+// each profile's attribute file.
+
+#include "FeatureTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Platform/Ipp/IppPrintDevice.h"
+#include "Tasks/Ipp/CachedAttributes.h"
+#include "common/TestEnvironment.h"
+#include "common/TestPrinter.h"
+
+namespace {
+
+using namespace Lumetra::Testing;
+using namespace Lumetra::Testing::Features;
+using Strings = std::vector<std::string>;
+
+struct Expected
+{
+    Strings InputBins;
+    Strings OutputBins;
+};
+
+// Profile file name without extension -> the options of each feature.
+const std::map<std::string, Expected>& ExpectedOptions()
+{
+    static const std::map<std::string, Expected> table = {
+        // Own profiles.
+        {"own/a4-mono-laser",
+         {{"psk:AutoSelect=false", "ns0000:Tray1=true", "qvpsk:Manual=false"}, {"ns0000:FaceDown=true"}}},
+        {"own/letter-colour-laser",
+         {{"psk:AutoSelect=false", "ns0000:Tray1=true", "ns0000:Tray2=false", "qvpsk:Manual=false"},
+          // face-down and face-up beside another bin, stacker-1 unknown: nothing.
+          {}}},
+        {"own/photo-inkjet-borderless",
+         {{"psk:AutoSelect=false", "ns0000:Tray1=true"}, {"ns0000:FaceUp=true"}}},
+        // Real sets.
+        {"real/a3-inkjet-mfp", {{"psk:AutoSelect=false", "ns0000:Tray1=true"}, {"ns0000:FaceUp=true"}}},
+        {"real/colour-laser-mfp-letter",
+         {{"psk:AutoSelect=true", "qvpsk:Manual=false", "ns0000:Tray1=false", "ns0000:Tray2=false"},
+          {"ns0000:FaceDown=true"}}},
+        {"real/colour-laser-mfp-simplex-letter",
+         {{"ns0000:Tray1=true", "qvpsk:Manual=false", "psk:AutoSelect=false"}, {"qvpsk:SFoutput=true"}}},
+        {"real/inkjet-mfp-photo-tray",
+         {{"ns0000:Tray1=true", "psk:AutoSelect=false"}, {"ns0000:FaceUp=true"}}},
+        {"real/mono-laser-mfp-a4-two-bins",
+         {{"psk:AutoSelect=false", "ns0000:MPTray=false", "ns0000:Tray1=true"}, {"qvpsk:SFoutput=true"}}},
+        {"real/mono-laser-mfp-a4",
+         {{"psk:AutoSelect=false", "qvpsk:Manual=false", "ns0000:Tray1=true"}, {"ns0000:FaceDown=true"}}},
+        {"real/photo-inkjet-borderless",
+         {{"psk:AutoSelect=false", "ns0000:Tray1=true"}, {"ns0000:FaceUp=true"}}},
+    };
+    return table;
+}
+
+class FeatureOutputPrinterTest : public ::testing::TestWithParam<std::filesystem::path>
+{
+};
+
+TEST_P(FeatureOutputPrinterTest, WritesTheProfilesOptions)
+{
+    TestPrinter printer(GetParam());
+    const Platform::Ipp::IppPrintDevice device(printer.Uri());
+    const Tasks::CachedAttributes cache(device, LogName::NOTOUTPUT);
+    ASSERT_NE(cache.GetCachedAttributes(), nullptr);
+    const IppAttributeMap& attributes = *cache.GetCachedAttributes();
+    PatchedPdc documents = BasePdc(Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));
+    UpdateAllFeatures(documents, attributes, nullptr, true, false);
+
+    const bool isOwnProfile = GetParam().parent_path() == FixturesDir() / "printers";
+    const std::string key = (isOwnProfile ? "own/" : "real/") + GetParam().stem().string();
+    const auto expected = ExpectedOptions().find(key);
+    ASSERT_NE(expected, ExpectedOptions().end()) << key;
+    EXPECT_EQ(documents.Options("psk:JobInputBin"), expected->second.InputBins);
+    EXPECT_EQ(documents.Options("psk:JobOutputBin"), expected->second.OutputBins);
+    for (const char* feature : {"psk:JobInputBin", "psk:JobOutputBin"}) {
+        EXPECT_EQ(documents.Select(std::string("/*/") + feature).size(), 1u) << feature;
+    }
+    // The PDC just written matches the printer it was written for.
+    EXPECT_FALSE(Tasks::InputBinList::IsUpdateCapabilities(attributes, documents.pdc));
+    if (!expected->second.OutputBins.empty()) {
+        EXPECT_FALSE(Tasks::OutputBinList::IsUpdateCapabilities(attributes, documents.pdc));
+    }
+
+    // The default ticket sends the default tray.
+    auto ticket =
+        Tasks::Shared::ExtendWorkflowPrintTicket(Platform::Printing::CreateDefaultTicket(Model(documents)));
+    EXPECT_EQ(
+        Describe(Tasks::InputBinList::GetCustomJobAttribute(ticket, 0)).rfind("media-source Keyword ", 0),
+        0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnProfiles, FeatureOutputPrinterTest,
+                         ::testing::ValuesIn(TestPrinter::OwnProfiles()), ProfileTestName);
+INSTANTIATE_TEST_SUITE_P(RealPrinters, FeatureOutputPrinterTest,
+                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FeatureOutputPrinterTest);
+
+} // namespace
