@@ -27,36 +27,73 @@ struct Expected
 {
     Strings InputBins;
     Strings OutputBins;
+    Strings Qualities;
+    Strings Resolutions;
 };
 
-// Profile file name without extension -> the options of each feature.
+// Profile file name without extension -> the options of each feature. The test
+// printer offers PWG raster and no PDF, so the resolutions are those of
+// "pwg-raster-document-resolution-supported".
 const std::map<std::string, Expected>& ExpectedOptions()
 {
     static const std::map<std::string, Expected> table = {
         // Own profiles.
         {"own/a4-mono-laser",
-         {{"psk:AutoSelect=false", "ns0000:Tray1=true", "qvpsk:Manual=false"}, {"ns0000:FaceDown=true"}}},
+         {{"psk:AutoSelect=false", "ns0000:Tray1=true", "qvpsk:Manual=false"},
+          {"ns0000:FaceDown=true"},
+          {"psk:Normal=true", "psk:High=false"},
+          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"}}},
         {"own/letter-colour-laser",
          {{"psk:AutoSelect=false", "ns0000:Tray1=true", "ns0000:Tray2=false", "qvpsk:Manual=false"},
           // face-down and face-up beside another bin, stacker-1 unknown: nothing.
-          {}}},
+          {},
+          {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
+          {"ns0000:DPI600x600=true"}}},
         {"own/photo-inkjet-borderless",
-         {{"psk:AutoSelect=false", "ns0000:Tray1=true"}, {"ns0000:FaceUp=true"}}},
+         {{"psk:AutoSelect=false", "ns0000:Tray1=true"},
+          {"ns0000:FaceUp=true"},
+          {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
+          // 360, 720 and 5760x1440 have no option.
+          {}}},
         // Real sets.
-        {"real/a3-inkjet-mfp", {{"psk:AutoSelect=false", "ns0000:Tray1=true"}, {"ns0000:FaceUp=true"}}},
+        {"real/a3-inkjet-mfp",
+         {{"psk:AutoSelect=false", "ns0000:Tray1=true"},
+          {"ns0000:FaceUp=true"},
+          {"psk:Normal=true", "psk:High=false"},
+          {"ns0000:DPI300x300=true"}}},
         {"real/colour-laser-mfp-letter",
          {{"psk:AutoSelect=true", "qvpsk:Manual=false", "ns0000:Tray1=false", "ns0000:Tray2=false"},
-          {"ns0000:FaceDown=true"}}},
+          {"ns0000:FaceDown=true"},
+          {"psk:Normal=true", "psk:Draft=false"},
+          // No raster resolutions reported.
+          {}}},
         {"real/colour-laser-mfp-simplex-letter",
-         {{"ns0000:Tray1=true", "qvpsk:Manual=false", "psk:AutoSelect=false"}, {"qvpsk:SFoutput=true"}}},
+         {{"ns0000:Tray1=true", "qvpsk:Manual=false", "psk:AutoSelect=false"},
+          {"qvpsk:SFoutput=true"},
+          {"psk:Normal=true"},
+          {}}},
         {"real/inkjet-mfp-photo-tray",
-         {{"ns0000:Tray1=true", "psk:AutoSelect=false"}, {"ns0000:FaceUp=true"}}},
+         {{"ns0000:Tray1=true", "psk:AutoSelect=false"},
+          {"ns0000:FaceUp=true"},
+          {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
+          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"}}},
         {"real/mono-laser-mfp-a4-two-bins",
-         {{"psk:AutoSelect=false", "ns0000:MPTray=false", "ns0000:Tray1=true"}, {"qvpsk:SFoutput=true"}}},
+         {{"psk:AutoSelect=false", "ns0000:MPTray=false", "ns0000:Tray1=true"},
+          // face-down beside the top bin is left out.
+          {"qvpsk:SFoutput=true"},
+          {"psk:Normal=true"},
+          {"ns0000:DPI600x600=true"}}},
         {"real/mono-laser-mfp-a4",
-         {{"psk:AutoSelect=false", "qvpsk:Manual=false", "ns0000:Tray1=true"}, {"ns0000:FaceDown=true"}}},
+         {{"psk:AutoSelect=false", "qvpsk:Manual=false", "ns0000:Tray1=true"},
+          {"ns0000:FaceDown=true"},
+          // Normal only with two resolutions: a quality per resolution.
+          {"psk:Draft=false", "psk:Normal=true"},
+          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"}}},
         {"real/photo-inkjet-borderless",
-         {{"psk:AutoSelect=false", "ns0000:Tray1=true"}, {"ns0000:FaceUp=true"}}},
+         {{"psk:AutoSelect=false", "ns0000:Tray1=true"},
+          {"ns0000:FaceUp=true"},
+          {"psk:Normal=true", "psk:High=false"},
+          {}}},
     };
     return table;
 }
@@ -81,7 +118,10 @@ TEST_P(FeatureOutputPrinterTest, WritesTheProfilesOptions)
     ASSERT_NE(expected, ExpectedOptions().end()) << key;
     EXPECT_EQ(documents.Options("psk:JobInputBin"), expected->second.InputBins);
     EXPECT_EQ(documents.Options("psk:JobOutputBin"), expected->second.OutputBins);
-    for (const char* feature : {"psk:JobInputBin", "psk:JobOutputBin"}) {
+    EXPECT_EQ(documents.Options("psk:PageOutputQuality"), expected->second.Qualities);
+    EXPECT_EQ(documents.Options("psk:PageResolution"), expected->second.Resolutions);
+    for (const char* feature :
+         {"psk:JobInputBin", "psk:JobOutputBin", "psk:PageOutputQuality", "psk:PageResolution"}) {
         EXPECT_EQ(documents.Select(std::string("/*/") + feature).size(), 1u) << feature;
     }
     // The PDC just written matches the printer it was written for.

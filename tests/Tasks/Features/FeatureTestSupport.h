@@ -27,6 +27,7 @@
 #include "Tasks/Features/MakerOptionLists.h"
 #include "Tasks/Features/MediaTypeList.h"
 #include "Tasks/Features/OutputBinList.h"
+#include "Tasks/Features/PrintQualityResolutionList.h"
 #include "Tasks/Features/ReduceSmudgeList.h"
 #include "Tasks/Features/ReduceUnevenLinesList.h"
 #include "Tasks/Ipp/PrintSchema.h"
@@ -137,6 +138,7 @@ inline void UpdateAllFeatures(PatchedPdc& documents, const IppAttributeMap& attr
     const Tasks::PaperSizeList paperSizeList(shared, Tasks::MediaCollaboration(shared, log), log);
     Tasks::InputBinList(paperSizeList, attributes, log).Update(pdc, saved);
     Tasks::OutputBinList(attributes, log).Update(pdc, saved);
+    Tasks::PrintQualityResolutionList(attributes, log).Update(pdc, saved);
     Tasks::BiDirectionalList(attributes, log).Update(pdc, saved);
     Tasks::ReduceSmudgeList(attributes, log).Update(pdc, saved);
     Tasks::DensityAdjustmentList(attributes, log).Update(pdc, saved);
