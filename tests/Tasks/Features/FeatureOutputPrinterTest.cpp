@@ -29,6 +29,8 @@ struct Expected
     Strings OutputBins;
     Strings Qualities;
     Strings Resolutions;
+    Strings Colours;
+    Strings Orientations;
 };
 
 // Profile file name without extension -> the options of each feature. The test
@@ -42,58 +44,83 @@ const std::map<std::string, Expected>& ExpectedOptions()
          {{"psk:AutoSelect=false", "ns0000:Tray1=true", "qvpsk:Manual=false"},
           {"ns0000:FaceDown=true"},
           {"psk:Normal=true", "psk:High=false"},
-          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"}}},
+          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"},
+          {"psk:Monochrome=true"},
+          {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"own/letter-colour-laser",
          {{"psk:AutoSelect=false", "ns0000:Tray1=true", "ns0000:Tray2=false", "qvpsk:Manual=false"},
           // face-down and face-up beside another bin, stacker-1 unknown: nothing.
           {},
           {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
-          {"ns0000:DPI600x600=true"}}},
+          {"ns0000:DPI600x600=true"},
+          {// The default "auto" is no option.
+           "psk:Color=false", "psk:Monochrome=false"},
+          {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"own/photo-inkjet-borderless",
          {{"psk:AutoSelect=false", "ns0000:Tray1=true"},
           {"ns0000:FaceUp=true"},
           {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
           // 360, 720 and 5760x1440 have no option.
-          {}}},
+          {},
+          {// Borderless: an inkjet printer.
+           "psk:Color=true", "psk:Grayscale=false"},
+          {"psk:Portrait=true", "psk:Landscape=false"}}},
         // Real sets.
         {"real/a3-inkjet-mfp",
          {{"psk:AutoSelect=false", "ns0000:Tray1=true"},
           {"ns0000:FaceUp=true"},
           {"psk:Normal=true", "psk:High=false"},
-          {"ns0000:DPI300x300=true"}}},
+          {"ns0000:DPI300x300=true"},
+          // Without a media-col-database no size is borderless: not an inkjet model.
+          {"psk:Color=true", "psk:Monochrome=false"},
+          {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"real/colour-laser-mfp-letter",
          {{"psk:AutoSelect=true", "qvpsk:Manual=false", "ns0000:Tray1=false", "ns0000:Tray2=false"},
           {"ns0000:FaceDown=true"},
           {"psk:Normal=true", "psk:Draft=false"},
           // No raster resolutions reported.
-          {}}},
+          {},
+          {"psk:Color=true", "psk:Monochrome=false"},
+          {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"real/colour-laser-mfp-simplex-letter",
          {{"ns0000:Tray1=true", "qvpsk:Manual=false", "psk:AutoSelect=false"},
           {"qvpsk:SFoutput=true"},
           {"psk:Normal=true"},
-          {}}},
+          {},
+          {"psk:Color=true", "psk:Monochrome=false"},
+          {"psk:Portrait=true"}}},
         {"real/inkjet-mfp-photo-tray",
          {{"ns0000:Tray1=true", "psk:AutoSelect=false"},
           {"ns0000:FaceUp=true"},
           {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
-          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"}}},
+          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"},
+          // Without a media-col-database no size is borderless: not an inkjet model.
+          {"psk:Monochrome=false", "psk:Color=false"},
+          {"psk:Portrait=true"}}},
         {"real/mono-laser-mfp-a4-two-bins",
          {{"psk:AutoSelect=false", "ns0000:MPTray=false", "ns0000:Tray1=true"},
           // face-down beside the top bin is left out.
           {"qvpsk:SFoutput=true"},
           {"psk:Normal=true"},
-          {"ns0000:DPI600x600=true"}}},
+          {"ns0000:DPI600x600=true"},
+          {"psk:Monochrome=true"},
+          {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"real/mono-laser-mfp-a4",
          {{"psk:AutoSelect=false", "qvpsk:Manual=false", "ns0000:Tray1=true"},
           {"ns0000:FaceDown=true"},
           // Normal only with two resolutions: a quality per resolution.
           {"psk:Draft=false", "psk:Normal=true"},
-          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"}}},
+          {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"},
+          {"psk:Monochrome=true"},
+          {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"real/photo-inkjet-borderless",
          {{"psk:AutoSelect=false", "ns0000:Tray1=true"},
           {"ns0000:FaceUp=true"},
           {"psk:Normal=true", "psk:High=false"},
-          {}}},
+          {},
+          // Without a media-col-database no size is borderless: not an inkjet model.
+          {"psk:Color=false", "psk:Monochrome=false"},
+          {"psk:Portrait=true"}}},
     };
     return table;
 }
@@ -120,8 +147,10 @@ TEST_P(FeatureOutputPrinterTest, WritesTheProfilesOptions)
     EXPECT_EQ(documents.Options("psk:JobOutputBin"), expected->second.OutputBins);
     EXPECT_EQ(documents.Options("psk:PageOutputQuality"), expected->second.Qualities);
     EXPECT_EQ(documents.Options("psk:PageResolution"), expected->second.Resolutions);
-    for (const char* feature :
-         {"psk:JobInputBin", "psk:JobOutputBin", "psk:PageOutputQuality", "psk:PageResolution"}) {
+    EXPECT_EQ(documents.Options("psk:PageOutputColor"), expected->second.Colours);
+    EXPECT_EQ(documents.Options("psk:PageOrientation"), expected->second.Orientations);
+    for (const char* feature : {"psk:JobInputBin", "psk:JobOutputBin", "psk:PageOutputQuality",
+                                "psk:PageResolution", "psk:PageOutputColor", "psk:PageOrientation"}) {
         EXPECT_EQ(documents.Select(std::string("/*/") + feature).size(), 1u) << feature;
     }
     // The PDC just written matches the printer it was written for.

@@ -26,7 +26,9 @@
 #include "Tasks/Features/JobAttribute.h"
 #include "Tasks/Features/MakerOptionLists.h"
 #include "Tasks/Features/MediaTypeList.h"
+#include "Tasks/Features/OrientationList.h"
 #include "Tasks/Features/OutputBinList.h"
+#include "Tasks/Features/OutputColorList.h"
 #include "Tasks/Features/PrintQualityResolutionList.h"
 #include "Tasks/Features/ReduceSmudgeList.h"
 #include "Tasks/Features/ReduceUnevenLinesList.h"
@@ -139,6 +141,11 @@ inline void UpdateAllFeatures(PatchedPdc& documents, const IppAttributeMap& attr
     Tasks::InputBinList(paperSizeList, attributes, log).Update(pdc, saved);
     Tasks::OutputBinList(attributes, log).Update(pdc, saved);
     Tasks::PrintQualityResolutionList(attributes, log).Update(pdc, saved);
+    const bool isBorderless = paperSizeList.IsSupportBorderless();
+    Tasks::OutputColorList(attributes, isBorderless, log).Update(pdc, saved);
+    if (pdc.SelectSingleNodeNS("//psk:PageOrientation/*", Declarations())) {
+        Tasks::OrientationList(attributes, log).Update(pdc, saved);
+    }
     Tasks::BiDirectionalList(attributes, log).Update(pdc, saved);
     Tasks::ReduceSmudgeList(attributes, log).Update(pdc, saved);
     Tasks::DensityAdjustmentList(attributes, log).Update(pdc, saved);
