@@ -149,6 +149,13 @@ TEST_P(FeatureOutputPrinterTest, WritesTheProfilesOptions)
     EXPECT_EQ(documents.Options("psk:PageResolution"), expected->second.Resolutions);
     EXPECT_EQ(documents.Options("psk:PageOutputColor"), expected->second.Colours);
     EXPECT_EQ(documents.Options("psk:PageOrientation"), expected->second.Orientations);
+    // Of all profiles only the own colour laser staples ("finishings-supported"
+    // 3,4,20,...); none reports a jog offset (14), so no offset feature anywhere.
+    EXPECT_EQ(
+        documents.Options("psk:JobStapleAllDocuments"),
+        (key == "own/letter-colour-laser" ? Strings{"psk:None=true", "ns0000:Staple=false"} : Strings{}));
+    EXPECT_TRUE(documents.Select("/*/psk:JobStapleAllDocuments").size() <= 1u);
+    EXPECT_TRUE(documents.Select("/*/psk:JobBindAllDocuments").empty());
     for (const char* feature : {"psk:JobInputBin", "psk:JobOutputBin", "psk:PageOutputQuality",
                                 "psk:PageResolution", "psk:PageOutputColor", "psk:PageOrientation"}) {
         EXPECT_EQ(documents.Select(std::string("/*/") + feature).size(), 1u) << feature;

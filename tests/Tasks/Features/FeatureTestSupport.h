@@ -26,12 +26,14 @@
 #include "Tasks/Features/JobAttribute.h"
 #include "Tasks/Features/MakerOptionLists.h"
 #include "Tasks/Features/MediaTypeList.h"
+#include "Tasks/Features/OffsetList.h"
 #include "Tasks/Features/OrientationList.h"
 #include "Tasks/Features/OutputBinList.h"
 #include "Tasks/Features/OutputColorList.h"
 #include "Tasks/Features/PrintQualityResolutionList.h"
 #include "Tasks/Features/ReduceSmudgeList.h"
 #include "Tasks/Features/ReduceUnevenLinesList.h"
+#include "Tasks/Features/StapleList.h"
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Shared/ExtendWorkflowPrintTicket.h"
 
@@ -146,6 +148,8 @@ inline void UpdateAllFeatures(PatchedPdc& documents, const IppAttributeMap& attr
     if (pdc.SelectSingleNodeNS("//psk:PageOrientation/*", Declarations())) {
         Tasks::OrientationList(attributes, log).Update(pdc, saved);
     }
+    Tasks::OffsetList(attributes, log).Update(pdc, saved);
+    Tasks::StapleList(attributes, log).Update(pdc, saved);
     Tasks::BiDirectionalList(attributes, log).Update(pdc, saved);
     Tasks::ReduceSmudgeList(attributes, log).Update(pdc, saved);
     Tasks::DensityAdjustmentList(attributes, log).Update(pdc, saved);
