@@ -67,10 +67,14 @@ TEST_P(FeatureCataloguePrinterTest, PatchesAValidPdcWithSoundJobAttributes)
         Offers(attributes, "media-supported", "iso_a3") || Offers(attributes, "media-supported", "tabloid");
     UpdateAllFeatures(documents, attributes, nullptr, isMmModel, isA3Model);
 
-    // The standard features stay; the maker's come only with the maker's attributes.
-    EXPECT_EQ(documents.RootChildren().size() > baseChildren, maker);
-    EXPECT_EQ(documents.Select("/*/qvpsk:*[not(self::qvpsk:JobAttributesNotSupportFeatures)]").empty(),
-              !maker);
+    // The standard features stay; the maker's come only with the maker's
+    // attributes (the markers and the blank-page property come with every printer).
+    const std::size_t general =
+        documents
+            .Select("/*/qvpsk:JobAttributesNotSupportFeatures | /*/qvpsk:DocumentInsertBlankPageRequired")
+            .size();
+    EXPECT_EQ(documents.RootChildren().size() > baseChildren + general, maker);
+    EXPECT_EQ(documents.Select(kMakerFeatures).empty(), !maker);
     ASSERT_EQ(documents.Select("/*/psk:PageMediaType").size(), 1u);
     EXPECT_FALSE(documents.Options("psk:PageMediaType").empty());
 

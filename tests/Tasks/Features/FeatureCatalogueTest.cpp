@@ -76,7 +76,8 @@ TEST(FeatureCatalogueTest, MakerFeaturesFollowTheBaseFeaturesInTheBuildersOrder)
 
     Strings maker;
     for (const std::string& name : documents.RootChildren()) {
-        if (name.rfind("qvpsk:", 0) == 0 && name != "qvpsk:JobAttributesNotSupportFeatures") {
+        if (name.rfind("qvpsk:", 0) == 0 && name != "qvpsk:JobAttributesNotSupportFeatures" &&
+            name != "qvpsk:DocumentInsertBlankPageRequired") {
             maker.push_back(name);
         }
     }
@@ -91,8 +92,7 @@ TEST(FeatureCatalogueTest, MakerFeaturesFollowTheBaseFeaturesInTheBuildersOrder)
                  "qvpsk:JobImproveGrayColor", "qvpsk:JobEnhanceBlackPrinting", "qvpsk:JobBrightness",
                  "qvpsk:JobContrast", "qvpsk:JobAvoidMailBoxFull"}));
     // The maker's elements are in the maker's namespace and typed.
-    for (const XmlNode& node :
-         documents.Select("/*/qvpsk:*[not(self::qvpsk:JobAttributesNotSupportFeatures)]")) {
+    for (const XmlNode& node : documents.Select(kMakerFeatures)) {
         EXPECT_EQ(node.NamespaceUri(), Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA) << node.NodeName();
         EXPECT_TRUE(node.GetAttribute("psf2:psftype") == "Feature" ||
                     node.GetAttribute("psf2:psftype") == "ParameterDef")
@@ -145,8 +145,7 @@ TEST(FeatureCatalogueTest, OptionsAndDefaultsOfTheOnOffFeatures)
         EXPECT_EQ(documents.Select("/*/qvpsk:JobTonerSaveMode").size(), c.Options.empty() ? 0u : 1u);
     }
     // A printer without the attribute gets no feature.
-    EXPECT_TRUE(
-        Patched(Printer()).Select("/*/qvpsk:*[not(self::qvpsk:JobAttributesNotSupportFeatures)]").empty());
+    EXPECT_TRUE(Patched(Printer()).Select(kMakerFeatures).empty());
 }
 
 TEST(FeatureCatalogueTest, DefaultQueriesReadOnlyTheDefaultAttribute)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Platform/Ipp/IppPrintDevice.h"
@@ -149,6 +150,35 @@ TEST_P(FeatureOutputPrinterTest, WritesTheProfilesOptions)
     EXPECT_EQ(documents.Options("psk:PageResolution"), expected->second.Resolutions);
     EXPECT_EQ(documents.Options("psk:PageOutputColor"), expected->second.Colours);
     EXPECT_EQ(documents.Options("psk:PageOrientation"), expected->second.Orientations);
+    // "copies-supported", "job-pages-per-set-supported", "multiple-document-handling-default".
+    const std::map<std::string, std::tuple<const char*, const char*, const char*>> copies = {
+        {"own/a4-mono-laser", {"999", "false", "c"}},
+        {"own/letter-colour-laser", {"9999", "false", "c"}},
+        {"own/photo-inkjet-borderless", {"99", "true", "u"}},
+        {"real/a3-inkjet-mfp", {"99", "true", "u"}},
+        {"real/colour-laser-mfp-letter", {"999", "true", "-"}},
+        {"real/colour-laser-mfp-simplex-letter", {"255", "true", "u"}},
+        {"real/inkjet-mfp-photo-tray", {"99", "true", "u"}},
+        {"real/mono-laser-mfp-a4-two-bins", {"999", "true", "c"}},
+        {"real/mono-laser-mfp-a4", {"999", "false", "c"}},
+        {"real/photo-inkjet-borderless", {"99", "true", "u"}},
+    };
+    const auto& [maximum, blankPage, collate] = copies.at(key);
+    EXPECT_EQ(documents.Text("/*/psk:JobCopiesAllDocuments/psf:MaxValue"), maximum);
+    EXPECT_EQ(documents.Text("/*/qvpsk:DocumentInsertBlankPageRequired"), blankPage);
+    const std::string uncollated = std::string("psk:Uncollated=") + (*collate == 'u' ? "true" : "false");
+    const std::string collated = std::string("psk:Collated=") + (*collate == 'c' ? "true" : "false");
+    EXPECT_EQ(documents.Options("psk:DocumentCollate"), (Strings{uncollated, collated}));
+    // Collated copies of a PWG raster job carry their set size where the printer takes it.
+    auto copied = Ticket(documents, Level("psk:JobCopiesAllDocuments", 3) +
+                                        Select("psk:DocumentCollate", "psk:Collated"));
+    EXPECT_EQ(Tasks::CopyCollateList::ShouldSendJobPagesPerSet(attributes, copied, "image/pwg-raster"),
+              std::string(blankPage) == "false");
+    EXPECT_FALSE(Tasks::CopyCollateList::ShouldSendJobPagesPerSet(attributes, copied, "application/pdf"));
+    const auto sent = Tasks::CopyCollateList::GetCustomJobAttribute(copied, "application/pdf", false);
+    EXPECT_EQ(Describe(sent.at(0)), "copies Integer 3");
+    EXPECT_EQ(Describe(sent.at(1)), "multiple-document-handling Keyword separate-documents-collated-copies");
+
     // Of all profiles only the own colour laser staples ("finishings-supported"
     // 3,4,20,...); none reports a jog offset (14), so no offset feature anywhere.
     EXPECT_EQ(

@@ -20,6 +20,7 @@
 #include "Tasks/Features/BiDirectionalList.h"
 #include "Tasks/Features/BrightnessContrast.h"
 #include "Tasks/Features/ColorModeList.h"
+#include "Tasks/Features/CopyCollateList.h"
 #include "Tasks/Features/DensityAdjustmentList.h"
 #include "Tasks/Features/DocumentPositionAdjustment.h"
 #include "Tasks/Features/InputBinList.h"
@@ -56,6 +57,11 @@ inline std::string Declarations()
            Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "' xmlns:xsi='" +
            Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "'";
 }
+
+// The maker's elements under the document element that are no feature of the
+// maker: the not-supported markers and the blank-page property.
+inline const std::string kMakerFeatures = "/*/qvpsk:*[not(self::qvpsk:JobAttributesNotSupportFeatures or "
+                                          "self::qvpsk:DocumentInsertBlankPageRequired)]";
 
 // The documents of a printer as the PDC builder patches them.
 struct PatchedPdc
@@ -145,6 +151,7 @@ inline void UpdateAllFeatures(PatchedPdc& documents, const IppAttributeMap& attr
     Tasks::PrintQualityResolutionList(attributes, log).Update(pdc, saved);
     const bool isBorderless = paperSizeList.IsSupportBorderless();
     Tasks::OutputColorList(attributes, isBorderless, log).Update(pdc, saved);
+    Tasks::CopyCollateList(attributes, !isBorderless, log).Update(pdc, saved);
     if (pdc.SelectSingleNodeNS("//psk:PageOrientation/*", Declarations())) {
         Tasks::OrientationList(attributes, log).Update(pdc, saved);
     }
