@@ -26,9 +26,9 @@ IppAttributeMap Ready(const std::string& source, const IppAttributeMap& size)
 }
 
 // An A4 and letter printer with one media type, plus the given attributes.
-IppAttributeMap Printer(std::initializer_list<IppAttributeMap::value_type> extra = {})
+IppAttributeMap Printer(const IppAttributeMap& extra = {})
 {
-    IppAttributeMap attributes{
+    IppAttributeMap attributes = A4Printer({
         {"media-supported", V::CreateKeywordArray({"iso_a4_210x297mm", "na_letter_8.5x11in"})},
         {"media-default", V::CreateKeyword("iso_a4_210x297mm")},
         {"media-size-supported", V::CreateCollectionArray({Size(21000, 29700), Size(21590, 27940)})},
@@ -39,8 +39,7 @@ IppAttributeMap Printer(std::initializer_list<IppAttributeMap::value_type> extra
                                V::CreateCollection(IppAttributeMap{
                                    {"media-source-feed-direction", V::CreateKeyword("short-edge-first")}})}},
               IppAttributeMap{{"media-size", V::CreateCollection(Size(21590, 27940))}}})},
-        {"media-type-supported", V::CreateKeywordArray({"stationery"})},
-    };
+    });
     for (const auto& [name, value] : extra) {
         attributes.insert_or_assign(name, value);
     }
@@ -49,9 +48,7 @@ IppAttributeMap Printer(std::initializer_list<IppAttributeMap::value_type> extra
 
 PatchedPdc Patched(const IppAttributeMap& attributes, const SavedSettings* saved = nullptr)
 {
-    PatchedPdc documents = BasePdc(attributes);
-    UpdateAllFeatures(documents, attributes, saved, true, false);
-    return documents;
+    return PatchedPrinter(attributes, saved);
 }
 
 const IppAttributeMap& TrayPrinter()

@@ -16,17 +16,11 @@ using namespace Lumetra::Testing::Features;
 using V = IppAttributeValue;
 using Strings = std::vector<std::string>;
 
-IppAttributeMap Printer(std::initializer_list<IppAttributeMap::value_type> extra)
+// A printer with portrait and landscape unless the attributes say otherwise.
+IppAttributeMap Printer(IppAttributeMap extra)
 {
-    IppAttributeMap attributes{
-        {"media-supported", V::CreateKeywordArray({"iso_a4_210x297mm"})},
-        {"media-type-supported", V::CreateKeywordArray({"stationery"})},
-        {"orientation-requested-supported", V::CreateEnumArray({3, 4})},
-    };
-    for (const auto& [name, value] : extra) {
-        attributes.insert_or_assign(name, value);
-    }
-    return attributes;
+    extra.emplace("orientation-requested-supported", V::CreateEnumArray({3, 4}));
+    return A4Printer(extra);
 }
 
 // The base PDC with the colour feature written for an inkjet or other printer.

@@ -17,16 +17,9 @@ using Tasks::CopyCollateList;
 using V = IppAttributeValue;
 using Strings = std::vector<std::string>;
 
-IppAttributeMap Printer(std::initializer_list<IppAttributeMap::value_type> extra)
+IppAttributeMap Printer(const IppAttributeMap& extra)
 {
-    IppAttributeMap attributes{
-        {"media-supported", V::CreateKeywordArray({"iso_a4_210x297mm"})},
-        {"media-type-supported", V::CreateKeywordArray({"stationery"})},
-    };
-    for (const auto& [name, value] : extra) {
-        attributes.insert_or_assign(name, value);
-    }
-    return attributes;
+    return A4Printer(extra);
 }
 
 PatchedPdc Copied(const IppAttributeMap& attributes, bool isLaserModel, const SavedSettings* saved = nullptr)

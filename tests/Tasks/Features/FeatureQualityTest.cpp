@@ -27,23 +27,14 @@ V Resolutions(std::initializer_list<std::pair<int, int>> values)
     return V::CreateResolutionArray(resolutions);
 }
 
-IppAttributeMap Printer(std::initializer_list<IppAttributeMap::value_type> extra)
+IppAttributeMap Printer(const IppAttributeMap& extra)
 {
-    IppAttributeMap attributes{
-        {"media-supported", V::CreateKeywordArray({"iso_a4_210x297mm"})},
-        {"media-type-supported", V::CreateKeywordArray({"stationery"})},
-    };
-    for (const auto& [name, value] : extra) {
-        attributes.insert_or_assign(name, value);
-    }
-    return attributes;
+    return A4Printer(extra);
 }
 
 PatchedPdc Patched(const IppAttributeMap& attributes, const SavedSettings* saved = nullptr)
 {
-    PatchedPdc documents = BasePdc(attributes);
-    UpdateAllFeatures(documents, attributes, saved, true, false);
-    return documents;
+    return PatchedPrinter(attributes, saved);
 }
 
 TEST(FeatureQualityTest, QualitiesAndResolutionsOfThePrinter)

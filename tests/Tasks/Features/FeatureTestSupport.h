@@ -172,6 +172,28 @@ inline void UpdateAllFeatures(PatchedPdc& documents, const IppAttributeMap& attr
     Tasks::AvoidMailBoxFullList(attributes, log).Update(pdc, saved);
 }
 
+// A small A4 printer with one media type; the given attributes are added or
+// replace its own.
+inline IppAttributeMap A4Printer(const IppAttributeMap& extra)
+{
+    IppAttributeMap attributes{
+        {"media-supported", IppAttributeValue::CreateKeywordArray({"iso_a4_210x297mm"})},
+        {"media-type-supported", IppAttributeValue::CreateKeywordArray({"stationery"})},
+    };
+    for (const auto& [name, value] : extra) {
+        attributes.insert_or_assign(name, value);
+    }
+    return attributes;
+}
+
+// The printer's base PDC with every feature written (millimetre model, no A3).
+inline PatchedPdc PatchedPrinter(const IppAttributeMap& attributes, const SavedSettings* saved = nullptr)
+{
+    PatchedPdc documents = BasePdc(attributes);
+    UpdateAllFeatures(documents, attributes, saved, true, false);
+    return documents;
+}
+
 inline std::shared_ptr<const Platform::Printing::CapabilitiesModel> Model(const PatchedPdc& documents)
 {
     return Platform::Printing::LoadCapabilities(documents.pdc, &documents.pdr);
