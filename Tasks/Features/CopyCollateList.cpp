@@ -99,15 +99,8 @@ CopyCollateList::CopyCollateList(const IppAttributeMap& attributes, bool isLaser
 void CopyCollateList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities,
                              const SavedSettings* defaultDictionary)
 {
-    const std::string declarations = "xmlns:psk='" + PrintSchema::PRINT_TICKET_SCHEMA + "' xmlns:psf2='" +
-                                     PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "'";
-    const Platform::Xml::XmlNode copies = DevCapsUtil::GetFeatureBaseNode(
-        printDeviceCapabilities, "//psk:JobCopiesAllDocuments//*", declarations);
-    if (!copies) {
-        throw std::runtime_error(
-            "CopyCollateList.Update: the device capabilities have no psk:JobCopiesAllDocuments "
-            "parameter with properties to refill");
-    }
+    const Platform::Xml::XmlNode copies = FeatureElements::RefillSystemFeature(
+        printDeviceCapabilities, FeatureName::JOBCOPIESALLDOCUMENTS, std::string(kClassName) + ".Update");
     SetCopiesOptionElements(copies, defaultDictionary);
     SetCollateOptionElements(
         FeatureElements::ReplaceStandardFeature(printDeviceCapabilities, FeatureName::DOCUMENTCOLLATE),

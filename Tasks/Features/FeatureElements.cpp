@@ -1,10 +1,12 @@
 #include "Tasks/Features/FeatureElements.h"
 
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Ipp/SchemaPrefix.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Tasks::FeatureElements {
 
@@ -77,6 +79,19 @@ XmlNode ReplaceStandardFeature(XmlDocument& pdc, const std::string& keyword)
     feature = pdc.CreateElementNS(PrintSchema::PRINT_TICKET_SCHEMA, SchemaPrefix::PSK + keyword);
     SetPsfType(feature, "Feature");
     return pdc.DocumentElement().AppendChild(feature);
+}
+
+XmlNode RefillSystemFeature(XmlDocument& pdc, const std::string& keyword, const std::string& caller)
+{
+    const std::string declarations =
+        StandardDeclarations() + " xmlns:psf2='" + PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "'";
+    const XmlNode feature =
+        DevCapsUtil::GetFeatureBaseNode(pdc, StandardFeatureXPath(keyword) + "//*", declarations);
+    if (!feature) {
+        throw std::runtime_error(caller + ": the device capabilities have no psk:" + keyword +
+                                 " with children to refill");
+    }
+    return feature;
 }
 
 void RemoveStandardFeature(XmlDocument& pdc, const std::string& keyword)

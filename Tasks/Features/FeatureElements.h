@@ -113,6 +113,12 @@ void AppendMakerOptionFeature(Platform::Xml::XmlNode parent, const std::string& 
 // never ends with the feature twice.
 Platform::Xml::XmlNode ReplaceStandardFeature(Platform::Xml::XmlDocument& pdc, const std::string& keyword);
 
+// The system's "psk:<keyword>" emptied of its children, ready to be refilled;
+// std::runtime_error naming the caller when the document has none with
+// children (the document is then unchanged).
+Platform::Xml::XmlNode RefillSystemFeature(Platform::Xml::XmlDocument& pdc, const std::string& keyword,
+                                           const std::string& caller);
+
 // Removes every "psk:<keyword>" element of the document.
 void RemoveStandardFeature(Platform::Xml::XmlDocument& pdc, const std::string& keyword);
 

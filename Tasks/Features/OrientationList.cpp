@@ -10,7 +10,6 @@
 #include "Tasks/Ipp/UseIppAttributes.h"
 #include "Tasks/Shared/DebugUtil.h"
 
-#include <stdexcept>
 #include <string_view>
 
 namespace Tasks {
@@ -70,16 +69,10 @@ OrientationList::OrientationList(const IppAttributeMap& attributes, Shared::LogN
 void OrientationList::Update(Platform::Xml::XmlDocument& printDeviceCapabilities,
                              const SavedSettings* defaultDictionary)
 {
-    const std::string declarations = "xmlns:psk='" + PrintSchema::PRINT_TICKET_SCHEMA + "' xmlns:psf2='" +
-                                     PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "'";
-    const Platform::Xml::XmlNode feature =
-        DevCapsUtil::GetFeatureBaseNode(printDeviceCapabilities, "//psk:PageOrientation//*", declarations);
-    if (!feature) {
-        throw std::runtime_error(
-            "OrientationList.Update: the device capabilities have no psk:PageOrientation "
-            "feature with options to refill");
-    }
-    SetOptionElements(feature, defaultDictionary);
+    SetOptionElements(FeatureElements::RefillSystemFeature(printDeviceCapabilities,
+                                                           FeatureName::PAGEORIENTATION,
+                                                           std::string(kClassName) + ".Update"),
+                      defaultDictionary);
 }
 
 void OrientationList::SetOptionElements(Platform::Xml::XmlNode defaultFeatureNode,
