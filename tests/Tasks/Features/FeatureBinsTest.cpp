@@ -59,7 +59,8 @@ const IppAttributeMap& TrayPrinter()
          V::CreateCollection(IppAttributeMap{{"media-source", V::CreateKeyword("tray-2")}})},
         {"media-col-ready",
          V::CreateCollectionArray({Ready("tray-1", Size(21000, 29700)), Ready("tray-2", Size(0, 0)),
-                                   Ready("manual", Size(12345, 23456))})},
+                                   Ready("manual", Size(12345, 23456)),
+                                   Ready("auto", Size(300000000, 300000000))})},
         {"output-bin-supported", V::CreateKeywordArray({"auto", "tray-1", "mailbox-1", "face-up"})},
         {"output-bin-default", V::CreateKeyword("mailbox-1")},
     });
@@ -82,7 +83,7 @@ TEST(FeatureBinsTest, TraysCarryVersionAndLoadedPaper)
     EXPECT_EQ(loaded.GetAttribute("psf2:psftype"), "ScoredProperty");
     EXPECT_EQ(loaded.GetAttribute("xsi:type"), "xsd:QName");
     EXPECT_EQ(documents.Text("/*/psk:JobInputBin/ns0000:Tray1/psk:FeedDirection"), "psk:ShortEdgeFirst");
-    // A zero size and a size the list lacks load nothing.
+    // A zero size, a size the list lacks and one beyond 32 bits in micrometres load nothing.
     EXPECT_TRUE(documents.Select("/*/psk:JobInputBin/*[not(self::ns0000:Tray1)]/*").empty());
 
     // The saved tray wins when it is offered.
