@@ -63,8 +63,9 @@ std::vector<OptionDraft> DraftOptions(const OptionItemList<K>& items, const std:
             continue;
         }
         const bool isDefault = savedListed ? *item.PdcName == saved : item.IsDefault;
+        const std::string& name = *item.PdcName;
         auto same = std::find_if(drafts.begin(), drafts.end(),
-                                 [&](const OptionDraft& draft) { return draft.Name == *item.PdcName; });
+                                 [&](const OptionDraft& draft) { return draft.Name == name; });
         if (same != drafts.end()) {
             same->IsDefault = same->IsDefault || isDefault;
             continue;
