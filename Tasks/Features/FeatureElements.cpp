@@ -146,18 +146,24 @@ XmlNode AppendTyped(XmlNode parent, const OptionNamespace& space, const std::str
 
 } // namespace
 
-std::vector<OptionDraft> FixedOptions(const std::vector<std::string>& names, const OptionNamespace& space,
-                                      const std::string& saved, const std::string& fallback,
-                                      const std::vector<std::string>& neverDefault)
+std::string SavedOr(const SavedSettings* defaultDictionary, const std::string& keyword,
+                    const std::string& fallback)
 {
-    const auto selectable = [&](const std::string& name) {
-        return std::find(neverDefault.begin(), neverDefault.end(), name) == neverDefault.end();
-    };
-    const bool savedListed = selectable(saved) && std::find(names.begin(), names.end(), saved) != names.end();
-    const std::string& chosen = savedListed ? saved : fallback;
+    if (defaultDictionary == nullptr) {
+        return fallback;
+    }
+    const auto found = defaultDictionary->find(keyword);
+    return found == defaultDictionary->end() ? fallback : found->second;
+}
+
+std::vector<OptionDraft> FixedOptions(const std::vector<std::string>& names, const OptionNamespace& space,
+                                      const std::string& chosen, const std::vector<std::string>& neverDefault)
+{
     std::vector<OptionDraft> drafts;
     for (const std::string& name : names) {
-        drafts.push_back({name, space, selectable(name) && name == chosen, std::nullopt});
+        const bool selectable =
+            std::find(neverDefault.begin(), neverDefault.end(), name) == neverDefault.end();
+        drafts.push_back({name, space, selectable && name == chosen, std::nullopt});
     }
     return drafts;
 }

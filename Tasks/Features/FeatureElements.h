@@ -120,11 +120,15 @@ void AppendParameterDef(Platform::Xml::XmlNode parent, const LevelParameter& par
 // Features and parameters with fixed options and properties, in any of the
 // schema namespaces.
 
-// The options of a fixed list, all in one namespace: the saved text chooses the
-// default when it is one of the selectable names, else the fallback does. Names
-// in neverDefault are written but never marked default.
+// The saved text of the keyword when the saved settings hold it, else the fallback.
+std::string SavedOr(const SavedSettings* defaultDictionary, const std::string& keyword,
+                    const std::string& fallback);
+
+// The options of a fixed list, all in one namespace, the one named `chosen`
+// marked default (none when it names no option). Names in neverDefault are
+// written but never marked default.
 std::vector<OptionDraft> FixedOptions(const std::vector<std::string>& names, const OptionNamespace& space,
-                                      const std::string& saved, const std::string& fallback,
+                                      const std::string& chosen,
                                       const std::vector<std::string>& neverDefault = {});
 
 // Appends the feature "<prefix><keyword>" (psf2:psftype "Feature") as the last
