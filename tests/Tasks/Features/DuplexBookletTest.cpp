@@ -46,16 +46,6 @@ PatchedPdc Patched(const IppAttributeMap& attributes, const SavedSettings* saved
     return documents;
 }
 
-Strings Parameter(const PatchedPdc& documents, const std::string& keyword)
-{
-    Strings values;
-    for (const XmlNode& property :
-         documents.Select("/*/qvpsk:" + keyword + "[@psf2:psftype='ParameterDef']/psf:*")) {
-        values.push_back(property.LocalName() + "=" + property.InnerText());
-    }
-    return values;
-}
-
 bool NotSupported(const PatchedPdc& documents)
 {
     return static_cast<bool>(documents.One(
@@ -89,10 +79,10 @@ TEST(DuplexBookletTest, SidesOptionsAndTheMakersFeaturesForATwoSidedPrinter)
               (Strings{"qvpsk:Off=true", "qvpsk:On=false"}));
     EXPECT_EQ(documents.Options("qvpsk:JobDuplexBookletOffsetUnit"),
               (Strings{"qvpsk:UnitMm=true", "qvpsk:UnitInch=false"}));
-    EXPECT_EQ(Parameter(documents, "JobBindBookletDivideSheets"),
+    EXPECT_EQ(documents.Properties("qvpsk:JobBindBookletDivideSheets"),
               (Strings{"MaxValue=15", "MinValue=1", "DataType=xsd:integer", "UnitType=copies", "Multiple=1",
                        "DefaultValue=5", "Mandatory=psk:Unconditional"}));
-    EXPECT_EQ(Parameter(documents, "JobDuplexBookletOffset"),
+    EXPECT_EQ(documents.Properties("qvpsk:JobDuplexBookletOffset"),
               (Strings{"MaxValue=203200", "MinValue=0", "DataType=xsd:integer", "UnitType=microns",
                        "Multiple=1", "DefaultValue=0", "Mandatory=psk:Unconditional"}));
     EXPECT_FALSE(NotSupported(documents));

@@ -99,13 +99,9 @@ TEST(ScalingPrintTest, ScalingFeaturesReplaceTheSystems)
     EXPECT_EQ(documents.Select("//psk:PageScaling").size(), 1u);
     EXPECT_EQ(documents.Options("psk:PageScaling"),
               (Strings{"psk:None=true", "qvpsk:FitToPaper=false", "psk:CustomSquare=false"}));
-    Strings scale;
-    for (const XmlNode& property :
-         documents.Select("/*/psk:PageScalingScale[@psf2:psftype='ParameterDef']/psf:*")) {
-        scale.push_back(property.LocalName() + "=" + property.InnerText());
-    }
-    EXPECT_EQ(scale, (Strings{"MaxValue=400", "MinValue=25", "DataType=xsd:integer", "UnitType=percent",
-                              "Multiple=1", "DefaultValue=100", "Mandatory=psk:Unconditional"}));
+    EXPECT_EQ(documents.Properties("psk:PageScalingScale"),
+              (Strings{"MaxValue=400", "MinValue=25", "DataType=xsd:integer", "UnitType=percent",
+                       "Multiple=1", "DefaultValue=100", "Mandatory=psk:Unconditional"}));
     // The custom size shows the smallest size of the printer's custom range.
     const auto caps = Sizes(Printer(), true).GetCustomPaperSizeCapsList();
     ASSERT_TRUE(caps.has_value() && !caps->empty());
