@@ -277,6 +277,7 @@ TEST(SecurePrintListTest, PinNeverReachesTheLogOrTheAttributeDump)
     auto levels = saved;
     levels[LogName::PRINTING] = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
     levels[LogName::PRINTATTRIBUTE] = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
+    levels[LogName::PRINTTICKET] = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
     logger.SetLogLevelList(levels);
     const std::filesystem::path logFile = logger.GetLogFilePath(LogName::PRINTING);
     const std::filesystem::path logFolder = logger.GetLogFilePath(LogName::PRINTATTRIBUTE);
@@ -293,6 +294,11 @@ TEST(SecurePrintListTest, PinNeverReachesTheLogOrTheAttributeDump)
         jobAttributes.emplace(name, value);
     }
     logger.WriteXmlLogs(LogName::PRINTATTRIBUTE, "SecurePrintJob", &jobAttributes);
+    logger.WriteXmlLogs(LogName::PRINTTICKET, "SecurePrintTicket",
+                        "<psf:PrintTicket xmlns:psf='" + Tasks::PrintSchema::PRINT_TICKET_FLAMEWORK +
+                            "' xmlns:psk='" + Tasks::PrintSchema::PRINT_TICKET_SCHEMA + "' xmlns:xsi='" +
+                            Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "'>" + PinTicket("On", pin) +
+                            "</psf:PrintTicket>");
     auto wrong = Ticket(documents, PinTicket("On", pin + "x"));
     EXPECT_FALSE(SecurePrintList::IsSecurePrint(wrong));
     logger.SetLogLevelList(saved);
@@ -304,18 +310,20 @@ TEST(SecurePrintListTest, PinNeverReachesTheLogOrTheAttributeDump)
     int dumps = 0;
     if (std::filesystem::exists(logFolder)) {
         for (const auto& entry : std::filesystem::directory_iterator(logFolder)) {
-            if (entry.path().filename().string().find("SecurePrintJob") == std::string::npos) {
+            if (entry.path().filename().string().find("SecurePrint") == std::string::npos) {
                 continue;
             }
             ++dumps;
             const std::string dump = ReadText(entry.path());
-            EXPECT_NE(dump.find("job-password"), std::string::npos);
+            EXPECT_TRUE(dump.find("job-password") != std::string::npos ||
+                        dump.find("JobPasscodeString") != std::string::npos)
+                << dump;
             EXPECT_EQ(dump.find(pin), std::string::npos) << dump;
             EXPECT_EQ(dump.find(Hex(std::vector<std::uint8_t>(pin.begin(), pin.end()))), std::string::npos)
                 << dump;
         }
     }
-    EXPECT_EQ(dumps, 1);
+    EXPECT_EQ(dumps, 2); // the job's attributes and its ticket
 }
 
 } // namespace
