@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "Platform/Ipp/IppPrintDevice.h"
@@ -90,6 +92,35 @@ TEST_P(LayoutFeaturesPrinterTest, CatalogueInBuilderOrderGivesASoundPdcAndTicket
     EXPECT_EQ(page.GetBorderLine(ticket), 1);
     EXPECT_FALSE(Tasks::MirrorPrint().IsChecked(ticket));
     EXPECT_FALSE(Tasks::ReversePrint().IsChecked(ticket));
+    // Secure print exactly for a printer that takes a job password (a length
+    // above 0); the PIN goes out as its digest whenever the printer lists one.
+    const auto* length = attributes.find("job-password-supported");
+    const bool takesPassword = length != nullptr &&
+                               length->Kind() == Platform::Ipp::IppAttributeValueKind::Integer &&
+                               !length->GetIntegerArray().empty() && length->GetIntegerArray().front() > 0;
+    EXPECT_EQ(documents.Select("/*/*[local-name()='JobPasscode' or local-name()='JobPasscodeString']").size(),
+              takesPassword ? 2u : 0u);
+    if (takesPassword) {
+        const std::string psk11 = " xmlns:psk11='" + Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V1 + "'";
+        auto pinTicket = Ticket(
+            documents, "<psf:Feature name='psk11:JobPasscode'" + psk11 +
+                           "><psf:Option name='psk:On'/></psf:Feature><psf:ParameterInit "
+                           "name='psk11:JobPasscodeString'" +
+                           psk11 + "><psf:Value xsi:type='xsd:string'>1234</psf:Value></psf:ParameterInit>");
+        ASSERT_TRUE(Tasks::SecurePrintList::IsSecurePrint(pinTicket));
+        const auto* methods = attributes.find("job-password-encryption-supported");
+        if (methods == nullptr) {
+            EXPECT_THROW(Tasks::SecurePrintList::GetCustomJobAttribute(pinTicket, attributes, true),
+                         std::runtime_error);
+        } else {
+            const auto listed = methods->GetStringArray();
+            const bool digest = std::find(listed.begin(), listed.end(), "sha2-256") != listed.end();
+            const auto password = Tasks::SecurePrintList::GetCustomJobAttribute(pinTicket, attributes, true);
+            ASSERT_EQ(password.size(), 2u);
+            EXPECT_EQ(password[0].second.GetKeywordArray().at(0), digest ? "sha2-256" : "none");
+            EXPECT_EQ(password[1].second.GetOctetStringArray().at(0).size(), digest ? 32u : 4u);
+        }
+    }
     if (twoSided) {
         EXPECT_EQ(Tasks::DuplexBooklet::GetOffset(ticket), 0);
         EXPECT_EQ(Tasks::DuplexBooklet::GetDvideCount(ticket), 0);
