@@ -69,14 +69,10 @@ void AppendTypedChild(XmlNode parent, const TypedChild& child)
 
 XmlNode ReplaceStandardFeature(XmlDocument& pdc, const std::string& keyword)
 {
-    XmlNode feature = pdc.SelectSingleNodeNS(StandardFeatureXPath(keyword), StandardDeclarations());
-    if (feature) {
-        for (const XmlNode& child : feature.ChildNodes()) {
-            feature.RemoveChild(child);
-        }
+    if (XmlNode feature = EmptiedElement(pdc, PrintSchemaKeywordsNamespace(), keyword)) {
         return feature;
     }
-    feature = pdc.CreateElementNS(PrintSchema::PRINT_TICKET_SCHEMA, SchemaPrefix::PSK + keyword);
+    XmlNode feature = pdc.CreateElementNS(PrintSchema::PRINT_TICKET_SCHEMA, SchemaPrefix::PSK + keyword);
     SetPsfType(feature, "Feature");
     return pdc.DocumentElement().AppendChild(feature);
 }
@@ -92,13 +88,6 @@ XmlNode RefillSystemFeature(XmlDocument& pdc, const std::string& keyword, const 
                                  " with children to refill");
     }
     return feature;
-}
-
-void RemoveStandardFeature(XmlDocument& pdc, const std::string& keyword)
-{
-    for (XmlNode feature : pdc.SelectNodesNS(StandardFeatureXPath(keyword), StandardDeclarations())) {
-        feature.ParentNode().RemoveChild(feature);
-    }
 }
 
 bool OptionNamesDiffer(const XmlDocument& pdc, const std::string& keyword,
@@ -146,21 +135,26 @@ XmlNode AppendMakerFeature(XmlNode parent, const std::string& keyword)
 
 void AppendOptions(XmlNode feature, const std::vector<OptionDraft>& options)
 {
-    XmlDocument document = feature.OwnerDocument();
     for (const OptionDraft& draft : options) {
-        XmlNode option = document.CreateElementNS(draft.Namespace.first, draft.Namespace.second + draft.Name);
-        SetPsfType(option, "Option");
-        option.SetAttributeNS(PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2, SchemaPrefix::PSF_V2 + "default",
-                              draft.IsDefault ? "true" : "false");
-        if (draft.Version.has_value()) {
-            AppendProperty(option, PrintSchema::QVPRINT_TICKET_SCHEMA, SchemaPrefix::QVPSK + "Version",
-                           SchemaPrefix::XSD + "integer", std::to_string(*draft.Version));
-        }
-        for (const TypedChild& child : draft.Children) {
-            AppendTypedChild(option, child);
-        }
-        feature.AppendChild(option);
+        AppendOption(feature, draft);
     }
+}
+
+XmlNode AppendOption(XmlNode feature, const OptionDraft& draft)
+{
+    XmlNode option =
+        feature.OwnerDocument().CreateElementNS(draft.Namespace.first, draft.Namespace.second + draft.Name);
+    SetPsfType(option, "Option");
+    option.SetAttributeNS(PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2, SchemaPrefix::PSF_V2 + "default",
+                          draft.IsDefault ? "true" : "false");
+    if (draft.Version.has_value()) {
+        AppendProperty(option, PrintSchema::QVPRINT_TICKET_SCHEMA, SchemaPrefix::QVPSK + "Version",
+                       SchemaPrefix::XSD + "integer", std::to_string(*draft.Version));
+    }
+    for (const TypedChild& child : draft.Children) {
+        AppendTypedChild(option, child);
+    }
+    return feature.AppendChild(option);
 }
 
 std::int32_t ClampLevel(std::int32_t value, std::int32_t minimum, std::int32_t maximum)
@@ -192,6 +186,107 @@ void AppendParameterDef(XmlNode parent, const LevelParameter& parameter)
     AppendProperty(definition, psf, SchemaPrefix::PSF + "MaxValue", integer,
                    std::to_string(parameter.MaxValue));
     AppendProperty(definition, psf, SchemaPrefix::PSF + "Multiple", integer, "1");
+}
+
+namespace {
+
+std::string Declaration(const OptionNamespace& space)
+{
+    return "xmlns:" + space.second.substr(0, space.second.size() - 1) + "='" + space.first +
+           "' xmlns:psf2='" + PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "'";
+}
+
+void RemoveChildren(XmlNode parent, const OptionNamespace& space, const std::string& keyword)
+{
+    for (const XmlNode& child : parent.ChildNodes()) {
+        if (child.NodeType() == Platform::Xml::XmlNodeType::Element && child.LocalName() == keyword &&
+            child.NamespaceUri() == space.first) {
+            parent.RemoveChild(child);
+        }
+    }
+}
+
+XmlNode AppendTyped(XmlNode parent, const OptionNamespace& space, const std::string& keyword,
+                    const std::string& type)
+{
+    RemoveChildren(parent, space, keyword);
+    XmlNode element = parent.OwnerDocument().CreateElementNS(space.first, space.second + keyword);
+    SetPsfType(element, type);
+    return parent.AppendChild(element);
+}
+
+} // namespace
+
+std::string SavedOr(const SavedSettings* defaultDictionary, const std::string& keyword,
+                    const std::string& fallback)
+{
+    if (defaultDictionary == nullptr) {
+        return fallback;
+    }
+    const auto found = defaultDictionary->find(keyword);
+    return found == defaultDictionary->end() ? fallback : found->second;
+}
+
+std::vector<OptionDraft> FixedOptions(const std::vector<std::string>& names, const OptionNamespace& space,
+                                      const std::string& chosen, const std::vector<std::string>& neverDefault)
+{
+    std::vector<OptionDraft> drafts;
+    for (const std::string& name : names) {
+        const bool selectable =
+            std::find(neverDefault.begin(), neverDefault.end(), name) == neverDefault.end();
+        drafts.push_back({name, space, selectable && name == chosen, std::nullopt});
+    }
+    return drafts;
+}
+
+XmlNode AppendFeature(XmlNode parent, const OptionNamespace& space, const std::string& keyword)
+{
+    return AppendTyped(parent, space, keyword, "Feature");
+}
+
+void AppendProperties(XmlNode element, const std::vector<PropertyRow>& properties)
+{
+    for (const PropertyRow& row : properties) {
+        AppendProperty(element, PrintSchema::PRINT_TICKET_FLAMEWORK, SchemaPrefix::PSF + row.Name,
+                       row.XsiType, row.Text);
+    }
+}
+
+XmlNode AppendParameterDefinition(XmlNode parent, const OptionNamespace& space, const std::string& keyword,
+                                  const std::vector<PropertyRow>& properties)
+{
+    XmlNode definition = AppendTyped(parent, space, keyword, "ParameterDef");
+    AppendProperties(definition, properties);
+    return definition;
+}
+
+void AppendScoredProperty(XmlNode option, const OptionNamespace& space, const std::string& name,
+                          std::int64_t value)
+{
+    XmlNode property = option.OwnerDocument().CreateElementNS(space.first, space.second + name);
+    SetPsfType(property, "ScoredProperty");
+    property.SetAttributeNS(PrintSchema::XMLSCHEMA_INSTANCE, SchemaPrefix::XSI + "type",
+                            SchemaPrefix::XSD + "integer");
+    property.SetInnerText(std::to_string(value));
+    option.AppendChild(property);
+}
+
+XmlNode EmptiedElement(XmlDocument& pdc, const OptionNamespace& space, const std::string& keyword)
+{
+    XmlNode element = pdc.SelectSingleNodeNS("//" + space.second + keyword, Declaration(space));
+    if (element) {
+        for (XmlNode child = element.LastChild(); child; child = element.LastChild()) {
+            element.RemoveChild(child);
+        }
+    }
+    return element;
+}
+
+void RemoveElements(XmlDocument& pdc, const OptionNamespace& space, const std::string& keyword)
+{
+    for (const XmlNode& element : pdc.SelectNodesNS("//" + space.second + keyword, Declaration(space))) {
+        element.ParentNode().RemoveChild(element);
+    }
 }
 
 } // namespace Tasks::FeatureElements

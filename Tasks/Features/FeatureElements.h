@@ -5,6 +5,7 @@
 // option elements of a feature with the default chosen from the printer's saved
 // settings or, failing that, from the printer's own default.
 
+#include "Platform/Xml/XmlDocument.h"
 #include "Platform/Xml/XmlNode.h"
 #include "Tasks/Features/OptionNamespace.h"
 #include "Tasks/Features/OptionStandardItem.h"
@@ -79,8 +80,9 @@ std::vector<OptionDraft> DraftOptions(const OptionItemList<K>& items, const std:
             continue;
         }
         const bool isDefault = savedListed ? *item.PdcName == saved : item.IsDefault;
+        const std::string& name = *item.PdcName;
         auto same = std::find_if(drafts.begin(), drafts.end(),
-                                 [&](const OptionDraft& draft) { return draft.Name == *item.PdcName; });
+                                 [&](const OptionDraft& draft) { return draft.Name == name; });
         if (same != drafts.end()) {
             same->IsDefault = same->IsDefault || isDefault;
             continue;
@@ -93,6 +95,9 @@ std::vector<OptionDraft> DraftOptions(const OptionItemList<K>& items, const std:
 // Appends each option (psf2:psftype "Option", psf2:default "true"/"false") to
 // the feature element.
 void AppendOptions(Platform::Xml::XmlNode feature, const std::vector<OptionDraft>& options);
+
+// Appends one option as AppendOptions does and returns it.
+Platform::Xml::XmlNode AppendOption(Platform::Xml::XmlNode feature, const OptionDraft& option);
 
 // Appends the maker's feature with the options of the item list, all in the
 // maker's namespace, the saved setting of the feature keyword choosing the
@@ -118,9 +123,6 @@ Platform::Xml::XmlNode ReplaceStandardFeature(Platform::Xml::XmlDocument& pdc, c
 // children (the document is then unchanged).
 Platform::Xml::XmlNode RefillSystemFeature(Platform::Xml::XmlDocument& pdc, const std::string& keyword,
                                            const std::string& caller);
-
-// Removes every "psk:<keyword>" element of the document.
-void RemoveStandardFeature(Platform::Xml::XmlDocument& pdc, const std::string& keyword);
 
 // Whether the options of the document's "psk:<keyword>" differ from the
 // expected option names (bare, compared exactly): another number of distinct
@@ -151,6 +153,56 @@ std::string LevelDefault(const SavedSettings* defaultDictionary, const std::stri
 // data type, default, mandatory flag, minimum, maximum and step 1 as the last
 // child of parent; an earlier one of that keyword is removed first.
 void AppendParameterDef(Platform::Xml::XmlNode parent, const LevelParameter& parameter);
+
+// Features and parameters with fixed options and properties, in any of the
+// schema namespaces.
+
+// The saved text of the keyword when the saved settings hold it, else the fallback.
+std::string SavedOr(const SavedSettings* defaultDictionary, const std::string& keyword,
+                    const std::string& fallback);
+
+// The options of a fixed list, all in one namespace, the one named `chosen`
+// marked default (none when it names no option). Names in neverDefault are
+// written but never marked default.
+std::vector<OptionDraft> FixedOptions(const std::vector<std::string>& names, const OptionNamespace& space,
+                                      const std::string& chosen,
+                                      const std::vector<std::string>& neverDefault = {});
+
+// Appends the feature "<prefix><keyword>" (psf2:psftype "Feature") as the last
+// child of parent and returns it; an element of that name already under parent
+// is removed first, so that a feature is never written twice.
+Platform::Xml::XmlNode AppendFeature(Platform::Xml::XmlNode parent, const OptionNamespace& space,
+                                     const std::string& keyword);
+
+// One psf property of a parameter definition: its local name, xsi:type and text.
+struct PropertyRow
+{
+    std::string Name;
+    std::string XsiType; // with its "xsd:" prefix
+    std::string Text;
+};
+
+// Appends the psf properties (psf2:psftype "Property") to the element, in order.
+void AppendProperties(Platform::Xml::XmlNode element, const std::vector<PropertyRow>& properties);
+
+// Appends the parameter definition "<prefix><keyword>" (psf2:psftype
+// "ParameterDef") with its properties; an earlier one of that name is removed.
+Platform::Xml::XmlNode AppendParameterDefinition(Platform::Xml::XmlNode parent, const OptionNamespace& space,
+                                                 const std::string& keyword,
+                                                 const std::vector<PropertyRow>& properties);
+
+// Appends an integer scored property (psf2:psftype "ScoredProperty") to an option.
+void AppendScoredProperty(Platform::Xml::XmlNode option, const OptionNamespace& space,
+                          const std::string& name, std::int64_t value);
+
+// The system's element of that name emptied of its children, ready to be
+// refilled; none when the PDC has no such element.
+Platform::Xml::XmlNode EmptiedElement(Platform::Xml::XmlDocument& pdc, const OptionNamespace& space,
+                                      const std::string& keyword);
+
+// Removes every element of that name from the PDC.
+void RemoveElements(Platform::Xml::XmlDocument& pdc, const OptionNamespace& space,
+                    const std::string& keyword);
 
 } // namespace FeatureElements
 } // namespace Tasks

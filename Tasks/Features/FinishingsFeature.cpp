@@ -70,7 +70,7 @@ void Update(Platform::Xml::XmlDocument& printDeviceCapabilities, const std::stri
             NamespaceOf namespaceOf)
 {
     if (Drafts(keyword, items, defaultDictionary, namespaceOf).size() < 2) {
-        FeatureElements::RemoveStandardFeature(printDeviceCapabilities, keyword);
+        FeatureElements::RemoveElements(printDeviceCapabilities, PrintSchemaKeywordsNamespace(), keyword);
         return;
     }
     SetOptionElements(FeatureElements::ReplaceStandardFeature(printDeviceCapabilities, keyword), keyword,

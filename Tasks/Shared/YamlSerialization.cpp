@@ -53,13 +53,44 @@ bool NeedsExplicitKey(const std::string& key)
     return probe.size() > kLongestImplicitKey;
 }
 
-// A YAML file holds Unicode text; bytes that are not UTF-8 would be replaced
-// on the way out (two keys could then become one), so they are refused.
+// The length of the noncharacter that starts at `pos` of well-formed UTF-8
+// text, or 0: U+FDD0..U+FDEF (EF B7 90..AF), U+FFFE and U+FFFF (EF BF BE/BF),
+// and U+nFFFE and U+nFFFF of the other planes (F0..F4, xF, BF, BE/BF).
+std::size_t NoncharacterAt(std::string_view text, std::size_t pos)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const std::size_t left = text.size() - pos;
+    if (left >= 3 && byte(0) == 0xEF) {
+        if ((byte(1) == 0xB7 && byte(2) >= 0x90 && byte(2) <= 0xAF) ||
+            (byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF))) {
+            return 3;
+        }
+    }
+    if (left >= 4 && byte(0) >= 0xF0 && byte(0) <= 0xF4 && (byte(1) & 0x0F) == 0x0F && byte(2) == 0xBF &&
+        (byte(3) == 0xBE || byte(3) == 0xBF)) {
+        return 4;
+    }
+    return 0;
+}
+
+bool HasNoncharacter(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (NoncharacterAt(text, pos) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A YAML file holds Unicode text; bytes that are not UTF-8, and noncharacters,
+// would be replaced on the way out (two keys could then become one), so they
+// are refused.
 void CheckUtf8(const std::string& text, std::string_view typeName, const std::string& where, const char* what)
 {
-    if (!Platform::Text::IsWellFormedUtf8(text)) {
+    if (!Platform::Text::IsWellFormedUtf8(text) || HasNoncharacter(text)) {
         throw std::invalid_argument("cannot write " + std::string(typeName) + ": " + what + " at '" + where +
-                                    "' is not valid UTF-8");
+                                    "' is not valid UTF-8 text for a YAML file");
     }
 }
 
@@ -117,6 +148,24 @@ std::string EmitDocument(const YAML::Node& root, std::string_view typeName)
         throw YAML::EmitterException(emitter.GetLastError());
     }
     return std::string(emitter.c_str(), emitter.size()) + "\n";
+}
+
+std::string WritableText(std::string text)
+{
+    if (!HasNoncharacter(text)) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (const std::size_t length = NoncharacterAt(text, pos)) {
+            out += "\xEF\xBF\xBD";
+            pos += length;
+        } else {
+            out += text[pos++];
+        }
+    }
+    return out;
 }
 
 void RefuseAnchorsAndAliases(const std::string& text)

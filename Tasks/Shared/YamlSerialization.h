@@ -57,6 +57,12 @@ struct IsVector<std::vector<V>> : std::true_type {};
 // first document, or at a syntax error met before it.
 void RefuseAnchorsAndAliases(const std::string& text);
 
+// A text read from a file as the store can write it again: every noncharacter
+// (U+FDD0..U+FDEF and the last two code points of each plane) becomes U+FFFD,
+// as a YAML writer would make it in a quoted text. The text is well-formed
+// UTF-8 (the file reader sees to that).
+std::string WritableText(std::string text);
+
 // The text of a document built by Encode, for SerializeYaml.
 std::string EmitDocument(const YAML::Node& root, std::string_view typeName);
 
@@ -111,7 +117,7 @@ void DecodeRecord(const YAML::Node& node, R& record)
         Fail(node, "expected a mapping for " + std::string(R::YamlTypeName) + ", found a " + KindName(node));
     }
     for (const auto& entry : node) {
-        const std::string key = entry.first.Scalar();
+        const std::string key = WritableText(entry.first.Scalar());
         bool known = false;
         std::apply(
             [&](const auto&... property) {
@@ -189,7 +195,7 @@ void Decode(const YAML::Node& node, T& value, std::string_view what)
         if (!node.IsScalar()) {
             wrongType("a text");
         }
-        value = node.Scalar();
+        value = WritableText(node.Scalar());
     } else if constexpr (IsOrderedMap<T>::value) {
         value.clear();
         if (node.IsNull()) {
@@ -201,7 +207,7 @@ void Decode(const YAML::Node& node, T& value, std::string_view what)
         for (const auto& entry : node) {
             typename T::mapped_type item{};
             Decode(entry.second, item, what);
-            value.insert_or_assign(entry.first.Scalar(), std::move(item));
+            value.insert_or_assign(WritableText(entry.first.Scalar()), std::move(item));
         }
     } else if constexpr (IsVector<T>::value) {
         if (!node.IsSequence()) {

@@ -15,28 +15,19 @@
 
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Printing/BasePdcGenerator.h"
+#include "tools/PrinterToolArguments.h"
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: " << argv[0] << " PRINTER_URI [TIMEOUT_MS]\n";
+    const auto timeout = Lumetra::Tools::PrinterToolTimeout(argc, argv);
+    if (!timeout.has_value()) {
         return 2;
-    }
-    std::chrono::milliseconds timeout{5000};
-    if (argc == 3) {
-        char* end = nullptr;
-        const long value = std::strtol(argv[2], &end, 10);
-        if (end == argv[2] || *end != '\0' || value <= 0) {
-            std::cerr << "not a timeout in milliseconds: " << argv[2] << "\n";
-            return 2;
-        }
-        timeout = std::chrono::milliseconds{value};
     }
     // The notes are printed below; keep the generator's log records quiet.
     Platform::SetPlatformLogSink([](std::string_view, std::string_view) {});
     try {
         using Platform::Printing::BasePdcGenerator;
-        const auto attributes = BasePdcGenerator::FetchPrinterAttributes(argv[1], timeout);
+        const auto attributes = BasePdcGenerator::FetchPrinterAttributes(argv[1], *timeout);
         const auto result = BasePdcGenerator::Generate(attributes);
         std::cout << result.pdc.GetXml() << "\n" << result.pdr.GetXml();
         for (const auto& note : result.notes) {

@@ -48,12 +48,7 @@ PatchedPdc Patched(const IppAttributeMap& attributes, const SavedSettings* saved
 // The six values of a level parameter: data type, default, mandatory, min, max, step.
 Strings Parameter(const PatchedPdc& documents, const std::string& keyword)
 {
-    Strings values;
-    for (const XmlNode& property :
-         documents.Select("/*/qvpsk:" + keyword + "[@psf2:psftype='ParameterDef']/psf:*")) {
-        values.push_back(property.LocalName() + "=" + property.InnerText());
-    }
-    return values;
+    return documents.Properties("qvpsk:" + keyword);
 }
 
 Strings LevelValues(int minimum, int maximum, const std::string& defaultValue)

@@ -88,6 +88,16 @@ struct PatchedPdc
         }
         return options;
     }
+    // "name=text" of each psf property of a parameter definition of the
+    // document element ("qvpsk:JobContrast"), in order.
+    std::vector<std::string> Properties(const std::string& parameter) const
+    {
+        std::vector<std::string> values;
+        for (const XmlNode& property : Select("/*/" + parameter + "[@psf2:psftype='ParameterDef']/psf:*")) {
+            values.push_back(property.LocalName() + "=" + property.InnerText());
+        }
+        return values;
+    }
     // The qualified names of the document element's children, in order.
     std::vector<std::string> RootChildren() const
     {

@@ -190,7 +190,10 @@ TEST_F(YamlFileUtilTest, TextIsWrittenAsGivenAndReadWithItsByteOrderMark)
 TEST_F(YamlFileUtilTest, WhatAFileGivesIsSavedAndReadBackEqual)
 {
     for (const std::string text : {std::string("PrinterName: Office\xDD\n"), std::string("PrinterName: \r"),
-                                   std::string("PrinterName: \"tail\r\"\n")}) {
+                                   std::string("PrinterName: \"tail\r\"\n"),
+                                   // A noncharacter (U+3FFFF) in a text that must be quoted.
+                                   std::string("PrinterName: \"a\\x16\xF0\xBF\xBF\xBF\"\n"),
+                                   std::string("PrintSetting:\n  \"k\\x16\xEF\xB7\x90\": \"\xEF\xBF\xBE\"\n")}) {
         WriteFile(m_path, text);
         const auto record = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path);
         ASSERT_TRUE(record.has_value()) << text;

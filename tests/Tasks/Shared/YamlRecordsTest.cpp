@@ -363,6 +363,11 @@ const TextCase kNotUtf8Texts[] = {
     {"overlong form", "\xC0\x80"},
     {"surrogate", "\xED\xA0\x80"},
     {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+    // Noncharacters are well-formed, but a YAML writer replaces them in a
+    // quoted text: they cannot be carried either.
+    {"noncharacter U+FFFE", "x\x01\xEF\xBF\xBE"},
+    {"noncharacter U+FDD0", "\xEF\xB7\x90"},
+    {"noncharacter U+10FFFF", "\xF4\x8F\xBF\xBF"},
 };
 
 // The same text in every kind of place the records have: record texts,
