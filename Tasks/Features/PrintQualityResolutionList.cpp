@@ -146,8 +146,9 @@ void PrintQualityResolutionList::SetResolutionOptionElements(Platform::Xml::XmlN
         if (!item.PdcName.has_value()) {
             continue;
         }
+        const std::string& name = *item.PdcName;
         const auto same = std::find_if(drafts.begin(), drafts.end(),
-                                       [&](const auto& draft) { return draft.Name == *item.PdcName; });
+                                       [&](const auto& draft) { return draft.Name == name; });
         if (same != drafts.end()) {
             same->IsDefault = same->IsDefault || item.IsDefault;
             continue;
@@ -171,9 +172,9 @@ void PrintQualityResolutionList::SubstituteResolutionElements(Platform::Xml::Xml
     const auto map = ResolutionToPrintQualityMap();
     std::vector<FeatureElements::OptionDraft> drafts;
     for (const auto& [key, item] : _resolutionItemList) {
-        const auto entry = std::find_if(map.begin(), map.end(), [&](const auto& candidate) {
-            return candidate.first == ResolutionKey{item.XResolution, item.YResolution};
-        });
+        const ResolutionKey resolution{item.XResolution, item.YResolution};
+        const auto entry = std::find_if(map.begin(), map.end(),
+                                        [&](const auto& candidate) { return candidate.first == resolution; });
         if (entry == map.end()) {
             continue;
         }
