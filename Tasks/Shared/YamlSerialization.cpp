@@ -1,5 +1,6 @@
 #include "Tasks/Shared/YamlSerialization.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -150,8 +151,48 @@ std::string EmitDocument(const YAML::Node& root, std::string_view typeName)
     return std::string(emitter.c_str(), emitter.size()) + "\n";
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that `lead` starts, 1 for a byte that
+// starts none.
+std::size_t SequenceLength(unsigned char lead)
+{
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// yaml-cpp reads the escapes "\N" and "\_" of a double-quoted text as the
+// single bytes 0x85 and 0xA0 instead of the UTF-8 of U+0085 and U+00A0; any
+// other byte that starts no well-formed sequence becomes U+FFFD.
+std::string WellFormedText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        const std::size_t length = std::min(SequenceLength(lead), text.size() - pos);
+        if (Platform::Text::IsWellFormedUtf8(text.substr(pos, length))) {
+            out.append(text.substr(pos, length));
+            pos += length;
+            continue;
+        }
+        if (lead == 0x85 || lead == 0xA0) {
+            out += '\xC2';
+            out += static_cast<char>(lead);
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+        ++pos;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string WritableText(std::string text)
 {
+    if (!Platform::Text::IsWellFormedUtf8(text)) {
+        text = WellFormedText(text);
+    }
     if (!HasNoncharacter(text)) {
         return text;
     }

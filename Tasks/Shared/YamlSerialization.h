@@ -57,10 +57,11 @@ struct IsVector<std::vector<V>> : std::true_type {};
 // first document, or at a syntax error met before it.
 void RefuseAnchorsAndAliases(const std::string& text);
 
-// A text read from a file as the store can write it again: every noncharacter
-// (U+FDD0..U+FDEF and the last two code points of each plane) becomes U+FFFD,
-// as a YAML writer would make it in a quoted text. The text is well-formed
-// UTF-8 (the file reader sees to that).
+// A text read from a file as the store can write it again: well-formed UTF-8
+// (the escapes "\N" and "\_" come out of the parser as single bytes and are
+// mended to U+0085 and U+00A0; other stray bytes become U+FFFD), and every
+// noncharacter (U+FDD0..U+FDEF and the last two code points of each plane)
+// becomes U+FFFD, as a YAML writer would make it in a quoted text.
 std::string WritableText(std::string text);
 
 // The text of a document built by Encode, for SerializeYaml.

@@ -193,7 +193,9 @@ TEST_F(YamlFileUtilTest, WhatAFileGivesIsSavedAndReadBackEqual)
                                    std::string("PrinterName: \"tail\r\"\n"),
                                    // A noncharacter (U+3FFFF) in a text that must be quoted.
                                    std::string("PrinterName: \"a\\x16\xF0\xBF\xBF\xBF\"\n"),
-                                   std::string("PrintSetting:\n  \"k\\x16\xEF\xB7\x90\": \"\xEF\xBF\xBE\"\n")}) {
+                                   std::string("PrintSetting:\n  \"k\\x16\xEF\xB7\x90\": \"\xEF\xBF\xBE\"\n"),
+                                   // The escapes of U+0085 and U+00A0.
+                                   std::string("PrinterName: \"a\\Nb\\_c\"\n")}) {
         WriteFile(m_path, text);
         const auto record = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path);
         ASSERT_TRUE(record.has_value()) << text;
@@ -202,6 +204,8 @@ TEST_F(YamlFileUtilTest, WhatAFileGivesIsSavedAndReadBackEqual)
         ASSERT_TRUE(back.has_value()) << text;
         EXPECT_EQ(*back, *record) << text;
     }
+    EXPECT_EQ(YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path)->PrinterName,
+              "a\xC2\x85" "b\xC2\xA0" "c");
 }
 
 // A failed write must leave the old file whole: the store never deletes the
