@@ -47,8 +47,16 @@ class AnchorRefuser : public YAML::EventHandler
 // leaves room for the indicator.
 constexpr std::size_t kLongestImplicitKey = 1000;
 
+// An escape writes at most four characters for a byte ("\xNN" for a control
+// byte, "\UNNNNNNNN" for a four-byte character): a shorter key cannot reach
+// the bound and is not emitted a second time to measure it.
+constexpr std::size_t kLongestKeyWithoutProbe = (kLongestImplicitKey - 2) / 4;
+
 bool NeedsExplicitKey(const std::string& key)
 {
+    if (key.size() <= kLongestKeyWithoutProbe) {
+        return false;
+    }
     YAML::Emitter probe;
     probe << key;
     return probe.size() > kLongestImplicitKey;
