@@ -35,9 +35,18 @@ ensure_system_bus() {
   # start the bus at a time, or one removes the socket that another's new bus
   # has just made, leaving a bus that nobody can reach.
   {
-    flock 8
+    flock -w 60 8 || die "waited 60 s for another start of the D-Bus system bus"
     start_system_bus
   } 8>/tmp/lumetra-test-printer-dbus.lock
+}
+
+# Closes every descriptor above standard error in the current (sub)shell.
+close_inherited_descriptors() {
+  local fd
+  for fd in /proc/$BASHPID/fd/*; do
+    fd="${fd##*/}"
+    [[ "$fd" =~ ^[0-9]+$ ]] && [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null || true
+  done
 }
 
 start_system_bus() {
@@ -60,7 +69,10 @@ start_system_bus() {
   fi
   rm -f /run/dbus/system_bus_socket /run/dbus/pid 2>/dev/null || true
   mkdir -p /run/dbus 2>/dev/null || true
-  if ! dbus-daemon --system --fork >/dev/null 2>&1; then
+  # The bus outlives this script: it must not keep the lock (descriptor 8) or
+  # any other descriptor this script was given, or every later start waits on
+  # the lock for ever and a reader of our output never sees its end.
+  if ! (close_inherited_descriptors; exec dbus-daemon --system --fork) </dev/null >/dev/null 2>&1; then
     echo "test-printer: could not start a D-Bus system bus (ippeveprinter may fail)" >&2
   fi
   for _ in $(seq 1 30); do
@@ -111,7 +123,7 @@ start() {
     port="$(free_port)"
     name="lumetra-test-$port"
     log="${TMPDIR:-/tmp}/$name.log"
-    setsid ippeveprinter -r off -n localhost -p "$port" -a "$conf" "$name" </dev/null >"$log" 2>&1 &
+    (close_inherited_descriptors; exec setsid ippeveprinter -r off -n localhost -p "$port" -a "$conf" "$name") </dev/null >"$log" 2>&1 &
     pid=$!
     for _ in $(seq 1 "$READY_WAIT_TENTHS"); do
       if ! kill -0 "$pid" 2>/dev/null; then
@@ -119,7 +131,7 @@ start() {
       fi
       if answers "$port"; then
         if [ -n "$owner" ]; then
-          setsid "$SCRIPT_DIR/test-printer.sh" watch "$owner" "$pid" </dev/null >/dev/null 2>&1 &
+          (close_inherited_descriptors; exec setsid "$SCRIPT_DIR/test-printer.sh" watch "$owner" "$pid") </dev/null >/dev/null 2>&1 &
         fi
         echo "ipp://127.0.0.1:$port/ipp/print $pid"
         return 0
