@@ -58,7 +58,9 @@ void PlacePosterTile(Matrix& m, const LayoutPlacement& p, PrintableArea a)
 
 // Each cell of an n x n grid is the whole page scaled by s; the outer cells'
 // printable edges meet the sheet's printable edges, and the space left over in
-// the other direction is spread evenly.
+// the other direction is spread evenly. The space left over counts both
+// margins of that direction (s (L + R) or s (T + B)): counting one margin twice
+// pushed the last cells past the printable edge when the margins differ.
 void PlaceGridCell(Matrix& m, const LayoutPlacement& p, Size size, PrintableArea a)
 {
     const double n = p.grid;
@@ -73,15 +75,20 @@ void PlaceGridCell(Matrix& m, const LayoutPlacement& p, Size size, PrintableArea
     m.m31 = static_cast<float>(s * w * p.column + left - 2 * s * left);
     m.m32 = static_cast<float>(s * h * p.row + top - 2 * s * top);
     if (sy > sx) {
-        m.m32 = static_cast<float>(m.m32 + (p.row + 0.5) * (a.height - n * s * h + 2 * s * top) / n);
+        m.m32 = static_cast<float>(m.m32 +
+                                   (p.row + 0.5) * (a.height - n * s * h + s * (top + p.margins.bottom)) / n);
     } else {
-        m.m31 = static_cast<float>(m.m31 + (p.column + 0.5) * (a.width - n * s * w + 2 * s * left) / n);
+        m.m31 = static_cast<float>(m.m31 + (p.column + 0.5) *
+                                               (a.width - n * s * w + s * (left + p.margins.right)) / n);
     }
 }
 
 // One half of a sheet that is the page turned (H wide, W high): side by side
 // for portrait pages, one above the other for landscape pages; the binding
-// offset moves the halves apart from the fold.
+// offset moves the halves apart from the fold. The gap at the outer edges is
+// measured with the margin of the direction the halves lie in (T for portrait
+// pages, L for landscape ones), the one the scale left room for; with the
+// other margin the halves ran past the printable edges when the two differ.
 void PlaceTwoUpHalf(Matrix& m, const LayoutPlacement& p, Size size, PrintableArea a)
 {
     const double w = size.width;
@@ -91,14 +98,14 @@ void PlaceTwoUpHalf(Matrix& m, const LayoutPlacement& p, Size size, PrintableAre
     const bool second = p.column != 0;
     if (p.landscape == 0) {
         const double s = std::min(a.width / a.height, (a.height - mg.top) / (2 * a.width));
-        const double gap = (a.height - mg.left - 2 * s * a.width) / 4;
+        const double gap = (a.height - mg.top - 2 * s * a.width) / 4;
         const double x = second ? h - s * a.width - mg.bottom - gap + offset : mg.top + gap - offset;
         ScaleEntries(m, s);
         m.m31 = static_cast<float>(x - 2 * s * mg.left);
         m.m32 = static_cast<float>((a.width - s * a.height) / 2 + mg.left - 2 * s * mg.top);
     } else {
         const double s = std::min(a.height / a.width, (a.width - mg.left) / (2 * a.height));
-        const double gap = (a.width - mg.top - 2 * s * a.height) / 4;
+        const double gap = (a.width - mg.left - 2 * s * a.height) / 4;
         const double y = second ? w - s * a.height - mg.right - gap + offset : mg.left + gap - offset;
         ScaleEntries(m, s);
         m.m31 = static_cast<float>((a.height - s * a.width) / 2 + mg.top - 2 * s * mg.left);

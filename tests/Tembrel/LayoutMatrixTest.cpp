@@ -91,33 +91,48 @@ TEST(LayoutMatrix, TwoUpOfA4PortraitWithoutMargins)
 
 TEST(LayoutMatrix, TwoUpHalvesLieSymmetricAboutTheFoldAndTheOffsetMovesThemApart)
 {
-    const PageMargins margins = ConvertMargins({423, 423, 635, 300});
-    for (bool landscape : {false, true}) {
-        const Size page = landscape ? Size{A4.height, A4.width} : A4;
-        // The sheet is the page turned; its fold runs across the middle of the
-        // long side, through the middle of its printable area.
-        const double sheetLong = landscape ? page.width : page.height;
-        const double fold = landscape ? (sheetLong + margins.left - margins.right) / 2
-                                      : (sheetLong + margins.top - margins.bottom) / 2;
-        for (std::int32_t offset : {0, 5000}) {
-            LayoutPlacement p = Cell(LayoutKind::TwoUp, margins);
-            p.landscape = landscape ? 1 : 0;
-            p.bindingOffset = offset;
-            const Matrix first = BuildLayoutMatrix(p, page);
-            p.column = 1;
-            const Matrix second = BuildLayoutMatrix(p, page);
-            // Printable areas of the two pages on the sheet.
-            const Point firstEnd = Map(first, page.width - margins.right, page.height - margins.bottom);
-            const Point secondStart = Map(second, margins.left, margins.top);
-            const double before = fold - (landscape ? firstEnd.y : firstEnd.x);
-            const double after = (landscape ? secondStart.y : secondStart.x) - fold;
-            EXPECT_NEAR(before, after, 0.01) << "landscape " << landscape << ", offset " << offset;
-            if (offset != 0) {
-                LayoutPlacement flat = p;
-                flat.bindingOffset = 0;
-                const Point without = Map(BuildLayoutMatrix(flat, page), margins.left, margins.top);
-                EXPECT_NEAR((landscape ? secondStart.y - without.y : secondStart.x - without.x),
-                            MicrometresToXpsUnits(offset), 1e-3);
+    const Margin uneven[] = {{423, 423, 635, 300}, {300, 900, 500, 200}, {500, 200, 300, 900}};
+    for (const Margin& margin : uneven) {
+        const PageMargins margins = ConvertMargins(margin);
+        for (bool landscape : {false, true}) {
+            const Size page = landscape ? Size{A4.height, A4.width} : A4;
+            // The sheet is the page turned; its fold runs across the middle of the
+            // long side, through the middle of its printable area.
+            const double sheetLong = landscape ? page.width : page.height;
+            const double fold = landscape ? (sheetLong + margins.left - margins.right) / 2
+                                          : (sheetLong + margins.top - margins.bottom) / 2;
+            for (std::int32_t offset : {0, 5000}) {
+                LayoutPlacement p = Cell(LayoutKind::TwoUp, margins);
+                p.landscape = landscape ? 1 : 0;
+                p.bindingOffset = offset;
+                const Matrix first = BuildLayoutMatrix(p, page);
+                p.column = 1;
+                const Matrix second = BuildLayoutMatrix(p, page);
+                // Printable areas of the two pages on the sheet.
+                const Point firstEnd = Map(first, page.width - margins.right, page.height - margins.bottom);
+                const Point secondStart = Map(second, margins.left, margins.top);
+                // Both halves stay inside the sheet's printable area; a gutter moves
+                // them outwards by its width.
+                const Point firstStart = Map(first, margins.left, margins.top);
+                const Point secondEnd = Map(second, page.width - margins.right, page.height - margins.bottom);
+                const double sheetStart = landscape ? margins.left : margins.top;
+                const double sheetEnd = sheetLong - (landscape ? margins.right : margins.bottom);
+                const double gutter = MicrometresToXpsUnits(offset);
+                EXPECT_GE((landscape ? firstStart.y : firstStart.x), sheetStart - gutter - 1e-3)
+                    << "landscape " << landscape << ", offset " << offset << ", top " << margin.Top;
+                EXPECT_LE((landscape ? secondEnd.y : secondEnd.x), sheetEnd + gutter + 1e-3)
+                    << "landscape " << landscape << ", offset " << offset << ", top " << margin.Top;
+                const double before = fold - (landscape ? firstEnd.y : firstEnd.x);
+                const double after = (landscape ? secondStart.y : secondStart.x) - fold;
+                EXPECT_NEAR(before, after, 0.01)
+                    << "landscape " << landscape << ", offset " << offset << ", top " << margin.Top;
+                if (offset != 0) {
+                    LayoutPlacement flat = p;
+                    flat.bindingOffset = 0;
+                    const Point without = Map(BuildLayoutMatrix(flat, page), margins.left, margins.top);
+                    EXPECT_NEAR((landscape ? secondStart.y - without.y : secondStart.x - without.x),
+                                MicrometresToXpsUnits(offset), 1e-3);
+                }
             }
         }
     }
