@@ -18,6 +18,11 @@ namespace {
 
 constexpr std::uint32_t LowestScalingRate = 25;
 constexpr std::uint32_t HighestScalingRate = 400;
+// A sheet holds at most 25 cells (a 5 x 5 grid); more pages per sheet would
+// land off the sheet.
+constexpr std::int32_t MostPagesPerSheet = 25;
+// The poster size is kept in 8 bits; a larger one would wrap to a size of 0 or 1.
+constexpr std::int32_t LargestPosterSize = 255;
 
 // The requested and the chosen font family are handed to a trace point that
 // writes nothing; it marks where a family choice can be followed.
@@ -133,7 +138,7 @@ void MatrixTransfer::SetXpsEditOption(const XpsEditOption& option)
     }
 
     const NUpSettings& nUp = option.nUpSettings;
-    if (nUp.nUpNum > 1) {
+    if (nUp.nUpNum > 1 && nUp.nUpNum <= MostPagesPerSheet) {
         m_editFlags |= EditFlag::NUp;
         m_nUpCount = static_cast<std::uint8_t>(nUp.nUpNum);
         m_nUpOrder = static_cast<std::uint8_t>(nUp.pageOrder);
@@ -144,7 +149,7 @@ void MatrixTransfer::SetXpsEditOption(const XpsEditOption& option)
     }
 
     const PosterSettings& poster = option.posterSettings;
-    if (poster.oneInNxNPages > 1) {
+    if (poster.oneInNxNPages > 1 && poster.oneInNxNPages <= LargestPosterSize) {
         m_editFlags |= EditFlag::Poster;
         m_posterSize = static_cast<std::uint8_t>(poster.oneInNxNPages);
         m_cutOutLines = poster.isCutOutLine ? 1 : 0;

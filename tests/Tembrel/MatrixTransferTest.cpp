@@ -196,6 +196,39 @@ TEST(MatrixTransferEditState, PartsThatAreOffLeaveNothingSwitchedOn)
     EXPECT_FALSE(MatrixTransferProbe(option).IsBooklet());
 }
 
+// A sheet holds at most 25 cells (a 5 x 5 grid), and the counts are kept in
+// 8 bits: larger counts would put pages off the sheet or wrap to 0 or 1 (every
+// page dropped, or a division by a poster size of 0). Such counts switch their
+// part off, so every page still prints.
+TEST(MatrixTransferEditState, CountsTheLayoutCannotHoldSwitchTheirPartOff)
+{
+    struct Case
+    {
+        std::int32_t count;
+        bool on;
+    };
+    const Case nUpCases[] = {{25, true},   {26, false},  {36, false},
+                             {256, false}, {257, false}, {0x7FFFFFFF, false}};
+    for (const auto& c : nUpCases) {
+        XpsEditOption option;
+        option.nUpSettings.nUpNum = c.count;
+        const MatrixTransferProbe transfer(option);
+        EXPECT_EQ(transfer.IsLayout(), c.on) << c.count << "-up";
+        EXPECT_EQ(transfer.GetNUpAreaInfo(30).first, c.on ? static_cast<std::uint32_t>(c.count) : 0u)
+            << c.count;
+        EXPECT_EQ(transfer.m_nUpCount, c.on ? c.count : 0) << c.count;
+    }
+    const Case posterCases[] = {{255, true}, {256, false}, {257, false}, {0x7FFFFFFF, false}};
+    for (const auto& c : posterCases) {
+        XpsEditOption option;
+        option.posterSettings = {c.count, true};
+        const MatrixTransferProbe transfer(option);
+        EXPECT_EQ(transfer.IsPoster(), c.on) << c.count << " x " << c.count << " poster";
+        EXPECT_EQ(transfer.m_posterSize, c.on ? c.count : 0) << c.count;
+        EXPECT_EQ(transfer.m_cutOutLines, c.on ? 1 : 0) << c.count;
+    }
+}
+
 TEST(MatrixTransferConversions, HeaderFooterRecordCopiesTheSettings)
 {
     HeaderFooterSettings settings;
