@@ -4,6 +4,11 @@
 #include "Tembrel/MatrixTransfer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Platform/Text/NumberFormat.h"
+#include "Platform/Xps/XpsError.h"
 
 namespace Tembrel {
 
@@ -64,6 +69,38 @@ void PlaceInGrid(LayoutPlacement& placement, std::uint32_t k, std::uint32_t n, s
     }
 }
 
+std::string SizeText(double width, double height)
+{
+    return Platform::Text::FormatFixed(width, 2) + " x " + Platform::Text::FormatFixed(height, 2);
+}
+
+// A page of no size has nothing to turn or place.
+void CheckPageSize(Size size)
+{
+    if (!(std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 && size.height > 0)) {
+        Platform::Xps::Fail(Platform::Xps::Codes::E_INVALIDARG_, "cannot lay out a page of size " +
+                                                                     SizeText(size.width, size.height) +
+                                                                     ": the page size must be positive");
+    }
+}
+
+// Cells, tiles and scaled pages are sized by their printable area; an empty
+// one would give infinite or negative scales.
+void CheckPrintableArea(Size size, const PageMargins& m, const char* what)
+{
+    const double width = static_cast<double>(size.width) - m.left - m.right;
+    const double height = static_cast<double>(size.height) - m.top - m.bottom;
+    if (!(width > 0 && height > 0)) {
+        Platform::Xps::Fail(
+            Platform::Xps::Codes::E_INVALIDARG_,
+            std::string("cannot lay out ") + what + " of size " + SizeText(size.width, size.height) +
+                ": its printable area " + SizeText(width, height) + " is empty (margins left " +
+                Platform::Text::FormatFixed(m.left, 2) + ", top " + Platform::Text::FormatFixed(m.top, 2) +
+                ", right " + Platform::Text::FormatFixed(m.right, 2) + ", bottom " +
+                Platform::Text::FormatFixed(m.bottom, 2) + ")");
+    }
+}
+
 Rect PrintableArea(Size size, const PageMargins& m)
 {
     return {m.left, m.top, static_cast<float>(static_cast<double>(size.width) - m.left - m.right),
@@ -96,6 +133,10 @@ SheetLayout MatrixTransfer::GetSheetLayout(const SheetRequest& request) const
     const PageMargins margins = ConvertMargins(m_margin);
     layout.margins = margins;
     const bool laidOut = (flags & LayoutFlags) != 0;
+    CheckPageSize(size);
+    if (laidOut || (flags & EditFlag::Scaling) != 0) {
+        CheckPrintableArea(size, margins, "a page");
+    }
     const std::uint32_t posterSize = m_posterSize;
     layout.laterTile = laidOut && posterSize >= 2 && request.index % (posterSize * posterSize) != 1;
     layout.composed = (flags & ComposedFlags) != 0;
@@ -143,6 +184,7 @@ SheetLayout MatrixTransfer::GetSheetLayout(const SheetRequest& request) const
                     std::swap(sx, sy);
                 }
                 const Size scaled{static_cast<float>(size.width * sx), static_cast<float>(size.height * sy)};
+                CheckPrintableArea(scaled, margins, "a page fitted to paper");
                 p.scale = std::min((static_cast<double>(scaled.width) - margins.left - margins.right) /
                                        (static_cast<double>(size.width) - margins.left - margins.right),
                                    (static_cast<double>(scaled.height) - margins.top - margins.bottom) /

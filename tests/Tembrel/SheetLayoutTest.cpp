@@ -2,6 +2,7 @@
 // fit, mirror and turns, binding offset; and pages that cannot be laid out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "Platform/Xps/XpsError.h"
@@ -258,6 +259,78 @@ TEST(SheetLayout, BindingOffsetAloneMovesTheSheetAndClipsTheCells)
         ExpectMatrix(*layout.sheetTransform, {1, 0, 0, 1, c.dx, c.dy}, 1e-4f, c.name);
         EXPECT_EQ(layout.outputSize.width, page.width) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A page that leaves nothing to lay out is refused with a clear error instead
+// of matrices of infinities or negative scales.
+TEST(SheetLayout, PagesWithoutRoomAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(XpsEditOption&)> set;
+        Size page;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"4-up, margins wider than the page",
+         [](XpsEditOption& o) {
+             o.nUpSettings.nUpNum = 4;
+             o.margin = {423, 423, 15000, 10000};
+         },
+         A4Portrait, "printable area"},
+        {"booklet, margins exactly as high as the page",
+         [](XpsEditOption& o) {
+             o.twoSidedBookletOption = TwoSidedBookletOption::Booklet;
+             o.margin = {14850, 14850, 0, 0};
+         },
+         A4Portrait, "printable area"},
+        {"poster of an empty page", [](XpsEditOption& o) { o.posterSettings.oneInNxNPages = 2; }, Size{0, 0},
+         "page size"},
+        {"2-up of a page of negative width", [](XpsEditOption& o) { o.nUpSettings.nUpNum = 2; },
+         Size{-793.7f, 1122.5f}, "page size"},
+        {"mirror of a page without height", [](XpsEditOption& o) { o.isMirrorPrint = true; }, Size{793.7f, 0},
+         "page size"},
+        {"fit to a paper narrower than the margins",
+         [](XpsEditOption& o) {
+             o.scalingOption.scalingOptionType = ScalingOptionType::FitToPaper;
+             o.scalingOption.paperSizeInfo = {210000, 297000, 1000, 297000};
+             o.margin = {423, 423, 423, 423};
+         },
+         A4Portrait, "printable area"},
+        {"custom scaling of a page without printable area",
+         [](XpsEditOption& o) {
+             o.scalingOption.scalingOptionType = ScalingOptionType::CustomSquare;
+             o.scalingOption.scalingRate = 50;
+             o.margin = {0, 0, 30000, 0};
+         },
+         A4Portrait, "printable area"},
+    };
+    for (const auto& c : cases) {
+        XpsEditOption option;
+        c.set(option);
+        try {
+            LayOut(option, c.page, 1, 0);
+            ADD_FAILURE() << c.name << ": laid out";
+        } catch (const Platform::Xps::XpsError& error) {
+            EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_INVALIDARG_) << c.name;
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+    }
+
+    // A printable area of one unit is small, but it can be laid out.
+    XpsEditOption option;
+    option.nUpSettings.nUpNum = 4;
+    const PageMargins m = ConvertMargins({423, 423, 423, 423});
+    option.margin = {423, 423, 423, 423};
+    EXPECT_NO_THROW(LayOut(option, Size{2 * m.left + 1, 2 * m.top + 1}, 1, 3));
+    // A page without anything to edit is never looked at.
+    EXPECT_TRUE(LayOut({}, Size{0, 0}, 1).untouched);
 }
 
 } // namespace
