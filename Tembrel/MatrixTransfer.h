@@ -108,7 +108,8 @@ class TEMBREL_API MatrixTransfer
     // Keeps the factory without sharing its ownership: the caller keeps it alive.
     void SetXPSFactory(const std::shared_ptr<Platform::Xps::Factory>& factory);
     // Turns the settings record into the edit state. Invalid values switch the
-    // part they belong to off; nothing is reported.
+    // part they belong to off (among them N-up counts above the 25 cells a
+    // sheet holds and poster sizes above 255); nothing is reported.
     void SetXpsEditOption(const XpsEditOption& option);
 
     bool IsBooklet() const;
