@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Platform/Xps/XpsTypes.h"
+#include "Tembrel/EditFlags.h"
 #include "Tembrel/XpsEditOption.h"
 
 namespace Tembrel {
@@ -30,15 +31,15 @@ PageMargins ConvertMargins(const Margin& margin);
 // Micrometres to XPS units (signed).
 double MicrometresToXpsUnits(std::int32_t micrometres);
 
-// The steps a placement takes; the bit values are those of the edit flags.
+// The steps a placement takes, named by what they do to the matrix.
 namespace LayoutKind {
-inline constexpr std::uint32_t Mirror = 0x1;
-inline constexpr std::uint32_t QuarterTurns = 0x2;
-inline constexpr std::uint32_t Scaling = 0x4;
-inline constexpr std::uint32_t BindingOffset = 0x8;
-inline constexpr std::uint32_t TwoUp = 0x10;
-inline constexpr std::uint32_t NUpGrid = 0x20;
-inline constexpr std::uint32_t Poster = 0x40;
+inline constexpr std::uint32_t Mirror = EditFlag::Mirror;
+inline constexpr std::uint32_t QuarterTurns = EditFlag::Rotate;
+inline constexpr std::uint32_t Scaling = EditFlag::Scaling;
+inline constexpr std::uint32_t BindingOffset = EditFlag::BindingOffset;
+inline constexpr std::uint32_t TwoUp = EditFlag::Booklet;
+inline constexpr std::uint32_t NUpGrid = EditFlag::NUp;
+inline constexpr std::uint32_t Poster = EditFlag::Poster;
 } // namespace LayoutKind
 
 // What one matrix is built from.

@@ -7,13 +7,6 @@
 
 namespace Tembrel {
 
-static_assert(EditFlag::Mirror == LayoutKind::Mirror && EditFlag::Rotate == LayoutKind::QuarterTurns &&
-                  EditFlag::Scaling == LayoutKind::Scaling &&
-                  EditFlag::BindingOffset == LayoutKind::BindingOffset &&
-                  EditFlag::Booklet == LayoutKind::TwoUp && EditFlag::NUp == LayoutKind::NUpGrid &&
-                  EditFlag::Poster == LayoutKind::Poster,
-              "a placement's kinds use the bits of the edit flags");
-
 namespace {
 
 constexpr std::uint32_t LowestScalingRate = 25;
@@ -27,6 +20,12 @@ constexpr std::int32_t LargestPosterSize = 255;
 // The requested and the chosen font family are handed to a trace point that
 // writes nothing; it marks where a family choice can be followed.
 void TraceFontFamily(const char* /*format*/, const std::string& /*family*/) {}
+
+void TraceFontFamilyChoice(const std::string& requested, const std::string& chosen)
+{
+    TraceFontFamily("fontFamily from UI:%s", requested);
+    TraceFontFamily("valid fontFamily:%s", chosen);
+}
 
 void SetFlag(std::uint32_t& flags, std::uint32_t flag, bool on)
 {
@@ -198,8 +197,7 @@ MatrixTransfer::ConvertHeaderFooterInterfaceToEidtorData(const HeaderFooterSetti
     info.fontColor = settings.textInfo.fontColor;
     info.position = static_cast<std::uint8_t>(settings.position);
     info.backgroundColor = settings.backgroundColor;
-    TraceFontFamily("fontFamily from UI:%s", settings.textInfo.fontFamily);
-    TraceFontFamily("valid fontFamily:%s", info.fontFamily);
+    TraceFontFamilyChoice(settings.textInfo.fontFamily, info.fontFamily);
     return info;
 }
 
@@ -224,8 +222,7 @@ WaterMarkInfo MatrixTransfer::ConvertWaterMarkInterfaceToEidtorData(const WaterM
         info.fontStyle = static_cast<std::uint8_t>(text.fontStyle);
         info.fontSize = text.fontSize;
         info.fontColor = text.fontColor;
-        TraceFontFamily("fontFamily from UI:%s", text.fontFamily);
-        TraceFontFamily("valid fontFamily:%s", info.fontFamily);
+        TraceFontFamilyChoice(text.fontFamily, info.fontFamily);
         break;
     }
     default: {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "Tembrel/EditFlags.h"
 #include "Tembrel/SheetLayout.h"
 #include "Tembrel/TembrelExport.h"
 #include "Tembrel/XpsEditOption.h"
@@ -32,20 +33,6 @@ class ImageResource;
 } // namespace Platform::Xps
 
 namespace Tembrel {
-
-// One bit per active edit.
-namespace EditFlag {
-inline constexpr std::uint32_t Mirror = 0x1;
-inline constexpr std::uint32_t Rotate = 0x2;
-inline constexpr std::uint32_t Scaling = 0x4;
-inline constexpr std::uint32_t BindingOffset = 0x8;
-inline constexpr std::uint32_t Booklet = 0x10;
-inline constexpr std::uint32_t NUp = 0x20;
-inline constexpr std::uint32_t Poster = 0x40;
-inline constexpr std::uint32_t HeaderFooter = 0x80;
-inline constexpr std::uint32_t Watermark = 0x100;
-inline constexpr std::uint32_t Background = 0x200;
-} // namespace EditFlag
 
 // The header or footer as the engine draws it.
 struct HeaderFooterInfo

@@ -5,31 +5,14 @@
 #include <cmath>
 
 #include "Tembrel/LayoutMatrix.h"
+#include "Tembrel/LayoutTestSupport.h"
 
 namespace {
 
 using namespace Tembrel;
-using Platform::Xps::Matrix;
-using Platform::Xps::Point;
-using Platform::Xps::Size;
+using namespace Lumetra::Testing::Tembrel;
 
 constexpr Size A4{793.7f, 1122.5f};
-
-Point Map(const Matrix& m, double x, double y)
-{
-    return {static_cast<float>(x * m.m11 + y * m.m21 + m.m31),
-            static_cast<float>(x * m.m12 + y * m.m22 + m.m32)};
-}
-
-void ExpectMatrix(const Matrix& actual, const Matrix& expected, float tolerance, const char* what)
-{
-    EXPECT_NEAR(actual.m11, expected.m11, tolerance) << what;
-    EXPECT_NEAR(actual.m12, expected.m12, tolerance) << what;
-    EXPECT_NEAR(actual.m21, expected.m21, tolerance) << what;
-    EXPECT_NEAR(actual.m22, expected.m22, tolerance) << what;
-    EXPECT_NEAR(actual.m31, expected.m31, tolerance) << what;
-    EXPECT_NEAR(actual.m32, expected.m32, tolerance) << what;
-}
 
 // A cell placed on a sheet: margins, the preceding translation by (L, T).
 LayoutPlacement Cell(std::uint32_t kind, PageMargins margins = {})

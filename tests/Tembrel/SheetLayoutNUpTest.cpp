@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Tembrel/SheetLayoutSupport.h"
+#include "Tembrel/LayoutTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "Platform/Xps/XpsFactory.h"
-#include "Tembrel/SheetLayoutSupport.h"
+#include "Tembrel/LayoutTestSupport.h"
 #include "common/TestEnvironment.h"
 
 namespace {

@@ -6,22 +6,12 @@
 #include <string>
 
 #include "Platform/Xps/XpsError.h"
-#include "Tembrel/SheetLayoutSupport.h"
+#include "Tembrel/LayoutTestSupport.h"
 
 namespace {
 
 using namespace Tembrel;
 using namespace Lumetra::Testing::Tembrel;
-
-void ExpectMatrix(const Matrix& actual, const Matrix& expected, float tolerance, const std::string& what)
-{
-    EXPECT_NEAR(actual.m11, expected.m11, tolerance) << what;
-    EXPECT_NEAR(actual.m12, expected.m12, tolerance) << what;
-    EXPECT_NEAR(actual.m21, expected.m21, tolerance) << what;
-    EXPECT_NEAR(actual.m22, expected.m22, tolerance) << what;
-    EXPECT_NEAR(actual.m31, expected.m31, tolerance) << what;
-    EXPECT_NEAR(actual.m32, expected.m32, tolerance) << what;
-}
 
 XpsEditOption Poster(std::int32_t n, bool cutOutLines = false)
 {

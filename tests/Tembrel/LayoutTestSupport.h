@@ -1,10 +1,13 @@
 #pragma once
 
-// Helpers of the sheet layout tests: lay out a sheet for a settings record and
-// follow where a cell's printable area lands.
+// Helpers of the layout tests: lay out a sheet for a settings record, follow
+// where a cell's printable area lands, compare matrices.
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Tembrel/MatrixTransferProbe.h"
 
@@ -48,6 +51,17 @@ inline Rect InverseMapRect(const Matrix& m, Rect r)
     const double y1 = (r.y + r.height - m.m32) / m.m22;
     return {static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
             static_cast<float>(std::fabs(x1 - x0)), static_cast<float>(std::fabs(y1 - y0))};
+}
+
+inline void ExpectMatrix(const Matrix& actual, const Matrix& expected, float tolerance,
+                         const std::string& what)
+{
+    EXPECT_NEAR(actual.m11, expected.m11, tolerance) << what;
+    EXPECT_NEAR(actual.m12, expected.m12, tolerance) << what;
+    EXPECT_NEAR(actual.m21, expected.m21, tolerance) << what;
+    EXPECT_NEAR(actual.m22, expected.m22, tolerance) << what;
+    EXPECT_NEAR(actual.m31, expected.m31, tolerance) << what;
+    EXPECT_NEAR(actual.m32, expected.m32, tolerance) << what;
 }
 
 inline bool Inside(Rect inner, Rect outer, float tolerance)
