@@ -55,7 +55,7 @@ std::string_view LocaleBody(std::string_view locale)
     return locale.substr(0, std::min(locale.find('.'), locale.find('@')));
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> CanonicalLanguageTag(std::string_view text)
 {
@@ -68,10 +68,10 @@ std::optional<std::string> CanonicalLanguageTag(std::string_view text)
         const std::size_t end = std::min(text.find('-', start), text.find('_', start));
         const std::string_view subtag = text.substr(start, end == std::string_view::npos ? end : end - start);
         const bool first = start == 0;
-        const bool wellFormed = first ? subtag.size() >= 2 && subtag.size() <= kLongestSubtag &&
-                                            AllOf(subtag, IsAsciiAlpha)
-                                      : subtag.size() <= kLongestSubtag &&
-                                            AllOf(subtag, [](char c) { return IsAsciiAlpha(c) || IsAsciiDigit(c); });
+        const bool wellFormed =
+            first ? subtag.size() >= 2 && subtag.size() <= kLongestSubtag && AllOf(subtag, IsAsciiAlpha)
+                  : subtag.size() <= kLongestSubtag &&
+                        AllOf(subtag, [](char c) { return IsAsciiAlpha(c) || IsAsciiDigit(c); });
         if (!wellFormed) {
             return std::nullopt;
         }
@@ -154,4 +154,4 @@ std::vector<std::string> LanguageFallbackChain(std::string_view language)
     return chain;
 }
 
-}  // namespace Platform::Resources
+} // namespace Platform::Resources

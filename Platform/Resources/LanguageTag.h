@@ -42,4 +42,4 @@ std::vector<std::string> LanguageFallbackChain(std::string_view language);
 
 inline constexpr std::string_view DefaultLanguageTag = "en-US";
 
-}  // namespace Platform::Resources
+} // namespace Platform::Resources

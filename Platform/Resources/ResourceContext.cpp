@@ -71,7 +71,7 @@ std::optional<std::string> HomeRegion()
     return locale.empty() ? std::nullopt : LocaleTerritory(locale);
 }
 
-}  // namespace
+} // namespace
 
 ResourceContext ResourceContext::GetForCurrentView()
 {
@@ -85,4 +85,4 @@ ResourceContext ResourceContext::GetForCurrentView()
     return ResourceContext(std::move(values));
 }
 
-}  // namespace Platform::Resources
+} // namespace Platform::Resources

@@ -11,7 +11,7 @@ namespace Platform::Resources {
 // name is absent from the map; the reader decides the default.
 class ResourceContext
 {
-public:
+  public:
     static constexpr const char* LanguageQualifier = "Language";
     static constexpr const char* HomeRegionQualifier = "homeregion";
 
@@ -31,8 +31,8 @@ public:
 
     const std::map<std::string, std::string>& QualifierValues() const { return m_qualifierValues; }
 
-private:
+  private:
     std::map<std::string, std::string> m_qualifierValues;
 };
 
-}  // namespace Platform::Resources
+} // namespace Platform::Resources

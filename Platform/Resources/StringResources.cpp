@@ -33,7 +33,7 @@ std::string ReadWholeFile(const std::filesystem::path& path)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 StringResources::StringResources(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
@@ -118,14 +118,16 @@ std::optional<StringResources::Table> StringResources::Load(const std::string& t
                 continue;
             }
             if (!map.second.IsMap()) {
-                Malformed(map.second, "map '" + map.first.Scalar() + "': expected a mapping from keys to texts");
+                Malformed(map.second,
+                          "map '" + map.first.Scalar() + "': expected a mapping from keys to texts");
             }
             for (const auto& entry : map.second) {
                 if (!entry.second.IsScalar() && !entry.second.IsNull()) {
                     Malformed(entry.second,
                               "'" + map.first.Scalar() + "/" + entry.first.Scalar() + "': expected a text");
                 }
-                keys.insert_or_assign(entry.first.Scalar(), entry.second.IsNull() ? "" : entry.second.Scalar());
+                keys.insert_or_assign(entry.first.Scalar(),
+                                      entry.second.IsNull() ? "" : entry.second.Scalar());
             }
         }
         return table;
@@ -135,4 +137,4 @@ std::optional<StringResources::Table> StringResources::Load(const std::string& t
     }
 }
 
-}  // namespace Platform::Resources
+} // namespace Platform::Resources

@@ -26,7 +26,7 @@ namespace Platform::Resources {
 // the reason. Lookups are safe from any thread.
 class StringResources
 {
-public:
+  public:
     explicit StringResources(std::filesystem::path folder);
 
     StringResources(const StringResources&) = delete;
@@ -43,13 +43,14 @@ public:
 
     // The text of map/key in the language (a tag or a ";" list of tags);
     // nothing when no table of the fallback chain has the key.
-    std::optional<std::string> GetString(std::string_view map, std::string_view key, std::string_view language) const;
+    std::optional<std::string> GetString(std::string_view map, std::string_view key,
+                                         std::string_view language) const;
 
     // Every map/key of one language's own table (no fallback), sorted; empty
     // when the table is missing or does not read.
     std::vector<std::pair<std::string, std::string>> Identifiers(std::string_view tag) const;
 
-private:
+  private:
     using Table = std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>;
 
     // The table of a well-formed tag, read on first use; null when it is
@@ -63,4 +64,4 @@ private:
     mutable std::map<std::string, std::optional<Table>> m_tables;
 };
 
-}  // namespace Platform::Resources
+} // namespace Platform::Resources

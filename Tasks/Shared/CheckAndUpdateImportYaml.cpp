@@ -39,7 +39,7 @@ bool IsReadableImportFile(LogName category, const std::filesystem::path& path)
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(path, ec);
     if (ec || !std::filesystem::exists(status)) {
-        return false;  // missing: the store's read logs nothing else either
+        return false; // missing: the store's read logs nothing else either
     }
     const std::string name = path.filename().string();
     if (!std::filesystem::is_regular_file(status)) {
@@ -51,7 +51,8 @@ bool IsReadableImportFile(LogName category, const std::filesystem::path& path)
         Log(category, kReadImportFunction,
             name + " refused: " +
                 (ec ? "size unknown: " + ec.message()
-                    : "larger than " + std::to_string(CheckAndUpdateImportYaml::LargestImportFile) + " bytes"));
+                    : "larger than " + std::to_string(CheckAndUpdateImportYaml::LargestImportFile) +
+                          " bytes"));
         return false;
     }
     return true;
@@ -81,7 +82,7 @@ std::optional<T> CheckFile(LogName category, const std::filesystem::path& folder
     return record;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PrintSettingYamlFile> CheckAndUpdateImportYaml::CheckPrintSettingYamlFile(
     LogName category, const std::filesystem::path& importFolder, CheckResults& results)
@@ -90,8 +91,8 @@ std::optional<PrintSettingYamlFile> CheckAndUpdateImportYaml::CheckPrintSettingY
 }
 
 void CheckAndUpdateImportYaml::CheckUserDefinedSizeYamlFile(LogName category,
-                                                            const std::filesystem::path& importFolder, bool isCheck,
-                                                            CheckResults& results)
+                                                            const std::filesystem::path& importFolder,
+                                                            bool isCheck, CheckResults& results)
 {
     if (isCheck) {
         CheckFile<UserDefinedSizeYamlFile>(category, importFolder, kUserDefinedSizeFile, results);
@@ -116,7 +117,8 @@ void CheckAndUpdateImportYaml::CheckWatermarkFile(LogName category, const std::f
     CheckFile<WatermarkYamlFile>(category, importFolder, kWatermarkOtherFile, results);
 }
 
-void CheckAndUpdateImportYaml::CheckAllPrintProfiles(LogName category, const std::filesystem::path& importFolder,
+void CheckAndUpdateImportYaml::CheckAllPrintProfiles(LogName category,
+                                                     const std::filesystem::path& importFolder,
                                                      CheckResults& results, int32_t modelKind)
 {
     const char* fileName = modelKind == 1   ? "InkjetPrintProfiles.yml"
@@ -140,16 +142,16 @@ bool CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName category,
     const auto imported = ReadImportFile<PrintSettingYamlFile>(category, importFolder, kPrintSettingFile);
     YamlFileUtil::UpdateLock lock(category, target.string());
     auto local = YamlFileUtil::GetYamlContentFromPath<OnlyUISettingYamlFile>(category, target.string());
-    if (!local) {
-        return false;
-    }
-    if (!imported) {
-        Log(category, kUpdateOnlyUIFunction, std::string(kPrintSettingFile) + " does not read: nothing taken over");
+    if (!local || !imported) {
+        Log(category, kUpdateOnlyUIFunction,
+            (!local ? target.filename().string() : std::string(kPrintSettingFile)) +
+                " does not read, nothing taken over");
         return false;
     }
     const auto value = [&](const char* key) {
         if (imported->PrintSetting) {
-            if (const auto found = imported->PrintSetting->find(key); found != imported->PrintSetting->end()) {
+            if (const auto found = imported->PrintSetting->find(key);
+                found != imported->PrintSetting->end()) {
                 return found->second;
             }
         }
@@ -171,16 +173,20 @@ bool CheckAndUpdateImportYaml::UpdateUserDefinedSizeYamlFile(LogName category,
                                                              const std::filesystem::path& targetFolder)
 {
     const std::string target = (targetFolder / kUserDefinedSizeFile).string();
-    const auto imported = ReadImportFile<UserDefinedSizeYamlFile>(category, importFolder, kUserDefinedSizeFile);
+    const auto imported =
+        ReadImportFile<UserDefinedSizeYamlFile>(category, importFolder, kUserDefinedSizeFile);
     // Held from the read to the write: the settings window and the upkeep of
     // the printers' marks change the same file.
     YamlFileUtil::UpdateLock lock(category, target);
     auto local = YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(category, target);
-    if (!imported || !imported->Paper || !local || !local->UpdatePrint) {
+    const char* missing = !imported             ? "the imported file does not read"
+                          : !imported->Paper    ? "the imported file has no Paper list"
+                          : !local              ? "the local file does not read"
+                          : !local->UpdatePrint ? "the local file has no UpdatePrint map"
+                                                : nullptr;
+    if (missing != nullptr) {
         Log(category, kUpdateSizeFunction,
-            std::string(kUserDefinedSizeFile) + (!imported || !imported->Paper ? " of the import" : " of the target") +
-                " has no " + (!imported || !imported->Paper ? "Paper list" : "UpdatePrint map") +
-                ": nothing taken over");
+            std::string(kUserDefinedSizeFile) + ": " + missing + ", nothing taken over");
         return false;
     }
     local->Paper = imported->Paper;
@@ -196,4 +202,4 @@ bool CheckAndUpdateImportYaml::UpdateUserDefinedSizeYamlFile(LogName category,
     return true;
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

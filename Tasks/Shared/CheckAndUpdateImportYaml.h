@@ -24,7 +24,7 @@ namespace Tasks::Shared {
 // are logged under the category by the YAML store.
 class CheckAndUpdateImportYaml
 {
-public:
+  public:
     using CheckResults = std::vector<std::string>;
 
     // Exported settings files are a few kilobytes; this leaves room for a
@@ -32,9 +32,9 @@ public:
     static constexpr std::uintmax_t LargestImportFile = 4 * 1024 * 1024;
 
     // "PrintSettingYamlFile.yml"; also gives the record read.
-    static std::optional<PrintSettingYamlFile> CheckPrintSettingYamlFile(LogName category,
-                                                                         const std::filesystem::path& importFolder,
-                                                                         CheckResults& results);
+    static std::optional<PrintSettingYamlFile>
+    CheckPrintSettingYamlFile(LogName category, const std::filesystem::path& importFolder,
+                              CheckResults& results);
     // "UserDefinedSizeYamlFile.yml" when isCheck (the printer takes custom
     // sizes); appends nothing otherwise.
     static void CheckUserDefinedSizeYamlFile(LogName category, const std::filesystem::path& importFolder,
@@ -74,4 +74,4 @@ public:
                                               const std::filesystem::path& targetFolder);
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

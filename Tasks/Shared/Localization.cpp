@@ -28,7 +28,8 @@ std::string QualifierOr(const ResourceContext& context, const char* qualifier, c
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
-    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
+    for (std::size_t pos = text.find(from); pos != std::string::npos;
+         pos = text.find(from, pos + to.size())) {
         text.replace(pos, from.size(), to);
     }
 }
@@ -39,7 +40,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 std::string PosterFillValue(std::string_view optionName)
 {
     int64_t sheets = 0;
-    const auto [end, error] = std::from_chars(optionName.data(), optionName.data() + optionName.size(), sheets);
+    const auto [end, error] =
+        std::from_chars(optionName.data(), optionName.data() + optionName.size(), sheets);
     if (error != std::errc() || end != optionName.data() + optionName.size() || sheets < 0) {
         throw std::invalid_argument("Localization.LoadStringWithModelType: poster option \"" +
                                     std::string(optionName) + "\" is not a count of sheets");
@@ -53,7 +55,7 @@ std::string PosterFillValue(std::string_view optionName)
     return std::string(buffer, result.ptr);
 }
 
-}  // namespace
+} // namespace
 
 Localization& Localization::GetInstance()
 {
@@ -93,7 +95,8 @@ std::string Localization::LoadString(std::string_view map, std::string_view key)
     return LoadIn(map, key, s_showLanguage);
 }
 
-std::string Localization::LoadString(std::string_view map, std::string_view key, std::string_view modelType) const
+std::string Localization::LoadString(std::string_view map, std::string_view key,
+                                     std::string_view modelType) const
 {
     return LoadString(map, std::string(key) + "/" + std::string(modelType));
 }
@@ -112,7 +115,8 @@ bool Localization::HasTranslationSwitch(std::string_view featureName, std::strin
                        });
 }
 
-std::string Localization::LoadFeatureText(std::string_view featureName, std::string_view key, bool isInkjet) const
+std::string Localization::LoadFeatureText(std::string_view featureName, std::string_view key,
+                                          bool isInkjet) const
 {
     if (HasTranslationSwitch(featureName, key)) {
         return LoadString(featureName, key, isInkjet ? K::InkModelType : K::LaserModelType);
@@ -145,7 +149,8 @@ bool Localization::IsOptionNameVisibleForWarningMessage(const std::optional<std:
     if (!featureName) {
         return true;
     }
-    return std::find(std::begin(K::FeaturesWithoutOptionInWarning), std::end(K::FeaturesWithoutOptionInWarning),
+    return std::find(std::begin(K::FeaturesWithoutOptionInWarning),
+                     std::end(K::FeaturesWithoutOptionInWarning),
                      *featureName) == std::end(K::FeaturesWithoutOptionInWarning);
 }
 
@@ -166,9 +171,10 @@ Localization::GetLocalizedPrintTicketOptions(const Platform::Printing::PrintTick
     std::vector<std::string> texts;
     const std::string featureName = feature.Name();
     for (const auto& option : feature.Options()) {
-        texts.push_back(LoadString(featureName, DeviceCapabilities::GetPdcOptionName(option->Name()).value_or("")));
+        texts.push_back(
+            LoadString(featureName, DeviceCapabilities::GetPdcOptionName(option->Name()).value_or("")));
     }
     return texts;
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -12,7 +12,7 @@ class PrintTicketFeature;
 namespace Platform::Resources {
 class ResourceContext;
 class StringResources;
-}  // namespace Platform::Resources
+} // namespace Platform::Resources
 
 namespace Tasks::Shared {
 
@@ -27,7 +27,7 @@ namespace Tasks::Shared {
 // (LoadSpecificString) never changes the language of another, on any thread.
 class Localization
 {
-public:
+  public:
     static constexpr std::string_view UndefinedText = "[Undefined!]";
 
     // The process's instance, made on first use from the current resource
@@ -50,7 +50,8 @@ public:
     // The variant of map/key for a model type ("Ink" or "Laser"): key + "/" + type.
     std::string LoadString(std::string_view map, std::string_view key, std::string_view modelType) const;
     // As LoadString, in the given language ("ja-JP").
-    std::string LoadSpecificString(std::string_view map, std::string_view key, std::string_view language) const;
+    std::string LoadSpecificString(std::string_view map, std::string_view key,
+                                   std::string_view language) const;
 
     // The text of a feature's option or title (the feature's own name): the
     // ink or laser variant where the text has both, the N-up texts
@@ -77,9 +78,10 @@ public:
     // The texts of the feature's options in the feature's order, each the
     // text of feature/option under the option's capabilities name
     // (DeviceCapabilities::GetPdcOptionName).
-    std::vector<std::string> GetLocalizedPrintTicketOptions(const Platform::Printing::PrintTicketFeature& feature) const;
+    std::vector<std::string>
+    GetLocalizedPrintTicketOptions(const Platform::Printing::PrintTicketFeature& feature) const;
 
-private:
+  private:
     static bool HasTranslationSwitch(std::string_view featureName, std::string_view optionName);
     std::string LoadIn(std::string_view map, std::string_view key, std::string_view language) const;
     // The text of the key in a feature's map, the ink or laser variant where it has both.
@@ -90,4 +92,4 @@ private:
     std::string s_countryResion;
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

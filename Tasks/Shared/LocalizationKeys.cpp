@@ -8,7 +8,9 @@ std::vector<std::pair<std::string, std::string>> NamedStringResources()
 {
     namespace K = LocalizationKeys;
     std::vector<std::pair<std::string, std::string>> ids;
-    const auto add = [&](std::string_view map, const std::string& key) { ids.emplace_back(std::string(map), key); };
+    const auto add = [&](std::string_view map, const std::string& key) {
+        ids.emplace_back(std::string(map), key);
+    };
     for (const StringResourceId& id : {K::SettingsOk, K::SettingsCancel, K::ApplicationLayoutDirection}) {
         add(id.Map, std::string(id.Key));
     }
@@ -31,4 +33,4 @@ std::vector<std::pair<std::string, std::string>> NamedStringResources()
     return ids;
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

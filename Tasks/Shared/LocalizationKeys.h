@@ -34,9 +34,9 @@ inline constexpr std::string_view LaserModelType = "Laser";
 
 // N-up (FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY) and poster
 // (FeatureName::PAGEPOSTER): the keys whose texts carry the number "%d".
-inline constexpr std::string_view NormalKey = "Normal";  // one page per sheet, one sheet per page
-inline constexpr std::string_view NUpKey = "Nin1";       // %d pages per sheet
-inline constexpr std::string_view PosterKey = "Poster";  // %d x %d sheets
+inline constexpr std::string_view NormalKey = "Normal"; // one page per sheet, one sheet per page
+inline constexpr std::string_view NUpKey = "Nin1";      // %d pages per sheet
+inline constexpr std::string_view PosterKey = "Poster"; // %d x %d sheets
 inline constexpr std::string_view NumberPlaceholder = "%d";
 
 // The texts that have an ink and a laser variant: feature map and option key
@@ -47,9 +47,12 @@ struct TranslationSwitch
     std::string_view Option;
 };
 inline constexpr TranslationSwitch TranslationSwitches[] = {
-    {"PageMediaType", "Plain"},           {"PageMediaType", "PhotographicGlossy"},
-    {"PageOutputColor", "PageOutputColor"}, {"PageMediaSize", "ISODLEnvelope"},
-    {"PageMediaSize", "ISOC5Envelope"},   {"PageOutputQuality", "Draft"},
+    {"PageMediaType", "Plain"},
+    {"PageMediaType", "PhotographicGlossy"},
+    {"PageOutputColor", "PageOutputColor"},
+    {"PageMediaSize", "ISODLEnvelope"},
+    {"PageMediaSize", "ISOC5Envelope"},
+    {"PageOutputQuality", "Draft"},
 };
 
 // The features whose conflict warnings name the feature alone, never the
@@ -71,11 +74,11 @@ inline constexpr std::string_view FeaturesWithoutOptionInWarning[] = {
     "PageHeaderFooter",
 };
 
-}  // namespace LocalizationKeys
+} // namespace LocalizationKeys
 
 // Every map/key the code names, built from the constants and tables above:
 // the fixed texts, both variants of each translation switch, the N-up and
 // poster titles and number texts, and the titles of the warning features.
 std::vector<std::pair<std::string, std::string>> NamedStringResources();
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -31,7 +31,7 @@ constexpr FontStyleRow kFontStyleRows[] = {
 struct DisplayNameRow
 {
     const std::string& Feature;
-    const std::string& TextMap;  // the map the option's text is read from
+    const std::string& TextMap; // the map the option's text is read from
     bool Cached;
 };
 
@@ -42,7 +42,7 @@ const DisplayNameRow kDisplayNameRows[] = {
     {FeatureName::PAGEWATERMARKFONTSTYLE, FeatureName::PAGEFONTSTYLE, false},
 };
 
-}  // namespace
+} // namespace
 
 LocalizedPrintTicketOption::LocalizedPrintTicketOption(FeaturePtr feature, OptionPtr option, bool isInkjet)
     : _isInkjet(isInkjet), m_srcOption(std::move(option)), m_srcFeature(std::move(feature))
@@ -99,8 +99,8 @@ std::string LocalizedPrintTicketOption::ComputeDisplayName() const
         const auto sheets =
             option.GetScoredPropertyValue("SheetsPerPage", Platform::Printing::PrintSchemaNamespaces::PskUri);
         if (!sheets) {
-            throw std::logic_error("LocalizedPrintTicketOption.DisplayName: poster option \"" + option.Name() +
-                                   "\" has no psk:SheetsPerPage");
+            throw std::logic_error("LocalizedPrintTicketOption.DisplayName: poster option \"" +
+                                   option.Name() + "\" has no psk:SheetsPerPage");
         }
         return localization.LoadStringWithModelType(featureName, std::to_string(sheets->GetValueAsInteger()),
                                                     _isInkjet);
@@ -182,4 +182,4 @@ void LocalizedPrintTicketOption::ChangeFontStyle(std::string_view styleName)
     }
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -12,7 +12,7 @@ namespace Platform::Printing {
 class PrintTicketFeature;
 class PrintTicketOption;
 class PrintTicketValue;
-}  // namespace Platform::Printing
+} // namespace Platform::Printing
 
 namespace Tasks::Shared {
 
@@ -37,7 +37,7 @@ enum class FontWeightEnum : int32_t
 // wrapped option and feature and carry their own text cache.
 class LocalizedPrintTicketOption
 {
-public:
+  public:
     using FeaturePtr = std::shared_ptr<Platform::Printing::PrintTicketFeature>;
     using OptionPtr = std::shared_ptr<Platform::Printing::PrintTicketOption>;
 
@@ -72,10 +72,10 @@ public:
     Platform::Xml::XmlNode XmlNode() const;
     Platform::Xml::XmlNode GetPropertyNode(std::string_view name, std::string_view xmlNamespace) const;
     Platform::Xml::XmlNode GetScoredPropertyNode(std::string_view name, std::string_view xmlNamespace) const;
-    std::shared_ptr<Platform::Printing::PrintTicketValue> GetPropertyValue(std::string_view name,
-                                                                           std::string_view xmlNamespace) const;
-    std::shared_ptr<Platform::Printing::PrintTicketValue> GetScoredPropertyValue(std::string_view name,
-                                                                                 std::string_view xmlNamespace) const;
+    std::shared_ptr<Platform::Printing::PrintTicketValue>
+    GetPropertyValue(std::string_view name, std::string_view xmlNamespace) const;
+    std::shared_ptr<Platform::Printing::PrintTicketValue>
+    GetScoredPropertyValue(std::string_view name, std::string_view xmlNamespace) const;
 
     const std::optional<std::string>& ImageSource() const { return m_imageSource; }
     void SetImageSource(std::string source) { m_imageSource = std::move(source); }
@@ -91,7 +91,7 @@ public:
     int32_t ID = 0;
     bool IsNotGrayOut = true;
 
-private:
+  private:
     const FeaturePtr& SrcFeature() const { return m_srcFeature; }
     const std::optional<std::string>& OptionString() const { return m_optionString; }
     Platform::Printing::PrintTicketOption& Wrapped(const char* member) const;
@@ -103,8 +103,8 @@ private:
     OptionPtr m_srcOption;
     FeaturePtr m_srcFeature;
     std::optional<std::string> m_optionString;
-    std::optional<std::string> name;  // the display text once computed or set
+    std::optional<std::string> name; // the display text once computed or set
     std::optional<std::string> m_imageSource;
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

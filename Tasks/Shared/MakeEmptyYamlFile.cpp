@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kUserDefinedSizeFile = "UserDefinedSizeYamlFile.yml";
 
-}  // namespace
+} // namespace
 
 std::string MakeEmptyYamlFile::customPaperYamlFile()
 {
@@ -43,7 +43,7 @@ void MakeEmptyYamlFile::MakeEmptyUserDefinedSizeYamlFile(LogName category, const
                 throw std::runtime_error(std::string(kUserDefinedSizeFile) + " has no UpdatePrint map");
             }
             record = std::move(*read);
-            record.UpdatePrint->insert({printerBaseName, 1});  // an existing entry stays
+            record.UpdatePrint->insert({printerBaseName, 1}); // an existing entry stays
         }
         YamlFileUtil::SaveYamlContentFromPath(category, path, record);
     } catch (const std::exception& e) {
@@ -67,4 +67,4 @@ bool MakeEmptyYamlFile::IsUpdatePrint(const std::string& printerBaseName)
     }
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

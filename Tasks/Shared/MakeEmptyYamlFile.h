@@ -14,7 +14,7 @@ namespace Tasks::Shared {
 // (Platform::Storage::FileNameSafe).
 class MakeEmptyYamlFile
 {
-public:
+  public:
     // Records the printer in the file: a missing file is made with no sizes,
     // CustomDefinedPaperSizeCount 1 and the printer alone at 0; an existing
     // file gets the printer at 1 when it does not list it yet (an entry is
@@ -32,4 +32,4 @@ public:
     static std::string customPaperYamlFile();
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -31,7 +31,7 @@ RegionToLanguage::Table BuildTable()
     return table;
 }
 
-}  // namespace
+} // namespace
 
 const RegionToLanguage::Table& RegionToLanguage::GetRegionToLanguage() const
 {
@@ -39,4 +39,4 @@ const RegionToLanguage::Table& RegionToLanguage::GetRegionToLanguage() const
     return regionToLanguage;
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

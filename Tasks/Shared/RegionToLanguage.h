@@ -13,7 +13,7 @@ namespace Tasks::Shared {
 // the table does not hold.
 class RegionToLanguage
 {
-public:
+  public:
     using Table = Platform::Text::OrderedMap<std::string, std::string>;
 
     RegionToLanguage() = default;
@@ -22,4 +22,4 @@ public:
     const Table& GetRegionToLanguage() const;
 };
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared

@@ -29,15 +29,15 @@ TEST(LanguageTagTest, TagsAreWrittenInTheirUsualCaseAndIllFormedOnesNameNoTable)
         {"es-419", "es-419"},
         {"ja", "ja"},
         {"", None},
-        {"j", None},                                           // primary subtag too short
-        {"../en-US", None},                                    // path characters
+        {"j", None},        // primary subtag too short
+        {"../en-US", None}, // path characters
         {"en/US", None},
         {"en-US.yml", None},
-        {"en--US", None},                                      // empty subtag
+        {"en--US", None}, // empty subtag
         {"en-", None},
-        {"en-abcdefghi", None},                                // subtag longer than 8
-        {"en-US-aaaaaaaa-bbbbbbbb-cccccccc-ddd", None},        // 36 characters
-        {"e1-US", None},                                       // digit in the primary subtag
+        {"en-abcdefghi", None},                         // subtag longer than 8
+        {"en-US-aaaaaaaa-bbbbbbbb-cccccccc-ddd", None}, // 36 characters
+        {"e1-US", None},                                // digit in the primary subtag
         {"ja-JP\n", None},
     };
     for (const Case& c : cases) {
@@ -77,14 +77,15 @@ TEST(LanguageTagTest, FallbackChainTriesEachTagThenItsPrimarySubtagThenEnglish)
     EXPECT_EQ(LanguageFallbackChain("en-GB"), (std::vector<std::string>{"en-GB", "en", "en-US"}));
     EXPECT_EQ(LanguageFallbackChain("en-US"), (std::vector<std::string>{"en-US", "en"}));
     // Ill-formed items are skipped, never turned into file names.
-    EXPECT_EQ(LanguageFallbackChain("../../etc/passwd;ja-JP"), (std::vector<std::string>{"ja-JP", "ja", "en-US"}));
+    EXPECT_EQ(LanguageFallbackChain("../../etc/passwd;ja-JP"),
+              (std::vector<std::string>{"ja-JP", "ja", "en-US"}));
     EXPECT_EQ(LanguageFallbackChain(""), (std::vector<std::string>{"en-US"}));
 }
 
 // Sets the locale variables for one test and restores them afterwards.
 class ScopedEnvironment
 {
-public:
+  public:
     ScopedEnvironment()
     {
         for (const char* name : Names) {
@@ -105,9 +106,9 @@ public:
     }
     static void Set(const char* name, const char* value) { ::setenv(name, value, 1); }
 
-private:
-    static constexpr const char* Names[] = {"LUMETRA_LANGUAGE", "LUMETRA_HOME_REGION", "LC_ALL", "LC_MESSAGES",
-                                            "LANG"};
+  private:
+    static constexpr const char* Names[] = {"LUMETRA_LANGUAGE", "LUMETRA_HOME_REGION", "LC_ALL",
+                                            "LC_MESSAGES", "LANG"};
     std::vector<std::optional<std::string>> m_saved;
 };
 
@@ -115,8 +116,8 @@ TEST(ResourceContextTest, QualifiersComeFromTheAppVariablesElseTheLocale)
 {
     struct Case
     {
-        const char* language;  // LUMETRA_LANGUAGE
-        const char* region;    // LUMETRA_HOME_REGION
+        const char* language; // LUMETRA_LANGUAGE
+        const char* region;   // LUMETRA_HOME_REGION
         const char* lcAll;
         const char* lcMessages;
         const char* lang;
@@ -156,4 +157,4 @@ TEST(ResourceContextTest, QualifiersComeFromTheAppVariablesElseTheLocale)
     }
 }
 
-}  // namespace
+} // namespace

@@ -20,15 +20,19 @@ namespace {
 // captured.
 class StringResourcesTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::filesystem::create_directories(m_root / "Strings");
-        Platform::SetPlatformLogSink([this](std::string_view, std::string_view reason) { m_log.emplace_back(reason); });
+        Platform::SetPlatformLogSink(
+            [this](std::string_view, std::string_view reason) { m_log.emplace_back(reason); });
     }
     void TearDown() override { Platform::SetPlatformLogSink(nullptr); }
 
-    void Table(const std::string& tag, const std::string& yaml) { WriteFile(m_root / "Strings" / (tag + ".yml"), yaml); }
+    void Table(const std::string& tag, const std::string& yaml)
+    {
+        WriteFile(m_root / "Strings" / (tag + ".yml"), yaml);
+    }
     std::filesystem::path Folder() const { return m_root / "Strings"; }
 
     bool Logged(std::string_view part) const
@@ -62,21 +66,21 @@ TEST_F(StringResourcesTest, EachKeyFallsBackToThePrimarySubtagThenEnglish)
     };
     const Case cases[] = {
         {"Settings", "Ok", "ja-JP", "OK(ja-JP)"},
-        {"Settings", "Help", "ja-JP", "ヘルプ(ja)"},          // from the primary subtag's table
-        {"PageMediaType", "Plain/Ink", "ja-JP", "Plain paper"},  // from en-US; "/" inside a key
-        {"Settings", "Empty", "ja-JP", ""},                       // an empty text is a text
-        {"Settings", "Cancel", "de-DE", "Cancel"},                // no table for de: English
-        {"Settings", "Cancel", "fr-FR;ja-JP", "キャンセル"},      // a list: each tag in turn
+        {"Settings", "Help", "ja-JP", "ヘルプ(ja)"},            // from the primary subtag's table
+        {"PageMediaType", "Plain/Ink", "ja-JP", "Plain paper"}, // from en-US; "/" inside a key
+        {"Settings", "Empty", "ja-JP", ""},                     // an empty text is a text
+        {"Settings", "Cancel", "de-DE", "Cancel"},              // no table for de: English
+        {"Settings", "Cancel", "fr-FR;ja-JP", "キャンセル"},    // a list: each tag in turn
         {"Settings", "Missing", "ja-JP", std::nullopt},
         {"Missing", "Ok", "en-US", std::nullopt},
-        {"Settings", "Ok", "../ja-JP", "OK"},  // an ill-formed tag names no file
+        {"Settings", "Ok", "../ja-JP", "OK"}, // an ill-formed tag names no file
     };
     for (const Case& c : cases) {
         EXPECT_EQ(resources.GetString(c.map, c.key, c.language), c.expected)
             << c.map << "/" << c.key << " in " << c.language;
     }
-    EXPECT_EQ(resources.Identifiers("ja"),
-              (std::vector<std::pair<std::string, std::string>>{{"Settings", "Cancel"}, {"Settings", "Help"}}));
+    EXPECT_EQ(resources.Identifiers("ja"), (std::vector<std::pair<std::string, std::string>>{
+                                               {"Settings", "Cancel"}, {"Settings", "Help"}}));
 }
 
 TEST_F(StringResourcesTest, MissingOrMalformedTablesReadAsEmptyWithALogRecord)
@@ -84,7 +88,7 @@ TEST_F(StringResourcesTest, MissingOrMalformedTablesReadAsEmptyWithALogRecord)
     struct Case
     {
         const char* name;
-        const char* yaml;  // null: no file
+        const char* yaml; // null: no file
         const char* logged;
     };
     const Case cases[] = {
@@ -118,4 +122,4 @@ TEST_F(StringResourcesTest, PackageTablesAreInTheAssetsOfThePackageFolder)
     EXPECT_TRUE(std::filesystem::is_regular_file(StringResources::PackageStringsFolder() / "en-US.yml"));
 }
 
-}  // namespace
+} // namespace

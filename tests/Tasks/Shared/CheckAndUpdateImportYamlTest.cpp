@@ -51,8 +51,11 @@ std::string ProfilesText()
 
 class CheckAndUpdateImportYamlTest : public ::testing::Test
 {
-protected:
-    void Put(const std::string& name, const std::string& content) const { WriteFile(Import() / name, content); }
+  protected:
+    void Put(const std::string& name, const std::string& content) const
+    {
+        WriteFile(Import() / name, content);
+    }
     std::filesystem::path Import() const { return m_folders.Import(); }
     std::filesystem::path Yaml() const { return m_folders.Yaml(); }
 
@@ -75,13 +78,15 @@ TEST_F(CheckAndUpdateImportYamlTest, EachCheckNamesItsFileOrSaysFalse)
     Put("WatermarkSampleFileJP.yml", WatermarkText());
     Put("MonoLaserPrintProfiles.yml", ProfilesText());
     results.clear();
-    const auto record = CheckAndUpdateImportYaml::CheckPrintSettingYamlFile(LogName::PRINTING, Import(), results);
+    const auto record =
+        CheckAndUpdateImportYaml::CheckPrintSettingYamlFile(LogName::PRINTING, Import(), results);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->ModelFlag, 3);
     CheckAndUpdateImportYaml::CheckUserDefinedColorYamlFile(LogName::PRINTING, Import(), results);
-    CheckAndUpdateImportYaml::CheckUserDefinedSizeYamlFile(LogName::PRINTING, Import(), false, results);  // off
+    CheckAndUpdateImportYaml::CheckUserDefinedSizeYamlFile(LogName::PRINTING, Import(), false,
+                                                           results); // off
     CheckAndUpdateImportYaml::CheckUserDefinedSizeYamlFile(LogName::PRINTING, Import(), true, results);
-    CheckAndUpdateImportYaml::CheckWatermarkFile(LogName::PRINTING, Import(), results);  // only JP
+    CheckAndUpdateImportYaml::CheckWatermarkFile(LogName::PRINTING, Import(), results); // only JP
     EXPECT_EQ(results, (Results{"PrintSettingYamlFile.yml", "UserDefinedColorYamlFile.yml",
                                 "UserDefinedSizeYamlFile.yml", "false"}));
 
@@ -100,9 +105,11 @@ TEST_F(CheckAndUpdateImportYamlTest, ProfilesOfTheModelKind)
 {
     Put("MonoLaserPrintProfiles.yml", ProfilesText());
     const std::pair<int32_t, const char*> cases[] = {
-        {3, "MonoLaserPrintProfiles.yml"}, {0, "MonoLaserPrintProfiles.yml"}, {-1, "MonoLaserPrintProfiles.yml"},
-        {1, "false"},  // InkjetPrintProfiles.yml is missing
-        {2, "false"},  // ColorLaserPrintProfiles.yml is missing
+        {3, "MonoLaserPrintProfiles.yml"},
+        {0, "MonoLaserPrintProfiles.yml"},
+        {-1, "MonoLaserPrintProfiles.yml"},
+        {1, "false"}, // InkjetPrintProfiles.yml is missing
+        {2, "false"}, // ColorLaserPrintProfiles.yml is missing
     };
     for (const auto& [kind, expected] : cases) {
         Results results{"earlier"};
@@ -124,7 +131,7 @@ TEST_F(CheckAndUpdateImportYamlTest, HostileImportEntriesFailTheirCheck)
     struct Case
     {
         const char* name;
-        std::function<void()> make;  // makes "PrintSettingYamlFile.yml"
+        std::function<void()> make; // makes "PrintSettingYamlFile.yml"
     };
     const std::filesystem::path entry = Import() / "PrintSettingYamlFile.yml";
     const Case cases[] = {
@@ -132,7 +139,8 @@ TEST_F(CheckAndUpdateImportYamlTest, HostileImportEntriesFailTheirCheck)
         {"a key the record does not have", [&] { Put("PrintSettingYamlFile.yml", "Colour: red\n"); }},
         {"an empty body", [&] { Put("PrintSettingYamlFile.yml", ""); }},
         {"an alias", [&] { Put("PrintSettingYamlFile.yml", "PrinterName: &a x\nPrintSetting: {k: *a}\n"); }},
-        {"a link to a file elsewhere", [&] { std::filesystem::create_symlink(outside / "settings.yml", entry); }},
+        {"a link to a file elsewhere",
+         [&] { std::filesystem::create_symlink(outside / "settings.yml", entry); }},
         {"a folder", [&] { std::filesystem::create_directory(entry); }},
         {"a pipe that would never end", [&] { ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0); }},
         {"a valid file just past the size bound",
@@ -149,7 +157,8 @@ TEST_F(CheckAndUpdateImportYamlTest, HostileImportEntriesFailTheirCheck)
         c.make();
         Results results;
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_FALSE(CheckAndUpdateImportYaml::CheckPrintSettingYamlFile(LogName::PRINTING, Import(), results));
+        EXPECT_FALSE(
+            CheckAndUpdateImportYaml::CheckPrintSettingYamlFile(LogName::PRINTING, Import(), results));
         EXPECT_EQ(results, (Results{"false"}));
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     }
@@ -159,9 +168,10 @@ TEST_F(CheckAndUpdateImportYamlTest, HostileImportEntriesFailTheirCheck)
 
 TEST_F(CheckAndUpdateImportYamlTest, ImportedSizesReplaceTheLocalOnesAndMarkEveryPrinter)
 {
-    Put("UserDefinedSizeYamlFile.yml", SerializeYaml(SizeFile({PaperItem("Card", 90, 1, "CustomDefinedPaperSize4"),
-                                                               PaperItem("Tag", 50, 0, "CustomDefinedPaperSize5")},
-                                                              {{"Elsewhere", 0}}, 9)));
+    Put("UserDefinedSizeYamlFile.yml",
+        SerializeYaml(SizeFile({PaperItem("Card", 90, 1, "CustomDefinedPaperSize4"),
+                                PaperItem("Tag", 50, 0, "CustomDefinedPaperSize5")},
+                               {{"Elsewhere", 0}}, 9)));
     WriteFile(Yaml() / "UserDefinedSizeYamlFile.yml",
               SerializeYaml(SizeFile({PaperItem("Old", 70, 0, "CustomDefinedPaperSize1")},
                                      {{"PrinterA", 0}, {"PrinterB", 0}}, 3)));
@@ -175,12 +185,13 @@ TEST_F(CheckAndUpdateImportYamlTest, ImportedSizesReplaceTheLocalOnesAndMarkEver
 TEST_F(CheckAndUpdateImportYamlTest, SizesThatCannotBeTakenOverLeaveBothFilesAsTheyAre)
 {
     const std::string goodImport = SerializeYaml(SizeFile({PaperItem("Card", 90, 1, "x")}, {}, 1));
-    const std::string goodLocal = SerializeYaml(SizeFile({PaperItem("Old", 70, 0, "y")}, {{"PrinterA", 0}}, 2));
+    const std::string goodLocal =
+        SerializeYaml(SizeFile({PaperItem("Old", 70, 0, "y")}, {{"PrinterA", 0}}, 2));
     struct Case
     {
         const char* name;
-        const char* importText;  // null: no import file
-        const char* localText;   // null: no local file
+        const char* importText; // null: no import file
+        const char* localText;  // null: no local file
     };
     const Case cases[] = {
         {"no import file", nullptr, goodLocal.c_str()},
@@ -202,7 +213,8 @@ TEST_F(CheckAndUpdateImportYamlTest, SizesThatCannotBeTakenOverLeaveBothFilesAsT
         if (c.localText) {
             WriteFile(localPath, c.localText);
         }
-        EXPECT_FALSE(CheckAndUpdateImportYaml::UpdateUserDefinedSizeYamlFile(LogName::PRINTING, Import(), Yaml()));
+        EXPECT_FALSE(
+            CheckAndUpdateImportYaml::UpdateUserDefinedSizeYamlFile(LogName::PRINTING, Import(), Yaml()));
         EXPECT_EQ(std::filesystem::exists(importPath), c.importText != nullptr);
         EXPECT_EQ(std::filesystem::exists(localPath), c.localText != nullptr);
         if (c.importText) {
@@ -227,17 +239,18 @@ TEST_F(CheckAndUpdateImportYamlTest, WindowValuesAreTakenIntoThePrintersWindowOn
     WriteFile(localPath, SerializeYaml(local));
     Put("PrintSettingYamlFile.yml", PrintSettingText());
 
-    EXPECT_TRUE(CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName::PRINTING, Import(), Yaml(), "Office"));
+    EXPECT_TRUE(
+        CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName::PRINTING, Import(), Yaml(), "Office"));
     OnlyUISettingYamlFile expected = local;
     expected.PaperSizeSelectedIndex = -1;
     expected.FitToPaperSizeSelectedIndex = -1;
     expected.PageFontName = "Arial";
     expected.PageFontColor = "Red,16711680";
-    expected.PageBackgroudColor = "";  // not in the imported map
+    expected.PageBackgroudColor = ""; // not in the imported map
     expected.PageCustomWatermarkSettingsFirst = "Draft";
     expected.PageCustomWatermarkSettingsOther = "";
     EXPECT_EQ(ReadRecord<OnlyUISettingYamlFile>(localPath), expected);
-    EXPECT_TRUE(std::filesystem::exists(Import() / "PrintSettingYamlFile.yml"));  // the caller moves it
+    EXPECT_TRUE(std::filesystem::exists(Import() / "PrintSettingYamlFile.yml")); // the caller moves it
 }
 
 TEST_F(CheckAndUpdateImportYamlTest, WindowValuesThatCannotBeTakenOverWriteNothing)
@@ -247,13 +260,15 @@ TEST_F(CheckAndUpdateImportYamlTest, WindowValuesThatCannotBeTakenOverWriteNothi
 
     // No window-only file: none is made.
     Put("PrintSettingYamlFile.yml", PrintSettingText());
-    EXPECT_FALSE(CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName::PRINTING, Import(), Yaml(), "Office"));
+    EXPECT_FALSE(
+        CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName::PRINTING, Import(), Yaml(), "Office"));
     EXPECT_FALSE(std::filesystem::exists(localPath));
 
     // Imported settings that do not read: the window-only file stays.
     WriteFile(localPath, localText);
     Put("PrintSettingYamlFile.yml", "PrintSetting: [\n");
-    EXPECT_FALSE(CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName::PRINTING, Import(), Yaml(), "Office"));
+    EXPECT_FALSE(
+        CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName::PRINTING, Import(), Yaml(), "Office"));
     EXPECT_EQ(ReadFile(localPath), localText);
 
     // A base name that would leave the folder is refused before anything is touched.
@@ -261,11 +276,11 @@ TEST_F(CheckAndUpdateImportYamlTest, WindowValuesThatCannotBeTakenOverWriteNothi
     std::filesystem::create_directories(Yaml() / "sub");
     const auto escaped = Yaml() / "sub" / ".." / "OfficeOnlyUISettingYamlFile.yml";
     for (const char* baseName : {"sub/../Office", "../yaml/Office", "/tmp/Office"}) {
-        EXPECT_FALSE(
-            CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName::PRINTING, Import(), Yaml(), baseName))
+        EXPECT_FALSE(CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(LogName::PRINTING, Import(),
+                                                                           Yaml(), baseName))
             << baseName;
     }
     EXPECT_EQ(ReadFile(escaped), localText);
 }
 
-}  // namespace
+} // namespace

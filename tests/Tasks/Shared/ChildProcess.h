@@ -41,4 +41,4 @@ inline int WaitForChild(pid_t child)
     return WEXITSTATUS(status);
 }
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing

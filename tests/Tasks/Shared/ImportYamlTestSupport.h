@@ -20,7 +20,7 @@ inline void PrintTo(const UserDefinedSizeYamlFile& record, std::ostream* out)
     *out << "\n" << SerializeYaml(record);
 }
 
-}  // namespace Tasks::Shared
+} // namespace Tasks::Shared
 
 namespace Lumetra::Testing {
 
@@ -37,8 +37,9 @@ inline Tasks::Shared::UserDefinedPaperYamlItem PaperItem(const char* title, doub
     return item;
 }
 
-inline Tasks::Shared::UserDefinedSizeYamlFile SizeFile(std::vector<Tasks::Shared::UserDefinedPaperYamlItem> paper,
-                                                       Tasks::Shared::YamlIntegerMap updatePrint, int32_t count)
+inline Tasks::Shared::UserDefinedSizeYamlFile
+SizeFile(std::vector<Tasks::Shared::UserDefinedPaperYamlItem> paper,
+         Tasks::Shared::YamlIntegerMap updatePrint, int32_t count)
 {
     Tasks::Shared::UserDefinedSizeYamlFile record;
     record.Paper = std::move(paper);
@@ -47,8 +48,7 @@ inline Tasks::Shared::UserDefinedSizeYamlFile SizeFile(std::vector<Tasks::Shared
     return record;
 }
 
-template <typename Record>
-Record ReadRecord(const std::filesystem::path& path)
+template <typename Record> Record ReadRecord(const std::filesystem::path& path)
 {
     auto record = Tasks::Shared::DeserializeYaml<Record>(ReadFile(path));
     EXPECT_TRUE(record) << path;
@@ -59,7 +59,7 @@ Record ReadRecord(const std::filesystem::path& path)
 // printing log switched on.
 class ImportFolders
 {
-public:
+  public:
     ImportFolders()
     {
         auto& levels = Tasks::Shared::DebugUtil::GetInstance().LogLevelList();
@@ -75,9 +75,9 @@ public:
     std::filesystem::path Yaml() const { return m_home.LocalFolder() / "yaml"; }
     std::string PrintingLog() const { return ReadFile(m_home.LogsFolder() / "PrintingLog.txt"); }
 
-private:
+  private:
     ScopedDataHome m_home;
     Tasks::Shared::DebugUtil::LogLevelMap m_savedLevels;
 };
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing

@@ -41,7 +41,7 @@ ResourceContext Context(std::optional<std::string> language, std::optional<std::
 // which key was read.
 class LocalizationTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         WriteFile(m_root / "en-US.yml", R"(Settings:
@@ -77,7 +77,8 @@ PagePoster:
         WriteFile(m_root / "ar.yml", "Application:\n  LayoutDirection: rtl\n");
     }
 
-    Localization Make(std::optional<std::string> language, std::optional<std::string> region = std::nullopt) const
+    Localization Make(std::optional<std::string> language,
+                      std::optional<std::string> region = std::nullopt) const
     {
         return Localization(Context(std::move(language), std::move(region)), m_resources);
     }
@@ -111,11 +112,11 @@ TEST_F(LocalizationTest, ModelTypeVariantsAndNumberTexts)
         {"PageMediaType", "Plain", true, "Plain/Ink"},
         {"PageMediaType", "Plain", false, "Plain/Laser"},
         {"PageMediaType", "PhotographicGlossy", false, "PhotographicGlossy/Laser"},
-        {"PageMediaType", "Thin", true, "Thin"},  // no switch: the plain key whatever the flag
+        {"PageMediaType", "Thin", true, "Thin"}, // no switch: the plain key whatever the flag
         {"PageOutputColor", "PageOutputColor", true, "title/Ink"},
         {"PageOutputColor", "PageOutputColor", false, "title/Laser"},
-        {"PageOutputQuality", "Draft", true, "[Undefined!]"},  // the ink variant is missing
-        {"pagemediatype", "Plain", true, "[Undefined!]"},      // names compare case-sensitively
+        {"PageOutputQuality", "Draft", true, "[Undefined!]"}, // the ink variant is missing
+        {"pagemediatype", "Plain", true, "[Undefined!]"},     // names compare case-sensitively
         // N-up: "1" reads Normal, other counts Nin1, every "%d" filled.
         {"JobNUpAllDocumentsContiguously", "1", false, "Normal 1"},
         {"JobNUpAllDocumentsContiguously", "4", false, "4 in 1 (4)"},
@@ -193,8 +194,9 @@ TEST_F(LocalizationTest, SpecificLanguageLeavesTheStoredLanguageInForce)
 
 TEST_F(LocalizationTest, OptionTextsFollowTheFeaturesOrderUnderCapabilitiesNames)
 {
-    WriteFile(m_root / "en-US.yml", "PageMediaSize:\n  ISOA4: A4\n  JISB6: B6\nJobInputBin:\n  AutoSelect: Auto\n"
-                                    "  MPTray: Multipurpose tray\n");
+    WriteFile(m_root / "en-US.yml",
+              "PageMediaSize:\n  ISOA4: A4\n  JISB6: B6\nJobInputBin:\n  AutoSelect: Auto\n"
+              "  MPTray: Multipurpose tray\n");
     const Localization localization(Context("en-US"), std::make_shared<StringResources>(m_root.Path()));
     const Lumetra::Testing::LocalizedOptionCapabilities capabilities;
     EXPECT_EQ(localization.GetLocalizedPrintTicketOptions(*capabilities.Feature("PageMediaSize")),
@@ -215,7 +217,8 @@ TEST(LocalizationStringsTest, EnglishHoldsEveryTextTheCodeNamesAndEveryOtherLang
         EXPECT_TRUE(text && !text->empty()) << id.first << "/" << id.second << " is empty in en-US.yml";
     }
     for (const auto& id : resources.Identifiers("ja-JP")) {
-        EXPECT_TRUE(englishIds.count(id)) << id.first << "/" << id.second << " of ja-JP.yml is not in en-US.yml";
+        EXPECT_TRUE(englishIds.count(id))
+            << id.first << "/" << id.second << " of ja-JP.yml is not in en-US.yml";
     }
     EXPECT_FALSE(resources.Identifiers("ja-JP").empty());
 }
@@ -291,4 +294,4 @@ TEST(RegionToLanguageTest, ThirtyFourRegionsInTheirOrder)
     }
 }
 
-}  // namespace
+} // namespace

@@ -69,13 +69,15 @@ inline constexpr std::string_view LocalizedOptionPdc = R"(<?xml version="1.0" en
 </psf2:PrintDeviceCapabilities>
 )";
 
-inline constexpr const char* LocalizedOptionPskUri = "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
-inline constexpr const char* LocalizedOptionQvUri = "http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords";
+inline constexpr const char* LocalizedOptionPskUri =
+    "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
+inline constexpr const char* LocalizedOptionQvUri =
+    "http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords";
 
 // The features of a default ticket of the document above.
 class LocalizedOptionCapabilities
 {
-public:
+  public:
     LocalizedOptionCapabilities()
         : m_ticket(Platform::Printing::CreateDefaultTicket(Platform::Printing::LoadCapabilities(
               Platform::Xml::XmlDocument::Parse(LocalizedOptionPdc), nullptr)))
@@ -87,8 +89,8 @@ public:
         return feature ? feature : m_ticket->GetCapabilities()->GetFeature(name, LocalizedOptionQvUri);
     }
 
-private:
+  private:
     std::shared_ptr<Platform::Printing::WorkflowPrintTicket> m_ticket;
 };
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing

@@ -24,7 +24,8 @@ std::string Text(const std::string& map, const std::string& key)
 
 std::string Filled(std::string text, const std::string& number)
 {
-    for (std::size_t pos = text.find("%d"); pos != std::string::npos; pos = text.find("%d", pos + number.size())) {
+    for (std::size_t pos = text.find("%d"); pos != std::string::npos;
+         pos = text.find("%d", pos + number.size())) {
         text.replace(pos, 2, number);
     }
     return text;
@@ -32,7 +33,7 @@ std::string Filled(std::string text, const std::string& number)
 
 class LocalizedPrintTicketOptionTest : public ::testing::Test
 {
-protected:
+  protected:
     LocalizedPrintTicketOption Entry(const std::string& feature, std::size_t index, bool inkjet = false) const
     {
         auto f = m_capabilities.Feature(feature);
@@ -110,9 +111,12 @@ TEST_F(LocalizedPrintTicketOptionTest, OnlyTheCachedFeaturesKeepATextSetFromOuts
         bool keepsSetText;
     };
     const Case cases[] = {
-        {"PageMediaSize", 0, true},          {"PageFitMediaSize", 0, true},
-        {"PageCustomWatermarkSettingsOther", 0, true}, {"JobNUpAllDocumentsContiguously", 1, false},
-        {"PagePoster", 1, false},            {"PageWatermarkFontStyle", 0, false},
+        {"PageMediaSize", 0, true},
+        {"PageFitMediaSize", 0, true},
+        {"PageCustomWatermarkSettingsOther", 0, true},
+        {"JobNUpAllDocumentsContiguously", 1, false},
+        {"PagePoster", 1, false},
+        {"PageWatermarkFontStyle", 0, false},
     };
     for (const Case& c : cases) {
         LocalizedPrintTicketOption entry = Entry(c.feature, c.option);
@@ -142,8 +146,9 @@ TEST_F(LocalizedPrintTicketOptionTest, ForwardsToTheWrappedOption)
     EXPECT_EQ(poster.GetScoredPropertyValue("SheetsPerPage", Lumetra::Testing::LocalizedOptionPskUri)
                   ->GetValueAsInteger(),
               4);
-    EXPECT_EQ(poster.GetScoredPropertyNode("SheetsPerPage", Lumetra::Testing::LocalizedOptionPskUri).InnerText(),
-              "4");
+    EXPECT_EQ(
+        poster.GetScoredPropertyNode("SheetsPerPage", Lumetra::Testing::LocalizedOptionPskUri).InnerText(),
+        "4");
     EXPECT_EQ(poster.GetPropertyValue("SheetsPerPage", Lumetra::Testing::LocalizedOptionPskUri), nullptr);
     // A poster option without a sheet count has no text.
     LocalizedPrintTicketOption noCount = Entry("PagePoster", 2);
@@ -163,7 +168,7 @@ TEST_F(LocalizedPrintTicketOptionTest, FontStyleNamesSetStyleAndWeight)
         {"Regular", FontStyleEnum::Normal, FontWeightEnum::Normal},
         {"Bold", FontStyleEnum::Normal, FontWeightEnum::Bold},
         {"Italic", FontStyleEnum::Italic, FontWeightEnum::Normal},
-        {"Oblique", FontStyleEnum::Italic, FontWeightEnum::Normal},  // unknown: unchanged
+        {"Oblique", FontStyleEnum::Italic, FontWeightEnum::Normal}, // unknown: unchanged
         {"bold", FontStyleEnum::Italic, FontWeightEnum::Normal},
     };
     LocalizedPrintTicketOption entry("Sample", false);
@@ -174,4 +179,4 @@ TEST_F(LocalizedPrintTicketOptionTest, FontStyleNamesSetStyleAndWeight)
     }
 }
 
-}  // namespace
+} // namespace

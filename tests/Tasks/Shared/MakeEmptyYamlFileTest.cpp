@@ -20,9 +20,12 @@ namespace {
 
 class MakeEmptyYamlFileTest : public ::testing::Test
 {
-protected:
+  protected:
     std::filesystem::path SizeFilePath() const { return m_folders.Yaml() / "UserDefinedSizeYamlFile.yml"; }
-    void WriteSizeFile(const UserDefinedSizeYamlFile& record) const { WriteFile(SizeFilePath(), SerializeYaml(record)); }
+    void WriteSizeFile(const UserDefinedSizeYamlFile& record) const
+    {
+        WriteFile(SizeFilePath(), SerializeYaml(record));
+    }
 
     ImportFolders m_folders;
 };
@@ -47,18 +50,19 @@ TEST_F(MakeEmptyYamlFileTest, FirstPrinterMakesTheFileLaterOnesAreAddedForARefre
 TEST_F(MakeEmptyYamlFileTest, AFileThatDoesNotReadIsLoggedAndLeftAsItIs)
 {
     const char* contents[] = {
-        "Paper: [\n",                               // syntax error
-        "Paper: []\nColour: red\n",                 // unknown key
-        "",                                         // empty
-        "Paper: []\nCustomDefinedPaperSizeCount: 1\n",  // no UpdatePrint map
+        "Paper: [\n",                                  // syntax error
+        "Paper: []\nColour: red\n",                    // unknown key
+        "",                                            // empty
+        "Paper: []\nCustomDefinedPaperSizeCount: 1\n", // no UpdatePrint map
     };
     for (const char* content : contents) {
         WriteFile(SizeFilePath(), content);
         MakeEmptyYamlFile::MakeEmptyUserDefinedSizeYamlFile(LogName::PRINTING, "PrinterC");
         EXPECT_EQ(ReadFile(SizeFilePath()), content);
-        EXPECT_NE(m_folders.PrintingLog().find("MakeEmptyYamlFile.MakeEmptyUserDefinedSizeYamlFile, log Reason = "
-                                               "exception:"),
-                  std::string::npos)
+        EXPECT_NE(
+            m_folders.PrintingLog().find("MakeEmptyYamlFile.MakeEmptyUserDefinedSizeYamlFile, log Reason = "
+                                         "exception:"),
+            std::string::npos)
             << content;
         EXPECT_TRUE(MakeEmptyYamlFile::IsUpdatePrint("PrinterC")) << content;
     }
@@ -66,7 +70,7 @@ TEST_F(MakeEmptyYamlFileTest, AFileThatDoesNotReadIsLoggedAndLeftAsItIs)
 
 TEST_F(MakeEmptyYamlFileTest, IsUpdatePrintIsFalseOnlyForAPrinterMarkedOtherThanOne)
 {
-    EXPECT_TRUE(MakeEmptyYamlFile::IsUpdatePrint("PrinterA"));  // no file
+    EXPECT_TRUE(MakeEmptyYamlFile::IsUpdatePrint("PrinterA")); // no file
     WriteSizeFile(SizeFile({}, {{"PrinterA", 0}, {"PrinterB", 1}, {"PrinterC", 2}}, 1));
     EXPECT_FALSE(MakeEmptyYamlFile::IsUpdatePrint("PrinterA"));
     EXPECT_TRUE(MakeEmptyYamlFile::IsUpdatePrint("PrinterB"));
@@ -83,9 +87,9 @@ TEST_F(MakeEmptyYamlFileTest, UpkeepWaitsForAnotherProcessThatHoldsTheFile)
     struct Case
     {
         const char* name;
-        std::function<void()> setUp;      // the file before the writer takes it
-        std::function<void()> upkeep;     // runs while the writer holds the file
-        UserDefinedSizeYamlFile written;  // what the writer saves
+        std::function<void()> setUp;     // the file before the writer takes it
+        std::function<void()> upkeep;    // runs while the writer holds the file
+        UserDefinedSizeYamlFile written; // what the writer saves
         UserDefinedSizeYamlFile expected;
     };
     const auto card = PaperItem("Card", 90, 0, "CustomDefinedPaperSize1");
@@ -95,7 +99,9 @@ TEST_F(MakeEmptyYamlFileTest, UpkeepWaitsForAnotherProcessThatHoldsTheFile)
          [] { MakeEmptyYamlFile::MakeEmptyUserDefinedSizeYamlFile(LogName::PRINTING, "PrinterC"); },
          SizeFile({card}, {{"PrinterA", 0}}, 2), SizeFile({card}, {{"PrinterA", 0}, {"PrinterC", 1}}, 2)},
         {"a new printer while a size is added",
-         [&] { WriteSizeFile(SizeFile({}, {{"PrinterA", 0}}, 1)); },
+         [&] {
+             WriteSizeFile(SizeFile({}, {{"PrinterA", 0}}, 1));
+         },
          [] { MakeEmptyYamlFile::MakeEmptyUserDefinedSizeYamlFile(LogName::PRINTING, "PrinterC"); },
          SizeFile({card}, {{"PrinterA", 0}}, 2), SizeFile({card}, {{"PrinterA", 0}, {"PrinterC", 1}}, 2)},
         {"an import while a printer is added",
@@ -106,7 +112,7 @@ TEST_F(MakeEmptyYamlFileTest, UpkeepWaitsForAnotherProcessThatHoldsTheFile)
          },
          [&] {
              CheckAndUpdateImportYaml::UpdateUserDefinedSizeYamlFile(LogName::PRINTING, m_folders.Import(),
-                                                                      m_folders.Yaml());
+                                                                     m_folders.Yaml());
          },
          SizeFile({card}, {{"PrinterA", 0}, {"PrinterB", 0}}, 2),
          SizeFile({imported}, {{"PrinterA", 1}, {"PrinterB", 1}}, 2)},
@@ -135,4 +141,4 @@ TEST_F(MakeEmptyYamlFileTest, UpkeepWaitsForAnotherProcessThatHoldsTheFile)
     }
 }
 
-}  // namespace
+} // namespace
