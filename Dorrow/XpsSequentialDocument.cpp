@@ -134,8 +134,9 @@ Platform::Xps::Collection<PageReference>* XpsDataProvider::PageReferences() cons
     return m_document ? &m_document->GetPageReferences() : nullptr;
 }
 
-XpsSequentialDocument::XpsSequentialDocument(IObjectModelSourceContent* source)
-    : m_dataProvider(new XpsDataProvider(m_factory)), m_composer(MakePageComposer())
+XpsSequentialDocument::XpsSequentialDocument(IObjectModelSourceContent* source,
+                                             std::unique_ptr<PageComposer> composer)
+    : m_dataProvider(new XpsDataProvider(m_factory)), m_composer(std::move(composer))
 {
     if (source != nullptr) {
         source->AddRef();

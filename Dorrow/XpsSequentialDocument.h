@@ -51,8 +51,10 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
   public:
     static constexpr const char* RuntimeClassName = "Dorrow.XpsSequentialDocument";
 
-    // `source` may be null: such a document never receives pages.
-    explicit XpsSequentialDocument(IObjectModelSourceContent* source);
+    // `source` may be null: such a document never receives pages. The pages
+    // are edited by `composer`, by default the one MakePageComposer gives.
+    explicit XpsSequentialDocument(IObjectModelSourceContent* source,
+                                   std::unique_ptr<PageComposer> composer = MakePageComposer());
 
     HRESULT StartXpsOMGeneration() noexcept override;
     HRESULT SetInsertBlankPageRequired(bool data) noexcept override;

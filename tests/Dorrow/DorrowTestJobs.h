@@ -59,11 +59,13 @@ inline std::string MakeTicket(int copies, bool collated, bool twoSided)
 class RecordedJob
 {
   public:
-    RecordedJob(std::shared_ptr<Platform::Xps::RandomAccessSource> spool, std::string ticket = {})
+    RecordedJob(std::shared_ptr<Platform::Xps::RandomAccessSource> spool, std::string ticket = {},
+                std::unique_ptr<Dorrow::PageComposer> composer = Dorrow::MakePageComposer())
     {
         Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(
             spool ? new Tasks::Shared::SpooledSourceContent(spool, [ticket] { return ticket; }) : nullptr);
-        document = Dorrow::Ref<Dorrow::XpsSequentialDocument>(new Dorrow::XpsSequentialDocument(content.Get()));
+        document = Dorrow::Ref<Dorrow::XpsSequentialDocument>(
+            new Dorrow::XpsSequentialDocument(content.Get(), std::move(composer)));
         Dorrow::EventRegistrationToken token = 0;
         document->add_PageAdded(Tasks::Shared::MakeEventHandler<uint32_t>([this](auto*, uint32_t id) {
                                     std::lock_guard lock(mutex);
