@@ -85,6 +85,19 @@ template <class Interface, class... Bases> class RuntimeObject : public Interfac
   protected:
     virtual ~RuntimeObject() = default;
 
+    // A new reference, unless the last one is already gone (the object is
+    // being destroyed).
+    bool TryAddRef() noexcept
+    {
+        uint32_t references = m_references.load();
+        while (references != 0) {
+            if (m_references.compare_exchange_weak(references, references + 1)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
   private:
     std::atomic<uint32_t> m_references{1};
 };

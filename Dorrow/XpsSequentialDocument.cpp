@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "Dorrow/SynchronizedSequentialStream.h"
 #include "Dorrow/XpsPageWrapper.h"
@@ -71,51 +72,78 @@ std::string Text(HResult code)
 class XpsSequentialDocument::Receiver final : public Platform::Xps::XpsReceiver
 {
   public:
-    explicit Receiver(XpsSequentialDocument& document) : m_document(document) {}
+    explicit Receiver(XpsSequentialDocument& document) : m_document(&document) {}
+
+    // The document is going: later calls end the delivery with E_ABORT.
+    void Disconnect()
+    {
+        std::lock_guard lock(m_mutex);
+        m_document = nullptr;
+    }
 
     HResult SetDocumentSequencePrintTicket(Bytes ticket) override
     {
-        return Call("reading the job's print ticket", [&] { return m_document.OnSetDocumentSequencePrintTicket(ticket); });
+        return Call("reading the job's print ticket", [&](XpsSequentialDocument& document) { return document.OnSetDocumentSequencePrintTicket(ticket); });
     }
     HResult SetDocumentSequenceUri(const PartUri& sequence) override
     {
         return Call("starting the output package " + sequence.Str(),
-                    [&] { return m_document.OnSetDocumentSequenceUri(sequence); });
+                    [&](XpsSequentialDocument& document) { return document.OnSetDocumentSequenceUri(sequence); });
     }
     HResult AddDocumentData(std::uint32_t, Bytes, const PartUri& document) override
     {
-        return Call("starting the document " + document.Str(), [&] { return m_document.OnAddDocumentData(document); });
+        return Call("starting the document " + document.Str(), [&](XpsSequentialDocument& target) { return target.OnAddDocumentData(document); });
     }
     HResult AddPage(std::uint32_t, std::uint32_t pageId, std::shared_ptr<PageReference> page,
                     const PartUri& pagePart) override
     {
         return Call("adding page " + std::to_string(pageId) + " (" + pagePart.Str() + ")",
-                    [&] { return m_document.OnAddPage(pageId, page); });
+                    [&](XpsSequentialDocument& document) { return document.OnAddPage(pageId, page); });
     }
     HResult Close() override
     {
-        return Call("ending the job", [&] { return m_document.OnClose(); });
+        return Call("ending the job", [](XpsSequentialDocument& document) { return document.OnClose(); });
     }
     HResult Failed(HResult reason) override
     {
-        return Call("reporting the job's failure", [&] { return m_document.OnFailed(reason); });
+        return Call("reporting the job's failure", [&](XpsSequentialDocument& document) { return document.OnFailed(reason); });
     }
 
   private:
+    // Runs one call with a reference to the document, so that it stays alive
+    // through the call even when a handler of the event it raises releases
+    // the app's last reference; a document already going gets no more calls.
     template <class Work> HResult Call(const std::string& step, Work&& work)
     {
+        XpsSequentialDocument* document = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_document == nullptr || !m_document->TryAddRef()) {
+                return E_ABORT;
+            }
+            document = m_document;
+        }
+        document->m_deliveryThread = std::this_thread::get_id();
+        const HResult result = Guard(*document, step, work);
+        document->Release();
+        return result;
+    }
+
+    template <class Work> static HResult Guard(XpsSequentialDocument& document, const std::string& step, Work& work)
+    {
         try {
-            return work();
+            return work(document);
         } catch (const Platform::Xps::XpsError& failure) {
-            return m_document.Failure(failure.Code(), step + ": " + failure.what());
+            return document.Failure(failure.Code(), step + ": " + failure.what());
         } catch (const std::bad_alloc&) {
-            return m_document.Failure(E_OUTOFMEMORY, step + ": out of memory");
+            return document.Failure(E_OUTOFMEMORY, step + ": out of memory");
         } catch (const std::exception& failure) {
-            return m_document.Failure(E_FAIL, step + ": " + failure.what());
+            return document.Failure(E_FAIL, step + ": " + failure.what());
         }
     }
 
-    XpsSequentialDocument& m_document;
+    std::mutex m_mutex;
+    XpsSequentialDocument* m_document;
 };
 
 XpsDataProvider::XpsDataProvider(const Platform::Xps::Factory& factory)
@@ -136,7 +164,8 @@ Platform::Xps::Collection<PageReference>* XpsDataProvider::PageReferences() cons
 
 XpsSequentialDocument::XpsSequentialDocument(IObjectModelSourceContent* source,
                                              std::unique_ptr<PageComposer> composer)
-    : m_dataProvider(new XpsDataProvider(m_factory)), m_composer(std::move(composer))
+    : m_dataProvider(new XpsDataProvider(m_factory)), m_composer(std::move(composer)),
+      m_receiver(std::make_shared<Receiver>(*this))
 {
     if (source != nullptr) {
         source->AddRef();
@@ -150,7 +179,13 @@ XpsSequentialDocument::XpsSequentialDocument(IObjectModelSourceContent* source,
 XpsSequentialDocument::~XpsSequentialDocument()
 {
     // Waits for a delivery still running; a stream not ended by then ends
-    // with E_ABORT when its writer goes.
+    // with E_ABORT when its writer goes. On the delivery's own thread (the
+    // last reference went in one of its calls) the delivery cannot be waited
+    // for there: another thread waits for it to end.
+    m_receiver->Disconnect();
+    if (m_source && m_deliveryThread.load() == std::this_thread::get_id()) {
+        std::thread([source = std::move(m_source)]() mutable { source.reset(); }).detach();
+    }
     m_source.reset();
     m_writer.reset();
     m_pipe.reset();
@@ -158,7 +193,7 @@ XpsSequentialDocument::~XpsSequentialDocument()
 
 HResult XpsSequentialDocument::StartDelivery()
 {
-    const HResult result = m_source ? m_source->StartXpsObjectModelGeneration(std::make_shared<Receiver>(*this))
+    const HResult result = m_source ? m_source->StartXpsObjectModelGeneration(m_receiver)
                                     : E_ILLEGAL_METHOD_CALL;
     if (Failed(result)) {
         // Nothing will ever be delivered: end the job now rather than leave a

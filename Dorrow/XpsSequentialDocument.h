@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Dorrow/DocumentEvent.h"
@@ -113,11 +114,15 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
     std::atomic<bool> m_closed{false};
     std::atomic<bool> m_insertBlankPageRequired{false};
     std::atomic<bool> m_failureReported{false};
+    // The thread of the source's latest call.
+    std::atomic<std::thread::id> m_deliveryThread{};
 
     DocumentEvent<uint32_t> m_pageAdded;
     DocumentEvent<uint32_t> m_documentClosed;
     DocumentEvent<uint64_t> m_xpsGenerationFailed;
 
+    // What the source calls; cut off from the document when it goes.
+    std::shared_ptr<Receiver> m_receiver;
     // Last: its worker calls into everything above, so it is stopped first.
     std::unique_ptr<Platform::Xps::ObjectModelSource> m_source;
 };

@@ -186,3 +186,39 @@ TEST(XpsSequentialDocumentTest, EventHandlersFailIndependentlyAndGoneOnesAreDrop
     event.Raise(job.document.Get(), 3);
     EXPECT_THAT(calls, ElementsAre("failing1", "gone1", "fine1", "failing2", "fine2", "fine3"));
 }
+
+TEST(XpsSequentialDocumentTest, AHandlerMayReleaseTheLastReferenceToTheDocument)
+{
+    for (const bool duringDelivery : {true, false}) {
+        SCOPED_TRACE(duringDelivery ? "at page 2 of 5" : "at the end");
+        auto released = std::make_shared<std::promise<void>>();
+        Ref<IInputStream> stream;
+        {
+            Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(new Tasks::Shared::SpooledSourceContent(
+                Platform::Xps::MemorySource(MakePackage(5)), [] { return std::string(); }));
+            auto* document = new Dorrow::XpsSequentialDocument(content.Get());
+            Dorrow::EventRegistrationToken token = 0;
+            auto releaseDocument = [document, released](Dorrow::IXpsSequentialDocument*, uint32_t value) {
+                if (value == 2 || value == 0) {
+                    document->Release(); // the last reference: the document goes here
+                    released->set_value();
+                }
+                return Dorrow::S_OK;
+            };
+            if (duringDelivery) {
+                document->add_PageAdded(Tasks::Shared::MakeEventHandler<uint32_t>(releaseDocument).Get(), &token);
+            } else {
+                document->add_DocumentClosed(Tasks::Shared::MakeEventHandler<uint32_t>([releaseDocument](auto* sender, uint32_t) {
+                                                 return releaseDocument(sender, 0);
+                                             }).Get(),
+                                             &token);
+            }
+            ASSERT_EQ(document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
+        }
+        released->get_future().wait();
+        // Delivery stops with the document; the reader learns whether the
+        // stream was complete.
+        const Tasks::Shared::StreamContent content = Tasks::Shared::ReadToEnd(*stream.Get());
+        EXPECT_EQ(content.end, duringDelivery ? Dorrow::E_ABORT : Dorrow::S_OK);
+    }
+}
