@@ -52,7 +52,8 @@ class XpsSequentialDocumentFactory final
         SetErrorText("Dorrow.XpsSequentialDocument is made with CreateInstance from the job's source");
         return E_NOTIMPL;
     }
-    HRESULT CreateInstance(IObjectModelSourceContent* source, IXpsSequentialDocument** document) noexcept override
+    HRESULT CreateInstance(IObjectModelSourceContent* source,
+                           IXpsSequentialDocument** document) noexcept override
     {
         if (document == nullptr) {
             return E_POINTER;
@@ -63,7 +64,10 @@ class XpsSequentialDocumentFactory final
             return S_OK;
         });
     }
-    const char* GetRuntimeClassName() const noexcept override { return XpsSequentialDocument::RuntimeClassName; }
+    const char* GetRuntimeClassName() const noexcept override
+    {
+        return XpsSequentialDocument::RuntimeClassName;
+    }
 };
 
 template <class Class> IActivationFactory* MakeDefaultFactory()

@@ -1,10 +1,12 @@
 #pragma once
 
 // What crosses the boundary of libdorrow.so. The app loads the library with
-// dlopen, finds its one exported function (DorrowGetActivationFactory) and
-// makes Dorrow's classes by their class names through the factories it
-// returns. Objects are reference counted and belong to whoever holds a
-// reference; each is freed by the library that made it, on its last Release.
+// dlopen, finds its factory function (DorrowGetActivationFactory) and makes
+// Dorrow's classes by their class names through the factories it returns;
+// two more exported functions tell whether objects of the library live and
+// the message of the last failure. Objects are reference counted and belong
+// to whoever holds a reference; each is freed by the side that made it, on
+// its last Release (the app makes the job's content and event handlers).
 // No exception crosses the boundary: every operation returns an HRESULT
 // (negative on failure), and results come back through out-arguments. Text is
 // UTF-8, passed as NUL-terminated strings.
@@ -284,7 +286,8 @@ class IXpsSequentialDocument : public IInspectable
     virtual HRESULT SetXpsEditOption(const Tembrel::XpsEditOption* option) noexcept = 0;
     virtual HRESULT add_PageAdded(IPageEventHandler* handler, EventRegistrationToken* token) noexcept = 0;
     virtual HRESULT remove_PageAdded(EventRegistrationToken token) noexcept = 0;
-    virtual HRESULT add_DocumentClosed(IPageEventHandler* handler, EventRegistrationToken* token) noexcept = 0;
+    virtual HRESULT add_DocumentClosed(IPageEventHandler* handler,
+                                       EventRegistrationToken* token) noexcept = 0;
     virtual HRESULT remove_DocumentClosed(EventRegistrationToken token) noexcept = 0;
     virtual HRESULT add_XpsGenerationFailed(IFailureEventHandler* handler,
                                             EventRegistrationToken* token) noexcept = 0;
@@ -302,7 +305,8 @@ class IXpsSequentialDocumentFactory : public IActivationFactory
     static constexpr const char* InterfaceName = "Dorrow.IXpsSequentialDocumentFactory";
 
     // `source` may be null: the document then never receives pages.
-    virtual HRESULT CreateInstance(IObjectModelSourceContent* source, IXpsSequentialDocument** document) noexcept = 0;
+    virtual HRESULT CreateInstance(IObjectModelSourceContent* source,
+                                   IXpsSequentialDocument** document) noexcept = 0;
 
   protected:
     ~IXpsSequentialDocumentFactory() = default;

@@ -8,14 +8,21 @@ namespace {
 class PassThroughComposer final : public PageComposer
 {
   public:
-    void SetXpsEditOption(const Tembrel::XpsEditOption& option) override { m_asksForEdits = AsksForPageEdits(option); }
+    void SetXpsEditOption(const Tembrel::XpsEditOption& option) override
+    {
+        m_asksForEdits = AsksForPageEdits(option);
+    }
     bool IsPoster() const override { return false; }
     bool IsLayout() const override { return false; }
     bool IsBooklet() const override { return false; }
     std::pair<uint32_t, uint32_t> GetNUpAreaInfo(uint32_t) const override { return {0, 0}; }
     BookletPairs GetBookletPagePair(uint32_t) const override { return {}; }
-    std::vector<Platform::Xps::Bytes> GetFontResource() override { return std::vector<Platform::Xps::Bytes>(3); }
-    Platform::Xps::HResult ClonePage(const Platform::Xps::Size&, uint32_t, const std::shared_ptr<Platform::Xps::Page>&,
+    std::vector<Platform::Xps::Bytes> GetFontResource() override
+    {
+        return std::vector<Platform::Xps::Bytes>(3);
+    }
+    Platform::Xps::HResult ClonePage(const Platform::Xps::Size&, uint32_t,
+                                     const std::shared_ptr<Platform::Xps::Page>&,
                                      Platform::Xps::Collection<Platform::Xps::PageReference>&,
                                      std::vector<std::shared_ptr<Platform::Xps::Page>>&) const override
     {

@@ -45,16 +45,18 @@ class PageComposer
     virtual std::vector<Platform::Xps::Bytes> GetFontResource() = 0;
     // Multiplies a poster page into its tiles: appends their references to
     // `pageReferences` and their pages to `tiles`.
-    virtual Platform::Xps::HResult ClonePage(const Platform::Xps::Size& size, uint32_t pageNumber,
-                                             const std::shared_ptr<Platform::Xps::Page>& page,
-                                             Platform::Xps::Collection<Platform::Xps::PageReference>& pageReferences,
-                                             std::vector<std::shared_ptr<Platform::Xps::Page>>& tiles) const = 0;
+    virtual Platform::Xps::HResult
+    ClonePage(const Platform::Xps::Size& size, uint32_t pageNumber,
+              const std::shared_ptr<Platform::Xps::Page>& page,
+              Platform::Xps::Collection<Platform::Xps::PageReference>& pageReferences,
+              std::vector<std::shared_ptr<Platform::Xps::Page>>& tiles) const = 0;
     // Edits `page` in place (with `otherPages` on the same sheet side) and
     // sets `size` to the output page's size.
-    virtual Platform::Xps::HResult EditXpsPage(Platform::Xps::Size& size, uint32_t pageIndex, bool isLandscape,
-                                               const std::vector<std::shared_ptr<Platform::Xps::Page>>& otherPages,
-                                               const std::vector<Platform::Xps::Bytes>& fontStreams,
-                                               const std::shared_ptr<Platform::Xps::Page>& page) = 0;
+    virtual Platform::Xps::HResult
+    EditXpsPage(Platform::Xps::Size& size, uint32_t pageIndex, bool isLandscape,
+                const std::vector<std::shared_ptr<Platform::Xps::Page>>& otherPages,
+                const std::vector<Platform::Xps::Bytes>& fontStreams,
+                const std::shared_ptr<Platform::Xps::Page>& page) = 0;
 };
 
 // True when the settings ask for any change of the pages.

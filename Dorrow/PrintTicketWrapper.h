@@ -31,11 +31,11 @@ class PrintTicketWrapper
     struct Node
     {
         NodeKind kind = NodeKind::Feature;
-        std::string name;                     // the "name" attribute, prefix included
+        std::string name;                       // the "name" attribute, prefix included
         NodeKind childKind = NodeKind::Feature; // of the last Option, ParameterRef or Value child
         std::string childPrefix;
-        std::string valueText;   // selected option's name, or the last Value's text
-        int32_t integerValue = 0; // the last Value typed "xsd:integer"
+        std::string valueText;      // selected option's name, or the last Value's text
+        int32_t integerValue = 0;   // the last Value typed "xsd:integer"
         std::vector<Node> subNodes; // ScoredProperty children
     };
 

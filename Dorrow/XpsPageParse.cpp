@@ -69,7 +69,8 @@ HRESULT XpsPageParse::ParseFile(const char* filePath, uint32_t* result) noexcept
         }
         try {
             // Pages are appended as they are read: those before a failing one stay.
-            const std::shared_ptr<Platform::Xps::Package> package = m_factory->CreatePackageFromFile(filePath);
+            const std::shared_ptr<Platform::Xps::Package> package =
+                m_factory->CreatePackageFromFile(filePath);
             const auto sequence = package->GetDocumentSequence();
             if (!sequence) {
                 Platform::Xps::Fail(Platform::Xps::Codes::XPS_E_MISSING_DOCUMENTSEQUENCE_RELATIONSHIP,
@@ -84,8 +85,8 @@ HRESULT XpsPageParse::ParseFile(const char* filePath, uint32_t* result) noexcept
             }
             *result = 0;
         } catch (const Platform::Xps::XpsError& failure) {
-            Platform::PlatformLog("XpsPageParse::ParseFile", std::string("reading ") + filePath +
-                                                                      " failed: " + failure.what());
+            Platform::PlatformLog("XpsPageParse::ParseFile",
+                                  std::string("reading ") + filePath + " failed: " + failure.what());
             *result = static_cast<uint32_t>(failure.Code());
         }
         return S_OK;
@@ -150,7 +151,7 @@ HRESULT XpsPageParse::GetStream(IInputStream** stream) noexcept
                 writer->AddPage(page, page.GetPageDimensions());
             } catch (const Platform::Xps::XpsError& failure) {
                 Platform::PlatformLog("XpsPageParse::GetStream", "writing page " + std::to_string(number) +
-                                                                      " failed: " + failure.what());
+                                                                     " failed: " + failure.what());
                 return S_OK;
             }
         }

@@ -16,7 +16,8 @@ namespace {
 class Bitmap final : public RuntimeObject<IBitmap>
 {
   public:
-    Bitmap(uint32_t width, uint32_t height, uint32_t stride, BitmapPixelFormat format, std::vector<uint8_t> pixels)
+    Bitmap(uint32_t width, uint32_t height, uint32_t stride, BitmapPixelFormat format,
+           std::vector<uint8_t> pixels)
         : m_width(width), m_height(height), m_stride(stride), m_format(format), m_pixels(std::move(pixels))
     {}
     uint32_t PixelWidth() const noexcept override { return m_width; }
@@ -65,9 +66,11 @@ std::pair<uint32_t, uint32_t> XpsPageWrapper::PixelSize(Platform::Xps::Size page
     const float width = pageSize.width * scale;
     const float height = pageSize.height * scale;
     if (!(width >= 0.0f && height >= 0.0f && width < 2147483648.0f && height < 2147483648.0f)) {
-        throw std::invalid_argument("a page rendered at " + std::to_string(dpi) + " dpi has no valid pixel size");
+        throw std::invalid_argument("a page rendered at " + std::to_string(dpi) +
+                                    " dpi has no valid pixel size");
     }
-    return {static_cast<uint32_t>(static_cast<int32_t>(width)), static_cast<uint32_t>(static_cast<int32_t>(height))};
+    return {static_cast<uint32_t>(static_cast<int32_t>(width)),
+            static_cast<uint32_t>(static_cast<int32_t>(height))};
 }
 
 HRESULT XpsPageWrapper::Clone(IXpsPageWrapper** clone) noexcept
@@ -114,8 +117,8 @@ HRESULT XpsPageWrapper::EditXpsPage(uint32_t backgroundColor, bool isRotateBack,
         composer->SetXpsEditOption(option);
         Platform::Xps::Size size = m_page->GetPageDimensions();
         const bool landscape = size.width > size.height;
-        *result = static_cast<uint32_t>(composer->EditXpsPage(size, static_cast<uint32_t>(pageID) + 1u, landscape,
-                                                              {}, {}, m_page));
+        *result = static_cast<uint32_t>(
+            composer->EditXpsPage(size, static_cast<uint32_t>(pageID) + 1u, landscape, {}, {}, m_page));
         return S_OK;
     });
 }

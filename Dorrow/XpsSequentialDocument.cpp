@@ -83,16 +83,20 @@ class XpsSequentialDocument::Receiver final : public Platform::Xps::XpsReceiver
 
     HResult SetDocumentSequencePrintTicket(Bytes ticket) override
     {
-        return Call("reading the job's print ticket", [&](XpsSequentialDocument& document) { return document.OnSetDocumentSequencePrintTicket(ticket); });
+        return Call("reading the job's print ticket", [&](XpsSequentialDocument& document) {
+            return document.OnSetDocumentSequencePrintTicket(ticket);
+        });
     }
     HResult SetDocumentSequenceUri(const PartUri& sequence) override
     {
-        return Call("starting the output package " + sequence.Str(),
-                    [&](XpsSequentialDocument& document) { return document.OnSetDocumentSequenceUri(sequence); });
+        return Call("starting the output package " + sequence.Str(), [&](XpsSequentialDocument& document) {
+            return document.OnSetDocumentSequenceUri(sequence);
+        });
     }
     HResult AddDocumentData(std::uint32_t, Bytes, const PartUri& document) override
     {
-        return Call("starting the document " + document.Str(), [&](XpsSequentialDocument& target) { return target.OnAddDocumentData(document); });
+        return Call("starting the document " + document.Str(),
+                    [&](XpsSequentialDocument& target) { return target.OnAddDocumentData(document); });
     }
     HResult AddPage(std::uint32_t, std::uint32_t pageId, std::shared_ptr<PageReference> page,
                     const PartUri& pagePart) override
@@ -106,7 +110,8 @@ class XpsSequentialDocument::Receiver final : public Platform::Xps::XpsReceiver
     }
     HResult Failed(HResult reason) override
     {
-        return Call("reporting the job's failure", [&](XpsSequentialDocument& document) { return document.OnFailed(reason); });
+        return Call("reporting the job's failure",
+                    [&](XpsSequentialDocument& document) { return document.OnFailed(reason); });
     }
 
   private:
@@ -129,7 +134,8 @@ class XpsSequentialDocument::Receiver final : public Platform::Xps::XpsReceiver
         return result;
     }
 
-    template <class Work> static HResult Guard(XpsSequentialDocument& document, const std::string& step, Work& work)
+    template <class Work>
+    static HResult Guard(XpsSequentialDocument& document, const std::string& step, Work& work)
     {
         try {
             return work(document);
@@ -193,12 +199,13 @@ XpsSequentialDocument::~XpsSequentialDocument()
 
 HResult XpsSequentialDocument::StartDelivery()
 {
-    const HResult result = m_source ? m_source->StartXpsObjectModelGeneration(m_receiver)
-                                    : E_ILLEGAL_METHOD_CALL;
+    const HResult result =
+        m_source ? m_source->StartXpsObjectModelGeneration(m_receiver) : E_ILLEGAL_METHOD_CALL;
     if (Failed(result)) {
         // Nothing will ever be delivered: end the job now rather than leave a
         // reader waiting.
-        Failure(result, m_source ? "the job's pages cannot be delivered again" : "the document has no source");
+        Failure(result,
+                m_source ? "the job's pages cannot be delivered again" : "the document has no source");
     }
     return S_OK;
 }
@@ -293,7 +300,8 @@ HRESULT XpsSequentialDocument::SetXpsEditOption(const Tembrel::XpsEditOption* op
     });
 }
 
-HRESULT XpsSequentialDocument::add_PageAdded(IPageEventHandler* handler, EventRegistrationToken* token) noexcept
+HRESULT XpsSequentialDocument::add_PageAdded(IPageEventHandler* handler,
+                                             EventRegistrationToken* token) noexcept
 {
     if (token == nullptr) {
         return E_POINTER;
@@ -312,7 +320,8 @@ HRESULT XpsSequentialDocument::remove_PageAdded(EventRegistrationToken token) no
     });
 }
 
-HRESULT XpsSequentialDocument::add_DocumentClosed(IPageEventHandler* handler, EventRegistrationToken* token) noexcept
+HRESULT XpsSequentialDocument::add_DocumentClosed(IPageEventHandler* handler,
+                                                  EventRegistrationToken* token) noexcept
 {
     if (token == nullptr) {
         return E_POINTER;
@@ -353,8 +362,8 @@ HRESULT XpsSequentialDocument::remove_XpsGenerationFailed(EventRegistrationToken
 
 HResult XpsSequentialDocument::OnSetDocumentSequencePrintTicket(const Bytes& ticket)
 {
-    const std::string text = ticket ? std::string(reinterpret_cast<const char*>(ticket->data()), ticket->size())
-                                    : std::string();
+    const std::string text =
+        ticket ? std::string(reinterpret_cast<const char*>(ticket->data()), ticket->size()) : std::string();
     try {
         m_ticket = text.empty() ? PrintTicketWrapper() : PrintTicketWrapper(text);
     } catch (const std::exception& failure) {
@@ -397,8 +406,9 @@ HResult XpsSequentialDocument::OnAddPage(uint32_t pageId, const std::shared_ptr<
             try {
                 received->Append(reference);
             } catch (const Platform::Xps::XpsError& failure) {
-                Platform::PlatformLog("XpsSequentialDocument", std::string("page ") + std::to_string(pageId) +
-                                                                   " not kept in the page list: " + failure.what());
+                Platform::PlatformLog("XpsSequentialDocument",
+                                      std::string("page ") + std::to_string(pageId) +
+                                          " not kept in the page list: " + failure.what());
             }
         }
     }
@@ -425,9 +435,11 @@ HResult XpsSequentialDocument::EditAndWritePage(uint32_t pageId, const PagePtr& 
         std::lock_guard lock(m_pagesMutex);
         auto* received = m_dataProvider->PageReferences();
         if (received == nullptr) {
-            return Failure(E_UNEXPECTED, "poster tiles of page " + std::to_string(pageId) + " have no page list");
+            return Failure(E_UNEXPECTED,
+                           "poster tiles of page " + std::to_string(pageId) + " have no page list");
         }
-        if (const HResult result = m_composer->ClonePage(size, pageId, page, *received, tiles); Failed(result)) {
+        if (const HResult result = m_composer->ClonePage(size, pageId, page, *received, tiles);
+            Failed(result)) {
             return Failure(result, "cutting page " + std::to_string(pageId) + " into poster tiles");
         }
     }
@@ -512,7 +524,8 @@ void XpsSequentialDocument::InsertBlankPages(bool insertBlankPageRequired)
     }
     // A page of the first page's size without content, in a package of its own.
     const Size size = received->at(0)->GetPage()->GetPageDimensions();
-    auto package = m_factory.CreatePackage(PartUri::Parse(SequencePartName), PartUri::Parse(DocumentPartName));
+    auto package =
+        m_factory.CreatePackage(PartUri::Parse(SequencePartName), PartUri::Parse(DocumentPartName));
     auto blank = m_factory.CreatePageReference(size);
     blank->SetPage(m_factory.CreatePage(size, "en-US", PartUri::Parse(BlankPagePartName)));
     package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().Append(blank);
@@ -582,7 +595,8 @@ HResult XpsSequentialDocument::ComposeSheets()
     return S_OK;
 }
 
-HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<PagePtr>& otherPages, bool landscape)
+HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<PagePtr>& otherPages,
+                                            bool landscape)
 {
     PagePtr page;
     {
@@ -590,7 +604,8 @@ HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<Pa
         page = m_outputPages.at(first);
     }
     Size size = page->GetPageDimensions();
-    if (const HResult result = m_composer->EditXpsPage(size, first + 1, landscape, otherPages, m_fontStreams, page);
+    if (const HResult result =
+            m_composer->EditXpsPage(size, first + 1, landscape, otherPages, m_fontStreams, page);
         Failed(result)) {
         return Failure(result, "composing the sheet of page " + std::to_string(first + 1));
     }

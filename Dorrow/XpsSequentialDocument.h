@@ -69,7 +69,8 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
     HRESULT remove_PageAdded(EventRegistrationToken token) noexcept override;
     HRESULT add_DocumentClosed(IPageEventHandler* handler, EventRegistrationToken* token) noexcept override;
     HRESULT remove_DocumentClosed(EventRegistrationToken token) noexcept override;
-    HRESULT add_XpsGenerationFailed(IFailureEventHandler* handler, EventRegistrationToken* token) noexcept override;
+    HRESULT add_XpsGenerationFailed(IFailureEventHandler* handler,
+                                    EventRegistrationToken* token) noexcept override;
     HRESULT remove_XpsGenerationFailed(EventRegistrationToken token) noexcept override;
     const char* GetRuntimeClassName() const noexcept override { return RuntimeClassName; }
 

@@ -55,8 +55,8 @@ void PixelConverter::Rotate90CounterClockWise32bppBitmap(SoftwareBitmap& bitmap)
     // Row x of the result is column W - 1 - x of the source, read top to bottom.
     for (size_t x = 0; x < width; ++x) {
         for (size_t y = 0; y < height; ++y) {
-            std::memcpy(&target[(height * x + y) * BytesPerPixel], &source[(width * (y + 1) - 1 - x) * BytesPerPixel],
-                        BytesPerPixel);
+            std::memcpy(&target[(height * x + y) * BytesPerPixel],
+                        &source[(width * (y + 1) - 1 - x) * BytesPerPixel], BytesPerPixel);
         }
     }
     // H pixels per row: the turned bitmap is H x W.

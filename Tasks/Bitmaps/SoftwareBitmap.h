@@ -30,8 +30,8 @@ class SoftwareBitmap
         if (pixels.size() != uint64_t{pixelWidth} * pixelHeight * 4) {
             throw std::invalid_argument("a bitmap of " + std::to_string(pixelWidth) + " x " +
                                         std::to_string(pixelHeight) + " pixels needs " +
-                                        std::to_string(uint64_t{pixelWidth} * pixelHeight * 4) + " bytes, not " +
-                                        std::to_string(pixels.size()));
+                                        std::to_string(uint64_t{pixelWidth} * pixelHeight * 4) +
+                                        " bytes, not " + std::to_string(pixels.size()));
         }
         m_width = pixelWidth;
         m_height = pixelHeight;

@@ -50,7 +50,8 @@ XpsToBmpConverter::XpsToBmpConverter(float dstResolution, std::chrono::milliseco
 }
 
 Dorrow::Ref<Dorrow::IXpsSequentialDocument>
-XpsToBmpConverter::StartXpsOperation(std::shared_ptr<Platform::Xps::RandomAccessSource> xps, bool insertBlankPage) const
+XpsToBmpConverter::StartXpsOperation(std::shared_ptr<Platform::Xps::RandomAccessSource> xps,
+                                     bool insertBlankPage) const
 {
     constexpr const char* FunctionName = "XpsToBmpConverter.XpsSequentialDocument";
     Log(FunctionName, "start");
@@ -68,26 +69,28 @@ XpsToBmpConverter::StartXpsOperation(std::shared_ptr<Platform::Xps::RandomAccess
     // The handlers hold the flag: the document may raise after this call ended.
     auto finished = std::make_shared<Finished>();
     Dorrow::EventRegistrationToken token = 0;
-    DorrowActivation::Check(document->add_XpsGenerationFailed(
-                                Shared::MakeEventHandler<uint64_t>([finished](auto*, uint64_t) {
-                                    // Back to Dorrow: the generation failed.
-                                    return finished->Mark(Dorrow::E_FAIL);
-                                }).Get(),
-                                &token),
-                            "registering for XpsGenerationFailed");
-    DorrowActivation::Check(document->add_DocumentClosed(Shared::MakeEventHandler<uint32_t>([finished](auto*, uint32_t) {
-                                                             return finished->Mark(Dorrow::S_OK);
-                                                         }).Get(),
-                                                         &token),
-                            "registering for DocumentClosed");
+    DorrowActivation::Check(
+        document->add_XpsGenerationFailed(Shared::MakeEventHandler<uint64_t>([finished](auto*, uint64_t) {
+                                              // Back to Dorrow: the generation failed.
+                                              return finished->Mark(Dorrow::E_FAIL);
+                                          }).Get(),
+                                          &token),
+        "registering for XpsGenerationFailed");
+    DorrowActivation::Check(
+        document->add_DocumentClosed(Shared::MakeEventHandler<uint32_t>([finished](auto*, uint32_t) {
+                                         return finished->Mark(Dorrow::S_OK);
+                                     }).Get(),
+                                     &token),
+        "registering for DocumentClosed");
     // The flag first: the pages may all arrive before the next call returns.
-    DorrowActivation::Check(document->SetInsertBlankPageRequired(insertBlankPage), "setting the blank-page flag");
+    DorrowActivation::Check(document->SetInsertBlankPageRequired(insertBlankPage),
+                            "setting the blank-page flag");
     DorrowActivation::Check(document->StartXpsOMGeneration(), "starting the delivery of the pages");
 
     std::unique_lock lock(finished->mutex);
     if (!finished->changed.wait_for(lock, m_timeout, [&] { return finished->finished; })) {
-        throw std::runtime_error("the XPS pages were not delivered within " + std::to_string(m_timeout.count()) +
-                                 " ms");
+        throw std::runtime_error("the XPS pages were not delivered within " +
+                                 std::to_string(m_timeout.count()) + " ms");
     }
     Log(FunctionName, "end");
     return document;
@@ -107,7 +110,8 @@ SoftwareBitmap XpsToBmpConverter::GetBmpPageFromXpsPage(Dorrow::IXpsPageWrapper&
     const size_t rowBytes = size_t{width} * 4;
     std::vector<uint8_t> pixels(rowBytes * height);
     for (uint32_t row = 0; row < height; ++row) {
-        std::memcpy(pixels.data() + row * rowBytes, rendered->Pixels() + size_t{row} * rendered->Stride(), rowBytes);
+        std::memcpy(pixels.data() + row * rowBytes, rendered->Pixels() + size_t{row} * rendered->Stride(),
+                    rowBytes);
     }
     Log(FunctionName, "end");
     return SoftwareBitmap(width, height, std::move(pixels));

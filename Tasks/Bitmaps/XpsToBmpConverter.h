@@ -25,8 +25,8 @@ class XpsToBmpConverter
     // Throws std::runtime_error when the delivery does not end within the
     // time-out (the document is then released, which waits for the read in
     // progress), and Tasks::Shared::DorrowError when Dorrow cannot be reached.
-    Dorrow::Ref<Dorrow::IXpsSequentialDocument> StartXpsOperation(std::shared_ptr<Platform::Xps::RandomAccessSource> xps,
-                                                                  bool insertBlankPage) const;
+    Dorrow::Ref<Dorrow::IXpsSequentialDocument>
+    StartXpsOperation(std::shared_ptr<Platform::Xps::RandomAccessSource> xps, bool insertBlankPage) const;
 
     // The page rendered in colour at the converter's resolution.
     SoftwareBitmap GetBmpPageFromXpsPage(Dorrow::IXpsPageWrapper& page) const;

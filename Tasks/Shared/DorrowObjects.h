@@ -27,8 +27,9 @@ template <class Interface> class AppObject : public Interface
             return Dorrow::E_POINTER;
         }
         *object = nullptr;
-        if (interfaceName == nullptr || (std::strcmp(interfaceName, Interface::InterfaceName) != 0 &&
-                                         std::strcmp(interfaceName, Dorrow::IInspectable::InterfaceName) != 0)) {
+        if (interfaceName == nullptr ||
+            (std::strcmp(interfaceName, Interface::InterfaceName) != 0 &&
+             std::strcmp(interfaceName, Dorrow::IInspectable::InterfaceName) != 0)) {
             return Dorrow::E_NOINTERFACE;
         }
         *object = static_cast<Interface*>(this);
@@ -107,7 +108,8 @@ template <class Payload>
 Dorrow::Ref<Dorrow::IDocumentEventHandler<Payload>>
 MakeEventHandler(typename EventHandler<Payload>::Function function)
 {
-    return Dorrow::Ref<Dorrow::IDocumentEventHandler<Payload>>(new EventHandler<Payload>(std::move(function)));
+    return Dorrow::Ref<Dorrow::IDocumentEventHandler<Payload>>(
+        new EventHandler<Payload>(std::move(function)));
 }
 
 // Everything a stream gives until its end, and how it ended (S_OK for a

@@ -30,8 +30,9 @@ inline Platform::Xps::Bytes MakePackage(uint32_t pageCount)
     Platform::Xps::PackageWriter writer(sink, Platform::Xps::WriterOptions{});
     writer.StartNewDocument(factory.CreatePartUri("/Documents/1/FixedDocument.fdoc"));
     for (uint32_t number = 1; number <= pageCount; ++number) {
-        auto page = factory.CreatePage({816, 1056}, "en-US",
-                                       factory.CreatePartUri("/Documents/1/Pages/" + std::to_string(number) + ".fpage"));
+        auto page = factory.CreatePage(
+            {816, 1056}, "en-US",
+            factory.CreatePartUri("/Documents/1/Pages/" + std::to_string(number) + ".fpage"));
         page->GetVisuals().Append(factory.CreateCanvas());
         writer.AddPage(*page, page->GetPageDimensions());
     }
@@ -42,11 +43,12 @@ inline Platform::Xps::Bytes MakePackage(uint32_t pageCount)
 // A print ticket with the given copies, collation and duplex options.
 inline std::string MakeTicket(int copies, bool collated, bool twoSided)
 {
-    return std::string("<psf:PrintTicket "
-                       "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-                       "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-                       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"1\">") +
+    return std::string(
+               "<psf:PrintTicket "
+               "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+               "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"1\">") +
            "<psf:Feature name=\"psk:DocumentCollate\"><psf:Option name=\"" +
            (collated ? "psk:Collated" : "psk:Uncollated") + "\"/></psf:Feature>" +
            "<psf:Feature name=\"psk:JobDuplexAllDocumentsContiguously\"><psf:Option name=\"" +
@@ -78,11 +80,12 @@ class RecordedJob
                                          return Dorrow::S_OK;
                                      }).Get(),
                                      &token);
-        document->add_XpsGenerationFailed(Tasks::Shared::MakeEventHandler<uint64_t>([this](auto*, uint64_t code) {
-                                              Record(failures, code);
-                                              return Dorrow::S_OK;
-                                          }).Get(),
-                                          &token);
+        document->add_XpsGenerationFailed(
+            Tasks::Shared::MakeEventHandler<uint64_t>([this](auto*, uint64_t code) {
+                Record(failures, code);
+                return Dorrow::S_OK;
+            }).Get(),
+            &token);
     }
 
     // Waits (at most a few seconds) for DocumentClosed or XpsGenerationFailed.
@@ -106,7 +109,9 @@ class RecordedJob
             const auto& page = static_cast<Dorrow::XpsPageWrapper*>(wrapper.Get())->Page();
             const std::string name = page->GetPartName().Str();
             pages += pages.empty() ? "" : " ";
-            pages += page->GetVisuals().empty() ? "B" : name.substr(name.rfind('/') + 1, name.find('.') - name.rfind('/') - 1);
+            pages += page->GetVisuals().empty()
+                         ? "B"
+                         : name.substr(name.rfind('/') + 1, name.find('.') - name.rfind('/') - 1);
         }
     }
 

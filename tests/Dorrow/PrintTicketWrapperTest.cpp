@@ -13,10 +13,12 @@ namespace {
 std::string Ticket(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-           "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\""
+           "<psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\""
            " xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\""
            " xmlns:ns1=\"http://example.com/other\""
-           " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+           " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
            " version=\"1\">" +
            body + "</psf:PrintTicket>";
 }
@@ -28,8 +30,8 @@ std::string Feature(const std::string& name, const std::string& option)
 
 std::string Copies(const std::string& text)
 {
-    return "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">" + text +
-           "</psf:Value></psf:ParameterInit>";
+    return "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">" +
+           text + "</psf:Value></psf:ParameterInit>";
 }
 
 } // namespace
@@ -52,23 +54,27 @@ TEST(PrintTicketWrapperTest, ReadersAnswerFromTheFirstMatchingTopLevelNode)
         {"copies with blanks and a sign", Copies(" +12"), false, 12, false, false},
         {"collated", Feature("psk:DocumentCollate", "psk:Collated"), true, 1, false, false},
         {"uncollated", Feature("psk:DocumentCollate", "psk:Uncollated"), false, 1, false, false},
-        {"short-edge duplex", Feature("psk:JobDuplexAllDocumentsContiguously", "psk:TwoSidedShortEdge"), false, 1,
-         true, false},
-        {"one-sided", Feature("psk:JobDuplexAllDocumentsContiguously", "psk:OneSided"), false, 1, false, false},
+        {"short-edge duplex", Feature("psk:JobDuplexAllDocumentsContiguously", "psk:TwoSidedShortEdge"),
+         false, 1, true, false},
+        {"one-sided", Feature("psk:JobDuplexAllDocumentsContiguously", "psk:OneSided"), false, 1, false,
+         false},
         {"duplex feature without an option",
-         "<psf:Feature name=\"psk:JobDuplexAllDocumentsContiguously\"></psf:Feature>", false, 1, false, false},
+         "<psf:Feature name=\"psk:JobDuplexAllDocumentsContiguously\"></psf:Feature>", false, 1, false,
+         false},
         {"landscape", Feature("psk:PageOrientation", "psk:Landscape"), false, 1, false, true},
-        {"reversed landscape is not landscape", Feature("psk:PageOrientation", "psk:ReverseLandscape"), false, 1,
-         false, false},
-        {"keywords of another prefix", Feature("ns1:DocumentCollate", "psk:Collated") +
-                                           "<psf:ParameterInit name=\"ns1:JobCopiesAllDocuments\"><psf:Value "
-                                           "xsi:type=\"xsd:integer\">4</psf:Value></psf:ParameterInit>",
+        {"reversed landscape is not landscape", Feature("psk:PageOrientation", "psk:ReverseLandscape"), false,
+         1, false, false},
+        {"keywords of another prefix",
+         Feature("ns1:DocumentCollate", "psk:Collated") +
+             "<psf:ParameterInit name=\"ns1:JobCopiesAllDocuments\"><psf:Value "
+             "xsi:type=\"xsd:integer\">4</psf:Value></psf:ParameterInit>",
          false, 1, false, false},
         {"the first of two features counts",
-         Feature("psk:DocumentCollate", "psk:Collated") + Feature("psk:DocumentCollate", "psk:Uncollated"), true, 1,
-         false, false},
+         Feature("psk:DocumentCollate", "psk:Collated") + Feature("psk:DocumentCollate", "psk:Uncollated"),
+         true, 1, false, false},
         {"copies typed as text are not read",
-         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:string\">5</psf:Value>"
+         "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+         "xsi:type=\"xsd:string\">5</psf:Value>"
          "</psf:ParameterInit>",
          false, 1, false, false},
         {"a feature written as an empty element does not take its neighbour's option",
@@ -77,7 +83,8 @@ TEST(PrintTicketWrapperTest, ReadersAnswerFromTheFirstMatchingTopLevelNode)
          true, 1, false, false},
         {"scored properties and nested features are read past",
          "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"><psf:ScoredProperty "
-         "name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">210000</psf:Value></psf:ScoredProperty>"
+         "name=\"psk:MediaSizeWidth\"><psf:Value "
+         "xsi:type=\"xsd:integer\">210000</psf:Value></psf:ScoredProperty>"
          "</psf:Option></psf:Feature>" +
              Feature("psk:PageOrientation", "psk:Landscape") + Copies("2"),
          false, 2, false, true},
@@ -94,11 +101,12 @@ TEST(PrintTicketWrapperTest, ReadersAnswerFromTheFirstMatchingTopLevelNode)
 
 TEST(PrintTicketWrapperTest, TheTreeKeepsNamesSelectedOptionsAndScoredProperties)
 {
-    const PrintTicketWrapper ticket(Ticket(
-        "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"><psf:ScoredProperty "
-        "name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">210000</psf:Value></psf:ScoredProperty>"
-        "</psf:Option></psf:Feature><psf:Property name=\"psk:Ignored\"/>" +
-        Copies("7")));
+    const PrintTicketWrapper ticket(
+        Ticket("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"><psf:ScoredProperty "
+               "name=\"psk:MediaSizeWidth\"><psf:Value "
+               "xsi:type=\"xsd:integer\">210000</psf:Value></psf:ScoredProperty>"
+               "</psf:Option></psf:Feature><psf:Property name=\"psk:Ignored\"/>" +
+               Copies("7")));
     ASSERT_EQ(ticket.Nodes().size(), 2u);
     const PrintTicketWrapper::Node& media = ticket.Nodes()[0];
     EXPECT_EQ(media.kind, PrintTicketWrapper::NodeKind::Feature);

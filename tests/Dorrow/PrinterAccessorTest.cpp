@@ -46,8 +46,13 @@ TEST(DorrowActivationTest, LoadsTheLibraryAndMakesThePrinterAccessorByName)
 TEST(DorrowActivationTest, OtherClassNamesAreNotAvailable)
 {
     const char* const names[] = {
-        "Dorrow.XpsPageWrapper",   "Dorrow.XpsDataProvider", "Dorrow.XpsCopyCollate", "dorrow.printeraccessor",
-        "Dorrow.PrinterAccessor ", "Dorrow.PrinterAccesso",  "",
+        "Dorrow.XpsPageWrapper",
+        "Dorrow.XpsDataProvider",
+        "Dorrow.XpsCopyCollate",
+        "dorrow.printeraccessor",
+        "Dorrow.PrinterAccessor ",
+        "Dorrow.PrinterAccesso",
+        "",
     };
     for (const char* name : names) {
         Ref<IActivationFactory> factory;

@@ -143,7 +143,8 @@ TEST(SynchronizedSequentialStreamTest, AFailedOrVanishedWriterEndsTheStreamWithA
         auto writer = std::make_shared<PipeWriter>();
         Ref<IInputStream> reader(writer->NewReader());
         writer->Write(Pattern(300, 3));
-        auto pending = std::async(std::launch::async, [&] { return Tasks::Shared::ReadToEnd(*reader.Get(), 4096); });
+        auto pending =
+            std::async(std::launch::async, [&] { return Tasks::Shared::ReadToEnd(*reader.Get(), 4096); });
         EXPECT_TRUE(StillWaiting(pending));
         writer->End(static_cast<Dorrow::HRESULT>(0x80520003));
         const Tasks::Shared::StreamContent content = pending.get();
@@ -156,7 +157,8 @@ TEST(SynchronizedSequentialStreamTest, AFailedOrVanishedWriterEndsTheStreamWithA
         auto writer = std::make_shared<PipeWriter>();
         Ref<IInputStream> reader(writer->NewReader());
         writer->Write(Pattern(77, 4));
-        auto pending = std::async(std::launch::async, [&] { return Tasks::Shared::ReadToEnd(*reader.Get(), 4096); });
+        auto pending =
+            std::async(std::launch::async, [&] { return Tasks::Shared::ReadToEnd(*reader.Get(), 4096); });
         EXPECT_TRUE(StillWaiting(pending));
         writer.reset();
         const Tasks::Shared::StreamContent content = pending.get();

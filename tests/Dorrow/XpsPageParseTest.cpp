@@ -90,7 +90,8 @@ std::shared_ptr<Platform::Xps::Page> RedCornerPage()
 TEST(XpsPageParseTest, PagesOfEveryDocumentOfEveryFileAreListedInFileOrder)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
-    auto parser = Parse({SharedXps("four-documents-two-page-sizes.xps"), SharedXps("path-geometry-variants.xps")});
+    auto parser =
+        Parse({SharedXps("four-documents-two-page-sizes.xps"), SharedXps("path-geometry-variants.xps")});
     EXPECT_EQ(PageCount(*parser.Get()), 14u) << "3 + 1 + 8 + 1 pages of four documents, then one more file";
 
     Ref<IXpsPageWrapper> page;
@@ -102,7 +103,8 @@ TEST(XpsPageParseTest, PagesOfEveryDocumentOfEveryFileAreListedInFileOrder)
 
     // A file that cannot be read reports why and adds nothing.
     uint32_t result = 0;
-    EXPECT_EQ(parser->ParseFile((Lumetra::Testing::DataHome() / "missing.xps").c_str(), &result), Dorrow::S_OK);
+    EXPECT_EQ(parser->ParseFile((Lumetra::Testing::DataHome() / "missing.xps").c_str(), &result),
+              Dorrow::S_OK);
     EXPECT_NE(result, 0u);
     EXPECT_EQ(PageCount(*parser.Get()), 14u);
 }
@@ -112,11 +114,13 @@ TEST(XpsPageParseTest, TheStreamLeavesOutTheSkippedPages)
     LUMETRA_REQUIRE_SHARED_DIR();
     auto parser = Parse({SharedXps("wpf-cocoa-article-landscape-4p.xps")});
     ASSERT_EQ(parser->SetSkipPages("1,3"), Dorrow::S_OK);
-    EXPECT_THAT(StreamedPages(*parser.Get()), ElementsAre("/Documents/1/Pages/2.fpage", "/Documents/1/Pages/4.fpage"));
+    EXPECT_THAT(StreamedPages(*parser.Get()),
+                ElementsAre("/Documents/1/Pages/2.fpage", "/Documents/1/Pages/4.fpage"));
     EXPECT_EQ(PageCount(*parser.Get()), 4u) << "skipping changes only the stream";
 
     ASSERT_EQ(parser->SetSkipPages("none"), Dorrow::S_OK);
-    EXPECT_EQ(StreamedPages(*parser.Get()).size(), 4u) << "a text without digits skips page 0, that is nothing";
+    EXPECT_EQ(StreamedPages(*parser.Get()).size(), 4u)
+        << "a text without digits skips page 0, that is nothing";
 
     auto empty = DorrowActivation::ActivateInstance<IXpsPageParse>("Dorrow.XpsPageParse");
     Ref<IInputStream> stream;

@@ -62,8 +62,8 @@ class ScriptedComposer final : public PageComposer
     {
         for (int tile = 1; tile <= 8; ++tile) {
             auto copy = page->Clone();
-            copy->SetPartName(Platform::Xps::PartUri::Parse("/Documents/1/Pages/" + std::to_string(pageNumber) + "_" +
-                                                            std::to_string(tile) + ".fpage"));
+            copy->SetPartName(Platform::Xps::PartUri::Parse(
+                "/Documents/1/Pages/" + std::to_string(pageNumber) + "_" + std::to_string(tile) + ".fpage"));
             auto reference = std::make_shared<Platform::Xps::PageReference>(size);
             reference->SetPage(copy);
             pageReferences.Append(reference);
@@ -73,7 +73,8 @@ class ScriptedComposer final : public PageComposer
     }
     HResult EditXpsPage(Platform::Xps::Size&, uint32_t pageIndex, bool,
                         const std::vector<std::shared_ptr<Platform::Xps::Page>>& otherPages,
-                        const std::vector<Platform::Xps::Bytes>&, const std::shared_ptr<Platform::Xps::Page>&) override
+                        const std::vector<Platform::Xps::Bytes>&,
+                        const std::shared_ptr<Platform::Xps::Page>&) override
     {
         m_calls->push_back("edit " + std::to_string(pageIndex) + " +" + std::to_string(otherPages.size()));
         return pageIndex == m_failAtIndex ? static_cast<HResult>(0x80520003) : 0;
@@ -99,8 +100,7 @@ struct ComposedJob
     ComposedJob(std::shared_ptr<Platform::Xps::RandomAccessSource> spool, ScriptedComposer::Kind kind,
                 uint32_t failAtIndex = 0)
     {
-        job = std::make_unique<RecordedJob>(std::move(spool),
-                                            MakeTicket(1, false, false),
+        job = std::make_unique<RecordedJob>(std::move(spool), MakeTicket(1, false, false),
                                             std::make_unique<ScriptedComposer>(kind, calls, failAtIndex));
         Ref<IInputStream> stream;
         EXPECT_EQ(job->document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
@@ -112,8 +112,8 @@ struct ComposedJob
     // The page part names of the streamed package.
     std::vector<std::string> StreamedPages() const
     {
-        const auto package = Platform::Xps::Factory().CreatePackageFromSource(
-            Platform::Xps::MemorySource(Platform::Xps::MakeBytes(content.bytes.data(), content.bytes.size())));
+        const auto package = Platform::Xps::Factory().CreatePackageFromSource(Platform::Xps::MemorySource(
+            Platform::Xps::MakeBytes(content.bytes.data(), content.bytes.size())));
         std::vector<std::string> names;
         const auto& pages = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences();
         for (size_t page = 0; page < pages.size(); ++page) {

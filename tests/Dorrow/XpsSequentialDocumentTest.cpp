@@ -59,7 +59,8 @@ TEST(XpsSequentialDocumentTest, RealDocumentsPassThroughUneditedOneSheetPerPage)
     LUMETRA_REQUIRE_SHARED_DIR();
     for (const char* file : {"wpf-cocoa-article-landscape-4p.xps", "four-documents-two-page-sizes.xps"}) {
         SCOPED_TRACE(file);
-        const auto original = Summarise(Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / file));
+        const auto original =
+            Summarise(Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / file));
         RecordedJob job(Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / file),
                         MakeTicket(1, false, false));
         const Tembrel::XpsEditOption noEditing;
@@ -148,7 +149,8 @@ TEST(XpsSequentialDocumentTest, AGenerationFailureIsRaisedOnceAndEndsTheStreamWi
     {
         // Content that is no package: the source reports the failure.
         const std::string garbage(4000, 'x');
-        RecordedJob job(Platform::Xps::MemorySource(Platform::Xps::MakeBytes(garbage.data(), garbage.size())));
+        RecordedJob job(
+            Platform::Xps::MemorySource(Platform::Xps::MakeBytes(garbage.data(), garbage.size())));
         const Tasks::Shared::StreamContent content = ReadStream(job);
         ASSERT_TRUE(job.WaitForEnd());
         ASSERT_EQ(job.failures.size(), 1u);
@@ -171,10 +173,12 @@ TEST(XpsSequentialDocumentTest, EventHandlersFailIndependentlyAndGoneOnesAreDrop
     event.Raise(job.document.Get(), 1); // no handler: nothing happens
     std::vector<std::string> calls;
     auto handler = [&](const char* name, Dorrow::HRESULT result) {
-        return Tasks::Shared::MakeEventHandler<uint64_t>([&calls, name, result](auto* sender, uint64_t payload) {
-            calls.push_back(std::string(name) + (sender != nullptr ? "" : "(no sender)") + std::to_string(payload));
-            return result;
-        });
+        return Tasks::Shared::MakeEventHandler<uint64_t>(
+            [&calls, name, result](auto* sender, uint64_t payload) {
+                calls.push_back(std::string(name) + (sender != nullptr ? "" : "(no sender)") +
+                                std::to_string(payload));
+                return result;
+            });
     };
     const auto failing = event.Add(handler("failing", Dorrow::E_FAIL).Get());
     event.Add(handler("gone", Dorrow::RPC_E_DISCONNECTED).Get());
@@ -206,12 +210,14 @@ TEST(XpsSequentialDocumentTest, AHandlerMayReleaseTheLastReferenceToTheDocument)
                 return Dorrow::S_OK;
             };
             if (duringDelivery) {
-                document->add_PageAdded(Tasks::Shared::MakeEventHandler<uint32_t>(releaseDocument).Get(), &token);
+                document->add_PageAdded(Tasks::Shared::MakeEventHandler<uint32_t>(releaseDocument).Get(),
+                                        &token);
             } else {
-                document->add_DocumentClosed(Tasks::Shared::MakeEventHandler<uint32_t>([releaseDocument](auto* sender, uint32_t) {
-                                                 return releaseDocument(sender, 0);
-                                             }).Get(),
-                                             &token);
+                document->add_DocumentClosed(
+                    Tasks::Shared::MakeEventHandler<uint32_t>([releaseDocument](auto* sender, uint32_t) {
+                        return releaseDocument(sender, 0);
+                    }).Get(),
+                    &token);
             }
             ASSERT_EQ(document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
         }

@@ -25,7 +25,8 @@ namespace {
 class SlowSource final : public Platform::Xps::RandomAccessSource
 {
   public:
-    explicit SlowSource(std::shared_ptr<Platform::Xps::RandomAccessSource> inner) : m_inner(std::move(inner)) {}
+    explicit SlowSource(std::shared_ptr<Platform::Xps::RandomAccessSource> inner) : m_inner(std::move(inner))
+    {}
     uint64_t Size() const override { return m_inner->Size(); }
     void ReadAt(uint64_t offset, std::span<std::byte> out) const override
     {
@@ -44,7 +45,8 @@ TEST(XpsToBmpConverterTest, ReceivesAJobsPagesAndRendersOneToABitmap)
     LUMETRA_REQUIRE_SHARED_DIR();
     const XpsToBmpConverter converter(96.0f);
     const auto document = converter.StartXpsOperation(
-        Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps"), true);
+        Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps"),
+        true);
     ASSERT_TRUE(document);
     uint32_t closed = 0;
     document->IsClosed(&closed);
@@ -71,9 +73,8 @@ TEST(XpsToBmpConverterTest, WaitingForThePagesEndsAtAFailureOrAfterTheTimeOut)
     const std::string garbage(2000, 'g');
     const XpsToBmpConverter quick(96.0f, std::chrono::milliseconds(50));
     // A failure ends the wait with the pages received so far (none).
-    const auto failed =
-        quick.StartXpsOperation(Platform::Xps::MemorySource(Platform::Xps::MakeBytes(garbage.data(), garbage.size())),
-                                false);
+    const auto failed = quick.StartXpsOperation(
+        Platform::Xps::MemorySource(Platform::Xps::MakeBytes(garbage.data(), garbage.size())), false);
     Ref<IXpsPageWrapper> page;
     EXPECT_EQ(failed->GetPage(1, page.Put()), Dorrow::E_BOUNDS);
 
