@@ -1,10 +1,9 @@
 #include "Dorrow/PrintTicketWrapper.h"
 
-#include <cctype>
-#include <climits>
 #include <stdexcept>
 #include <string>
 
+#include "Dorrow/DecimalText.h"
 #include "Platform/Xml/XmlReader.h"
 
 namespace Dorrow {
@@ -53,34 +52,18 @@ bool IsIntegerTyped(const XmlReader& reader)
     return false;
 }
 
-// A decimal number as the C library reads it: leading white space and a sign
-// allowed, reading stops at the first other character.
+// The text of a Value typed "xsd:integer", read as the C++ library's stoi
+// reads it, with its failures.
 int32_t ReadInteger(const std::string& text)
 {
-    size_t position = 0;
-    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position]))) {
-        ++position;
-    }
-    bool negative = false;
-    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-        negative = text[position] == '-';
-        ++position;
-    }
-    if (position >= text.size() || !std::isdigit(static_cast<unsigned char>(text[position]))) {
+    const LeadingDecimal number = ReadLeadingDecimal(text);
+    if (!number.hasDigits) {
         throw std::invalid_argument("invalid stoi argument");
     }
-    int64_t value = 0;
-    for (; position < text.size() && std::isdigit(static_cast<unsigned char>(text[position])); ++position) {
-        value = value * 10 + (text[position] - '0');
-        if (value > int64_t{INT32_MAX} + 1) {
-            throw std::out_of_range("stoi argument out of range");
-        }
-    }
-    value = negative ? -value : value;
-    if (value > INT32_MAX || value < INT32_MIN) {
+    if (number.outOfRange) {
         throw std::out_of_range("stoi argument out of range");
     }
-    return static_cast<int32_t>(value);
+    return number.value;
 }
 
 // Reads the element the reader stands on, with what matters of its children.

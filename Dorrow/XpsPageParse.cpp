@@ -1,10 +1,9 @@
 #include "Dorrow/XpsPageParse.h"
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <string>
 
+#include "Dorrow/DecimalText.h"
 #include "Dorrow/SynchronizedSequentialStream.h"
 #include "Dorrow/XpsPageWrapper.h"
 #include "Platform/Diagnostics/PlatformLog.h"
@@ -18,26 +17,6 @@ constexpr const char* SequencePartName = "/FixedDocumentSequence.fdseq";
 constexpr const char* DiscardControlPartName = "/DiscardControl.xml";
 constexpr const char* DocumentPartName = "/Documents/1/FixedDocument.fdoc";
 
-int32_t ReadLeadingInteger(std::string_view text)
-{
-    size_t position = 0;
-    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position]))) {
-        ++position;
-    }
-    bool negative = false;
-    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-        negative = text[position] == '-';
-        ++position;
-    }
-    int64_t value = 0;
-    for (; position < text.size() && std::isdigit(static_cast<unsigned char>(text[position])); ++position) {
-        // Saturates like the C library's conversion of a number too large.
-        value = std::min<int64_t>(value * 10 + (text[position] - '0'), int64_t{INT32_MAX} + 1);
-    }
-    value = negative ? -value : value;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 } // namespace
 
 std::vector<int32_t> XpsPageParse::ParseSkipPages(std::string_view pages)
@@ -47,7 +26,7 @@ std::vector<int32_t> XpsPageParse::ParseSkipPages(std::string_view pages)
     while (start <= pages.size()) {
         const size_t comma = std::min(pages.find(',', start), pages.size());
         if (comma > start) {
-            numbers.push_back(ReadLeadingInteger(pages.substr(start, comma - start)));
+            numbers.push_back(ReadLeadingDecimal(pages.substr(start, comma - start)).value);
         }
         start = comma + 1;
     }

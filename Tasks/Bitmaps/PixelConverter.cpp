@@ -1,6 +1,5 @@
 #include "Tasks/Bitmaps/PixelConverter.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace Tasks {
@@ -9,9 +8,26 @@ namespace {
 
 constexpr size_t BytesPerPixel = 4;
 
-bool IsAllZero(const uint8_t* pixel)
+struct Bgra
 {
-    return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 0;
+    uint8_t blue, green, red, alpha;
+};
+
+// Each pixel of the bitmap, a pixel whose four bytes are all 0 (transparent
+// black) read as white, converted into the same place of a buffer of the
+// bitmap's size.
+template <class Convert> std::vector<uint8_t> ConvertPixels(const SoftwareBitmap& bitmap, Convert&& convert)
+{
+    const std::vector<uint8_t>& source = bitmap.Pixels();
+    std::vector<uint8_t> target(source.size());
+    for (size_t i = 0; i + BytesPerPixel <= source.size(); i += BytesPerPixel) {
+        Bgra pixel{source[i], source[i + 1], source[i + 2], source[i + 3]};
+        if (pixel.blue == 0 && pixel.green == 0 && pixel.red == 0 && pixel.alpha == 0) {
+            pixel = {0xFF, 0xFF, 0xFF, 0xFF};
+        }
+        convert(pixel, &target[i]);
+    }
+    return target;
 }
 
 // Each pixel's first `take` bytes, `repeat` times over.
@@ -65,43 +81,27 @@ void PixelConverter::Rotate90CounterClockWise32bppBitmap(SoftwareBitmap& bitmap)
 
 std::vector<uint8_t> PixelConverter::ConvertBGRAToRGB(const SoftwareBitmap& bitmap)
 {
-    std::vector<uint8_t> target(bitmap.Pixels().size());
-    for (size_t i = 0; i + BytesPerPixel <= target.size(); i += BytesPerPixel) {
-        uint8_t pixel[BytesPerPixel];
-        std::memcpy(pixel, &bitmap.Pixels()[i], BytesPerPixel);
-        if (IsAllZero(pixel)) {
-            std::fill(pixel, pixel + BytesPerPixel, 0xFF);
-        }
-        const uint8_t alpha = pixel[3];
-        target[i] = CompColorWithAlpha(pixel[2], alpha);
-        target[i + 1] = CompColorWithAlpha(pixel[1], alpha);
-        target[i + 2] = CompColorWithAlpha(pixel[0], alpha);
-        target[i + 3] = alpha;
-    }
-    return target;
+    return ConvertPixels(bitmap, [](const Bgra& pixel, uint8_t* target) {
+        target[0] = CompColorWithAlpha(pixel.red, pixel.alpha);
+        target[1] = CompColorWithAlpha(pixel.green, pixel.alpha);
+        target[2] = CompColorWithAlpha(pixel.blue, pixel.alpha);
+        target[3] = pixel.alpha;
+    });
 }
 
 std::vector<uint8_t> PixelConverter::ConvertBGRAToGrayscale(const SoftwareBitmap& bitmap)
 {
-    std::vector<uint8_t> target(bitmap.Pixels().size());
-    for (size_t i = 0; i + BytesPerPixel <= target.size(); i += BytesPerPixel) {
-        uint8_t pixel[BytesPerPixel];
-        std::memcpy(pixel, &bitmap.Pixels()[i], BytesPerPixel);
-        if (IsAllZero(pixel)) {
-            std::fill(pixel, pixel + BytesPerPixel, 0xFF);
-        }
-        const uint8_t alpha = pixel[3];
-        const bool compose = alpha > 0 && alpha < 255;
-        const unsigned blue = compose ? CompColorWithAlpha(pixel[0], alpha) : pixel[0];
-        const unsigned green = compose ? CompColorWithAlpha(pixel[1], alpha) : pixel[1];
-        const unsigned red = compose ? CompColorWithAlpha(pixel[2], alpha) : pixel[2];
-        const uint8_t gray = static_cast<uint8_t>((30 * red + 59 * green + 11 * blue) / 100);
-        target[i] = gray;
-        target[i + 1] = gray;
-        target[i + 2] = gray;
-        target[i + 3] = 0;
-    }
-    return target;
+    return ConvertPixels(bitmap, [](const Bgra& pixel, uint8_t* target) {
+        // Only a partly covered pixel is composed over white.
+        const bool compose = pixel.alpha > 0 && pixel.alpha < 255;
+        auto colour = [&](uint8_t c) { return unsigned{compose ? CompColorWithAlpha(c, pixel.alpha) : c}; };
+        const uint8_t gray = static_cast<uint8_t>(
+            (30 * colour(pixel.red) + 59 * colour(pixel.green) + 11 * colour(pixel.blue)) / 100);
+        target[0] = gray;
+        target[1] = gray;
+        target[2] = gray;
+        target[3] = 0;
+    });
 }
 
 std::vector<uint8_t> PixelConverter::GetBuffer8bppGrayscale(const std::vector<uint8_t>& buffer)
