@@ -71,6 +71,25 @@ template <class Payload> class DocumentEvent
         }
     }
 
+    // Add and Remove as operations of the boundary.
+    HRESULT AddHandler(Handler* handler, EventRegistrationToken* token) noexcept
+    {
+        if (token == nullptr) {
+            return E_POINTER;
+        }
+        return Guarded([&] {
+            *token = Add(handler);
+            return S_OK;
+        });
+    }
+    HRESULT RemoveHandler(EventRegistrationToken token) noexcept
+    {
+        return Guarded([&] {
+            Remove(token);
+            return S_OK;
+        });
+    }
+
   private:
     using List = std::vector<std::pair<EventRegistrationToken, Ref<Handler>>>;
 

@@ -13,7 +13,9 @@
 //
 // Both sides compile this one header, so the interfaces' layouts agree.
 
+#include <atomic>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace Tembrel {
@@ -310,6 +312,74 @@ class IXpsSequentialDocumentFactory : public IActivationFactory
 
   protected:
     ~IXpsSequentialDocumentFactory() = default;
+};
+
+// Reference counting and QueryInterface for an object implementing
+// `Interface` (and answering also for the base interfaces `Bases` it derives
+// from), for objects of either side. It starts with one reference, held by
+// whoever made it, and deletes itself on its last Release.
+template <class Interface, class... Bases> class Implements : public Interface
+{
+  public:
+    Implements() = default;
+    Implements(const Implements&) = delete;
+    Implements& operator=(const Implements&) = delete;
+
+    HRESULT QueryInterface(const char* interfaceName, void** object) noexcept override
+    {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        if (interfaceName == nullptr) {
+            return E_NOINTERFACE;
+        }
+        const std::string_view name(interfaceName);
+        if (name == Interface::InterfaceName) {
+            *object = static_cast<Interface*>(this);
+        } else if (name == IInspectable::InterfaceName) {
+            *object = static_cast<IInspectable*>(static_cast<Interface*>(this));
+        } else {
+            ((*object == nullptr && name == Bases::InterfaceName ? void(*object = static_cast<Bases*>(this))
+                                                                 : void()),
+             ...);
+            if (*object == nullptr) {
+                return E_NOINTERFACE;
+            }
+        }
+        AddRef();
+        return S_OK;
+    }
+
+    uint32_t AddRef() noexcept override { return ++m_references; }
+
+    uint32_t Release() noexcept override
+    {
+        const uint32_t left = --m_references;
+        if (left == 0) {
+            delete this;
+        }
+        return left;
+    }
+
+  protected:
+    virtual ~Implements() = default;
+
+    // A new reference, unless the last one is already gone (the object is
+    // being destroyed).
+    bool TryAddRef() noexcept
+    {
+        uint32_t references = m_references.load();
+        while (references != 0) {
+            if (m_references.compare_exchange_weak(references, references + 1)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::atomic<uint32_t> m_references{1};
 };
 
 // The name and type of the one exported function. It gives the factory of

@@ -6,7 +6,6 @@
 // operation returns (keeping its message as the thread's error text).
 
 #include <atomic>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -35,71 +34,13 @@ class ModuleObject
     ~ModuleObject() { --LiveObjectCount(); }
 };
 
-// An object implementing `Interface` (which derives from IInspectable) and
-// answering also for the base interfaces `Bases` it derives from. It starts
-// with one reference, held by whoever made it.
-template <class Interface, class... Bases> class RuntimeObject : public Interface, private ModuleObject
+// An object of the library: counted in the module's live objects while it
+// exists.
+template <class Interface, class... Bases>
+class RuntimeObject : public Implements<Interface, Bases...>, private ModuleObject
 {
-  public:
-    RuntimeObject() = default;
-    RuntimeObject(const RuntimeObject&) = delete;
-    RuntimeObject& operator=(const RuntimeObject&) = delete;
-
-    HRESULT QueryInterface(const char* interfaceName, void** object) noexcept override
-    {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        *object = nullptr;
-        if (interfaceName == nullptr) {
-            return E_NOINTERFACE;
-        }
-        if (std::strcmp(interfaceName, Interface::InterfaceName) == 0) {
-            *object = static_cast<Interface*>(this);
-        } else if (std::strcmp(interfaceName, IInspectable::InterfaceName) == 0) {
-            *object = static_cast<IInspectable*>(static_cast<Interface*>(this));
-        } else {
-            ((*object == nullptr && std::strcmp(interfaceName, Bases::InterfaceName) == 0
-                  ? void(*object = static_cast<Bases*>(this))
-                  : void()),
-             ...);
-            if (*object == nullptr) {
-                return E_NOINTERFACE;
-            }
-        }
-        AddRef();
-        return S_OK;
-    }
-
-    uint32_t AddRef() noexcept override { return ++m_references; }
-
-    uint32_t Release() noexcept override
-    {
-        const uint32_t left = --m_references;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
-
   protected:
-    virtual ~RuntimeObject() = default;
-
-    // A new reference, unless the last one is already gone (the object is
-    // being destroyed).
-    bool TryAddRef() noexcept
-    {
-        uint32_t references = m_references.load();
-        while (references != 0) {
-            if (m_references.compare_exchange_weak(references, references + 1)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    std::atomic<uint32_t> m_references{1};
+    ~RuntimeObject() override = default;
 };
 
 // Runs an operation's work (which returns its HRESULT) so that no exception

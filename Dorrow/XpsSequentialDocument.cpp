@@ -303,61 +303,34 @@ HRESULT XpsSequentialDocument::SetXpsEditOption(const Tembrel::XpsEditOption* op
 HRESULT XpsSequentialDocument::add_PageAdded(IPageEventHandler* handler,
                                              EventRegistrationToken* token) noexcept
 {
-    if (token == nullptr) {
-        return E_POINTER;
-    }
-    return Guarded([&] {
-        *token = m_pageAdded.Add(handler);
-        return S_OK;
-    });
+    return m_pageAdded.AddHandler(handler, token);
 }
 
 HRESULT XpsSequentialDocument::remove_PageAdded(EventRegistrationToken token) noexcept
 {
-    return Guarded([&] {
-        m_pageAdded.Remove(token);
-        return S_OK;
-    });
+    return m_pageAdded.RemoveHandler(token);
 }
 
 HRESULT XpsSequentialDocument::add_DocumentClosed(IPageEventHandler* handler,
                                                   EventRegistrationToken* token) noexcept
 {
-    if (token == nullptr) {
-        return E_POINTER;
-    }
-    return Guarded([&] {
-        *token = m_documentClosed.Add(handler);
-        return S_OK;
-    });
+    return m_documentClosed.AddHandler(handler, token);
 }
 
 HRESULT XpsSequentialDocument::remove_DocumentClosed(EventRegistrationToken token) noexcept
 {
-    return Guarded([&] {
-        m_documentClosed.Remove(token);
-        return S_OK;
-    });
+    return m_documentClosed.RemoveHandler(token);
 }
 
 HRESULT XpsSequentialDocument::add_XpsGenerationFailed(IFailureEventHandler* handler,
                                                        EventRegistrationToken* token) noexcept
 {
-    if (token == nullptr) {
-        return E_POINTER;
-    }
-    return Guarded([&] {
-        *token = m_xpsGenerationFailed.Add(handler);
-        return S_OK;
-    });
+    return m_xpsGenerationFailed.AddHandler(handler, token);
 }
 
 HRESULT XpsSequentialDocument::remove_XpsGenerationFailed(EventRegistrationToken token) noexcept
 {
-    return Guarded([&] {
-        m_xpsGenerationFailed.Remove(token);
-        return S_OK;
-    });
+    return m_xpsGenerationFailed.RemoveHandler(token);
 }
 
 HResult XpsSequentialDocument::OnSetDocumentSequencePrintTicket(const Bytes& ticket)

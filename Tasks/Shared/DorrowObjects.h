@@ -5,8 +5,6 @@
 // Each is reference counted like Dorrow's own objects and freed by the app's
 // code on its last Release.
 
-#include <atomic>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,41 +15,8 @@
 
 namespace Tasks::Shared {
 
-// Reference counting and QueryInterface for one interface of the app's.
-template <class Interface> class AppObject : public Interface
-{
-  public:
-    Dorrow::HRESULT QueryInterface(const char* interfaceName, void** object) noexcept override
-    {
-        if (object == nullptr) {
-            return Dorrow::E_POINTER;
-        }
-        *object = nullptr;
-        if (interfaceName == nullptr ||
-            (std::strcmp(interfaceName, Interface::InterfaceName) != 0 &&
-             std::strcmp(interfaceName, Dorrow::IInspectable::InterfaceName) != 0)) {
-            return Dorrow::E_NOINTERFACE;
-        }
-        *object = static_cast<Interface*>(this);
-        AddRef();
-        return Dorrow::S_OK;
-    }
-    uint32_t AddRef() noexcept override { return ++m_references; }
-    uint32_t Release() noexcept override
-    {
-        const uint32_t left = --m_references;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
-
-  protected:
-    virtual ~AppObject() = default;
-
-  private:
-    std::atomic<uint32_t> m_references{1};
-};
+// An object of the app handed to Dorrow.
+template <class Interface> using AppObject = Dorrow::Implements<Interface>;
 
 class ByteBuffer final : public AppObject<Dorrow::IBuffer>
 {
