@@ -74,6 +74,14 @@ class XpsSequentialDocument::Receiver final : public Platform::Xps::XpsReceiver
   public:
     explicit Receiver(XpsSequentialDocument& document) : m_document(&document) {}
 
+    // Starts the delivery to `self`. Its calls wait until the start has
+    // returned, so that they see the source fully set up.
+    HResult Start(Platform::Xps::ObjectModelSource& source, std::shared_ptr<Receiver> self)
+    {
+        std::lock_guard lock(m_mutex);
+        return source.StartXpsObjectModelGeneration(std::move(self));
+    }
+
     // The document is going: later calls end the delivery with E_ABORT.
     void Disconnect()
     {
@@ -199,8 +207,7 @@ XpsSequentialDocument::~XpsSequentialDocument()
 
 HResult XpsSequentialDocument::StartDelivery()
 {
-    const HResult result =
-        m_source ? m_source->StartXpsObjectModelGeneration(m_receiver) : E_ILLEGAL_METHOD_CALL;
+    const HResult result = m_source ? m_receiver->Start(*m_source, m_receiver) : E_ILLEGAL_METHOD_CALL;
     if (Failed(result)) {
         // Nothing will ever be delivered: end the job now rather than leave a
         // reader waiting.

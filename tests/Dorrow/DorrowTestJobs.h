@@ -57,10 +57,29 @@ inline std::string MakeTicket(int copies, bool collated, bool twoSided)
            std::to_string(copies) + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
 }
 
-// A document over a spooled job, with its events recorded.
+// A document over a spooled job, with its events recorded. The records are
+// shared with the handlers, which may still be running on the delivery's
+// thread when the job goes.
 class RecordedJob
 {
   public:
+    struct Records
+    {
+        std::mutex mutex;
+        std::condition_variable ended;
+        std::vector<uint32_t> pagesAdded;
+        std::vector<uint32_t> closedCounts;
+        std::vector<uint64_t> failures;
+
+        template <class T> Dorrow::HRESULT Record(std::vector<T>& list, T value)
+        {
+            std::lock_guard lock(mutex);
+            list.push_back(value);
+            ended.notify_all();
+            return Dorrow::S_OK;
+        }
+    };
+
     RecordedJob(std::shared_ptr<Platform::Xps::RandomAccessSource> spool, std::string ticket = {},
                 std::unique_ptr<Dorrow::PageComposer> composer = Dorrow::MakePageComposer())
     {
@@ -68,22 +87,19 @@ class RecordedJob
             spool ? new Tasks::Shared::SpooledSourceContent(spool, [ticket] { return ticket; }) : nullptr);
         document = Dorrow::Ref<Dorrow::XpsSequentialDocument>(
             new Dorrow::XpsSequentialDocument(content.Get(), std::move(composer)));
+        using Tasks::Shared::MakeEventHandler;
         Dorrow::EventRegistrationToken token = 0;
-        document->add_PageAdded(Tasks::Shared::MakeEventHandler<uint32_t>([this](auto*, uint32_t id) {
-                                    std::lock_guard lock(mutex);
-                                    pagesAdded.push_back(id);
-                                    return Dorrow::S_OK;
+        document->add_PageAdded(MakeEventHandler<uint32_t>([records = m_records](auto*, uint32_t id) {
+                                    return records->Record(records->pagesAdded, id);
                                 }).Get(),
                                 &token);
-        document->add_DocumentClosed(Tasks::Shared::MakeEventHandler<uint32_t>([this](auto*, uint32_t count) {
-                                         Record(closedCounts, count);
-                                         return Dorrow::S_OK;
+        document->add_DocumentClosed(MakeEventHandler<uint32_t>([records = m_records](auto*, uint32_t count) {
+                                         return records->Record(records->closedCounts, count);
                                      }).Get(),
                                      &token);
         document->add_XpsGenerationFailed(
-            Tasks::Shared::MakeEventHandler<uint64_t>([this](auto*, uint64_t code) {
-                Record(failures, code);
-                return Dorrow::S_OK;
+            MakeEventHandler<uint64_t>([records = m_records](auto*, uint64_t code) {
+                return records->Record(records->failures, code);
             }).Get(),
             &token);
     }
@@ -91,10 +107,15 @@ class RecordedJob
     // Waits (at most a few seconds) for DocumentClosed or XpsGenerationFailed.
     bool WaitForEnd()
     {
-        std::unique_lock lock(mutex);
-        return ended.wait_for(lock, std::chrono::seconds(20),
-                              [&] { return !closedCounts.empty() || !failures.empty(); });
+        std::unique_lock lock(m_records->mutex);
+        return m_records->ended.wait_for(lock, std::chrono::seconds(20), [&] {
+            return !m_records->closedCounts.empty() || !m_records->failures.empty();
+        });
     }
+
+    std::vector<uint32_t> PagesAdded() const { return Copy(m_records->pagesAdded); }
+    std::vector<uint32_t> ClosedCounts() const { return Copy(m_records->closedCounts); }
+    std::vector<uint64_t> Failures() const { return Copy(m_records->failures); }
 
     // The received page list: each page's number from its part name, "B" for
     // a blank page (which has no content).
@@ -116,21 +137,15 @@ class RecordedJob
     }
 
     Dorrow::Ref<Dorrow::XpsSequentialDocument> document;
-    std::mutex mutex;
-    std::condition_variable ended;
-    std::vector<uint32_t> pagesAdded;
-    std::vector<uint32_t> closedCounts;
-    std::vector<uint64_t> failures;
 
   private:
-    template <class T> void Record(std::vector<T>& list, T value)
+    template <class T> std::vector<T> Copy(const std::vector<T>& list) const
     {
-        {
-            std::lock_guard lock(mutex);
-            list.push_back(value);
-        }
-        ended.notify_all();
+        std::lock_guard lock(m_records->mutex);
+        return list;
     }
+
+    std::shared_ptr<Records> m_records = std::make_shared<Records>();
 };
 
 } // namespace DorrowTests

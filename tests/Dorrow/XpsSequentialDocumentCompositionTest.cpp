@@ -133,7 +133,7 @@ TEST(XpsSequentialDocumentCompositionTest, NUpPagesAreCollectedAndComposedSheetB
     EXPECT_THAT(*fourUp.calls, ElementsAre("fonts", "edit 1 +3", "edit 5 +3", "edit 9 +0"));
     EXPECT_THAT(fourUp.StreamedPages(), ElementsAre("1.fpage", "5.fpage", "9.fpage"));
     EXPECT_EQ(fourUp.spooledPages, 9u) << "pages are counted before composition";
-    EXPECT_THAT(fourUp.job->closedCounts, ElementsAre(9u));
+    EXPECT_THAT(fourUp.job->ClosedCounts(), ElementsAre(9u));
 }
 
 TEST(XpsSequentialDocumentCompositionTest, BookletSidesFollowThePagePairs)
@@ -171,8 +171,8 @@ TEST(XpsSequentialDocumentCompositionTest, AnEditFailureStopsTheJobOnceWithWhatW
     EXPECT_EQ(failing.calls->back(), "edit 12 +0");
     EXPECT_EQ(static_cast<uint32_t>(failing.content.end), 0x80520003u);
     EXPECT_FALSE(failing.content.bytes.empty()) << "the first pages stay in the stream";
-    EXPECT_THAT(failing.job->failures, ElementsAre(0xFFFFFFFF80520003ull));
-    EXPECT_TRUE(failing.job->closedCounts.empty());
+    EXPECT_THAT(failing.job->Failures(), ElementsAre(0xFFFFFFFF80520003ull));
+    EXPECT_TRUE(failing.job->ClosedCounts().empty());
     EXPECT_EQ(failing.spooledPages, 11u);
     uint32_t closed = 0;
     failing.job->document->IsClosed(&closed);

@@ -70,16 +70,16 @@ TEST(XpsSequentialDocumentTest, RealDocumentsPassThroughUneditedOneSheetPerPage)
         const Tasks::Shared::StreamContent content = ReadStream(job);
         ASSERT_TRUE(job.WaitForEnd());
         EXPECT_EQ(content.end, Dorrow::S_OK);
-        EXPECT_THAT(job.failures, IsEmpty());
+        EXPECT_THAT(job.Failures(), IsEmpty());
 
         const size_t pages = original.pageParts.size();
         uint32_t value = 0;
         EXPECT_EQ(job.document->SpooledPageCount(&value), Dorrow::S_OK);
         EXPECT_EQ(value, pages);
-        EXPECT_THAT(job.closedCounts, ElementsAre(pages));
-        EXPECT_EQ(job.pagesAdded.size(), pages);
-        EXPECT_EQ(job.pagesAdded.front(), 1u);
-        EXPECT_EQ(job.pagesAdded.back(), pages);
+        EXPECT_THAT(job.ClosedCounts(), ElementsAre(pages));
+        EXPECT_EQ(job.PagesAdded().size(), pages);
+        EXPECT_EQ(job.PagesAdded().front(), 1u);
+        EXPECT_EQ(job.PagesAdded().back(), pages);
         EXPECT_EQ(job.document->IsClosed(&value), Dorrow::S_OK);
         EXPECT_EQ(value, 1u);
 
@@ -124,8 +124,8 @@ TEST(XpsSequentialDocumentTest, ReceivedPagesAreMultipliedForCopiesAndCompletedW
         ASSERT_TRUE(job.WaitForEnd());
         EXPECT_EQ(job.ReceivedPages(), c.expected);
         // Without a stream the pages are only collected.
-        EXPECT_THAT(job.closedCounts, ElementsAre(0u));
-        EXPECT_EQ(job.pagesAdded.size(), c.pages);
+        EXPECT_THAT(job.ClosedCounts(), ElementsAre(0u));
+        EXPECT_EQ(job.PagesAdded().size(), c.pages);
     }
 }
 
@@ -140,8 +140,8 @@ TEST(XpsSequentialDocumentTest, AGenerationFailureIsRaisedOnceAndEndsTheStreamWi
         const Tasks::Shared::StreamContent content = ReadStream(job);
         ASSERT_TRUE(job.WaitForEnd());
         EXPECT_EQ(content.end, Dorrow::E_NOTIMPL) << "the reader sees the failure, not a clean end";
-        EXPECT_THAT(job.failures, ElementsAre(0xFFFFFFFF80004001ull));
-        EXPECT_THAT(job.closedCounts, IsEmpty());
+        EXPECT_THAT(job.Failures(), ElementsAre(0xFFFFFFFF80004001ull));
+        EXPECT_THAT(job.ClosedCounts(), IsEmpty());
         uint32_t closed = 0;
         job.document->IsClosed(&closed);
         EXPECT_EQ(closed, 1u);
@@ -153,8 +153,8 @@ TEST(XpsSequentialDocumentTest, AGenerationFailureIsRaisedOnceAndEndsTheStreamWi
             Platform::Xps::MemorySource(Platform::Xps::MakeBytes(garbage.data(), garbage.size())));
         const Tasks::Shared::StreamContent content = ReadStream(job);
         ASSERT_TRUE(job.WaitForEnd());
-        ASSERT_EQ(job.failures.size(), 1u);
-        EXPECT_EQ(static_cast<Dorrow::HRESULT>(job.failures[0]), content.end);
+        ASSERT_EQ(job.Failures().size(), 1u);
+        EXPECT_EQ(static_cast<Dorrow::HRESULT>(job.Failures()[0]), content.end);
         EXPECT_TRUE(Dorrow::Failed(content.end));
     }
     {
@@ -162,7 +162,7 @@ TEST(XpsSequentialDocumentTest, AGenerationFailureIsRaisedOnceAndEndsTheStreamWi
         RecordedJob job(nullptr);
         const Tasks::Shared::StreamContent content = ReadStream(job);
         EXPECT_EQ(content.end, Dorrow::E_ILLEGAL_METHOD_CALL);
-        EXPECT_THAT(job.failures, ElementsAre(0xFFFFFFFF8000000Eull));
+        EXPECT_THAT(job.Failures(), ElementsAre(0xFFFFFFFF8000000Eull));
     }
 }
 
