@@ -380,7 +380,10 @@ HResult XpsSequentialDocument::OnAddDocumentData(const PartUri& document)
 
 HResult XpsSequentialDocument::OnAddPage(uint32_t pageId, const std::shared_ptr<PageReference>& reference)
 {
+    PagePtr page;
     {
+        // The page is parsed under the lock too: once in the list, the app
+        // may ask for it at the same time.
         std::lock_guard lock(m_pagesMutex);
         if (auto* received = m_dataProvider->PageReferences()) {
             try {
@@ -391,8 +394,8 @@ HResult XpsSequentialDocument::OnAddPage(uint32_t pageId, const std::shared_ptr<
                                           " not kept in the page list: " + failure.what());
             }
         }
+        page = reference->GetPage();
     }
-    const PagePtr page = reference->GetPage();
     if (!page) {
         return Failure(E_POINTER, "page " + std::to_string(pageId) + " has no content");
     }
