@@ -169,6 +169,10 @@ TEST(XpsPageWrapperTest, RendersAPageInColourOrGreyAtTheRequestedResolution)
     Ref<IBitmap> none;
     EXPECT_EQ(page->RenderPageToBMP(-10.0f, true, none.Put()), Dorrow::E_INVALIDARG);
     EXPECT_FALSE(none);
+    // Just past 2^28 pixels (a Letter page at 1,700 dpi) is refused before
+    // anything is allocated.
+    EXPECT_EQ(page->RenderPageToBMP(1700.0f, true, none.Put()), Dorrow::E_FAIL);
+    EXPECT_FALSE(none);
 }
 
 TEST(XpsPageWrapperTest, AnEditWithoutChangesLeavesThePageAndClonesAreIndependent)
