@@ -6,10 +6,10 @@ namespace Platform::Printing {
 
 std::optional<std::string> PwgMediaKeywordForSize(std::int32_t width, std::int32_t length)
 {
-    // libcups answers with the nearest size within its tolerance, or with a
-    // made-up custom name; only an exact standard size is taken.
+    // libcups answers with the standard size within its tolerance, or else
+    // with a made-up custom name, which is no standard size.
     const pwg_media_t* media = pwgMediaForSize(width, length);
-    if (media == nullptr || media->pwg == nullptr || media->width != width || media->length != length) {
+    if (media == nullptr || media->pwg == nullptr) {
         return std::nullopt;
     }
     const std::string keyword = media->pwg;
