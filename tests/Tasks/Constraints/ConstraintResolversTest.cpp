@@ -310,6 +310,10 @@ TEST_F(ConstraintResolversTest, EachFormOfPrinterConstraintAndResolver)
         const auto pairs = model.GetInvalidCombinationsList({});
         EXPECT_EQ(pairs.back().second, c.item) << c.what;
         EXPECT_EQ(Text(pairs.back().first), c.combinations.back()) << c.what;
+        // Only the size-with-borderless rule covers borderless printing by size.
+        EXPECT_EQ(model.SupportConstraintsBorderlessWithPaperSize(),
+                  c.combinations.front() == "psk:PageMediaSize=psk:ISOA5|psk:PageBorderless=psk:Borderless")
+            << c.what;
     }
 }
 
@@ -365,6 +369,14 @@ TEST_F(ConstraintResolversTest, PrinterDataThatCannotBeUsedIsLeftOutWithALogReco
                                "resolver r1: member finishings skipped"}) {
         EXPECT_NE(log.find(reason), std::string::npos) << reason;
     }
+
+    // The resolver items by their ticket option, each with its combinations;
+    // the media rules given as extra follow with no resolver.
+    const auto resolvers = model.GetResolversDic();
+    EXPECT_EQ(resolvers.size(), model.ResolverItemList().size());
+    EXPECT_EQ(resolvers.at(ResolverItem{"r1", "qvpsk:JobDuplexBooklet", "qvpsk:None"}).size(), 2u);
+    const auto withMedia = model.GetInvalidCombinationsList({{{"psk:PageMediaSize", "psk:ISOA4"}}});
+    EXPECT_EQ(withMedia.back().second, ResolverItem{});
 
     // The rest is still written into a PDC.
     auto pdc = Platform::Xml::XmlDocument::Parse(
