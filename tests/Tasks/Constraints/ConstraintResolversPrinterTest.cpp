@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Ipp/IppPrintDevice.h"
+#include "PrinterProfileSupport.h"
 #include "Tasks/Constraints/ConstraintResolvers.h"
 #include "Tasks/Constraints/ExclusiveUtil.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
@@ -132,16 +133,6 @@ const std::vector<PrinterExpectation> kExpectations = {
     {"shared/photo-inkjet-borderless", false, {}},
 };
 
-const PrinterExpectation* Expectation(const std::filesystem::path& profile)
-{
-    const std::string key =
-        std::string(profile.parent_path() == FixturesDir() / "printers" ? "own/" : "shared/") +
-        profile.stem().string();
-    const auto found = std::find_if(kExpectations.begin(), kExpectations.end(),
-                                    [&](const PrinterExpectation& e) { return key == e.profile; });
-    return found == kExpectations.end() ? nullptr : &*found;
-}
-
 Strings Combinations(const PrinterRule& rule)
 {
     Strings texts;
@@ -182,14 +173,13 @@ class ConstraintResolversPrinterTest : public ::testing::TestWithParam<std::file
 
 TEST_P(ConstraintResolversPrinterTest, PrinterConstraintsInTheModelThePdcAndTheRepair)
 {
-    const PrinterExpectation* expected = Expectation(GetParam());
+    const PrinterExpectation* expected = FindExpectation(kExpectations, GetParam());
     ASSERT_NE(expected, nullptr) << "no expectations for " << GetParam();
 
     TestPrinter printer(GetParam());
-    const Platform::Ipp::IppPrintDevice device(printer.Uri());
-    const Tasks::CachedAttributes cache(device, LogName::NOTOUTPUT);
-    const auto attributes = cache.GetCachedAttributes();
+    const auto attributes = FetchAttributes(printer);
     ASSERT_NE(attributes, nullptr);
+    const Platform::Ipp::IppPrintDevice device(printer.Uri());
 
     const LogName log = LogName::NOTOUTPUT;
     const Tasks::MediaCollaboration media(attributes, log);
