@@ -125,8 +125,7 @@ void ConstraintResolvers::InitClass(const std::shared_ptr<const IppAttributeMap>
         } else {
             Log(logType, kInitFunction,
                 "constraint " + name +
-                    " skipped: job-resolvers-supported has no resolver of "
-                    "that name");
+                    " skipped: job-resolvers-supported gives no usable resolver of that name");
         }
     }
     _constraintsCombinationDictionary = std::move(kept);

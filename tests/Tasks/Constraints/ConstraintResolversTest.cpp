@@ -11,6 +11,7 @@
 #include "MediaAttributes.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "Tasks/Constraints/ConstraintResolvers.h"
+#include "Tasks/Constraints/ExclusiveUtil.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Ipp/PrintSchema.h"
@@ -321,7 +322,7 @@ TEST_F(ConstraintResolversTest, PrinterDataThatCannotBeUsedIsLeftOutWithALogReco
 {
     const auto good =
         Collection({ResolverName("r1"), {"media", Keywords({kA5Name})}, {"sides", Keywords(kBothSides)}});
-    const auto printer = Printer(Constraints(
+    auto attributes = Constraints(
         {good,
          // the same name again
          Collection({ResolverName("r1"), {"media", Keywords({kA4Name})}, {"sides", Keywords(kBothSides)}}),
@@ -349,7 +350,10 @@ TEST_F(ConstraintResolversTest, PrinterDataThatCannotBeUsedIsLeftOutWithALogReco
                      {"finishings", V::CreateEnumArray({3})}}),
          Collection({ResolverName("r3"), {"sides", Keywords({"one-sided"})}}),
          Collection({ResolverName("r5"), {"media", Keywords({kA5Name})}}),
-         Collection({ResolverName("multipage-scaling"), {"sides", Keywords({"one-sided"})}})}));
+         Collection({ResolverName("multipage-scaling"), {"sides", Keywords({"one-sided"})}})});
+    // A tray without database entries: every size is ruled out in it.
+    attributes.push_back({"media-source-supported", Keywords({"tray-1"})});
+    const auto printer = Printer(attributes);
     const Model built(printer, true);
     const ConstraintResolvers& model = built.model;
 
@@ -361,12 +365,13 @@ TEST_F(ConstraintResolversTest, PrinterDataThatCannotBeUsedIsLeftOutWithALogReco
     EXPECT_EQ(model.GetInvalidCombinationsList({}).back().second,
               (ResolverItem{"r1", "qvpsk:JobDuplexBooklet", "qvpsk:None"}));
     const std::string log = ChangePrintQueueLog();
-    for (const char* reason : {"constraint r1 skipped: a rule of that name is already there",
-                               "constraint multipage-scaling skipped: a rule of that name is already there",
-                               "constraint r3 skipped: two members name one feature",
-                               "constraint r4 skipped: job-resolvers-supported has no resolver of that name",
-                               "constraint r5 skipped: fewer than two members name a feature",
-                               "resolver r1: member finishings skipped"}) {
+    for (const char* reason :
+         {"constraint r1 skipped: a rule of that name is already there",
+          "constraint multipage-scaling skipped: a rule of that name is already there",
+          "constraint r3 skipped: two members name one feature",
+          "constraint r4 skipped: job-resolvers-supported gives no usable resolver of that name",
+          "constraint r5 skipped: fewer than two members name a feature",
+          "resolver r1: member finishings skipped"}) {
         EXPECT_NE(log.find(reason), std::string::npos) << reason;
     }
 
@@ -378,16 +383,22 @@ TEST_F(ConstraintResolversTest, PrinterDataThatCannotBeUsedIsLeftOutWithALogReco
     const auto withMedia = model.GetInvalidCombinationsList({{{"psk:PageMediaSize", "psk:ISOA4"}}});
     EXPECT_EQ(withMedia.back().second, ResolverItem{});
 
-    // The rest is still written into a PDC.
+    // The rest is still written into a PDC, the media rules after it, and a
+    // job's checker without a PDC gets the same rules.
     auto pdc = Platform::Xml::XmlDocument::Parse(
         "<?xml version=\"1.0\"?><psf2:PrintDeviceCapabilities xmlns:psf2=\"" +
         Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "\"/>");
     model.Update(pdc, built.list);
-    EXPECT_EQ(pdc.DocumentElement()
-                  .SelectNodesNS("//qvpsk:ResolverCombination",
-                                 "xmlns:qvpsk='" + Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA + "'")
-                  .size(),
-              40u);
+    built.media.Update(pdc, model.GetInvalidCombinations(), model.SupportConstraintsBorderlessWithPaperSize(),
+                       model.IsExistConstraintsAttribute());
+    const std::string declarations = "xmlns:qvpsk='" + Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA +
+                                     "' xmlns:psf2='" + Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "'";
+    EXPECT_EQ(pdc.DocumentElement().SelectNodesNS("//qvpsk:ResolverCombination", declarations).size(), 40u);
+    const std::size_t written =
+        pdc.DocumentElement().SelectNodesNS("//psf2:InvalidCombination", declarations).size();
+    const auto rules = Tasks::ExclusiveUtil::GetInvalidCombinations(built.media, model, LogName::PRINTING);
+    EXPECT_EQ(rules.size(), written);
+    EXPECT_GT(written, 40u);
 }
 
 TEST_F(ConstraintResolversTest, CustomSizeLimitsPerTray)
