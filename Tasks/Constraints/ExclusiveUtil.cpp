@@ -223,12 +223,14 @@ bool ExclusiveUtil::IsValidCombinations(Shared::IWorkflowPrintTicket& ticket,
         selectedFeature == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY
             ? selected->OptionName
             : DeviceCapabilities::GetPdcOptionName(selected->Option->Name()).value_or("");
+    // The options by the names the rules use: "_128x182mm" stands in a rule as
+    // "JISB6" and "ByPassTray" as "MPTray", as for the selected option above.
     Platform::Text::OrderedMap<std::string, std::string> options;
     for (const CurrentParameter& parameter : current) {
         const std::string name = parameter.Feature->Name();
         options[name] = name == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY || name == FeatureName::PAGEPOSTER
                             ? parameter.OptionName
-                            : parameter.Option->Name();
+                            : DeviceCapabilities::GetPdcOptionName(parameter.Option->Name()).value_or("");
     }
 
     bool valid = true;

@@ -166,9 +166,11 @@ const std::vector<RulePair> kRules = {
     Rule({kCustom, kTray1}),
     Rule({kCustom, kBorderless}),
     Rule({{"psk:PageMediaSize", "psk:ISOA5"}, kEnvelope, {"psk:JobInputBin", "qvpsk:Manual"}}),
+    Rule({{"psk:PageMediaSize", "psk:JISB6"}, kEnvelope}),
 };
 
-const ExclusiveUtil::DefaultMap kDefaults = {{"JobInputBin", "AutoSelect"}, {"PageBorderless", "None"}};
+const ExclusiveUtil::DefaultMap kDefaults = {
+    {"JobInputBin", "AutoSelect"}, {"PageBorderless", "None"}, {"PageMediaType", "Plain"}};
 const ExclusiveUtil::CustomSizeRangeMap kTray1Range = {
     {"Tray1", CustomSizeRange{100000, 200000, 100000, 300000}}};
 
@@ -254,6 +256,11 @@ const RepairCase kRepairCases[] = {
      210000,
      297000,
      {"PageMediaSize=_128x182mm"}},
+    {"a rule on JISB6 holds for the ticket's _128x182mm",
+     {{"PageMediaSize", "_128x182mm"}, {"PageMediaType", "EnvelopePlain"}},
+     210000,
+     297000,
+     {"PageMediaType=Plain"}},
     {"a size, type and tray media rule changes the tray",
      {{"PageMediaSize", "ISOA5"}, {"PageMediaType", "EnvelopePlain"}, {"JobInputBin", "Manual"}},
      210000,
