@@ -61,6 +61,14 @@ bool Holds(const ConstraintResolvers::Combination& combination, const std::strin
                        [&](const CombinationEntry& entry) { return Bare(entry.Feature) == feature; });
 }
 
+bool NamesCustomSize(const ConstraintResolvers::Combination& combination)
+{
+    return std::any_of(combination.begin(), combination.end(), [](const CombinationEntry& entry) {
+        return Bare(entry.Feature) == FeatureName::PAGEMEDIASIZE &&
+               Bare(entry.Option) == FeatureName::CUSTOMMEDIASIZE;
+    });
+}
+
 // The "start"/"end" records, for the job's and the settings window's categories only.
 void Log(LogName category, const std::string& operation, const char* reason)
 {
@@ -256,9 +264,15 @@ bool ExclusiveUtil::IsValidCombinations(Shared::IWorkflowPrintTicket& ticket,
         if (isKnown) {
             continue;
         }
+        // A rule on the custom size is judged only with the ticket's custom
+        // size at hand; a rule on other options holds whatever the ticket says
+        // of a custom size (a printer without custom sizes has none).
         const std::int32_t width = CustomSizeParameter(ticket, "PageMediaSizeMediaSizeWidth");
         const std::int32_t height = CustomSizeParameter(ticket, "PageMediaSizeMediaSizeHeight");
-        if (width == 0 || height == 0 || IsCustomValidSize(ranges, combination, width, height)) {
+        if ((width == 0 || height == 0) && NamesCustomSize(combination)) {
+            continue;
+        }
+        if (IsCustomValidSize(ranges, combination, width, height)) {
             continue;
         }
         known.push_back(rule);
@@ -273,11 +287,7 @@ bool ExclusiveUtil::IsCustomValidSize(const std::optional<CustomSizeRangeMap>& r
     if (!ranges.has_value() || ranges->empty() || Holds(rule, FeatureName::PAGEBORDERLESS)) {
         return false;
     }
-    const bool custom = std::any_of(rule.begin(), rule.end(), [](const CombinationEntry& entry) {
-        return Bare(entry.Feature) == FeatureName::PAGEMEDIASIZE &&
-               Bare(entry.Option) == FeatureName::CUSTOMMEDIASIZE;
-    });
-    if (!custom) {
+    if (!NamesCustomSize(rule)) {
         return false;
     }
     const auto other = std::find_if(rule.begin(), rule.end(), [](const CombinationEntry& entry) {

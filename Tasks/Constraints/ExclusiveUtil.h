@@ -57,7 +57,9 @@ class ExclusiveUtil
 
     // Appends to known every related rule that the ticket breaks and that is
     // not known yet; true when it appended none. A selected feature that is
-    // not among the current parameters is valid.
+    // not among the current parameters is valid. A rule on the custom size
+    // counts only when the ticket gives its width and height, and not when
+    // that size lies in the range of the rule's tray or duplex mode.
     static bool IsValidCombinations(Shared::IWorkflowPrintTicket& ticket, const std::vector<RulePair>& rules,
                                     std::vector<RulePair>& known,
                                     const std::optional<CustomSizeRangeMap>& ranges,

@@ -274,14 +274,6 @@ TEST_P(ConstraintResolversPrinterTest, PrinterConstraintsInTheModelThePdcAndTheR
             }
             ASSERT_EQ(selected->GetSelectedOption()->Name(), option) << feature;
         }
-        if (ticket.GetParameterInitializer("PageMediaSizeMediaSizeWidth",
-                                           Tasks::PrintSchema::PRINT_TICKET_SCHEMA) == nullptr) {
-            // Without a custom size the checker counts no rule as broken.
-            ticket.SetParameterInitializerAsInteger("PageMediaSizeMediaSizeWidth",
-                                                    Tasks::PrintSchema::PRINT_TICKET_SCHEMA, 210000);
-            ticket.SetParameterInitializerAsInteger("PageMediaSizeMediaSizeHeight",
-                                                    Tasks::PrintSchema::PRINT_TICKET_SCHEMA, 297000);
-        }
         ExclusiveUtil::ResolveTicket(ticket, pairs, model.GetValidCutomMediaSizeData(), defaults, log);
         // The resolver's feature changes; the other choices stay.
         for (const auto& [feature, option] : rule.broken) {
