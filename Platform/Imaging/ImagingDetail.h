@@ -1,0 +1,62 @@
+#pragma once
+
+// Shared pieces of the codecs: limit checks, resolution rounding, pixel
+// conversions.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "Platform/Imaging/Imaging.h"
+
+namespace Platform::Imaging::Detail {
+
+// Refuses a size beyond the limits before anything of that size is allocated.
+inline void CheckSize(const char* format, std::uint64_t width, std::uint64_t height, const Limits& limits)
+{
+    if (width == 0 || height == 0) {
+        throw ImagingError(WINCODEC_ERR_BADIMAGE, std::string(format) + " picture: no pixels (width or height 0)");
+    }
+    if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels) {
+        throw ImagingError(WINCODEC_ERR_IMAGESIZEOUTOFRANGE,
+                           std::string(format) + " picture of " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels: beyond the limit of " +
+                               std::to_string(limits.maxSide) + " pixels a side and " +
+                               std::to_string(limits.maxPixels) + " pixels");
+    }
+}
+
+// Pixels per metre as dots per inch, rounded to 0.01, so that the whole
+// pixels per metre a program wrote give back the resolution it meant.
+inline double DpiFromPixelsPerMetre(double perMetre)
+{
+    return std::round(perMetre * 0.0254 * 100.0) / 100.0;
+}
+
+inline double UsableDpi(double dpi)
+{
+    return (std::isfinite(dpi) && dpi > 0) ? dpi : 96.0;
+}
+
+// BGRA rows with straight alpha to premultiplied, in place.
+inline void Premultiply(Bitmap& bitmap)
+{
+    for (std::size_t i = 0; i + 3 < bitmap.pixels.size(); i += 4) {
+        auto alpha = static_cast<unsigned>(bitmap.pixels[i + 3]);
+        if (alpha == 255) {
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            auto value = static_cast<unsigned>(bitmap.pixels[i + c]);
+            bitmap.pixels[i + c] = static_cast<std::byte>((value * alpha + 127) / 255);
+        }
+    }
+    bitmap.format = PixelFormat::Bgra8Premultiplied;
+}
+
+ImageInfo ProbePng(std::span<const std::byte> data, const Limits& limits);
+Bitmap DecodePng(std::span<const std::byte> data, const Limits& limits);
+ImageInfo ProbeJpeg(std::span<const std::byte> data, const Limits& limits);
+Bitmap DecodeJpeg(std::span<const std::byte> data, const Limits& limits);
+
+}  // namespace Platform::Imaging::Detail
