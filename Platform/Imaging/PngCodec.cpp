@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "Platform/Imaging/ImagingDetail.h"
@@ -19,6 +20,9 @@ struct PngContext
     std::size_t position = 0;
     std::vector<std::byte>* output = nullptr;
     char message[256] = {};
+    // libpng reports a size beyond the user limits as a warning, then fails
+    // the header as invalid: the warning tells the two apart.
+    bool beyondLimits = false;
 };
 
 void OnError(png_structp png, png_const_charp message)
@@ -28,7 +32,13 @@ void OnError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp png, png_const_charp message)
+{
+    auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
+    if (message && std::strstr(message, "exceeds user limit")) {
+        context->beyondLimits = true;
+    }
+}
 
 void OnRead(png_structp png, png_bytep out, png_size_t length)
 {
@@ -120,7 +130,7 @@ private:
     [[noreturn]] void Fail()
     {
         std::string message = m_context.message;
-        if (message.find("exceeds user limit") != std::string::npos ||
+        if (m_context.beyondLimits || message.find("exceeds user limit") != std::string::npos ||
             message.find("too large") != std::string::npos) {
             throw ImagingError(WINCODEC_ERR_IMAGESIZEOUTOFRANGE, "PNG picture: " + message);
         }

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "Platform/Imaging/ImagingTestSupport.h"
+
+namespace {
+
+using namespace Platform::Imaging;
+using namespace Lumetra::Testing::Imaging;
+
+std::vector<std::byte> PngOf(double dpi)
+{
+    return EncodePng(SolidBitmap(4, 3, 0xFF102030, dpi));
+}
+
+// The PNG without its pHYs chunk (length 9: 21 bytes with header and CRC).
+std::vector<std::byte> WithoutPhys(std::vector<std::byte> png)
+{
+    std::string text(reinterpret_cast<const char*>(png.data()), png.size());
+    auto at = text.find("pHYs");
+    EXPECT_NE(at, std::string::npos);
+    png.erase(png.begin() + static_cast<std::ptrdiff_t>(at - 4), png.begin() + static_cast<std::ptrdiff_t>(at + 4 + 9 + 4));
+    return png;
+}
+
+void PutBig32(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::byte>(value >> (24 - 8 * i));
+    }
+}
+
+// A PNG whose header claims another size, with a valid CRC, and nothing else changed.
+std::vector<std::byte> PngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    auto png = PngOf(96);
+    PutBig32(png, 16, width);
+    PutBig32(png, 20, height);
+    auto crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    PutBig32(png, 29, static_cast<std::uint32_t>(crc));
+    return png;
+}
+
+TEST(Imaging, ResolutionsComeFromTheFileOr96)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::byte> data;
+        double dpiX, dpiY;
+    } rows[] = {
+        {"PNG at 300 dpi", PngOf(300), 300, 300},
+        {"PNG at 96 dpi (3,780 per metre)", PngOf(96), 96.01, 96.01},
+        {"PNG without pHYs", WithoutPhys(PngOf(300)), 96, 96},
+        {"JPEG JFIF 72 dpi", MakeJpeg(8, 8, 1, 72), 72, 72},
+        {"JPEG JFIF 100 per cm", MakeJpeg(8, 8, 2, 100), 254, 254},
+        {"JPEG without resolution", MakeJpeg(8, 8, 0, 0), 96, 96},
+    };
+    for (const auto& row : rows) {
+        ImageInfo info = Probe(row.data);
+        EXPECT_NEAR(info.dpiX, row.dpiX, 1e-9) << row.name;
+        EXPECT_NEAR(info.dpiY, row.dpiY, 1e-9) << row.name;
+        Bitmap bitmap = Decode(row.data, PixelFormat::Bgra8);
+        EXPECT_EQ(bitmap.dpiX, info.dpiX) << row.name;
+        EXPECT_EQ(bitmap.width, info.width) << row.name;
+    }
+}
+
+TEST(Imaging, EncodedPngDecodesToTheSamePixels)
+{
+    Bitmap source = SolidBitmap(5, 2, 0x80FF0000, 300);  // half-transparent red
+    Bitmap decoded = Decode(EncodePng(source), PixelFormat::Bgra8);
+    EXPECT_EQ(decoded.width, 5u);
+    EXPECT_EQ(decoded.height, 2u);
+    EXPECT_EQ(decoded.pixels, source.pixels);
+    Bitmap premultiplied = Decode(EncodePng(source), PixelFormat::Bgra8Premultiplied);
+    EXPECT_EQ(static_cast<int>(premultiplied.pixels[2]), 128);  // red 255 at alpha 128
+}
+
+TEST(Imaging, BadInputIsAClearErrorBeforeAnyPixelBuffer)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::byte> data;
+        std::int32_t code;
+        const char* text;
+    } rows[] = {
+        {"unknown format", std::vector<std::byte>(16, std::byte{'x'}), WINCODEC_ERR_COMPONENTNOTFOUND, "not a PNG or JPEG"},
+        {"truncated PNG", [] { auto p = PngOf(96); p.resize(p.size() - 20); return p; }(), WINCODEC_ERR_BADIMAGE, "PNG picture damaged"},
+        {"PNG of 50,000 x 50,000", PngClaiming(50'000, 50'000), WINCODEC_ERR_IMAGESIZEOUTOFRANGE, "PNG"},
+        {"PNG of 20,000 x 20,000 (too many pixels)", PngClaiming(20'000, 20'000), WINCODEC_ERR_IMAGESIZEOUTOFRANGE, "20000 x 20000"},
+        {"truncated JPEG", [] { auto j = MakeJpeg(64, 64, 1, 72); j.resize(j.size() / 2); return j; }(), WINCODEC_ERR_BADIMAGE, "JPEG picture damaged"},
+    };
+    for (const auto& row : rows) {
+        try {
+            Decode(row.data, PixelFormat::Bgra8);
+            ADD_FAILURE() << row.name << ": decoded";
+        } catch (const ImagingError& error) {
+            EXPECT_EQ(error.Code(), row.code) << row.name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(row.text), std::string::npos) << row.name << ": " << error.what();
+        }
+    }
+}
+
+TEST(Imaging, AJpegClaiming50000PixelsASideIsRefusedFromItsHeader)
+{
+    auto jpeg = MakeJpeg(16, 16, 0, 0);
+    // The SOF0 segment: FF C0, length, precision, then height and width.
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == std::byte{0xFF} && jpeg[i + 1] == std::byte{0xC0}) {
+            for (std::size_t at : {i + 5, i + 7}) {
+                jpeg[at] = std::byte{0xC3};  // 50,000 = 0xC350
+                jpeg[at + 1] = std::byte{0x50};
+            }
+            break;
+        }
+    }
+    try {
+        Probe(jpeg);
+        FAIL() << "probed";
+    } catch (const ImagingError& error) {
+        EXPECT_EQ(error.Code(), WINCODEC_ERR_IMAGESIZEOUTOFRANGE) << error.what();
+    }
+}
+
+}  // namespace
