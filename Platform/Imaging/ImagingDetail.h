@@ -54,6 +54,21 @@ inline void Premultiply(Bitmap& bitmap)
     bitmap.format = PixelFormat::Bgra8Premultiplied;
 }
 
+// An empty straight-alpha BGRA bitmap of the picture's size and resolution,
+// allocated once its size has passed the limits.
+inline Bitmap AllocateBitmap(const ImageInfo& info)
+{
+    Bitmap bitmap;
+    bitmap.width = info.width;
+    bitmap.height = info.height;
+    bitmap.format = PixelFormat::Bgra8;
+    bitmap.stride = static_cast<std::size_t>(info.width) * 4;
+    bitmap.dpiX = info.dpiX;
+    bitmap.dpiY = info.dpiY;
+    bitmap.pixels.resize(bitmap.stride * bitmap.height);
+    return bitmap;
+}
+
 ImageInfo ProbePng(std::span<const std::byte> data, const Limits& limits);
 Bitmap DecodePng(std::span<const std::byte> data, const Limits& limits);
 ImageInfo ProbeJpeg(std::span<const std::byte> data, const Limits& limits);

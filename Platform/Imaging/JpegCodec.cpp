@@ -219,14 +219,7 @@ Bitmap DecodeJpeg(std::span<const std::byte> data, const Limits& limits)
 {
     JpegReader reader(data, limits);
     ImageInfo info = reader.ReadInfo();
-    Bitmap bitmap;
-    bitmap.width = info.width;
-    bitmap.height = info.height;
-    bitmap.format = PixelFormat::Bgra8;
-    bitmap.stride = static_cast<std::size_t>(info.width) * 4;
-    bitmap.dpiX = info.dpiX;
-    bitmap.dpiY = info.dpiY;
-    bitmap.pixels.resize(bitmap.stride * bitmap.height);
+    Bitmap bitmap = AllocateBitmap(info);
     reader.ReadPixels(bitmap);
     return bitmap;
 }

@@ -155,14 +155,7 @@ Bitmap DecodePng(std::span<const std::byte> data, const Limits& limits)
 {
     PngReader reader(data, limits);
     ImageInfo info = reader.ReadInfo(limits);
-    Bitmap bitmap;
-    bitmap.width = info.width;
-    bitmap.height = info.height;
-    bitmap.format = PixelFormat::Bgra8;
-    bitmap.stride = static_cast<std::size_t>(info.width) * 4;
-    bitmap.dpiX = info.dpiX;
-    bitmap.dpiY = info.dpiY;
-    bitmap.pixels.resize(bitmap.stride * bitmap.height);
+    Bitmap bitmap = AllocateBitmap(info);
     reader.ReadPixels(bitmap);
     return bitmap;
 }
