@@ -38,7 +38,7 @@ float Snapped(double value)
     return std::fabs(value) < std::numeric_limits<float>::epsilon() ? 0.0f : static_cast<float>(value);
 }
 
-}  // namespace
+} // namespace
 
 float EmSizeOf(std::uint16_t points)
 {
@@ -49,7 +49,8 @@ HResult PrepareFont(const FontContext& context, const std::string& family, std::
                     const std::u16string* text, PreparedFont& prepared)
 {
     const std::uint16_t weight = (fontStyle & BoldBit) ? 700 : 400;
-    const auto style = (fontStyle & ItalicBit) ? Platform::Fonts::Style::Italic : Platform::Fonts::Style::Normal;
+    const auto style =
+        (fontStyle & ItalicBit) ? Platform::Fonts::Style::Italic : Platform::Fonts::Style::Normal;
     if (family.empty()) {
         return Codes::E_INVALIDARG_;
     }
@@ -77,8 +78,8 @@ HResult PrepareFont(const FontContext& context, const std::string& family, std::
     return Codes::S_OK_;
 }
 
-void AddGlyphRun(const Xps::Factory& factory, const GlyphRunSpec& spec, const std::shared_ptr<Xps::FontResource>& font,
-                 Xps::Collection<Xps::Visual>& target)
+void AddGlyphRun(const Xps::Factory& factory, const GlyphRunSpec& spec,
+                 const std::shared_ptr<Xps::FontResource>& font, Xps::Collection<Xps::Visual>& target)
 {
     auto brush = factory.CreateSolidColorBrush(Xps::Color::FromArgb(spec.color));
     auto glyphs = factory.CreateGlyphs(font);
@@ -91,13 +92,15 @@ void AddGlyphRun(const Xps::Factory& factory, const GlyphRunSpec& spec, const st
         glyphs->SetOrigin(spec.position);
     } else {
         const auto& m = spec.metrics;
-        const double middle = (static_cast<double>(m.ascent) - m.descent) / 2.0 * spec.emSize / m.designUnitsPerEm;
+        const double middle =
+            (static_cast<double>(m.ascent) - m.descent) / 2.0 * spec.emSize / m.designUnitsPerEm;
         glyphs->SetOrigin({static_cast<float>(-spec.textWidth / 2.0 + spec.offset.x),
                            static_cast<float>(middle + spec.offset.y)});
         const double radians = spec.angle * std::numbers::pi / 180.0;
         const float c = Snapped(std::cos(radians));
         const float s = Snapped(std::sin(radians));
-        glyphs->SetTransformLocal(factory.CreateMatrixTransform({c, -s, s, c, spec.position.x, spec.position.y}));
+        glyphs->SetTransformLocal(
+            factory.CreateMatrixTransform({c, -s, s, c, spec.position.x, spec.position.y}));
     }
     auto editor = glyphs->GetGlyphsEditor();
     editor.SetUnicodeString(spec.text);
@@ -121,7 +124,8 @@ std::shared_ptr<Xps::Path> RectanglePath(const Xps::Factory& factory, Xps::Rect 
 {
     auto figure = factory.CreateGeometryFigure({r.x, r.y});
     figure->SetSegments({Xps::SegmentType::Line, Xps::SegmentType::Line, Xps::SegmentType::Line},
-                        {r.x, r.y + r.height, r.x + r.width, r.y + r.height, r.x + r.width, r.y}, {true, true, true});
+                        {r.x, r.y + r.height, r.x + r.width, r.y + r.height, r.x + r.width, r.y},
+                        {true, true, true});
     figure->SetIsClosed(true);
     figure->SetIsFilled(true);
     auto geometry = factory.CreateGeometry();
@@ -153,7 +157,8 @@ HResult GetImageResource(const Xps::Factory& factory, const std::string& path, I
         // The part is named by the file name; the package writer renames a
         // second picture of the same name.
         auto slash = path.find_last_of("/\\");
-        auto partName = Xps::PartUri::FromFileName(slash == std::string::npos ? path : path.substr(slash + 1));
+        auto partName =
+            Xps::PartUri::FromFileName(slash == std::string::npos ? path : path.substr(slash + 1));
         resource = factory.CreateImageResource(content, Xps::ImageType::Png, partName);
         map.emplace(path, resource);
     } catch (const Platform::Imaging::ImagingError& error) {
@@ -166,4 +171,4 @@ HResult GetImageResource(const Xps::Factory& factory, const std::string& path, I
     return Codes::S_OK_;
 }
 
-}  // namespace Tembrel
+} // namespace Tembrel

@@ -25,7 +25,7 @@ float EmSizeOf(std::uint16_t points);
 
 struct PreparedFont
 {
-    Platform::Fonts::FaceMetrics metrics;  // of the face matching the style
+    Platform::Fonts::FaceMetrics metrics; // of the face matching the style
     std::unique_ptr<Platform::Fonts::Face> face;
     std::vector<char32_t> codePoints;
     // Glyph ids of the code points in the family's regular face, the face the
@@ -49,12 +49,12 @@ struct GlyphRunSpec
     std::uint32_t color = 0;
     float opacity = 1;
     bool turned = false;
-    double angle = 0;                    // degrees, turned runs
-    Platform::Xps::Point position;       // origin, or the centre of a turned run
-    Platform::Xps::Point offset;         // turned runs, in the text's direction
-    std::uint16_t glyphIndex = 0;        // explicit index of a surrogate pair; 0 for none
-    float textWidth = 0;                 // turned runs
-    Platform::Fonts::FaceMetrics metrics;  // turned runs
+    double angle = 0;                     // degrees, turned runs
+    Platform::Xps::Point position;        // origin, or the centre of a turned run
+    Platform::Xps::Point offset;          // turned runs, in the text's direction
+    std::uint16_t glyphIndex = 0;         // explicit index of a surrogate pair; 0 for none
+    float textWidth = 0;                  // turned runs
+    Platform::Fonts::FaceMetrics metrics; // turned runs
 };
 
 void AddGlyphRun(const Platform::Xps::Factory& factory, const GlyphRunSpec& spec,
@@ -62,7 +62,8 @@ void AddGlyphRun(const Platform::Xps::Factory& factory, const GlyphRunSpec& spec
                  Platform::Xps::Collection<Platform::Xps::Visual>& target);
 
 // A path over (x, y, w, h): one closed, filled figure of three stroked lines.
-std::shared_ptr<Platform::Xps::Path> RectanglePath(const Platform::Xps::Factory& factory, Platform::Xps::Rect rect);
+std::shared_ptr<Platform::Xps::Path> RectanglePath(const Platform::Xps::Factory& factory,
+                                                   Platform::Xps::Rect rect);
 
 // Picture path to its image resource: one resource per file per document.
 using ImageResourceMap = std::map<std::string, std::shared_ptr<Platform::Xps::ImageResource>>;
@@ -70,12 +71,11 @@ using ImageResourceMap = std::map<std::string, std::shared_ptr<Platform::Xps::Im
 // The picture's PNG resource, made on first use: E_INVALIDARG for an empty
 // path; the picture codec's error for a file that is not a PNG picture within
 // the decode limits; the file error for one that cannot be read.
-HResult GetImageResource(const Platform::Xps::Factory& factory, const std::string& path, ImageResourceMap& map,
-                         std::shared_ptr<Platform::Xps::ImageResource>& resource);
+HResult GetImageResource(const Platform::Xps::Factory& factory, const std::string& path,
+                         ImageResourceMap& map, std::shared_ptr<Platform::Xps::ImageResource>& resource);
 
 // Runs an object-model step: an XpsError becomes its code, with a log record.
-template <class Step>
-HResult Guarded(const char* function, Step&& step)
+template <class Step> HResult Guarded(const char* function, Step&& step)
 {
     try {
         return step();
@@ -91,4 +91,4 @@ HResult Guarded(const char* function, Step&& step)
     }
 }
 
-}  // namespace Tembrel
+} // namespace Tembrel

@@ -13,12 +13,12 @@ namespace Tembrel {
 struct HeaderFooterInfo
 {
     bool enabled = false;
-    std::uint8_t fontStyle = 0;  // FontSytle value: bit 0 italic, bit 1 bold
-    std::uint16_t fontSize = 0;  // points
+    std::uint8_t fontStyle = 0; // FontSytle value: bit 0 italic, bit 1 bold
+    std::uint16_t fontSize = 0; // points
     std::u16string text;
-    std::string fontFamily;  // the family actually used
+    std::string fontFamily; // the family actually used
     std::uint32_t fontColor = 0;
-    std::uint8_t position = 0;  // HeaderFooterPosition value
+    std::uint8_t position = 0; // HeaderFooterPosition value
     std::uint32_t backgroundColor = 0;
 };
 
@@ -47,4 +47,4 @@ struct WaterMarkInfo
     std::string imageFile;
 };
 
-}  // namespace Tembrel
+} // namespace Tembrel

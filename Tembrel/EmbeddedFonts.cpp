@@ -96,7 +96,8 @@ SubsetOutcome MakeSubset(const FontContext& context, std::string_view family, co
     auto bytes = Platform::Fonts::Subset(file, keep);
     if (!bytes) {
         Platform::PlatformLog("GetFontResource", "font subset of \"" + std::string(family) + "\" from " +
-                                                     file.path.string() + " failed: the font cannot be subset");
+                                                     file.path.string() +
+                                                     " failed: the font cannot be subset");
         return outcome;
     }
     outcome.stream = Platform::Xps::MakeBytes(std::move(*bytes));
@@ -108,7 +109,7 @@ bool IsTextWatermark(const WaterMarkInfo& info)
     return info.enabled && info.isText && !info.isNone && !info.text.empty();
 }
 
-}  // namespace
+} // namespace
 
 FontStreams GetFontResource(const FontContext& context, const HeaderFooterInfo& headerFooter,
                             const WaterMarkInfo& waterMark, const WaterMarkInfo& waterMark1stPage)
@@ -153,10 +154,12 @@ FontStreams GetFontResource(const FontContext& context, const HeaderFooterInfo& 
             slots[1] = first.stream;
         }
         // Slot 0 shares this subset, so it holds the header's characters too.
-        SubsetOutcome second = MakeSubset(context, wm1Family, hfText + wm1Text, wm ? first.file : std::nullopt);
-        bool sameFile = (wm && first.file && second.file && *first.file == *second.file) ||
-                        (!first.file && !second.file);
-        slots[2] = sameFile ? MakeSubset(context, wm1Family, hfText + wm1Text + wmText).stream : second.stream;
+        SubsetOutcome second =
+            MakeSubset(context, wm1Family, hfText + wm1Text, wm ? first.file : std::nullopt);
+        bool sameFile =
+            (wm && first.file && second.file && *first.file == *second.file) || (!first.file && !second.file);
+        slots[2] =
+            sameFile ? MakeSubset(context, wm1Family, hfText + wm1Text + wmText).stream : second.stream;
         slots[0] = slots[2];
     } else {
         if (hf) {
@@ -277,7 +280,8 @@ HResult FontPartName(std::string_view family, std::string_view tag, std::string&
     }
     std::string formatted = "/Resources/Fonts/KVX-Font-" + segment + "-" + std::string(tag) + ".odttf";
     // The limit counts UTF-16 units of the name as it was formatted.
-    std::string plain = "/Resources/Fonts/KVX-Font-" + std::string(family) + "-" + std::string(tag) + ".odttf";
+    std::string plain =
+        "/Resources/Fonts/KVX-Font-" + std::string(family) + "-" + std::string(tag) + ".odttf";
     if (Platform::Text::Utf8ToUtf16(plain).size() > MaxPartName) {
         return S_FALSE_;
     }
@@ -286,7 +290,8 @@ HResult FontPartName(std::string_view family, std::string_view tag, std::string&
 }
 
 HResult GetFontPart(const Platform::Xps::Factory& factory, std::string_view family, std::string_view tag,
-                    const Bytes& stream, FontResourceMap& map, std::shared_ptr<Platform::Xps::FontResource>& resource)
+                    const Bytes& stream, FontResourceMap& map,
+                    std::shared_ptr<Platform::Xps::FontResource>& resource)
 {
     resource = nullptr;
     if (!stream || stream->empty()) {
@@ -311,4 +316,4 @@ HResult GetFontPart(const Platform::Xps::Factory& factory, std::string_view fami
     return Codes::S_OK_;
 }
 
-}  // namespace Tembrel
+} // namespace Tembrel

@@ -19,7 +19,7 @@
 namespace Platform::Xps {
 class Factory;
 class FontResource;
-}  // namespace Platform::Xps
+} // namespace Platform::Xps
 
 namespace Tembrel {
 
@@ -66,4 +66,4 @@ HResult GetFontPart(const Platform::Xps::Factory& factory, std::string_view fami
                     const Platform::Xps::Bytes& stream, FontResourceMap& map,
                     std::shared_ptr<Platform::Xps::FontResource>& resource);
 
-}  // namespace Tembrel
+} // namespace Tembrel

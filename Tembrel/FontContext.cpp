@@ -41,4 +41,4 @@ FontContext SystemFontContext()
     return context;
 }
 
-}  // namespace Tembrel
+} // namespace Tembrel

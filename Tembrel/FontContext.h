@@ -29,4 +29,4 @@ FontContext SystemFontContext();
 // characters Windows allows cannot be read.
 std::optional<std::string> LocaleNameFromPosix(std::string_view posix);
 
-}  // namespace Tembrel
+} // namespace Tembrel

@@ -13,16 +13,14 @@ namespace Platform::Xps {
 class Factory;
 class Resource;
 class Visual;
-template <class T>
-class Collection;
-}  // namespace Platform::Xps
+template <class T> class Collection;
+} // namespace Platform::Xps
 
 namespace Tembrel {
 
-template <class T>
-class XpsPageAddtionalBase
+template <class T> class XpsPageAddtionalBase
 {
-public:
+  public:
     virtual Platform::Xps::HResult SetFactory(const Platform::Xps::Factory* factory) = 0;
     virtual Platform::Xps::HResult Measure(const T& info) = 0;
     // Draws into a new canvas appended to `visuals`. `resource` is the font part
@@ -31,22 +29,22 @@ public:
                                         const std::shared_ptr<Platform::Xps::Resource>& resource,
                                         Platform::Xps::Collection<Platform::Xps::Visual>& visuals) = 0;
 
-protected:
+  protected:
     // Decorators live on the caller's stack and are never deleted through the base.
     ~XpsPageAddtionalBase() = default;
 };
 
 class XpsPageAddtionalBaseImplement
 {
-public:
+  public:
     Platform::Xps::HResult StoreFactory(const Platform::Xps::Factory* factory)
     {
         m_factory = factory;
         return factory ? 0 : Platform::Xps::Codes::E_POINTER_;
     }
 
-protected:
-    const Platform::Xps::Factory* m_factory = nullptr;  // borrowed
+  protected:
+    const Platform::Xps::Factory* m_factory = nullptr; // borrowed
 };
 
-}  // namespace Tembrel
+} // namespace Tembrel

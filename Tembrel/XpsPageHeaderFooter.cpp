@@ -39,12 +39,9 @@ std::vector<std::u16string> Characters(const std::u16string& text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-XpsPageHeaderFooter::XpsPageHeaderFooter(FontContext context)
-    : m_context(std::move(context))
-{
-}
+XpsPageHeaderFooter::XpsPageHeaderFooter(FontContext context) : m_context(std::move(context)) {}
 
 Xps::HResult XpsPageHeaderFooter::SetFactory(const Xps::Factory* factory)
 {
@@ -91,8 +88,8 @@ Xps::HResult XpsPageHeaderFooter::Draw(const HeaderFooterInfo& info, Xps::Size p
     }
     auto font = std::dynamic_pointer_cast<Xps::FontResource>(resource);
     if (!font) {
-        Platform::PlatformLog("XpsPageHeaderFooter::Draw", "header or footer skipped: no embedded font for \"" +
-                                                               info.fontFamily + "\"");
+        Platform::PlatformLog("XpsPageHeaderFooter::Draw",
+                              "header or footer skipped: no embedded font for \"" + info.fontFamily + "\"");
         return Codes::S_OK_;
     }
     return Guarded("XpsPageHeaderFooter::Draw", [&]() -> HResult {
@@ -125,7 +122,8 @@ Xps::HResult XpsPageHeaderFooter::Draw(const HeaderFooterInfo& info, Xps::Size p
         }
         if (!m_widths.empty() && info.backgroundColor > 0x00FFFFFFu) {
             auto box = RectanglePath(*m_factory, {x, y - ascent, textWidth, ascent + descent});
-            box->SetFillBrushLocal(m_factory->CreateSolidColorBrush(Xps::Color::FromArgb(info.backgroundColor)));
+            box->SetFillBrushLocal(
+                m_factory->CreateSolidColorBrush(Xps::Color::FromArgb(info.backgroundColor)));
             target.Append(box);
         }
         auto characters = Characters(info.text);
@@ -147,4 +145,4 @@ Xps::HResult XpsPageHeaderFooter::Draw(const HeaderFooterInfo& info, Xps::Size p
     });
 }
 
-}  // namespace Tembrel
+} // namespace Tembrel

@@ -12,9 +12,10 @@ namespace Tembrel {
 
 // One line of text at a corner or the middle of the top or bottom edge, each
 // character a glyph run of the embedded subset, on an optional box.
-class XpsPageHeaderFooter : private XpsPageAddtionalBase<HeaderFooterInfo>, public XpsPageAddtionalBaseImplement
+class XpsPageHeaderFooter : private XpsPageAddtionalBase<HeaderFooterInfo>,
+                            public XpsPageAddtionalBaseImplement
 {
-public:
+  public:
     explicit XpsPageHeaderFooter(FontContext context);
 
     Platform::Xps::HResult SetFactory(const Platform::Xps::Factory* factory) override;
@@ -29,13 +30,13 @@ public:
     void SetMargins(float left, float top, float right, float bottom);
     const std::vector<float>& Widths() const { return m_widths; }
 
-private:
+  private:
     FontContext m_context;
-    std::vector<float> m_widths;  // width including trailing white space, per character
+    std::vector<float> m_widths; // width including trailing white space, per character
     Platform::Fonts::FaceMetrics m_metrics;
-    std::vector<std::uint16_t> m_glyphIndices;  // per code point
+    std::vector<std::uint16_t> m_glyphIndices; // per code point
     float m_margins[4] = {0, 0, 0, 0};
     std::uint16_t m_fontFaceIndex = 0;
 };
 
-}  // namespace Tembrel
+} // namespace Tembrel

@@ -25,12 +25,9 @@ constexpr std::array<Xps::Point, 8> OutlineOffsets = {{
 }};
 constexpr std::uint32_t OpaqueWhite = 0xFFFFFFFFu;
 
-}  // namespace
+} // namespace
 
-XpsPageWatermarker::XpsPageWatermarker(FontContext context)
-    : m_context(std::move(context))
-{
-}
+XpsPageWatermarker::XpsPageWatermarker(FontContext context) : m_context(std::move(context)) {}
 
 Xps::HResult XpsPageWatermarker::SetFactory(const Xps::Factory* factory)
 {
@@ -69,15 +66,15 @@ Xps::HResult XpsPageWatermarker::Draw(const WaterMarkInfo& info, Xps::Size pageS
     if (info.isText) {
         font = std::dynamic_pointer_cast<Xps::FontResource>(resource);
         if (!font) {
-            Platform::PlatformLog("XpsPageWatermarker::Draw", "text watermark skipped: no embedded font for \"" +
-                                                                  info.fontFamily + "\"");
+            Platform::PlatformLog("XpsPageWatermarker::Draw",
+                                  "text watermark skipped: no embedded font for \"" + info.fontFamily + "\"");
             return Codes::S_OK_;
         }
     } else {
         image = std::dynamic_pointer_cast<Xps::ImageResource>(resource);
         if (!image) {
-            Platform::PlatformLog("XpsPageWatermarker::Draw", "picture watermark " + info.imageFile +
-                                                                  ": no image resource");
+            Platform::PlatformLog("XpsPageWatermarker::Draw",
+                                  "picture watermark " + info.imageFile + ": no image resource");
             return Codes::E_INVALIDARG_;
         }
     }
@@ -133,4 +130,4 @@ Xps::HResult XpsPageWatermarker::Draw(const WaterMarkInfo& info, Xps::Size pageS
     });
 }
 
-}  // namespace Tembrel
+} // namespace Tembrel

@@ -13,7 +13,7 @@ namespace Tembrel {
 // everything already on the page.
 class XpsPageWatermarker : private XpsPageAddtionalBase<WaterMarkInfo>, public XpsPageAddtionalBaseImplement
 {
-public:
+  public:
     explicit XpsPageWatermarker(FontContext context);
 
     Platform::Xps::HResult SetFactory(const Platform::Xps::Factory* factory) override;
@@ -27,11 +27,11 @@ public:
 
     float TextWidth() const { return m_textWidth; }
 
-private:
+  private:
     FontContext m_context;
     float m_textWidth = 0;
     Platform::Fonts::FaceMetrics m_metrics;
     std::uint16_t m_fontFaceIndex = 0;
 };
 
-}  // namespace Tembrel
+} // namespace Tembrel

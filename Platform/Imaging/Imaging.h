@@ -15,8 +15,16 @@
 
 namespace Platform::Imaging {
 
-enum class Format { Png, Jpeg };
-enum class PixelFormat { Bgra8Premultiplied, Bgra8 };
+enum class Format
+{
+    Png,
+    Jpeg
+};
+enum class PixelFormat
+{
+    Bgra8Premultiplied,
+    Bgra8
+};
 
 // Error codes of the picture codecs.
 inline constexpr std::int32_t WINCODEC_ERR_COMPONENTNOTFOUND = static_cast<std::int32_t>(0x88982F50u);
@@ -35,7 +43,7 @@ struct ImageInfo
     Format format = Format::Png;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    double dpiX = 96;  // never 0 or negative
+    double dpiX = 96; // never 0 or negative
     double dpiY = 96;
 };
 
@@ -45,23 +53,19 @@ struct Bitmap
     std::uint32_t height = 0;
     PixelFormat format = PixelFormat::Bgra8Premultiplied;
     std::size_t stride = 0;
-    std::vector<std::byte> pixels;  // rows top to bottom, B, G, R, A
-    double dpiX = 96;               // metadata only: never resamples
+    std::vector<std::byte> pixels; // rows top to bottom, B, G, R, A
+    double dpiX = 96;              // metadata only: never resamples
     double dpiY = 96;
 };
 
 // what() names the format and the reason; Code() is one of the codes above.
 class ImagingError : public std::runtime_error
 {
-public:
-    ImagingError(std::int32_t code, const std::string& what)
-        : std::runtime_error(what)
-        , m_code(code)
-    {
-    }
+  public:
+    ImagingError(std::int32_t code, const std::string& what) : std::runtime_error(what), m_code(code) {}
     std::int32_t Code() const { return m_code; }
 
-private:
+  private:
     std::int32_t m_code;
 };
 
@@ -73,4 +77,4 @@ Bitmap Decode(std::span<const std::byte> data, PixelFormat wanted, const Limits&
 // pHYs, so that a picture placed by its resolution keeps its size.
 std::vector<std::byte> EncodePng(const Bitmap& bitmap);
 
-}  // namespace Platform::Imaging
+} // namespace Platform::Imaging

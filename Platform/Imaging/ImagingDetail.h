@@ -15,7 +15,8 @@ namespace Platform::Imaging::Detail {
 inline void CheckSize(const char* format, std::uint64_t width, std::uint64_t height, const Limits& limits)
 {
     if (width == 0 || height == 0) {
-        throw ImagingError(WINCODEC_ERR_BADIMAGE, std::string(format) + " picture: no pixels (width or height 0)");
+        throw ImagingError(WINCODEC_ERR_BADIMAGE,
+                           std::string(format) + " picture: no pixels (width or height 0)");
     }
     if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels) {
         throw ImagingError(WINCODEC_ERR_IMAGESIZEOUTOFRANGE,
@@ -74,4 +75,4 @@ Bitmap DecodePng(std::span<const std::byte> data, const Limits& limits);
 ImageInfo ProbeJpeg(std::span<const std::byte> data, const Limits& limits);
 Bitmap DecodeJpeg(std::span<const std::byte> data, const Limits& limits);
 
-}  // namespace Platform::Imaging::Detail
+} // namespace Platform::Imaging::Detail

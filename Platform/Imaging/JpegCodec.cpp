@@ -2,8 +2,8 @@
 // decompression starts; library errors leave through error_exit.
 
 #include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -40,7 +40,8 @@ void OnMessage(j_common_ptr info, int level)
 
 std::uint16_t Read16(const unsigned char* p, bool little)
 {
-    return little ? static_cast<std::uint16_t>(p[0] | (p[1] << 8)) : static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+    return little ? static_cast<std::uint16_t>(p[0] | (p[1] << 8))
+                  : static_cast<std::uint16_t>((p[0] << 8) | p[1]);
 }
 
 std::uint32_t Read32(const unsigned char* p, bool little)
@@ -99,10 +100,8 @@ std::optional<std::pair<double, double>> ExifResolution(const unsigned char* dat
 
 class JpegReader
 {
-public:
-    JpegReader(std::span<const std::byte> data, const Limits& limits)
-        : m_data(data)
-        , m_limits(limits)
+  public:
+    JpegReader(std::span<const std::byte> data, const Limits& limits) : m_data(data), m_limits(limits)
     {
         m_info.err = jpeg_std_error(&m_error.manager);
         m_error.manager.error_exit = OnErrorExit;
@@ -163,22 +162,27 @@ public:
         jpeg_start_decompress(&m_info);
         if (m_info.output_width != bitmap.width || m_info.output_height != bitmap.height ||
             m_info.output_components != 4) {
-            throw ImagingError(WINCODEC_ERR_BADIMAGE, "JPEG picture: unexpected size or channels after decoding");
+            throw ImagingError(WINCODEC_ERR_BADIMAGE,
+                               "JPEG picture: unexpected size or channels after decoding");
         }
         while (m_info.output_scanline < m_info.output_height) {
-            JSAMPROW row = reinterpret_cast<JSAMPROW>(bitmap.pixels.data() + m_info.output_scanline * bitmap.stride);
+            JSAMPROW row =
+                reinterpret_cast<JSAMPROW>(bitmap.pixels.data() + m_info.output_scanline * bitmap.stride);
             jpeg_read_scanlines(&m_info, &row, 1);
         }
         if (m_error.truncated) {
-            throw ImagingError(WINCODEC_ERR_BADIMAGE, "JPEG picture damaged: the file ends early (truncated)");
+            throw ImagingError(WINCODEC_ERR_BADIMAGE,
+                               "JPEG picture damaged: the file ends early (truncated)");
         }
         jpeg_finish_decompress(&m_info);
         if (cmyk) {
             // Naive CMYK: an Adobe file stores the channels inverted.
             const bool inverted = m_info.saw_Adobe_marker;
             for (std::size_t i = 0; i + 3 < bitmap.pixels.size(); i += 4) {
-                unsigned c = static_cast<unsigned>(bitmap.pixels[i]), m = static_cast<unsigned>(bitmap.pixels[i + 1]),
-                         y = static_cast<unsigned>(bitmap.pixels[i + 2]), k = static_cast<unsigned>(bitmap.pixels[i + 3]);
+                unsigned c = static_cast<unsigned>(bitmap.pixels[i]),
+                         m = static_cast<unsigned>(bitmap.pixels[i + 1]),
+                         y = static_cast<unsigned>(bitmap.pixels[i + 2]),
+                         k = static_cast<unsigned>(bitmap.pixels[i + 3]);
                 if (inverted) {
                     c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
                 }
@@ -190,11 +194,12 @@ public:
         }
     }
 
-private:
+  private:
     [[noreturn]] void Fail()
     {
         std::string message = m_error.message;
-        if (m_error.manager.msg_code == JERR_OUT_OF_MEMORY || m_error.manager.msg_code == JERR_IMAGE_TOO_BIG) {
+        if (m_error.manager.msg_code == JERR_OUT_OF_MEMORY ||
+            m_error.manager.msg_code == JERR_IMAGE_TOO_BIG) {
             throw ImagingError(WINCODEC_ERR_IMAGESIZEOUTOFRANGE, "JPEG picture: " + message);
         }
         throw ImagingError(WINCODEC_ERR_BADIMAGE, "JPEG picture damaged: " + message);
@@ -207,7 +212,7 @@ private:
     bool m_created = false;
 };
 
-}  // namespace
+} // namespace
 
 ImageInfo ProbeJpeg(std::span<const std::byte> data, const Limits& limits)
 {
@@ -224,4 +229,4 @@ Bitmap DecodeJpeg(std::span<const std::byte> data, const Limits& limits)
     return bitmap;
 }
 
-}  // namespace Platform::Imaging::Detail
+} // namespace Platform::Imaging::Detail

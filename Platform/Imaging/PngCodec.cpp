@@ -61,7 +61,7 @@ void OnFlush(png_structp) {}
 
 class PngReader
 {
-public:
+  public:
     PngReader(std::span<const std::byte> data, const Limits& limits)
     {
         m_context.input = data;
@@ -126,7 +126,7 @@ public:
         png_read_end(m_png, nullptr);
     }
 
-private:
+  private:
     [[noreturn]] void Fail()
     {
         std::string message = m_context.message;
@@ -143,7 +143,7 @@ private:
     std::vector<png_bytep> m_rows;
 };
 
-}  // namespace
+} // namespace
 
 ImageInfo ProbePng(std::span<const std::byte> data, const Limits& limits)
 {
@@ -160,7 +160,7 @@ Bitmap DecodePng(std::span<const std::byte> data, const Limits& limits)
     return bitmap;
 }
 
-}  // namespace Platform::Imaging::Detail
+} // namespace Platform::Imaging::Detail
 
 namespace Platform::Imaging {
 namespace {
@@ -174,14 +174,15 @@ std::uint8_t Unpremultiply(unsigned value, unsigned alpha)
     return static_cast<std::uint8_t>(std::min(255u, (value * 255 + alpha / 2) / alpha));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::byte> EncodePng(const Bitmap& bitmap)
 {
     Detail::CheckSize("PNG", bitmap.width, bitmap.height, Limits{});
     if (bitmap.stride < static_cast<std::size_t>(bitmap.width) * 4 ||
         bitmap.pixels.size() < bitmap.stride * bitmap.height) {
-        throw ImagingError(WINCODEC_ERR_BADIMAGE, "PNG encoding: the bitmap holds fewer bytes than its size needs");
+        throw ImagingError(WINCODEC_ERR_BADIMAGE,
+                           "PNG encoding: the bitmap holds fewer bytes than its size needs");
     }
     bool opaque = true;
     for (std::uint32_t y = 0; y < bitmap.height && opaque; ++y) {
@@ -218,7 +219,8 @@ std::vector<std::byte> EncodePng(const Bitmap& bitmap)
     std::vector<std::byte> output;
     Detail::PngContext context;
     context.output = &output;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, Detail::OnError, Detail::OnWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, Detail::OnError, Detail::OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -239,7 +241,8 @@ std::vector<std::byte> EncodePng(const Bitmap& bitmap)
     png_set_pHYs(png, info, perMetre(bitmap.dpiX), perMetre(bitmap.dpiY), PNG_RESOLUTION_METER);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     for (std::uint32_t y = 0; y < bitmap.height; ++y) {
-        rows[y] = reinterpret_cast<png_bytep>(rowsData.data() + static_cast<std::size_t>(y) * bitmap.width * channels);
+        rows[y] = reinterpret_cast<png_bytep>(rowsData.data() +
+                                              static_cast<std::size_t>(y) * bitmap.width * channels);
     }
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -247,4 +250,4 @@ std::vector<std::byte> EncodePng(const Bitmap& bitmap)
     return output;
 }
 
-}  // namespace Platform::Imaging
+} // namespace Platform::Imaging

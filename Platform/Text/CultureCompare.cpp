@@ -28,15 +28,15 @@ const UCollator* RootCollator()
     return collator.get();
 }
 
-}  // namespace
+} // namespace
 
 int CompareCulture(std::string_view a, std::string_view b)
 {
     const UCollator* collator = RootCollator();
     if (collator) {
         UErrorCode status = U_ZERO_ERROR;
-        UCollationResult result = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                                                   static_cast<int32_t>(b.size()), &status);
+        UCollationResult result = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()),
+                                                   b.data(), static_cast<int32_t>(b.size()), &status);
         if (U_SUCCESS(status)) {
             return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
         }
@@ -44,4 +44,4 @@ int CompareCulture(std::string_view a, std::string_view b)
     return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
-}  // namespace Platform::Text
+} // namespace Platform::Text

@@ -10,4 +10,4 @@ namespace Platform::Text {
 // by its bytes' replacement characters.
 int CompareCulture(std::string_view a, std::string_view b);
 
-}  // namespace Platform::Text
+} // namespace Platform::Text

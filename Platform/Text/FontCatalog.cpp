@@ -6,9 +6,9 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <tuple>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include "Platform/Text/FontFace.h"
 
@@ -74,9 +74,9 @@ int StyleRank(Style wanted, Style have)
 {
     static constexpr int Ranks[3][3] = {
         // have: Normal, Oblique, Italic
-        {0, 1, 2},  // Normal wanted
-        {2, 0, 1},  // Oblique wanted
-        {2, 1, 0},  // Italic wanted
+        {0, 1, 2}, // Normal wanted
+        {2, 0, 1}, // Oblique wanted
+        {2, 1, 0}, // Italic wanted
     };
     return Ranks[static_cast<int>(wanted)][static_cast<int>(have)];
 }
@@ -112,7 +112,7 @@ bool IsCollectionFile(const std::filesystem::path& path)
 
 struct Listed
 {
-    std::vector<std::pair<std::string, std::string>> names;  // (family, language)
+    std::vector<std::pair<std::string, std::string>> names; // (family, language)
     FaceEntry entry;
 };
 
@@ -187,8 +187,9 @@ std::vector<Family> ListFamilies(FcConfig* config)
         std::vector<FaceEntry> faces;
         for (auto& member : members) {
             for (auto& [name, language] : member.names) {
-                bool known = std::any_of(names.begin(), names.end(),
-                                         [&](const LocalizedNames::Entry& e) { return e.locale == language; });
+                bool known = std::any_of(names.begin(), names.end(), [&](const LocalizedNames::Entry& e) {
+                    return e.locale == language;
+                });
                 if (!known) {
                     names.push_back({language, name});
                 }
@@ -208,18 +209,15 @@ std::vector<Family> ListFamilies(FcConfig* config)
     return families;
 }
 
-}  // namespace
+} // namespace
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-LocalizedNames::LocalizedNames(std::vector<Entry> entries)
-    : m_entries(std::move(entries))
-{
-}
+LocalizedNames::LocalizedNames(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
 
 std::optional<std::size_t> LocalizedNames::Find(std::string_view locale) const
 {
@@ -259,8 +257,7 @@ std::optional<std::size_t> LocalizedNames::Find(std::string_view locale) const
 }
 
 Family::Family(LocalizedNames names, std::vector<FaceEntry> faces)
-    : m_names(std::move(names))
-    , m_faces(std::move(faces))
+    : m_names(std::move(names)), m_faces(std::move(faces))
 {
     // Face 0 is the regular face; the others by stretch, style and weight.
     std::size_t regular = FirstMatchingIndex(400, 5, Style::Normal);
@@ -303,10 +300,7 @@ std::unique_ptr<Face> Family::FirstMatchingFace(std::uint16_t weight, int stretc
     return std::make_unique<Face>(face.file, simulations);
 }
 
-Catalog::Catalog(std::vector<Family> families)
-    : m_families(std::move(families))
-{
-}
+Catalog::Catalog(std::vector<Family> families) : m_families(std::move(families)) {}
 
 std::shared_ptr<const Catalog> Catalog::System()
 {
@@ -314,14 +308,39 @@ std::shared_ptr<const Catalog> Catalog::System()
     static std::shared_ptr<const Catalog> catalog;
     std::call_once(once, [] {
         ConfigPtr config(FcInitLoadConfigAndFonts());
-        catalog = std::make_shared<const Catalog>(config ? ListFamilies(config.get()) : std::vector<Family>());
+        catalog =
+            std::make_shared<const Catalog>(config ? ListFamilies(config.get()) : std::vector<Family>());
     });
     return catalog;
 }
 
-std::shared_ptr<const Catalog> Catalog::FromDirectory(const std::filesystem::path& fonts)
+std::shared_ptr<const Catalog> Catalog::FromDirectory(const std::filesystem::path& fonts,
+                                                      const std::filesystem::path& cache)
 {
     ConfigPtr config(FcConfigCreate());
+    if (config && !cache.empty()) {
+        std::string escaped;
+        for (char c : cache.string()) {
+            switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            default:
+                escaped += c;
+            }
+        }
+        std::string text = "<fontconfig><cachedir>" + escaped + "</cachedir></fontconfig>";
+        if (!FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(text.c_str()),
+                                            FcFalse)) {
+            throw FontError("font cache folder " + cache.string() + ": fontconfig does not take it");
+        }
+    }
     if (!config || !FcConfigAppFontAddDir(config.get(), reinterpret_cast<const FcChar8*>(fonts.c_str()))) {
         throw FontError("font folder " + fonts.string() + ": fontconfig cannot scan it");
     }
@@ -340,4 +359,4 @@ const Family* Catalog::FindFamily(std::string_view name) const
     return nullptr;
 }
 
-}  // namespace Platform::Fonts
+} // namespace Platform::Fonts

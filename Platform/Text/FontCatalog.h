@@ -19,7 +19,12 @@
 
 namespace Platform::Fonts {
 
-enum class Style { Normal, Oblique, Italic };
+enum class Style
+{
+    Normal,
+    Oblique,
+    Italic
+};
 
 // Informative only: a face chosen for a heavier or italic request that it does
 // not carry itself. Metrics and advances are those of the face as it is.
@@ -32,8 +37,8 @@ struct Simulations
 struct FaceMetrics
 {
     std::uint16_t designUnitsPerEm = 0;
-    std::uint16_t ascent = 0;   // above the baseline, design units
-    std::uint16_t descent = 0;  // below the baseline, design units (positive)
+    std::uint16_t ascent = 0;  // above the baseline, design units
+    std::uint16_t descent = 0; // below the baseline, design units (positive)
     std::int16_t lineGap = 0;
     std::uint16_t capHeight = 0;
     std::uint16_t xHeight = 0;
@@ -51,7 +56,7 @@ struct FontFile
 // the English one first when there is one; never empty.
 class LocalizedNames
 {
-public:
+  public:
     struct Entry
     {
         std::string locale;
@@ -67,7 +72,7 @@ public:
     // language subtag; compared without regard to case. Nothing when missing.
     std::optional<std::size_t> Find(std::string_view locale) const;
 
-private:
+  private:
     std::vector<Entry> m_entries;
 };
 
@@ -77,14 +82,14 @@ class Face;
 struct FaceEntry
 {
     FontFile file;
-    std::uint16_t weight = 400;  // OpenType weight
-    int stretch = 5;             // 1 (ultra-condensed) … 9 (ultra-expanded)
+    std::uint16_t weight = 400; // OpenType weight
+    int stretch = 5;            // 1 (ultra-condensed) … 9 (ultra-expanded)
     Style style = Style::Normal;
 };
 
 class Family
 {
-public:
+  public:
     Family(LocalizedNames names, std::vector<FaceEntry> faces);
 
     const LocalizedNames& Names() const { return m_names; }
@@ -97,7 +102,7 @@ public:
     std::unique_ptr<Face> FirstMatchingFace(std::uint16_t weight, int stretch, Style style) const;
     std::size_t FirstMatchingIndex(std::uint16_t weight, int stretch, Style style) const;
 
-private:
+  private:
     LocalizedNames m_names;
     std::vector<FaceEntry> m_faces;
 };
@@ -105,12 +110,14 @@ private:
 // Immutable and shared by every thread.
 class Catalog
 {
-public:
+  public:
     // The process's one snapshot of the system's fonts, loaded on first use.
     static std::shared_ptr<const Catalog> System();
     // Exactly the fonts of one folder (and its subfolders), without any system
-    // configuration: what tests build their catalogue from.
-    static std::shared_ptr<const Catalog> FromDirectory(const std::filesystem::path& fonts);
+    // configuration: what tests build their catalogue from. fontconfig keeps
+    // its scan of the folder in `cache` when one is given.
+    static std::shared_ptr<const Catalog> FromDirectory(const std::filesystem::path& fonts,
+                                                        const std::filesystem::path& cache = {});
 
     explicit Catalog(std::vector<Family> families);
 
@@ -119,10 +126,10 @@ public:
     // Compared with every name of every family, ignoring ASCII case only.
     const Family* FindFamily(std::string_view name) const;
 
-private:
+  private:
     std::vector<Family> m_families;
 };
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
-}  // namespace Platform::Fonts
+} // namespace Platform::Fonts

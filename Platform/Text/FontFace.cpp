@@ -76,7 +76,7 @@ FaceMetrics ReadMetrics(FT_Face face)
     return metrics;
 }
 
-}  // namespace
+} // namespace
 
 struct Face::Handles
 {
@@ -98,16 +98,14 @@ struct Face::Handles
 };
 
 Face::Face(FontFile file, Simulations simulations)
-    : m_file(std::move(file))
-    , m_simulations(simulations)
-    , m_handles(std::make_unique<Handles>())
+    : m_file(std::move(file)), m_simulations(simulations), m_handles(std::make_unique<Handles>())
 {
     const std::string where = "font " + m_file.path.string() + " face " + std::to_string(m_file.index);
     if (FT_Error error = FT_Init_FreeType(&m_handles->library)) {
         throw FontError(where + ": FreeType cannot start: " + FreeTypeReason(error));
     }
-    if (FT_Error error = FT_New_Face(m_handles->library, m_file.path.c_str(), static_cast<FT_Long>(m_file.index),
-                                     &m_handles->face)) {
+    if (FT_Error error = FT_New_Face(m_handles->library, m_file.path.c_str(),
+                                     static_cast<FT_Long>(m_file.index), &m_handles->face)) {
         m_handles->face = nullptr;
         throw FontError(where + ": FreeType refuses it: " + FreeTypeReason(error));
     }
@@ -160,7 +158,8 @@ float Face::LayoutWidth(std::u16string_view text, float emSize, std::string_view
                         static_cast<int>(shaped.size()), 0, static_cast<int>(shaped.size()));
     hb_buffer_guess_segment_properties(buffer.get());
     if (!locale.empty()) {
-        hb_buffer_set_language(buffer.get(), hb_language_from_string(locale.data(), static_cast<int>(locale.size())));
+        hb_buffer_set_language(buffer.get(),
+                               hb_language_from_string(locale.data(), static_cast<int>(locale.size())));
     }
     hb_shape(m_handles->font.get(), buffer.get(), nullptr, 0);
     unsigned int count = 0;
@@ -178,7 +177,8 @@ std::vector<char32_t> CodePoints(std::u16string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             out.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {
@@ -228,4 +228,4 @@ std::optional<std::vector<std::byte>> Subset(const FontFile& file, std::u16strin
     return std::vector<std::byte>(bytes, bytes + length);
 }
 
-}  // namespace Platform::Fonts
+} // namespace Platform::Fonts

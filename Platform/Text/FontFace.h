@@ -19,13 +19,13 @@ namespace Platform::Fonts {
 // A face that cannot be opened (missing file, a file FreeType refuses).
 class FontError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Face
 {
-public:
+  public:
     // Throws FontError naming the file and FreeType's reason.
     explicit Face(FontFile file, Simulations simulations = {});
     ~Face();
@@ -44,7 +44,7 @@ public:
     // included; NUL characters take no room.
     float LayoutWidth(std::u16string_view text, float emSize, std::string_view locale) const;
 
-private:
+  private:
     struct Handles;
     FontFile m_file;
     Simulations m_simulations;
@@ -61,4 +61,4 @@ std::vector<char32_t> CodePoints(std::u16string_view text);
 // font cannot be read or subset.
 std::optional<std::vector<std::byte>> Subset(const FontFile& file, std::u16string_view keep);
 
-}  // namespace Platform::Fonts
+} // namespace Platform::Fonts

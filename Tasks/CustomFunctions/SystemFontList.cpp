@@ -24,7 +24,7 @@ bool EndsWith(std::string_view text, std::string_view tail)
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-}  // namespace
+} // namespace
 
 FontList GetFontLibrary(const Platform::Fonts::Catalog& catalog, std::string_view language)
 {
@@ -73,4 +73,4 @@ std::string GetFontNameDefaultOption(const Platform::Fonts::Catalog& catalog, st
     return std::string(OtherRegionDefaultFont);
 }
 
-}  // namespace Tasks::CustomFunctions
+} // namespace Tasks::CustomFunctions

@@ -30,7 +30,7 @@ struct RegionDefaultFont
 // regionDefaultFontValue: the home region's default font by its localized
 // name; any other region has "Arial".
 inline constexpr std::array<RegionDefaultFont, 5> regionDefaultFontValue = {{
-    {"JP", "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF"},  // ＭＳ ゴシック
+    {"JP", "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF"}, // ＭＳ ゴシック
     {"CN", "\xE5\xAE\x8B\xE4\xBD\x93"},                                                  // 宋体
     {"TW", "\xE6\x96\xB0\xE7\xB4\xB0\xE6\x98\x8E\xE9\xAB\x94"},                          // 新細明體
     {"KR", "\xEB\xB0\x94\xED\x83\x95\xEC\xB2\xB4"},                                      // 바탕체
@@ -52,4 +52,4 @@ std::string GetFontFamilyName(const FontList& fonts, std::string_view shownName)
 std::string GetFontNameDefaultOption(const Platform::Fonts::Catalog& catalog, std::string_view region,
                                      std::string_view language);
 
-}  // namespace Tasks::CustomFunctions
+} // namespace Tasks::CustomFunctions

@@ -6,8 +6,8 @@
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Text/FontFace.h"
 #include "Tembrel/DecorationDrawing.h"
-#include "Tembrel/EmbeddedFonts.h"
 #include "Tembrel/DecorationTestSupport.h"
+#include "Tembrel/EmbeddedFonts.h"
 #include "Tembrel/XpsPageHeaderFooter.h"
 #include "Tembrel/XpsPageWatermarker.h"
 
@@ -71,8 +71,9 @@ Box LineBox(const XpsPageHeaderFooter& drawer, const HeaderFooterInfo& info, flo
         width += w;
     }
     const double em = EmSizeOf(info.fontSize);
-    const double ascent = 1901 * em / 2048, descent = 483 * em / 2048;  // DejaVu's Windows metrics
-    return {x, baseline - ascent, x + width + ((info.fontStyle & Italic) ? em * 0.25 : 0), baseline + descent};
+    const double ascent = 1901 * em / 2048, descent = 483 * em / 2048; // DejaVu's Windows metrics
+    return {x, baseline - ascent, x + width + ((info.fontStyle & Italic) ? em * 0.25 : 0),
+            baseline + descent};
 }
 
 TEST(DecorationRender, HeaderFooterAndTextWatermarkInkOnlyTheirBoxes)
@@ -113,7 +114,7 @@ TEST(DecorationRender, HeaderFooterAndTextWatermarkInkOnlyTheirBoxes)
             auto m = face->Metrics();
             const double em = EmSizeOf(info->fontSize);
             const double a = m.ascent * em / m.designUnitsPerEm, d = m.descent * em / m.designUnitsPerEm;
-            width += drawer.Widths().back() / 2;  // italic placement
+            width += drawer.Widths().back() / 2; // italic placement
             const double x = Letter.width - width - margin, baseline = Letter.height - d - margin;
             boxes.push_back({x, baseline - a, x + width + em * 0.25, baseline + d});
         }
@@ -165,7 +166,8 @@ TEST(DecorationRender, SurrogatePairOfABoldHeaderNamesTheGlyphOfTheEmbeddedRegul
     Lumetra::Testing::TemporaryFolder folder;
     auto path = folder / "subset.ttf";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(streams[0]->data()), static_cast<std::streamsize>(streams[0]->size()));
+        .write(reinterpret_cast<const char*>(streams[0]->data()),
+               static_cast<std::streamsize>(streams[0]->size()));
     Platform::Fonts::Face subset(Platform::Fonts::FontFile{path, 0, false});
     EXPECT_EQ(subset.GlyphIndices(std::vector<char32_t>{0x1F600}), (std::vector<std::uint16_t>{5857}));
 }
@@ -215,4 +217,4 @@ TEST(DecorationRender, ATextWatermarkWithoutItsFontIsSkippedWithALogRecord)
     EXPECT_EQ(CheckInk(rendering, {}, 0), "");
 }
 
-}  // namespace
+} // namespace

@@ -32,8 +32,8 @@ inline std::shared_ptr<Platform::Xps::Page> BlankPage(const Platform::Xps::Facto
 }
 
 // Writes the page as a one-page package and renders it at 96 dpi.
-inline Platform::Imaging::Bitmap Render(const Platform::Xps::Factory& factory, const Platform::Xps::Page& page,
-                                        const TemporaryFolder& folder)
+inline Platform::Imaging::Bitmap Render(const Platform::Xps::Factory& factory,
+                                        const Platform::Xps::Page& page, const TemporaryFolder& folder)
 {
     auto package = folder / "page.xps";
     {
@@ -71,7 +71,8 @@ inline bool Inked(const Platform::Imaging::Bitmap& bitmap, int x, int y)
 
 // Ink appears in each box and nowhere outside them (with `slack` pixels of
 // antialiasing around each). Returns a description of the first fault.
-inline std::string CheckInk(const Platform::Imaging::Bitmap& bitmap, const std::vector<Box>& boxes, double slack)
+inline std::string CheckInk(const Platform::Imaging::Bitmap& bitmap, const std::vector<Box>& boxes,
+                            double slack)
 {
     std::vector<std::size_t> inkPerBox(boxes.size(), 0);
     for (int y = 0; y < static_cast<int>(bitmap.height); ++y) {
@@ -99,4 +100,4 @@ inline std::string CheckInk(const Platform::Imaging::Bitmap& bitmap, const std::
     return "";
 }
 
-}  // namespace Lumetra::Testing::Decorations
+} // namespace Lumetra::Testing::Decorations

@@ -73,29 +73,31 @@ Xps::Point FirstOrigin(const Drawn& drawn)
 TEST(DecoratorGeometry, HeaderAndFooterStartWhereTheirPositionSays)
 {
     const float margin = 20;
-    const float em = EmSizeOf(12);  // 16
+    const float em = EmSizeOf(12); // 16
     EXPECT_EQ(em, 16);
     const float ascent = 1901 * em / 2048, descent = 483 * em / 2048;
     struct Row
     {
         std::uint8_t position;
         std::uint8_t style;
-        float expectedX;  // from the text width t (and the last width w for italic)
+        float expectedX; // from the text width t (and the last width w for italic)
         float expectedY;
         const char* name;
     };
     Drawn plain = DrawHeader(Line(0), margin);
     const float t = plain.textWidth;
-    ASSERT_EQ(plain.widths.size(), 8u);  // the surrogate pair is one character
+    ASSERT_EQ(plain.widths.size(), 8u); // the surrogate pair is one character
     const float italicT = t + plain.widths.back() / 2;
     Row rows[] = {
         {0, 0, margin, margin + ascent, "TopLeft"},
         {1, 0, (Letter.width - t) / 2, margin + ascent, "TopCenter"},
         {2, 0, Letter.width - t - 2 * margin, margin + ascent, "TopRight"},
         {4, 0, margin, Letter.height - descent - 2 * margin, "BottomLeft"},
-        {5, 0, (Letter.width - t) / 2, Letter.height - descent - 2 * margin, "BottomCenter (margins play no part)"},
+        {5, 0, (Letter.width - t) / 2, Letter.height - descent - 2 * margin,
+         "BottomCenter (margins play no part)"},
         {6, 0, Letter.width - t - 2 * margin, Letter.height - descent - 2 * margin, "BottomRight"},
-        {6, 1, Letter.width - italicT - 2 * margin, Letter.height - descent - 2 * margin, "BottomRight italic"},
+        {6, 1, Letter.width - italicT - 2 * margin, Letter.height - descent - 2 * margin,
+         "BottomRight italic"},
     };
     for (const auto& row : rows) {
         Drawn drawn = DrawHeader(Line(row.position, row.style), margin);
@@ -164,13 +166,14 @@ TEST(DecoratorGeometry, TextWatermarkIsCentredAndTurnedAnticlockwise)
     EXPECT_FLOAT_EQ(glyphs->GetOpacity(), 0.5f);
     Xps::Matrix m = glyphs->GetTransformLocal()->GetMatrix();
     EXPECT_NEAR(m.m11, std::sqrt(0.5), 1e-6);
-    EXPECT_NEAR(m.m12, -std::sqrt(0.5), 1e-6);  // x to the right goes up the page
+    EXPECT_NEAR(m.m12, -std::sqrt(0.5), 1e-6); // x to the right goes up the page
     EXPECT_NEAR(m.m21, std::sqrt(0.5), 1e-6);
     EXPECT_FLOAT_EQ(m.m31, Letter.width / 2);
     EXPECT_FLOAT_EQ(m.m32, Letter.height / 2);
 
     // 90 degrees: the cosine is 0 exactly.
-    auto upright = std::dynamic_pointer_cast<Xps::Glyphs>(DrawWatermark(Text(90, false, true))->GetVisuals().at(0));
+    auto upright =
+        std::dynamic_pointer_cast<Xps::Glyphs>(DrawWatermark(Text(90, false, true))->GetVisuals().at(0));
     EXPECT_EQ(upright->GetTransformLocal()->GetMatrix().m11, 0.0f);
     EXPECT_FLOAT_EQ(upright->GetOpacity(), 1.0f);
 }
@@ -192,4 +195,4 @@ TEST(DecoratorGeometry, OutlinedTextIsEightColouredRunsUnderAWhiteOne)
     EXPECT_EQ(white->GetColor().alpha, 255);
 }
 
-}  // namespace
+} // namespace

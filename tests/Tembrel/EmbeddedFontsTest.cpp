@@ -51,7 +51,8 @@ bool Holds(const Platform::Xps::Bytes& subset, std::u16string_view text)
 TEST(EmbeddedFonts, DecorationsOfOneFamilyShareOneSubsetOfAllTheirText)
 {
     auto context = TestFontContext();
-    auto slots = GetFontResource(context, Header(u"Head", "DejaVu Sans"), Watermark(u"Mark", "DejaVu Sans"), {});
+    auto slots =
+        GetFontResource(context, Header(u"Head", "DejaVu Sans"), Watermark(u"Mark", "DejaVu Sans"), {});
     ASSERT_TRUE(slots[0]);
     EXPECT_EQ(slots[0], slots[1]);
     EXPECT_FALSE(slots[2]);
@@ -71,7 +72,8 @@ TEST(EmbeddedFonts, APictureOrAnEmptyTextLeavesItsSlotEmpty)
     WaterMarkInfo picture;
     picture.enabled = true;
     picture.imageFile = "/tmp/picture.png";
-    auto slots = GetFontResource(context, Header(u"Head", "DejaVu Sans"), picture, Watermark(u"", "DejaVu Sans"));
+    auto slots =
+        GetFontResource(context, Header(u"Head", "DejaVu Sans"), picture, Watermark(u"", "DejaVu Sans"));
     EXPECT_TRUE(slots[0]);
     EXPECT_FALSE(slots[1]);
     EXPECT_FALSE(slots[2]);
@@ -96,7 +98,8 @@ TEST(EmbeddedFonts, ValidFontsCoverEveryCharacter)
 {
     auto context = TestFontContext();
     EXPECT_EQ(IsValidFont(context, "DejaVu Sans", u"Abc \U0001F600"), Codes::S_OK_);
-    EXPECT_EQ(IsValidFont(context, "dejavu sans", u"Abc\xD83D"), Codes::S_OK_);  // trailing high surrogate dropped
+    EXPECT_EQ(IsValidFont(context, "dejavu sans", u"Abc\xD83D"),
+              Codes::S_OK_); // trailing high surrogate dropped
     EXPECT_EQ(IsValidFont(context, "DejaVu Sans", u"\u4E2D"), Codes::E_INVALIDARG_);
     EXPECT_EQ(IsValidFont(context, "", u"A"), Codes::E_INVALIDARG_);
     EXPECT_EQ(IsValidFont(context, "Arial", u"A"), Codes::E_INVALIDARG_);
@@ -112,15 +115,16 @@ TEST(EmbeddedFonts, LocaleDefaultsFallThroughWhenTheRegionalFontIsMissing)
         std::u16string text;
         const char* chosen;
     } rows[] = {
-        {"ja-JP", "MS Gothic", u"\u65E5\u672C", "WenQuanYi Micro Hei"},  // first family covering the text
+        {"ja-JP", "MS Gothic", u"\u65E5\u672C", "WenQuanYi Micro Hei"}, // first family covering the text
         // The library names families in the user's locale.
-        {"zh-CN", "SimSun", u"\u4E2D\u6587", "\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF\xE5\xBE\xAE\xE7\xB1\xB3\xE9\xBB\x91"},
+        {"zh-CN", "SimSun", u"\u4E2D\u6587",
+         "\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF\xE5\xBE\xAE\xE7\xB1\xB3\xE9\xBB\x91"},
         {"zh-TW", "MingLiU", u"abc", "DejaVu Sans"},
         {"ko-KR", "Batang", u"abc", "DejaVu Sans"},
         {"th-TH", "Tahoma", u"abc", "DejaVu Sans"},
         {"zh-Hans-CN", "Arial", u"abc", "DejaVu Sans"},
         {"en-US", "Arial", u"\U0001F600", "DejaVu Sans"},
-        {"fr-FR", "Arial", u"\uFFFF", "Arial"},  // nothing covers it: the default stays
+        {"fr-FR", "Arial", u"\uFFFF", "Arial"}, // nothing covers it: the default stays
     };
     for (const auto& row : rows) {
         auto context = TestFontContext(row.locale);
@@ -149,7 +153,8 @@ TEST(EmbeddedFonts, FontLibraryNamesFamiliesInTheUsersLocale)
     EXPECT_EQ(names, (std::vector<std::string>{
                          "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
                          "\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF\xE5\xBE\xAE\xE7\xB1\xB3\xE9\xBB\x91",
-                         "\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF\xE7\xAD\x89\xE5\xAE\xBD\xE5\xBE\xAE\xE7\xB1\xB3\xE9\xBB\x91"}));
+                         "\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF\xE7\xAD\x89\xE5\xAE\xBD\xE5\xBE\xAE\xE7\xB1"
+                         "\xB3\xE9\xBB\x91"}));
 }
 
 TEST(EmbeddedFonts, FontPartsAreNamedByFamilyAndTagAndMadeOncePerName)
@@ -172,4 +177,4 @@ TEST(EmbeddedFonts, FontPartsAreNamedByFamilyAndTagAndMadeOncePerName)
     EXPECT_EQ(second->PartName().Str(), "/Resources/Fonts/KVX-Font-AC_DC%20100%25-WM.odttf");
 }
 
-}  // namespace
+} // namespace

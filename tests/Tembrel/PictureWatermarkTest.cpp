@@ -49,16 +49,19 @@ TEST(PictureWatermark, PngAndJpegRenderAtTheirPlaceAndSize)
     {
         const char* name;
         std::vector<std::byte> picture;
-        double width, height;  // expected size in page units
+        double width, height; // expected size in page units
     } rows[] = {
         {"PNG 300 x 150 at 300 dpi", Imaging::EncodePng(SolidBitmap(300, 150, 0xFFC00000, 300)), 96, 48},
-        {"PNG 96 x 48 without resolution", [] {
+        {"PNG 96 x 48 without resolution",
+         [] {
              auto png = Imaging::EncodePng(SolidBitmap(96, 48, 0xFFC00000, 96));
              std::string text(reinterpret_cast<const char*>(png.data()), png.size());
              auto at = text.find("pHYs");
-             png.erase(png.begin() + static_cast<std::ptrdiff_t>(at - 4), png.begin() + static_cast<std::ptrdiff_t>(at + 17));
+             png.erase(png.begin() + static_cast<std::ptrdiff_t>(at - 4),
+                       png.begin() + static_cast<std::ptrdiff_t>(at + 17));
              return png;
-         }(), 96, 48},
+         }(),
+         96, 48},
         {"JPEG 144 x 72 at 72 dpi", MakeJpeg(144, 72, 1, 72), 192, 96},
         {"JPEG 120 x 60 without resolution", MakeJpeg(120, 60, 0, 0), 120, 60},
     };
@@ -81,7 +84,8 @@ TEST(PictureWatermark, PngAndJpegRenderAtTheirPlaceAndSize)
         EXPECT_EQ(CheckInk(rendering, {box}, 1.0), "") << row.name;
         // The picture fills its box (its whole viewbox is shown).
         for (auto [x, y] : {std::pair{box.left + 2, box.top + 2}, std::pair{box.right - 3, box.bottom - 3}}) {
-            EXPECT_TRUE(Inked(rendering, static_cast<int>(x), static_cast<int>(y))) << row.name << " at " << x << "," << y;
+            EXPECT_TRUE(Inked(rendering, static_cast<int>(x), static_cast<int>(y)))
+                << row.name << " at " << x << "," << y;
         }
     }
 }
@@ -90,10 +94,11 @@ TEST(PictureWatermark, SizeAndOpacityFollowTheRecord)
 {
     Xps::Factory factory;
     Lumetra::Testing::TemporaryFolder folder;
-    WaterMarkInfo info = PictureFrom(Imaging::EncodePng(Lumetra::Testing::Imaging::SolidBitmap(300, 150, 0xFF00FF00, 300)),
-                                     folder / "p.png");
+    WaterMarkInfo info =
+        PictureFrom(Imaging::EncodePng(Lumetra::Testing::Imaging::SolidBitmap(300, 150, 0xFF00FF00, 300)),
+                    folder / "p.png");
     info.bringToFront = false;
-    info.opacityPercent = 60;  // transparency 40
+    info.opacityPercent = 60; // transparency 40
     ImageResourceMap images;
     std::shared_ptr<Xps::ImageResource> image, again;
     ASSERT_EQ(GetImageResource(factory, info.imageFile, images, image), 0);
@@ -131,9 +136,10 @@ TEST(PictureWatermark, ABadPictureFileIsAClearError)
 
     auto jpeg = folder / "picture.jpg";
     WriteBytes(jpeg, Lumetra::Testing::Imaging::MakeJpeg(8, 8, 0, 0));
-    EXPECT_EQ(GetImageResource(factory, jpeg.string(), images, image), Imaging::WINCODEC_ERR_COMPONENTNOTFOUND);
+    EXPECT_EQ(GetImageResource(factory, jpeg.string(), images, image),
+              Imaging::WINCODEC_ERR_COMPONENTNOTFOUND);
     EXPECT_NE(GetImageResource(factory, (folder / "missing.png").string(), images, image), 0);
     EXPECT_TRUE(images.empty());
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ std::vector<std::byte> WithoutPhys(std::vector<std::byte> png)
     std::string text(reinterpret_cast<const char*>(png.data()), png.size());
     auto at = text.find("pHYs");
     EXPECT_NE(at, std::string::npos);
-    png.erase(png.begin() + static_cast<std::ptrdiff_t>(at - 4), png.begin() + static_cast<std::ptrdiff_t>(at + 4 + 9 + 4));
+    png.erase(png.begin() + static_cast<std::ptrdiff_t>(at - 4),
+              png.begin() + static_cast<std::ptrdiff_t>(at + 4 + 9 + 4));
     return png;
 }
 
@@ -69,13 +70,13 @@ TEST(Imaging, ResolutionsComeFromTheFileOr96)
 
 TEST(Imaging, EncodedPngDecodesToTheSamePixels)
 {
-    Bitmap source = SolidBitmap(5, 2, 0x80FF0000, 300);  // half-transparent red
+    Bitmap source = SolidBitmap(5, 2, 0x80FF0000, 300); // half-transparent red
     Bitmap decoded = Decode(EncodePng(source), PixelFormat::Bgra8);
     EXPECT_EQ(decoded.width, 5u);
     EXPECT_EQ(decoded.height, 2u);
     EXPECT_EQ(decoded.pixels, source.pixels);
     Bitmap premultiplied = Decode(EncodePng(source), PixelFormat::Bgra8Premultiplied);
-    EXPECT_EQ(static_cast<int>(premultiplied.pixels[2]), 128);  // red 255 at alpha 128
+    EXPECT_EQ(static_cast<int>(premultiplied.pixels[2]), 128); // red 255 at alpha 128
 }
 
 TEST(Imaging, BadInputIsAClearErrorBeforeAnyPixelBuffer)
@@ -87,11 +88,25 @@ TEST(Imaging, BadInputIsAClearErrorBeforeAnyPixelBuffer)
         std::int32_t code;
         const char* text;
     } rows[] = {
-        {"unknown format", std::vector<std::byte>(16, std::byte{'x'}), WINCODEC_ERR_COMPONENTNOTFOUND, "not a PNG or JPEG"},
-        {"truncated PNG", [] { auto p = PngOf(96); p.resize(p.size() - 20); return p; }(), WINCODEC_ERR_BADIMAGE, "PNG picture damaged"},
+        {"unknown format", std::vector<std::byte>(16, std::byte{'x'}), WINCODEC_ERR_COMPONENTNOTFOUND,
+         "not a PNG or JPEG"},
+        {"truncated PNG",
+         [] {
+             auto p = PngOf(96);
+             p.resize(p.size() - 20);
+             return p;
+         }(),
+         WINCODEC_ERR_BADIMAGE, "PNG picture damaged"},
         {"PNG of 50,000 x 50,000", PngClaiming(50'000, 50'000), WINCODEC_ERR_IMAGESIZEOUTOFRANGE, "PNG"},
-        {"PNG of 20,000 x 20,000 (too many pixels)", PngClaiming(20'000, 20'000), WINCODEC_ERR_IMAGESIZEOUTOFRANGE, "20000 x 20000"},
-        {"truncated JPEG", [] { auto j = MakeJpeg(64, 64, 1, 72); j.resize(j.size() / 2); return j; }(), WINCODEC_ERR_BADIMAGE, "JPEG picture damaged"},
+        {"PNG of 20,000 x 20,000 (too many pixels)", PngClaiming(20'000, 20'000),
+         WINCODEC_ERR_IMAGESIZEOUTOFRANGE, "20000 x 20000"},
+        {"truncated JPEG",
+         [] {
+             auto j = MakeJpeg(64, 64, 1, 72);
+             j.resize(j.size() / 2);
+             return j;
+         }(),
+         WINCODEC_ERR_BADIMAGE, "JPEG picture damaged"},
     };
     for (const auto& row : rows) {
         try {
@@ -99,7 +114,8 @@ TEST(Imaging, BadInputIsAClearErrorBeforeAnyPixelBuffer)
             ADD_FAILURE() << row.name << ": decoded";
         } catch (const ImagingError& error) {
             EXPECT_EQ(error.Code(), row.code) << row.name << ": " << error.what();
-            EXPECT_NE(std::string(error.what()).find(row.text), std::string::npos) << row.name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(row.text), std::string::npos)
+                << row.name << ": " << error.what();
         }
     }
 }
@@ -111,7 +127,7 @@ TEST(Imaging, AJpegClaiming50000PixelsASideIsRefusedFromItsHeader)
     for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
         if (jpeg[i] == std::byte{0xFF} && jpeg[i + 1] == std::byte{0xC0}) {
             for (std::size_t at : {i + 5, i + 7}) {
-                jpeg[at] = std::byte{0xC3};  // 50,000 = 0xC350
+                jpeg[at] = std::byte{0xC3}; // 50,000 = 0xC350
                 jpeg[at + 1] = std::byte{0x50};
             }
             break;
@@ -125,4 +141,4 @@ TEST(Imaging, AJpegClaiming50000PixelsASideIsRefusedFromItsHeader)
     }
 }
 
-}  // namespace
+} // namespace

@@ -64,7 +64,8 @@ inline std::vector<std::byte> MakeJpeg(std::uint32_t width, std::uint32_t height
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    std::vector<std::byte> out(reinterpret_cast<std::byte*>(buffer), reinterpret_cast<std::byte*>(buffer) + size);
+    std::vector<std::byte> out(reinterpret_cast<std::byte*>(buffer),
+                               reinterpret_cast<std::byte*>(buffer) + size);
     std::free(buffer);
     return out;
 }
@@ -74,4 +75,4 @@ inline std::span<const std::byte> AsBytes(const std::string& text)
     return std::as_bytes(std::span(text.data(), text.size()));
 }
 
-}  // namespace Lumetra::Testing::Imaging
+} // namespace Lumetra::Testing::Imaging

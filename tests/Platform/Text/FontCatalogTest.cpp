@@ -35,7 +35,7 @@ TEST(FontCatalog, FindsFamiliesExactlyIgnoringAsciiCaseOnly)
     auto catalog = TestCatalog();
     EXPECT_NE(catalog->FindFamily("dejavu sans"), nullptr);
     EXPECT_NE(catalog->FindFamily("\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF\xE5\xBE\xAE\xE7\xB1\xB3\xE9\xBB\x91"),
-              nullptr);  // the zh-cn name
+              nullptr); // the zh-cn name
     EXPECT_EQ(catalog->FindFamily("DejaVuSans"), nullptr);
     EXPECT_EQ(catalog->FindFamily("Arial"), nullptr);
     EXPECT_EQ(catalog->FindFamily("DejaVu"), nullptr);
@@ -47,7 +47,7 @@ TEST(FontCatalog, LocalizedNamesFollowTheLocaleTable)
     struct Row
     {
         const char* locale;
-        const char* expected;  // nullptr: not found
+        const char* expected; // nullptr: not found
     } rows[] = {
         {"en-US", "WenQuanYi Micro Hei"},
         {"en-us", "WenQuanYi Micro Hei"},
@@ -109,7 +109,7 @@ TEST(FontFace, LayoutWidthCountsTrailingBlanksButNotNuls)
 {
     auto face = FamilyNamed("DejaVu Sans").OpenFace(0);
     float a = face->LayoutWidth(u"A", 100, "en-US");
-    EXPECT_NEAR(a, 1401 * 100.0f / 2048, 0.01);  // advance of 'A' in DejaVu Sans
+    EXPECT_NEAR(a, 1401 * 100.0f / 2048, 0.01); // advance of 'A' in DejaVu Sans
     EXPECT_FLOAT_EQ(face->LayoutWidth(std::u16string(u"A\0\0\0", 4), 100, "en-US"), a);
     float space = face->LayoutWidth(u" ", 100, "en-US");
     EXPECT_GT(space, 0);
@@ -126,9 +126,9 @@ TEST(FontSubset, KeepsEveryCharacterAtItsOriginalGlyphId)
 
     Lumetra::Testing::TemporaryFolder folder;
     auto path = folder / "subset.ttf";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(subset->data()),
-                                                static_cast<std::streamsize>(subset->size()));
-    Face loaded(FontFile{path, 0, false});  // FreeType opens it
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(subset->data()), static_cast<std::streamsize>(subset->size()));
+    Face loaded(FontFile{path, 0, false}); // FreeType opens it
     const std::vector<char32_t> kept = {U'H', 0xE9, 0x1F600, U' '};
     EXPECT_EQ(loaded.GlyphIndices(kept), (std::vector<std::uint16_t>{43, 171, 5857, 3}));
     EXPECT_EQ(loaded.GlyphCount(), 5858u);
@@ -147,8 +147,8 @@ TEST(FontSubset, CutsOneFaceOutOfACollection)
 
     Lumetra::Testing::TemporaryFolder folder;
     auto path = folder / "subset.ttf";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(subset->data()),
-                                                static_cast<std::streamsize>(subset->size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(subset->data()), static_cast<std::streamsize>(subset->size()));
     std::ifstream in(path, std::ios::binary);
     char tag[4] = {};
     in.read(tag, 4);
@@ -161,7 +161,8 @@ TEST(FontFace, AFileFreeTypeRefusesIsAClearErrorAndGivesNoSubset)
     Lumetra::Testing::TemporaryFolder folder;
     auto path = folder / "broken.ttf";
     // A TrueType header whose table directory points past the end of the file.
-    Lumetra::Testing::WriteFile(path, std::string("\x00\x01\x00\x00\x00\x09\x00\x80", 8) + std::string(40, '\xFF'));
+    Lumetra::Testing::WriteFile(path,
+                                std::string("\x00\x01\x00\x00\x00\x09\x00\x80", 8) + std::string(40, '\xFF'));
     try {
         Face face(FontFile{path, 0, false});
         FAIL() << "a broken font opened";
@@ -173,4 +174,4 @@ TEST(FontFace, AFileFreeTypeRefusesIsAClearErrorAndGivesNoSubset)
     EXPECT_FALSE(Subset(FontFile{folder / "missing.ttf", 0, false}, u"abc"));
 }
 
-}  // namespace
+} // namespace

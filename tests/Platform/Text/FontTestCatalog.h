@@ -35,8 +35,9 @@ inline const std::filesystem::path& TestFontDir()
 
 inline std::shared_ptr<const Platform::Fonts::Catalog> TestCatalog()
 {
-    static auto catalog = Platform::Fonts::Catalog::FromDirectory(TestFontDir());
+    static TemporaryFolder cache("lumetra-font-cache");
+    static auto catalog = Platform::Fonts::Catalog::FromDirectory(TestFontDir(), cache.Path());
     return catalog;
 }
 
-}  // namespace Lumetra::Testing::Fonts
+} // namespace Lumetra::Testing::Fonts

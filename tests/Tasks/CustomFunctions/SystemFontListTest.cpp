@@ -39,7 +39,7 @@ TEST(SystemFontList, SkipsTemporaryFamiliesUsesFirstNamesAndSortsByCulture)
         {{"en", "zeta"}},
         {{"en", "Alpha"}},
         {{"en", "Broken.tmp"}},
-        {{"ja", "\xE3\x82\xA2"}},  // no English name: its first name on both sides
+        {{"ja", "\xE3\x82\xA2"}}, // no English name: its first name on both sides
         {{"en", "beta"}, {"ja", "\xE3\x83\x99"}},
     });
     FontList list = GetFontLibrary(catalog, "ja-JP");
@@ -66,4 +66,4 @@ TEST(SystemFontList, RegionDefaultFontIsFoundByItsLocalizedName)
     EXPECT_EQ(GetFontNameDefaultOption(*TestCatalog(), "FR", "fr-FR"), "Arial");
 }
 
-}  // namespace
+} // namespace
