@@ -217,4 +217,35 @@ TEST(DecorationRender, ATextWatermarkWithoutItsFontIsSkippedWithALogRecord)
     EXPECT_EQ(CheckInk(rendering, {}, 0), "");
 }
 
+TEST(DecorationRender, TheSubsetRendersLikeTheWholeFont)
+{
+    Xps::Factory factory;
+    const std::u16string text = u"H\u00E9 \U0001F600";
+    auto file = TestFontContext().catalog->FindFamily("DejaVu Sans")->FaceAt(0).file;
+    auto subset = Platform::Fonts::Subset(file, text);
+    ASSERT_TRUE(subset);
+    std::string whole = Lumetra::Testing::ReadFile(file.path);
+
+    std::vector<Platform::Imaging::Bitmap> renderings;
+    for (auto bytes : {Xps::MakeBytes(whole.data(), whole.size()), Xps::MakeBytes(std::move(*subset))}) {
+        auto font = factory.CreateFontResource(bytes, Xps::FontEmbedding::Normal,
+                                               Xps::PartUri::Parse("/Resources/Fonts/font.odttf"));
+        auto page = BlankPage(factory, {300, 120});
+        GlyphRunSpec run;
+        run.emSize = 40;
+        run.color = 0xFF000000;
+        run.text = u"H\u00E9 ";
+        run.position = {10, 50};
+        AddGlyphRun(factory, run, font, page->GetVisuals());
+        run.text = u"\U0001F600";
+        run.glyphIndex = 5857;
+        run.position = {10, 100};
+        AddGlyphRun(factory, run, font, page->GetVisuals());
+        Lumetra::Testing::TemporaryFolder folder;
+        renderings.push_back(Render(factory, *page, folder));
+    }
+    ASSERT_EQ(renderings[0].pixels.size(), renderings[1].pixels.size());
+    EXPECT_NE(CheckInk(renderings[0], {}, 0), ""); // something was drawn
+    EXPECT_EQ(renderings[0].pixels, renderings[1].pixels);
+}
 } // namespace

@@ -175,3 +175,45 @@ TEST(FontFace, AFileFreeTypeRefusesIsAClearErrorAndGivesNoSubset)
 }
 
 } // namespace
+
+namespace {
+
+// A copy of DejaVu Sans with its OS/2 table changed: Windows ascent, or the
+// flag that asks for the typographic metrics.
+std::filesystem::path PatchedDejaVu(const Lumetra::Testing::TemporaryFolder& folder, std::size_t field,
+                                    std::uint16_t value, bool orValue)
+{
+    std::string font = Lumetra::Testing::ReadFile(Lumetra::Testing::Fonts::DejaVuDir / "DejaVuSans.ttf");
+    auto read16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>((static_cast<unsigned char>(font[at]) << 8) |
+                                          static_cast<unsigned char>(font[at + 1]));
+    };
+    std::size_t tables = read16(4);
+    for (std::size_t i = 0; i < tables; ++i) {
+        std::size_t entry = 12 + i * 16;
+        if (font.compare(entry, 4, "OS/2") == 0) {
+            std::size_t offset = (static_cast<std::size_t>(read16(entry + 8)) << 16) | read16(entry + 10);
+            std::uint16_t patched =
+                orValue ? static_cast<std::uint16_t>(read16(offset + field) | value) : value;
+            font[offset + field] = static_cast<char>(patched >> 8);
+            font[offset + field + 1] = static_cast<char>(patched);
+        }
+    }
+    auto path = folder / "patched.ttf";
+    Lumetra::Testing::WriteFile(path, font);
+    return path;
+}
+
+TEST(FontFace, MetricsComeFromTheOs2WindowsValuesUnlessTheFontAsksForTypographicOnes)
+{
+    Lumetra::Testing::TemporaryFolder folder;
+    constexpr std::size_t UsWinAscent = 74, FsSelection = 62;
+    Face windows(FontFile{PatchedDejaVu(folder, UsWinAscent, 2100, false), 0, false});
+    EXPECT_EQ(windows.Metrics().ascent, 2100); // not hhea's 1901
+    EXPECT_EQ(windows.Metrics().descent, 483);
+    Face typographic(FontFile{PatchedDejaVu(folder, FsSelection, 1u << 7, true), 0, false});
+    EXPECT_EQ(typographic.Metrics().ascent, 1556);
+    EXPECT_EQ(typographic.Metrics().descent, 492);
+}
+
+} // namespace
