@@ -18,7 +18,10 @@ namespace Platform::Imaging {
 enum class Format
 {
     Png,
-    Jpeg
+    Jpeg,
+    Tiff,
+    Bmp,
+    Gif
 };
 enum class PixelFormat
 {

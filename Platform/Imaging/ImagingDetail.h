@@ -3,6 +3,7 @@
 // Shared pieces of the codecs: limit checks, resolution rounding, pixel
 // conversions.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -70,9 +71,33 @@ inline Bitmap AllocateBitmap(const ImageInfo& info)
     return bitmap;
 }
 
+// Premultiplied BGRA back to straight alpha, rounding to nearest, in place.
+inline void Unpremultiply(Bitmap& bitmap)
+{
+    for (std::size_t i = 0; i + 3 < bitmap.pixels.size(); i += 4) {
+        auto alpha = static_cast<unsigned>(bitmap.pixels[i + 3]);
+        if (alpha == 255) {
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            auto value = static_cast<unsigned>(bitmap.pixels[i + c]);
+            bitmap.pixels[i + c] =
+                static_cast<std::byte>(alpha == 0 ? 0u : std::min(255u, (value * 255 + alpha / 2) / alpha));
+        }
+    }
+    bitmap.format = PixelFormat::Bgra8;
+}
+
 ImageInfo ProbePng(std::span<const std::byte> data, const Limits& limits);
 Bitmap DecodePng(std::span<const std::byte> data, const Limits& limits);
 ImageInfo ProbeJpeg(std::span<const std::byte> data, const Limits& limits);
 Bitmap DecodeJpeg(std::span<const std::byte> data, const Limits& limits);
+ImageInfo ProbeTiff(std::span<const std::byte> data, const Limits& limits);
+// Premultiplied BGRA (libtiff associates alpha).
+Bitmap DecodeTiff(std::span<const std::byte> data, const Limits& limits);
+ImageInfo ProbeGif(std::span<const std::byte> data, const Limits& limits);
+Bitmap DecodeGif(std::span<const std::byte> data, const Limits& limits);
+ImageInfo ProbeBmp(std::span<const std::byte> data, const Limits& limits);
+Bitmap DecodeBmp(std::span<const std::byte> data, const Limits& limits);
 
 } // namespace Platform::Imaging::Detail

@@ -89,7 +89,7 @@ TEST(Imaging, BadInputIsAClearErrorBeforeAnyPixelBuffer)
         const char* text;
     } rows[] = {
         {"unknown format", std::vector<std::byte>(16, std::byte{'x'}), WINCODEC_ERR_COMPONENTNOTFOUND,
-         "not a PNG or JPEG"},
+         "unknown signature"},
         {"truncated PNG",
          [] {
              auto p = PngOf(96);
@@ -138,6 +138,85 @@ TEST(Imaging, AJpegClaiming50000PixelsASideIsRefusedFromItsHeader)
         FAIL() << "probed";
     } catch (const ImagingError& error) {
         EXPECT_EQ(error.Code(), WINCODEC_ERR_IMAGESIZEOUTOFRANGE) << error.what();
+    }
+}
+
+TEST(Imaging, TiffBmpAndGifGiveTheirResolutionAndPixels)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::byte> data;
+        Format format;
+        double dpiX, dpiY;
+    } rows[] = {
+        {"TIFF 200 dpi", MakeTiff(4, 2, RESUNIT_INCH, 200), Format::Tiff, 200, 200},
+        {"TIFF 100 per cm", MakeTiff(4, 2, RESUNIT_CENTIMETER, 100), Format::Tiff, 254, 254},
+        {"TIFF without resolution", MakeTiff(4, 2, 0, 0), Format::Tiff, 96, 96},
+        {"BMP 2,835 per metre", MakeBmp24(3, 2, 2835), Format::Bmp, 72.01, 72.01},
+        {"BMP without resolution", MakeBmp24(3, 2, 0), Format::Bmp, 96, 96},
+        {"GIF aspect 0", MakeGif(4, 2, 0, false), Format::Gif, 96, 96},
+        {"GIF aspect 17", MakeGif(4, 2, 17, false), Format::Gif, 96, 48},
+    };
+    for (const auto& row : rows) {
+        ImageInfo info = Probe(row.data);
+        EXPECT_EQ(info.format, row.format) << row.name;
+        EXPECT_NEAR(info.dpiX, row.dpiX, 1e-4) << row.name;
+        EXPECT_NEAR(info.dpiY, row.dpiY, 1e-4) << row.name;
+        Bitmap bitmap = Decode(row.data, PixelFormat::Bgra8);
+        EXPECT_EQ(bitmap.width, info.width) << row.name;
+        EXPECT_EQ(bitmap.pixels.size(), bitmap.stride * bitmap.height) << row.name;
+    }
+
+    // Pixel values: the top row of the bitmap is blue, the next red.
+    Bitmap bmp = Decode(MakeBmp24(3, 2, 0), PixelFormat::Bgra8);
+    EXPECT_EQ(static_cast<int>(bmp.pixels[0]), 255);
+    EXPECT_EQ(static_cast<int>(bmp.pixels[bmp.stride + 2]), 255);
+    // A half-transparent red TIFF pixel: straight or premultiplied as asked.
+    auto tiff = MakeTiff(1, 1, 0, 0, 128);
+    EXPECT_EQ(static_cast<int>(Decode(tiff, PixelFormat::Bgra8Premultiplied).pixels[2]), 128);
+    EXPECT_EQ(static_cast<int>(Decode(tiff, PixelFormat::Bgra8).pixels[2]), 255);
+    // The transparent index of a GIF stays transparent.
+    Bitmap gif = Decode(MakeGif(4, 1, 0, true), PixelFormat::Bgra8);
+    EXPECT_EQ(static_cast<int>(gif.pixels[3]), 255);
+    EXPECT_EQ(static_cast<int>(gif.pixels[2]), 255);
+    EXPECT_EQ(static_cast<int>(gif.pixels[3 * 4 + 3]), 0);
+}
+
+TEST(Imaging, OversizedOrTruncatedTiffBmpAndGifAreRefused)
+{
+    auto bigBmp = MakeBmp24(2, 2, 0);
+    bigBmp[18] = std::byte{0x50}, bigBmp[19] = std::byte{0xC3}; // width 50,000
+    bigBmp[22] = std::byte{0x50}, bigBmp[23] = std::byte{0xC3}; // height 50,000
+    auto bigGif = MakeGif(4, 2, 0, false);
+    bigGif[6] = std::byte{0x50}, bigGif[7] = std::byte{0xC3};
+    bigGif[8] = std::byte{0x50}, bigGif[9] = std::byte{0xC3};
+    auto shortBmp = MakeBmp24(16, 16, 0);
+    shortBmp.resize(shortBmp.size() - 10);
+    auto shortGif = MakeGif(16, 16, 0, false);
+    shortGif.resize(20);
+    auto shortTiff = MakeTiff(16, 16, 0, 0);
+    shortTiff.resize(12);
+    struct Row
+    {
+        const char* name;
+        std::vector<std::byte> data;
+        std::int32_t code;
+    } rows[] = {
+        {"TIFF 50,000 pixels wide", MakeTiff(50'000, 1, 0, 0), WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+        {"BMP of 50,000 x 50,000", bigBmp, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+        {"GIF of 50,000 x 50,000", bigGif, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+        {"truncated BMP", shortBmp, WINCODEC_ERR_BADIMAGE},
+        {"truncated GIF", shortGif, WINCODEC_ERR_BADIMAGE},
+        {"truncated TIFF", shortTiff, WINCODEC_ERR_BADIMAGE},
+    };
+    for (const auto& row : rows) {
+        try {
+            Decode(row.data, PixelFormat::Bgra8);
+            ADD_FAILURE() << row.name << ": decoded";
+        } catch (const ImagingError& error) {
+            EXPECT_EQ(error.Code(), row.code) << row.name << ": " << error.what();
+        }
     }
 }
 

@@ -1,0 +1,177 @@
+// TIFF through libtiff over memory: the first directory, read through the
+// library's RGBA interface (top-left origin, associated alpha), with the
+// library's allocations bounded and its messages kept instead of printed.
+
+#include <tiffio.h>
+
+#include <cstring>
+#include <memory>
+
+#include "Platform/Imaging/ImagingDetail.h"
+
+namespace Platform::Imaging::Detail {
+namespace {
+
+struct MemoryFile
+{
+    std::span<const std::byte> data;
+    toff_t position = 0;
+    std::string error;
+};
+
+tsize_t ReadProc(thandle_t handle, tdata_t buffer, tsize_t size)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    if (size < 0 || file->position >= file->data.size()) {
+        return 0;
+    }
+    auto count = std::min<toff_t>(static_cast<toff_t>(size), file->data.size() - file->position);
+    std::memcpy(buffer, file->data.data() + file->position, count);
+    file->position += count;
+    return static_cast<tsize_t>(count);
+}
+
+tsize_t WriteProc(thandle_t, tdata_t, tsize_t)
+{
+    return -1;
+}
+
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    toff_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->data.size() : 0;
+    file->position = base + offset;
+    return file->position;
+}
+
+int CloseProc(thandle_t)
+{
+    return 0;
+}
+
+toff_t SizeProc(thandle_t handle)
+{
+    return static_cast<MemoryFile*>(handle)->data.size();
+}
+
+int OnError(TIFF*, void* user, const char* module, const char* format, va_list arguments)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    if (file->error.empty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        file->error = std::string(module ? module : "libtiff") + ": " + text;
+    }
+    return 1;
+}
+
+int OnWarning(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+struct TiffCloser
+{
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+struct OptionsDeleter
+{
+    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+class TiffReader
+{
+  public:
+    TiffReader(std::span<const std::byte> data, const Limits& limits) : m_limits(limits)
+    {
+        m_file.data = data;
+        std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &m_file);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &m_file);
+        // No single allocation of the library beyond what the largest allowed picture needs.
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(limits.maxPixels * 4));
+        m_tif.reset(TIFFClientOpenExt("picture", "rm", &m_file, ReadProc, WriteProc, SeekProc, CloseProc,
+                                      SizeProc, nullptr, nullptr, options.get()));
+        if (!m_tif) {
+            Fail("cannot be opened");
+        }
+    }
+
+    ImageInfo ReadInfo()
+    {
+        ImageInfo info;
+        info.format = Format::Tiff;
+        std::uint32_t width = 0, height = 0;
+        TIFFGetField(m_tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(m_tif.get(), TIFFTAG_IMAGELENGTH, &height);
+        CheckSize("TIFF", width, height, m_limits);
+        info.width = width;
+        info.height = height;
+        std::uint16_t unit = RESUNIT_INCH;
+        float x = 0, y = 0;
+        TIFFGetField(m_tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
+        if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) &&
+            TIFFGetField(m_tif.get(), TIFFTAG_XRESOLUTION, &x) &&
+            TIFFGetField(m_tif.get(), TIFFTAG_YRESOLUTION, &y)) {
+            double factor = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+            info.dpiX = x * factor;
+            info.dpiY = y * factor;
+        }
+        info.dpiX = UsableDpi(info.dpiX);
+        info.dpiY = UsableDpi(info.dpiY);
+        return info;
+    }
+
+    void ReadPixels(Bitmap& bitmap)
+    {
+        // The library's packed pixels go straight into the bitmap and are
+        // reordered in place, so no second buffer of the picture's size exists.
+        auto* raster = reinterpret_cast<std::uint32_t*>(bitmap.pixels.data()); // written by libtiff only
+        if (!TIFFReadRGBAImageOriented(m_tif.get(), bitmap.width, bitmap.height, raster, ORIENTATION_TOPLEFT,
+                                       0)) {
+            Fail("pixels cannot be read");
+        }
+        const std::size_t count = static_cast<std::size_t>(bitmap.width) * bitmap.height;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t abgr = 0;
+            std::memcpy(&abgr, bitmap.pixels.data() + i * 4, 4);
+            bitmap.pixels[i * 4] = static_cast<std::byte>(TIFFGetB(abgr));
+            bitmap.pixels[i * 4 + 1] = static_cast<std::byte>(TIFFGetG(abgr));
+            bitmap.pixels[i * 4 + 2] = static_cast<std::byte>(TIFFGetR(abgr));
+            bitmap.pixels[i * 4 + 3] = static_cast<std::byte>(TIFFGetA(abgr));
+        }
+        bitmap.format = PixelFormat::Bgra8Premultiplied;
+    }
+
+  private:
+    [[noreturn]] void Fail(const char* what)
+    {
+        std::string reason = m_file.error.empty() ? what : std::string(what) + ": " + m_file.error;
+        if (m_file.error.find("Maximum memory allocation") != std::string::npos ||
+            m_file.error.find("exceeds the limit") != std::string::npos) {
+            throw ImagingError(WINCODEC_ERR_IMAGESIZEOUTOFRANGE, "TIFF picture: " + reason);
+        }
+        throw ImagingError(WINCODEC_ERR_BADIMAGE, "TIFF picture damaged: " + reason);
+    }
+
+    Limits m_limits;
+    MemoryFile m_file;
+    std::unique_ptr<TIFF, TiffCloser> m_tif;
+};
+
+} // namespace
+
+ImageInfo ProbeTiff(std::span<const std::byte> data, const Limits& limits)
+{
+    return TiffReader(data, limits).ReadInfo();
+}
+
+Bitmap DecodeTiff(std::span<const std::byte> data, const Limits& limits)
+{
+    TiffReader reader(data, limits);
+    Bitmap bitmap = AllocateBitmap(reader.ReadInfo());
+    reader.ReadPixels(bitmap);
+    return bitmap;
+}
+
+} // namespace Platform::Imaging::Detail
