@@ -54,12 +54,44 @@ ImageInfo Probe(std::span<const std::byte> data, const Limits& limits)
 Bitmap Decode(std::span<const std::byte> data, PixelFormat wanted, const Limits& limits)
 {
     Bitmap bitmap = Sniff(data, limits).decode(data, limits);
+    if (wanted == PixelFormat::Gray8) {
+        return ToGray8(bitmap);
+    }
     if (wanted == PixelFormat::Bgra8Premultiplied && bitmap.format != wanted) {
         Detail::Premultiply(bitmap);
     } else if (wanted == PixelFormat::Bgra8 && bitmap.format != wanted) {
         Detail::Unpremultiply(bitmap);
     }
     return bitmap;
+}
+
+Bitmap ToGray8(const Bitmap& source)
+{
+    if (source.format == PixelFormat::Gray8) {
+        return source;
+    }
+    Bitmap colour = source;
+    if (colour.format == PixelFormat::Bgra8) {
+        Detail::Premultiply(colour);
+    }
+    Bitmap grey;
+    grey.width = colour.width;
+    grey.height = colour.height;
+    grey.format = PixelFormat::Gray8;
+    grey.stride = colour.width;
+    grey.dpiX = colour.dpiX;
+    grey.dpiY = colour.dpiY;
+    grey.pixels.resize(grey.stride * grey.height);
+    for (std::uint32_t y = 0; y < colour.height; ++y) {
+        const std::byte* in = colour.pixels.data() + y * colour.stride;
+        std::byte* out = grey.pixels.data() + y * grey.stride;
+        for (std::uint32_t x = 0; x < colour.width; ++x, in += 4) {
+            unsigned b = static_cast<unsigned>(in[0]), g = static_cast<unsigned>(in[1]),
+                     r = static_cast<unsigned>(in[2]);
+            out[x] = static_cast<std::byte>((299 * r + 587 * g + 114 * b + 500) / 1000);
+        }
+    }
+    return grey;
 }
 
 } // namespace Platform::Imaging

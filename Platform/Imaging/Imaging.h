@@ -26,7 +26,8 @@ enum class Format
 enum class PixelFormat
 {
     Bgra8Premultiplied,
-    Bgra8
+    Bgra8,
+    Gray8 // one byte a pixel
 };
 
 // Error codes of the picture codecs.
@@ -79,5 +80,17 @@ Bitmap Decode(std::span<const std::byte> data, PixelFormat wanted, const Limits&
 // 8-bit RGB (RGBA when a pixel is not opaque) with the bitmap's resolution in
 // pHYs, so that a picture placed by its resolution keeps its size.
 std::vector<std::byte> EncodePng(const Bitmap& bitmap);
+
+struct TiffOptions
+{
+    bool gray = false;    // one 8-bit grey sample a pixel instead of colour
+    bool exifSrgb = true; // an EXIF directory saying the colours are sRGB
+};
+// One directory, Deflate-compressed, without any resolution: colour as RGBA
+// with associated alpha, or grey; written in memory.
+std::vector<std::byte> EncodeTiff(const Bitmap& bitmap, const TiffOptions& options);
+// Grey = (299 R + 587 G + 114 B + 500) / 1000 of the premultiplied values,
+// alpha dropped: a transparent pixel becomes black.
+Bitmap ToGray8(const Bitmap& bitmap);
 
 } // namespace Platform::Imaging

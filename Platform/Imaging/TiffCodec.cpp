@@ -175,3 +175,160 @@ Bitmap DecodeTiff(std::span<const std::byte> data, const Limits& limits)
 }
 
 } // namespace Platform::Imaging::Detail
+
+namespace Platform::Imaging {
+namespace {
+
+// A growable buffer libtiff writes into (and reads back when it links directories).
+struct GrowingFile
+{
+    std::vector<std::byte> data;
+    toff_t position = 0;
+    std::string error;
+};
+
+tsize_t GrowingRead(thandle_t handle, tdata_t buffer, tsize_t size)
+{
+    auto* file = static_cast<GrowingFile*>(handle);
+    if (size < 0 || file->position >= file->data.size()) {
+        return 0;
+    }
+    auto count = std::min<toff_t>(static_cast<toff_t>(size), file->data.size() - file->position);
+    std::memcpy(buffer, file->data.data() + file->position, count);
+    file->position += count;
+    return static_cast<tsize_t>(count);
+}
+
+tsize_t GrowingWrite(thandle_t handle, tdata_t buffer, tsize_t size)
+{
+    auto* file = static_cast<GrowingFile*>(handle);
+    if (size < 0) {
+        return -1;
+    }
+    const auto end = file->position + static_cast<toff_t>(size);
+    if (end > file->data.size()) {
+        file->data.resize(end);
+    }
+    std::memcpy(file->data.data() + file->position, buffer, static_cast<std::size_t>(size));
+    file->position = end;
+    return size;
+}
+
+toff_t GrowingSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<GrowingFile*>(handle);
+    toff_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->data.size() : 0;
+    file->position = base + offset;
+    return file->position;
+}
+
+int GrowingClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t GrowingSize(thandle_t handle)
+{
+    return static_cast<GrowingFile*>(handle)->data.size();
+}
+
+int OnWriteError(TIFF*, void* user, const char* module, const char* format, va_list arguments)
+{
+    auto* file = static_cast<GrowingFile*>(user);
+    if (file->error.empty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        file->error = std::string(module ? module : "libtiff") + ": " + text;
+    }
+    return 1;
+}
+
+} // namespace
+
+std::vector<std::byte> EncodeTiff(const Bitmap& source, const TiffOptions& options)
+{
+    Detail::CheckSize("TIFF", source.width, source.height, Limits{});
+    const bool sourceGrey = source.format == PixelFormat::Gray8;
+    if (source.stride < static_cast<std::size_t>(source.width) * (sourceGrey ? 1 : 4) ||
+        source.pixels.size() < source.stride * source.height) {
+        throw ImagingError(WINCODEC_ERR_BADIMAGE,
+                           "TIFF encoding: the bitmap holds fewer bytes than its size needs");
+    }
+    Bitmap bitmap = options.gray ? ToGray8(source) : source;
+    if (!options.gray && bitmap.format == PixelFormat::Gray8) {
+        throw ImagingError(WINCODEC_ERR_BADIMAGE, "TIFF encoding: a grey bitmap cannot be written as colour");
+    }
+    if (bitmap.format == PixelFormat::Bgra8) {
+        Detail::Premultiply(bitmap); // associated alpha
+    }
+    const int samples = options.gray ? 1 : 4;
+
+    GrowingFile file;
+    std::unique_ptr<TIFFOpenOptions, Detail::OptionsDeleter> openOptions(TIFFOpenOptionsAlloc());
+    TIFFOpenOptionsSetErrorHandlerExtR(openOptions.get(), OnWriteError, &file);
+    TIFFOpenOptionsSetWarningHandlerExtR(openOptions.get(), Detail::OnWarning, &file);
+    std::unique_ptr<TIFF, Detail::TiffCloser> tif(
+        TIFFClientOpenExt("page", "w", &file, GrowingRead, GrowingWrite, GrowingSeek, GrowingClose,
+                          GrowingSize, nullptr, nullptr, openOptions.get()));
+    auto fail = [&](const char* what) {
+        throw ImagingError(WINCODEC_ERR_BADIMAGE, std::string("TIFF encoding failed: ") + what +
+                                                      (file.error.empty() ? "" : ": " + file.error));
+    };
+    if (!tif) {
+        fail("libtiff cannot start");
+    }
+    toff_t exifOffset = 0;
+    if (options.exifSrgb) {
+        // The EXIF directory goes first; the image directory then points to it.
+        if (TIFFCreateEXIFDirectory(tif.get()) != 0 || !TIFFSetField(tif.get(), EXIFTAG_COLORSPACE, 1) ||
+            !TIFFWriteCustomDirectory(tif.get(), &exifOffset) || TIFFCreateDirectory(tif.get()) != 0) {
+            fail("EXIF directory");
+        }
+    }
+    TIFF* t = tif.get();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, bitmap.width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, bitmap.height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, options.gray ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    if (!options.gray) {
+        std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * samples;
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
+                 static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / rowBytes)));
+    if (options.exifSrgb) {
+        TIFFSetField(t, TIFFTAG_EXIFIFD, exifOffset);
+    }
+    std::vector<std::byte> row(rowBytes);
+    for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+        const std::byte* in = bitmap.pixels.data() + y * bitmap.stride;
+        if (options.gray) {
+            std::memcpy(row.data(), in, rowBytes);
+        } else {
+            for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+                row[x * 4] = in[x * 4 + 2];
+                row[x * 4 + 1] = in[x * 4 + 1];
+                row[x * 4 + 2] = in[x * 4];
+                row[x * 4 + 3] = in[x * 4 + 3];
+            }
+        }
+        if (TIFFWriteScanline(t, row.data(), y, 0) < 0) {
+            fail("pixels");
+        }
+    }
+    if (!TIFFWriteDirectory(t)) {
+        fail("image directory");
+    }
+    tif.reset();
+    if (!file.error.empty()) {
+        fail("closing");
+    }
+    return std::move(file.data);
+}
+
+} // namespace Platform::Imaging

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "Platform/Imaging/ImagingTestSupport.h"
@@ -218,6 +220,66 @@ TEST(Imaging, OversizedOrTruncatedTiffBmpAndGifAreRefused)
             EXPECT_EQ(error.Code(), row.code) << row.name << ": " << error.what();
         }
     }
+}
+
+struct TiffTags
+{
+    std::uint16_t samples = 0, compression = 0, photometric = 0, extra = 0, exifColourSpace = 0;
+    bool hasResolution = true;
+};
+
+TiffTags ReadTags(const std::vector<std::byte>& tiffBytes)
+{
+    char path[] = "/tmp/lumetra-tiff-XXXXXX";
+    int fd = mkstemp(path);
+    EXPECT_EQ(write(fd, tiffBytes.data(), tiffBytes.size()), static_cast<ssize_t>(tiffBytes.size()));
+    close(fd);
+    TiffTags tags;
+    TIFF* tif = TIFFOpen(path, "r");
+    EXPECT_TRUE(tif);
+    if (tif) {
+        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &tags.samples);
+        TIFFGetField(tif, TIFFTAG_COMPRESSION, &tags.compression);
+        TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &tags.photometric);
+        std::uint16_t count = 0;
+        std::uint16_t* extra = nullptr;
+        if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &extra) && count == 1) {
+            tags.extra = extra[0];
+        }
+        float resolution = 0;
+        tags.hasResolution = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &resolution) != 0;
+        toff_t exif = 0;
+        if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exif) && TIFFReadEXIFDirectory(tif, exif)) {
+            TIFFGetField(tif, EXIFTAG_COLORSPACE, &tags.exifColourSpace);
+        }
+        TIFFClose(tif);
+    }
+    std::remove(path);
+    return tags;
+}
+
+TEST(Imaging, EncodedTiffIsAssociatedAlphaDeflateWithoutResolutionAndSaysSrgb)
+{
+    Bitmap page = SolidBitmap(300, 40, 0x80FF0000, 150); // half-transparent red
+    auto colour = EncodeTiff(page, {});
+    TiffTags tags = ReadTags(colour);
+    EXPECT_EQ(tags.samples, 4);
+    EXPECT_EQ(tags.compression, COMPRESSION_ADOBE_DEFLATE);
+    EXPECT_EQ(tags.extra, EXTRASAMPLE_ASSOCALPHA);
+    EXPECT_FALSE(tags.hasResolution);
+    EXPECT_EQ(tags.exifColourSpace, 1);
+    Bitmap decoded = Decode(colour, PixelFormat::Bgra8Premultiplied);
+    EXPECT_EQ(decoded.width, 300u);
+    EXPECT_EQ(static_cast<int>(decoded.pixels[2]), 128);
+    EXPECT_EQ(static_cast<int>(decoded.pixels[3]), 128);
+
+    auto grey = EncodeTiff(page, {.gray = true});
+    tags = ReadTags(grey);
+    EXPECT_EQ(tags.samples, 1);
+    EXPECT_EQ(tags.photometric, PHOTOMETRIC_MINISBLACK);
+    Bitmap greyPixels = Decode(grey, PixelFormat::Gray8);
+    EXPECT_EQ(greyPixels.format, PixelFormat::Gray8);
+    EXPECT_EQ(static_cast<int>(greyPixels.pixels[0]), (299 * 128 + 500) / 1000); // 38
 }
 
 } // namespace
