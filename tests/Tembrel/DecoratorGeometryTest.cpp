@@ -195,4 +195,24 @@ TEST(DecoratorGeometry, OutlinedTextIsEightColouredRunsUnderAWhiteOne)
     EXPECT_EQ(white->GetColor().alpha, 255);
 }
 
+TEST(DecoratorGeometry, EmptyAndVeryLongTexts)
+{
+    // An empty header text has no subset: its slot stays empty and nothing is drawn.
+    HeaderFooterInfo empty = Line(0);
+    empty.text.clear();
+    EXPECT_FALSE(GetFontResource(TestFontContext(), empty, {}, {})[HeaderFooterSlot]);
+
+    // 10,000 characters: one glyph run each for the header, one run for the watermark.
+    HeaderFooterInfo longLine = Line(0);
+    longLine.text = std::u16string(10'000, u'w');
+    Drawn drawn = DrawHeader(longLine, 10);
+    EXPECT_EQ(drawn.canvas->GetVisuals().size(), 10'000u);
+    WaterMarkInfo longMark = Text(30, false, true);
+    longMark.text = std::u16string(10'000, u'W');
+    float width = 0;
+    auto canvas = DrawWatermark(longMark, &width);
+    EXPECT_EQ(canvas->GetVisuals().size(), 1u);
+    EXPECT_GT(width, 10'000.0f);
+}
+
 } // namespace

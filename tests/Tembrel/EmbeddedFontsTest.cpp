@@ -177,4 +177,29 @@ TEST(EmbeddedFonts, FontPartsAreNamedByFamilyAndTagAndMadeOncePerName)
     EXPECT_EQ(second->PartName().Str(), "/Resources/Fonts/KVX-Font-AC_DC%20100%25-WM.odttf");
 }
 
+// The two WenQuanYi families are faces of one collection file: the first-page
+// watermark's subset then also keeps the other watermark's characters.
+TEST(EmbeddedFonts, FamiliesOfOneFontFileGiveTheFirstPageSubsetBothTexts)
+{
+    auto context = TestFontContext();
+    const std::string regular = "WenQuanYi Micro Hei", mono = "WenQuanYi Micro Hei Mono";
+    auto slots = GetFontResource(context, {}, Watermark(u"\u4E00", regular), Watermark(u"\u4E8C", mono));
+    ASSERT_TRUE(slots[1] && slots[2]);
+    EXPECT_NE(slots[1], slots[2]);
+    EXPECT_TRUE(Holds(slots[2], u"\u4E8C\u4E00"));
+
+    slots = GetFontResource(context, Header(u"\u4E09", regular), Watermark(u"\u4E00", regular),
+                            Watermark(u"\u4E8C", mono));
+    ASSERT_TRUE(slots[0]);
+    EXPECT_EQ(slots[0], slots[1]);
+    EXPECT_TRUE(Holds(slots[0], u"\u4E09\u4E00"));
+    ASSERT_TRUE(slots[2]);
+    EXPECT_TRUE(Holds(slots[2], u"\u4E8C\u4E00"));
+
+    // Families of different files keep their own texts only.
+    slots = GetFontResource(context, {}, Watermark(u"A", "DejaVu Sans"), Watermark(u"B", "DejaVu Serif"));
+    EXPECT_TRUE(Holds(slots[2], u"B"));
+    EXPECT_FALSE(Holds(slots[2], u"A"));
+}
+
 } // namespace
