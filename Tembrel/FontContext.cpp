@@ -1,42 +1,27 @@
 #include "Tembrel/FontContext.h"
 
-#include <clocale>
-#include <cstdlib>
+#include "Platform/Resources/ResourceContext.h"
 
 namespace Tembrel {
-
-std::optional<std::string> LocaleNameFromPosix(std::string_view posix)
-{
-    constexpr std::size_t MaxLocaleName = 85;
-    auto end = posix.find_first_of(".@");
-    std::string_view base = posix.substr(0, end);
-    if (base.empty() || base == "C" || base == "POSIX") {
-        return std::string("en-US");
-    }
-    if (base.size() > MaxLocaleName) {
-        return std::nullopt;
-    }
-    std::string name(base);
-    for (char& c : name) {
-        if (c == '_') {
-            c = '-';
-        }
-    }
-    return name;
-}
 
 FontContext SystemFontContext()
 {
     FontContext context;
     context.catalog = Platform::Fonts::Catalog::System();
     context.userLocale = []() -> std::optional<std::string> {
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char* value = std::getenv(variable);
-            if (value && *value) {
-                return LocaleNameFromPosix(value);
-            }
+        // Windows keeps a locale name in at most 85 characters.
+        constexpr std::size_t MaxLocaleName = 85;
+        using Platform::Resources::ResourceContext;
+        const auto values = ResourceContext::GetForCurrentView().QualifierValues();
+        auto language = values.find(ResourceContext::LanguageQualifier);
+        if (language == values.end()) {
+            return std::string("en-US");
         }
-        return LocaleNameFromPosix("");
+        std::string first = language->second.substr(0, language->second.find(';'));
+        if (first.empty() || first.size() > MaxLocaleName) {
+            return std::nullopt;
+        }
+        return first;
     };
     return context;
 }

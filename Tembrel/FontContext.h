@@ -20,13 +20,8 @@ struct FontContext
     std::function<std::optional<std::string>()> userLocale;
 };
 
-// The system catalogue and the process's locale ("en-US" when the locale is
-// the portable "C" one or unset).
+// The system catalogue and the user's language as the app's resource context
+// gives it (its first tag); "en-US" when the environment names none.
 FontContext SystemFontContext();
-
-// The locale of a POSIX locale name: "ja_JP.UTF-8" gives "ja-JP"; "C",
-// "POSIX" and an empty name give "en-US"; a name longer than the 85
-// characters Windows allows cannot be read.
-std::optional<std::string> LocaleNameFromPosix(std::string_view posix);
 
 } // namespace Tembrel

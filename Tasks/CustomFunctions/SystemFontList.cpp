@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "Platform/Resources/ResourceContext.h"
 #include "Platform/Text/CultureCompare.h"
 #include "Platform/Text/FontCatalog.h"
+#include "Tasks/Shared/RegionToLanguage.h"
 
 namespace Tasks::CustomFunctions {
 namespace {
@@ -26,8 +28,24 @@ bool EndsWith(std::string_view text, std::string_view tail)
 
 } // namespace
 
-FontList GetFontLibrary(const Platform::Fonts::Catalog& catalog, std::string_view language)
+std::string RegionLanguage(std::string_view region)
 {
+    const auto& table = Tasks::Shared::RegionToLanguage().GetRegionToLanguage();
+    auto found = table.find(std::string(region));
+    return found != table.end() ? found->second : std::string("en-US");
+}
+
+std::string HomeRegion()
+{
+    using Platform::Resources::ResourceContext;
+    const auto values = ResourceContext::GetForCurrentView().QualifierValues();
+    auto region = values.find(ResourceContext::HomeRegionQualifier);
+    return region != values.end() ? region->second : std::string();
+}
+
+FontList GetFontLibrary(const Platform::Fonts::Catalog& catalog, std::string_view region)
+{
+    const std::string language = RegionLanguage(region);
     std::map<std::string, std::string, CultureLess> table;
     for (std::size_t i = 0; i < catalog.FamilyCount(); ++i) {
         const auto& names = catalog.FamilyAt(i).Names();
@@ -56,8 +74,7 @@ std::string GetFontFamilyName(const FontList& fonts, std::string_view shownName)
     return std::string(shownName);
 }
 
-std::string GetFontNameDefaultOption(const Platform::Fonts::Catalog& catalog, std::string_view region,
-                                     std::string_view language)
+std::string GetFontNameDefaultOption(const Platform::Fonts::Catalog& catalog, std::string_view region)
 {
     std::string_view wanted = OtherRegionDefaultFont;
     for (const auto& row : regionDefaultFontValue) {
@@ -65,7 +82,7 @@ std::string GetFontNameDefaultOption(const Platform::Fonts::Catalog& catalog, st
             wanted = row.localizedFamily;
         }
     }
-    for (const auto& [english, localized] : GetFontLibrary(catalog, language)) {
+    for (const auto& [english, localized] : GetFontLibrary(catalog, region)) {
         if (localized == wanted) {
             return english;
         }

@@ -38,10 +38,17 @@ inline constexpr std::array<RegionDefaultFont, 5> regionDefaultFontValue = {{
 }};
 inline constexpr std::string_view OtherRegionDefaultFont = "Arial";
 
-// Lists every family of the catalogue with its name in `language` (the home
-// region's language; "en-US" when the region has none), else its "en-us"
-// name, else its first; a family whose English name ends in ".tmp" is left out.
-FontList GetFontLibrary(const Platform::Fonts::Catalog& catalog, std::string_view language);
+// The language texts of the home region are shown in: the region's row of
+// the region table, "en-US" for a region the table does not hold.
+std::string RegionLanguage(std::string_view region);
+
+// The user's home region now ("" when the environment names none).
+std::string HomeRegion();
+
+// Lists every family of the catalogue with its name in the region's language,
+// else its "en-us" name, else its first; a family whose English name ends in
+// ".tmp" is left out.
+FontList GetFontLibrary(const Platform::Fonts::Catalog& catalog, std::string_view region);
 
 // The English name of the first entry whose localized name is `shownName`
 // (exact comparison); `shownName` itself when none is.
@@ -49,7 +56,6 @@ std::string GetFontFamilyName(const FontList& fonts, std::string_view shownName)
 
 // The English name of the region's default font, listed in the region's
 // language; "Arial" when no installed family carries that localized name.
-std::string GetFontNameDefaultOption(const Platform::Fonts::Catalog& catalog, std::string_view region,
-                                     std::string_view language);
+std::string GetFontNameDefaultOption(const Platform::Fonts::Catalog& catalog, std::string_view region);
 
 } // namespace Tasks::CustomFunctions
