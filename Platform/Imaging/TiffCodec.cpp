@@ -281,8 +281,13 @@ std::vector<std::byte> EncodeTiff(const Bitmap& source, const TiffOptions& optio
     if (options.exifSrgb) {
         // The EXIF directory goes first; the image directory then points to it.
         if (TIFFCreateEXIFDirectory(tif.get()) != 0 || !TIFFSetField(tif.get(), EXIFTAG_COLORSPACE, 1) ||
-            !TIFFWriteCustomDirectory(tif.get(), &exifOffset) || TIFFCreateDirectory(tif.get()) != 0) {
+            !TIFFWriteCustomDirectory(tif.get(), &exifOffset)) {
             fail("EXIF directory");
+        }
+        // Writing a custom directory leaves its fields allocated.
+        TIFFFreeDirectory(tif.get());
+        if (TIFFCreateDirectory(tif.get()) != 0) {
+            fail("image directory");
         }
     }
     TIFF* t = tif.get();
