@@ -12,9 +12,12 @@
 namespace Platform::Imaging::Detail {
 namespace {
 
+// The bytes libtiff reads, and for writing the buffer it grows (and reads
+// back when it links directories); the first error message of the library.
 struct MemoryFile
 {
     std::span<const std::byte> data;
+    std::vector<std::byte>* output = nullptr; // null: read only
     toff_t position = 0;
     std::string error;
 };
@@ -31,9 +34,20 @@ tsize_t ReadProc(thandle_t handle, tdata_t buffer, tsize_t size)
     return static_cast<tsize_t>(count);
 }
 
-tsize_t WriteProc(thandle_t, tdata_t, tsize_t)
+tsize_t WriteProc(thandle_t handle, tdata_t buffer, tsize_t size)
 {
-    return -1;
+    auto* file = static_cast<MemoryFile*>(handle);
+    if (!file->output || size < 0) {
+        return -1;
+    }
+    const auto end = file->position + static_cast<toff_t>(size);
+    if (end > file->output->size()) {
+        file->output->resize(end);
+    }
+    std::memcpy(file->output->data() + file->position, buffer, static_cast<std::size_t>(size));
+    file->data = *file->output;
+    file->position = end;
+    return size;
 }
 
 toff_t SeekProc(thandle_t handle, toff_t offset, int whence)
@@ -177,73 +191,6 @@ Bitmap DecodeTiff(std::span<const std::byte> data, const Limits& limits)
 } // namespace Platform::Imaging::Detail
 
 namespace Platform::Imaging {
-namespace {
-
-// A growable buffer libtiff writes into (and reads back when it links directories).
-struct GrowingFile
-{
-    std::vector<std::byte> data;
-    toff_t position = 0;
-    std::string error;
-};
-
-tsize_t GrowingRead(thandle_t handle, tdata_t buffer, tsize_t size)
-{
-    auto* file = static_cast<GrowingFile*>(handle);
-    if (size < 0 || file->position >= file->data.size()) {
-        return 0;
-    }
-    auto count = std::min<toff_t>(static_cast<toff_t>(size), file->data.size() - file->position);
-    std::memcpy(buffer, file->data.data() + file->position, count);
-    file->position += count;
-    return static_cast<tsize_t>(count);
-}
-
-tsize_t GrowingWrite(thandle_t handle, tdata_t buffer, tsize_t size)
-{
-    auto* file = static_cast<GrowingFile*>(handle);
-    if (size < 0) {
-        return -1;
-    }
-    const auto end = file->position + static_cast<toff_t>(size);
-    if (end > file->data.size()) {
-        file->data.resize(end);
-    }
-    std::memcpy(file->data.data() + file->position, buffer, static_cast<std::size_t>(size));
-    file->position = end;
-    return size;
-}
-
-toff_t GrowingSeek(thandle_t handle, toff_t offset, int whence)
-{
-    auto* file = static_cast<GrowingFile*>(handle);
-    toff_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->data.size() : 0;
-    file->position = base + offset;
-    return file->position;
-}
-
-int GrowingClose(thandle_t)
-{
-    return 0;
-}
-
-toff_t GrowingSize(thandle_t handle)
-{
-    return static_cast<GrowingFile*>(handle)->data.size();
-}
-
-int OnWriteError(TIFF*, void* user, const char* module, const char* format, va_list arguments)
-{
-    auto* file = static_cast<GrowingFile*>(user);
-    if (file->error.empty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, arguments);
-        file->error = std::string(module ? module : "libtiff") + ": " + text;
-    }
-    return 1;
-}
-
-} // namespace
 
 std::vector<std::byte> EncodeTiff(const Bitmap& source, const TiffOptions& options)
 {
@@ -263,13 +210,15 @@ std::vector<std::byte> EncodeTiff(const Bitmap& source, const TiffOptions& optio
     }
     const int samples = options.gray ? 1 : 4;
 
-    GrowingFile file;
+    std::vector<std::byte> output;
+    Detail::MemoryFile file;
+    file.output = &output;
     std::unique_ptr<TIFFOpenOptions, Detail::OptionsDeleter> openOptions(TIFFOpenOptionsAlloc());
-    TIFFOpenOptionsSetErrorHandlerExtR(openOptions.get(), OnWriteError, &file);
+    TIFFOpenOptionsSetErrorHandlerExtR(openOptions.get(), Detail::OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(openOptions.get(), Detail::OnWarning, &file);
     std::unique_ptr<TIFF, Detail::TiffCloser> tif(
-        TIFFClientOpenExt("page", "w", &file, GrowingRead, GrowingWrite, GrowingSeek, GrowingClose,
-                          GrowingSize, nullptr, nullptr, openOptions.get()));
+        TIFFClientOpenExt("page", "w", &file, Detail::ReadProc, Detail::WriteProc, Detail::SeekProc,
+                          Detail::CloseProc, Detail::SizeProc, nullptr, nullptr, openOptions.get()));
     auto fail = [&](const char* what) {
         throw ImagingError(WINCODEC_ERR_BADIMAGE, std::string("TIFF encoding failed: ") + what +
                                                       (file.error.empty() ? "" : ": " + file.error));
@@ -333,7 +282,7 @@ std::vector<std::byte> EncodeTiff(const Bitmap& source, const TiffOptions& optio
     if (!file.error.empty()) {
         fail("closing");
     }
-    return std::move(file.data);
+    return output;
 }
 
 } // namespace Platform::Imaging

@@ -45,6 +45,19 @@ std::vector<std::byte> PngClaiming(std::uint32_t width, std::uint32_t height)
     return png;
 }
 
+// Decoding fails with the code, and the message holds the text.
+void ExpectRefused(const char* name, const std::vector<std::byte>& data, std::int32_t code,
+                   const char* text = "")
+{
+    try {
+        Decode(data, PixelFormat::Bgra8);
+        ADD_FAILURE() << name << ": decoded";
+    } catch (const ImagingError& error) {
+        EXPECT_EQ(error.Code(), code) << name << ": " << error.what();
+        EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << name << ": " << error.what();
+    }
+}
+
 TEST(Imaging, ResolutionsComeFromTheFileOr96)
 {
     struct Row
@@ -111,14 +124,7 @@ TEST(Imaging, BadInputIsAClearErrorBeforeAnyPixelBuffer)
          WINCODEC_ERR_BADIMAGE, "JPEG picture damaged"},
     };
     for (const auto& row : rows) {
-        try {
-            Decode(row.data, PixelFormat::Bgra8);
-            ADD_FAILURE() << row.name << ": decoded";
-        } catch (const ImagingError& error) {
-            EXPECT_EQ(error.Code(), row.code) << row.name << ": " << error.what();
-            EXPECT_NE(std::string(error.what()).find(row.text), std::string::npos)
-                << row.name << ": " << error.what();
-        }
+        ExpectRefused(row.name, row.data, row.code, row.text);
     }
 }
 
@@ -213,12 +219,7 @@ TEST(Imaging, OversizedOrTruncatedTiffBmpAndGifAreRefused)
         {"truncated TIFF", shortTiff, WINCODEC_ERR_BADIMAGE},
     };
     for (const auto& row : rows) {
-        try {
-            Decode(row.data, PixelFormat::Bgra8);
-            ADD_FAILURE() << row.name << ": decoded";
-        } catch (const ImagingError& error) {
-            EXPECT_EQ(error.Code(), row.code) << row.name << ": " << error.what();
-        }
+        ExpectRefused(row.name, row.data, row.code);
     }
 }
 
