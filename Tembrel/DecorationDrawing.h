@@ -88,6 +88,10 @@ template <class Step> HResult Guarded(const char* function, Step&& step)
     } catch (const std::bad_alloc&) {
         Platform::PlatformLog(function, "out of memory");
         return Platform::Xps::Codes::E_OUTOFMEMORY_;
+    } catch (const std::exception& error) {
+        // Nothing leaves the engine as an exception.
+        Platform::PlatformLog(function, error.what());
+        return Platform::Xps::Codes::E_FAIL_;
     }
 }
 
