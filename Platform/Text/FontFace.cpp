@@ -35,10 +35,32 @@ struct SubsetInputDeleter
 using BlobPtr = std::unique_ptr<hb_blob_t, BlobDeleter>;
 using HbFacePtr = std::unique_ptr<hb_face_t, HbFaceDeleter>;
 
-std::string FreeTypeReason(FT_Error error)
+// FreeType's own message table, built from its error list as its
+// documentation shows (the library keeps the texts only when built with them).
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST                                                                                    \
+    {                                                                                                        \
+        0, nullptr                                                                                           \
+    }                                                                                                        \
+    }                                                                                                        \
+    ;
+const struct
 {
-    const char* text = FT_Error_String(error);
-    return text ? text : "FreeType error " + std::to_string(error);
+    int code;
+    const char* message;
+} FreeTypeErrors[] =
+#include FT_ERRORS_H
+
+    std::string FreeTypeReason(FT_Error error)
+{
+    for (const auto& entry : FreeTypeErrors) {
+        if (entry.message && entry.code == error) {
+            return entry.message;
+        }
+    }
+    return "FreeType error " + std::to_string(error);
 }
 
 // Faces of a variable font's named instances carry the instance in the high

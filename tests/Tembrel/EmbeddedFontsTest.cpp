@@ -6,6 +6,7 @@
 #include "Platform/Xps/XpsFactory.h"
 #include "Tembrel/DecorationTestSupport.h"
 #include "Tembrel/EmbeddedFonts.h"
+#include "Tembrel/XpsPageHeaderFooter.h"
 
 namespace {
 
@@ -200,6 +201,28 @@ TEST(EmbeddedFonts, FamiliesOfOneFontFileGiveTheFirstPageSubsetBothTexts)
     slots = GetFontResource(context, {}, Watermark(u"A", "DejaVu Sans"), Watermark(u"B", "DejaVu Serif"));
     EXPECT_TRUE(Holds(slots[2], u"B"));
     EXPECT_FALSE(Holds(slots[2], u"A"));
+}
+
+// A listed family whose file FreeType refuses (changed after the listing):
+// no valid font, no subset, a failed measure, each with a clear result.
+TEST(EmbeddedFonts, AFontFileFreeTypeRefusesGivesNoFontAndNoSubset)
+{
+    Lumetra::Testing::TemporaryFolder folder;
+    auto broken = folder / "Broken.ttf";
+    Lumetra::Testing::WriteFile(broken, std::string("\x00\x01\x00\x00\x00\x09", 6) + std::string(64, '\xEE'));
+    Platform::Fonts::FaceEntry face;
+    face.file.path = broken;
+    std::vector<Platform::Fonts::Family> families;
+    families.emplace_back(Platform::Fonts::LocalizedNames(
+                              std::vector<Platform::Fonts::LocalizedNames::Entry>{{"en", "Broken Sans"}}),
+                          std::vector<Platform::Fonts::FaceEntry>{face});
+    Tembrel::FontContext context{std::make_shared<const Platform::Fonts::Catalog>(std::move(families)),
+                                 [] { return std::optional<std::string>("en-US"); }};
+
+    EXPECT_EQ(IsValidFont(context, "Broken Sans", u"abc"), Codes::E_INVALIDARG_);
+    EXPECT_FALSE(GetFontResource(context, Header(u"abc", "Broken Sans"), {}, {})[0]);
+    XpsPageHeaderFooter drawer(context);
+    EXPECT_EQ(drawer.Measure(Header(u"abc", "Broken Sans")), Codes::E_FAIL_);
 }
 
 } // namespace
