@@ -37,21 +37,18 @@ using HbFacePtr = std::unique_ptr<hb_face_t, HbFaceDeleter>;
 
 // FreeType's own message table, built from its error list as its
 // documentation shows (the library keeps the texts only when built with them).
+// clang-format off
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {e, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST                                                                                    \
-    {                                                                                                        \
-        0, nullptr                                                                                           \
-    }                                                                                                        \
-    }                                                                                                        \
-    ;
+#define FT_ERROR_END_LIST {0, nullptr}};
 const struct
 {
     int code;
     const char* message;
 } FreeTypeErrors[] =
 #include FT_ERRORS_H
+    // clang-format on
 
     std::string FreeTypeReason(FT_Error error)
 {
