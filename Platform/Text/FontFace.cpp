@@ -41,16 +41,17 @@ using HbFacePtr = std::unique_ptr<hb_face_t, HbFaceDeleter>;
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {e, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}};
+#define FT_ERROR_END_LIST {0, nullptr}}
 const struct
 {
     int code;
     const char* message;
 } FreeTypeErrors[] =
 #include FT_ERRORS_H
-    // clang-format on
+;
+// clang-format on
 
-    std::string FreeTypeReason(FT_Error error)
+std::string FreeTypeReason(FT_Error error)
 {
     for (const auto& entry : FreeTypeErrors) {
         if (entry.message && entry.code == error) {
