@@ -78,35 +78,35 @@ HResult PrepareFont(const FontContext& context, const std::string& family, std::
     return Codes::S_OK_;
 }
 
-void AddGlyphRun(const Xps::Factory& factory, const GlyphRunSpec& spec,
+void AddGlyphRun(const Xps::Factory& factory, const GlyphRunParameters& parameters,
                  const std::shared_ptr<Xps::FontResource>& font, Xps::Collection<Xps::Visual>& target)
 {
-    auto brush = factory.CreateSolidColorBrush(Xps::Color::FromArgb(spec.color));
+    auto brush = factory.CreateSolidColorBrush(Xps::Color::FromArgb(parameters.color));
     auto glyphs = factory.CreateGlyphs(font);
     glyphs->SetFontFaceIndex(0);
-    glyphs->SetFontRenderingEmSize(spec.emSize);
+    glyphs->SetFontRenderingEmSize(parameters.emSize);
     glyphs->SetFillBrushLocal(brush);
-    glyphs->SetStyleSimulations(SimulationsOf(spec.fontStyle));
-    glyphs->SetOpacity(spec.opacity);
-    if (!spec.turned) {
-        glyphs->SetOrigin(spec.position);
+    glyphs->SetStyleSimulations(SimulationsOf(parameters.fontStyle));
+    glyphs->SetOpacity(parameters.opacity);
+    if (!parameters.turned) {
+        glyphs->SetOrigin(parameters.position);
     } else {
-        const auto& m = spec.metrics;
+        const auto& m = parameters.metrics;
         const double middle =
-            (static_cast<double>(m.ascent) - m.descent) / 2.0 * spec.emSize / m.designUnitsPerEm;
-        glyphs->SetOrigin({static_cast<float>(-spec.textWidth / 2.0 + spec.offset.x),
-                           static_cast<float>(middle + spec.offset.y)});
-        const double radians = spec.angle * std::numbers::pi / 180.0;
+            (static_cast<double>(m.ascent) - m.descent) / 2.0 * parameters.emSize / m.designUnitsPerEm;
+        glyphs->SetOrigin({static_cast<float>(-parameters.textWidth / 2.0 + parameters.offset.x),
+                           static_cast<float>(middle + parameters.offset.y)});
+        const double radians = parameters.angle * std::numbers::pi / 180.0;
         const float c = Snapped(std::cos(radians));
         const float s = Snapped(std::sin(radians));
         glyphs->SetTransformLocal(
-            factory.CreateMatrixTransform({c, -s, s, c, spec.position.x, spec.position.y}));
+            factory.CreateMatrixTransform({c, -s, s, c, parameters.position.x, parameters.position.y}));
     }
     auto editor = glyphs->GetGlyphsEditor();
-    editor.SetUnicodeString(spec.text);
-    if (spec.glyphIndex != 0) {
+    editor.SetUnicodeString(parameters.text);
+    if (parameters.glyphIndex != 0) {
         Xps::GlyphIndex index;
-        index.index = spec.glyphIndex;
+        index.index = parameters.glyphIndex;
         index.advanceWidth = -1.0f;
         Xps::GlyphMapping mapping;
         mapping.unicodeStart = 0;

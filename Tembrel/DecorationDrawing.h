@@ -41,7 +41,7 @@ struct PreparedFont
 HResult PrepareFont(const FontContext& context, const std::string& family, std::uint8_t fontStyle,
                     const std::u16string* text, PreparedFont& prepared);
 
-struct GlyphRunSpec
+struct GlyphRunParameters
 {
     std::u16string text;
     float emSize = 0;
@@ -57,7 +57,7 @@ struct GlyphRunSpec
     Platform::Fonts::FaceMetrics metrics; // turned runs
 };
 
-void AddGlyphRun(const Platform::Xps::Factory& factory, const GlyphRunSpec& spec,
+void AddGlyphRun(const Platform::Xps::Factory& factory, const GlyphRunParameters& parameters,
                  const std::shared_ptr<Platform::Xps::FontResource>& font,
                  Platform::Xps::Collection<Platform::Xps::Visual>& target);
 

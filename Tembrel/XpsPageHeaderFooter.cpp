@@ -128,7 +128,7 @@ Xps::HResult XpsPageHeaderFooter::Draw(const HeaderFooterInfo& info, Xps::Size p
         }
         auto characters = Characters(info.text);
         for (std::size_t i = 0; i < characters.size() && i < m_widths.size(); ++i) {
-            GlyphRunSpec run;
+            GlyphRunParameters run;
             run.text = characters[i];
             run.emSize = emSize;
             run.fontStyle = info.fontStyle;

@@ -85,7 +85,7 @@ Xps::HResult XpsPageWatermarker::Draw(const WaterMarkInfo& info, Xps::Size pageS
         const float cy = info.originY / 200.0f * pageSize.height;
 
         if (info.isText) {
-            GlyphRunSpec run;
+            GlyphRunParameters run;
             run.text = info.text;
             run.emSize = EmSizeOf(info.fontSize);
             run.fontStyle = info.fontStyle;

@@ -231,7 +231,7 @@ TEST(DecorationRender, TheSubsetRendersLikeTheWholeFont)
         auto font = factory.CreateFontResource(bytes, Xps::FontEmbedding::Normal,
                                                Xps::PartUri::Parse("/Resources/Fonts/font.odttf"));
         auto page = BlankPage(factory, {300, 120});
-        GlyphRunSpec run;
+        GlyphRunParameters run;
         run.emSize = 40;
         run.color = 0xFF000000;
         run.text = u"H\u00E9 ";
