@@ -24,46 +24,40 @@
 
 namespace Tembrel {
 
-enum class TwoSidedBookletOption : std::int32_t
-{
+enum class TwoSidedBookletOption : std::int32_t {
     None = 0,
     TwoSided = 1,
     Booklet = 2,
 };
 
-enum class TwoSidedType : std::int32_t
-{
+enum class TwoSidedType : std::int32_t {
     LongEdge_LeftOrTop = 0,
     LongEdge_RightOrBottom = 1,
     ShortEdge_LeftOrTop = 2,
     ShortEdge_RightOrBottom = 3,
 };
 
-enum class NUpPageOrder : std::int32_t
-{
+enum class NUpPageOrder : std::int32_t {
     RightThenDown = 0,
     DownThenRight = 1,
     LeftThenDown = 2,
     DownThenLeft = 3,
 };
 
-enum class NUpBorderLine : std::int32_t
-{
+enum class NUpBorderLine : std::int32_t {
     None = 0,
     SolidLine = 1,
     BreakLine = 2,
 };
 
-enum class ScalingOptionType : std::int32_t
-{
+enum class ScalingOptionType : std::int32_t {
     None = 0,
     FitToPaper = 1,
     CustomSquare = 2,
 };
 
 // Bit 2 means bottom; the low two bits give left 0, centre 1, right 2 (there is no 3).
-enum class HeaderFooterPosition : std::int32_t
-{
+enum class HeaderFooterPosition : std::int32_t {
     TopLeft = 0,
     TopCenter = 1,
     TopRight = 2,
@@ -73,16 +67,14 @@ enum class HeaderFooterPosition : std::int32_t
 };
 
 // Bit 0 italic, bit 1 bold. The name is spelled this way in every deliverable.
-enum class FontSytle : std::int32_t
-{
+enum class FontSytle : std::int32_t {
     Regular = 0,
     Italic = 1,
     Bold = 2,
     ItalicAndBold = 3,
 };
 
-enum class WaterMarkType : std::int32_t
-{
+enum class WaterMarkType : std::int32_t {
     None = 0,
     Text = 1,
     Image = 2,
@@ -97,14 +89,14 @@ struct BookletSettings
     // Sheets per sub-booklet (sub-booklets of divideCount x 4 pages); 0 makes the
     // whole document one booklet. Held in 8 bits: above 255 is not supported.
     std::uint32_t divideCount = 0;
-    std::uint32_t offset = 0; // binding offset (gutter), micrometres
+    std::uint32_t offset = 0;  // binding offset (gutter), micrometres
 };
 
 // Binding offset of two-sided printing; read only when twoSidedBookletOption is TwoSided.
 struct TwoSidedSettings
 {
     TwoSidedType twoSidedType = TwoSidedType::LongEdge_LeftOrTop;
-    std::uint32_t offset = 0; // micrometres; 0 means no offset whatever the binding
+    std::uint32_t offset = 0;  // micrometres; 0 means no offset whatever the binding
 };
 
 // All four in one unit; only their ratios matter. FitToPaper takes effect only
@@ -152,14 +144,14 @@ struct TextFontInfo
     // by the default family of the user's locale.
     std::string fontFamily;
     FontSytle fontStyle = FontSytle::Regular;
-    std::uint16_t fontSize = 0;  // points
-    std::uint32_t fontColor = 0; // ARGB
+    std::uint16_t fontSize = 0;   // points
+    std::uint32_t fontColor = 0;  // ARGB
 };
 
 struct HeaderFooterSettings
 {
     bool isHeaderFooter = false;
-    std::uint32_t backgroundColor = 0; // ARGB box behind the text; painted only when alpha is not 0
+    std::uint32_t backgroundColor = 0;  // ARGB box behind the text; painted only when alpha is not 0
     HeaderFooterPosition position = HeaderFooterPosition::TopLeft;
     TextFontInfo textInfo;
 };
@@ -170,8 +162,8 @@ struct WaterMarkImage
     std::string imageFile;
     double dpiX = 0;
     double dpiY = 0;
-    std::uint32_t width = 0;  // pixels
-    std::uint32_t height = 0; // pixels
+    std::uint32_t width = 0;   // pixels
+    std::uint32_t height = 0;  // pixels
     // Printed size in percent of the natural size (pixels x 96 / resolution).
     std::uint16_t scalingRate = 0;
     // 0 … 100: the opacity is (100 - transparency) / 100, halved when
@@ -186,13 +178,13 @@ struct WaterMarkSettings
     // lies over the page content).
     bool isBringToFront = false;
     bool isInOutlineText = false;
-    std::uint8_t originX = 0; // centre at originX / 200 of the page width (100 is the middle)
-    std::uint8_t originY = 0; // centre at originY / 200 of the page height
+    std::uint8_t originX = 0;  // centre at originX / 200 of the page width (100 is the middle)
+    std::uint8_t originY = 0;  // centre at originY / 200 of the page height
     // Degrees; positive turns the text anticlockwise as seen on the page.
     std::int16_t angle = 0;
     WaterMarkType type = WaterMarkType::None;
-    TextFontInfo textSettings;    // read when type is Text
-    WaterMarkImage imageSettings; // read when type is Image
+    TextFontInfo textSettings;     // read when type is Text
+    WaterMarkImage imageSettings;  // read when type is Image
 };
 
 // Hundredths of a millimetre.
@@ -206,7 +198,7 @@ struct Margin
 
 struct SpecialOptions
 {
-    std::uint32_t backgroundColor = 0; // ARGB beneath every output page; 0 means none
+    std::uint32_t backgroundColor = 0;  // ARGB beneath every output page; 0 means none
 };
 
 // Every page-editing setting of a job.
@@ -219,8 +211,8 @@ struct XpsEditOption
     NUpSettings nUpSettings;
     PosterSettings posterSettings;
     HeaderFooterSettings headerFooter;
-    WaterMarkSettings waterMark;        // every page (but the first when waterMark1stPage is on)
-    WaterMarkSettings waterMark1stPage; // the first page of the job
+    WaterMarkSettings waterMark;         // every page (but the first when waterMark1stPage is on)
+    WaterMarkSettings waterMark1stPage;  // the first page of the job
     Margin margin;
     bool isMirrorPrint = false;
     bool isReversePrint = false;
@@ -230,4 +222,4 @@ struct XpsEditOption
     SpecialOptions specialOptions;
 };
 
-} // namespace Tembrel
+}  // namespace Tembrel
