@@ -120,21 +120,6 @@ void AddGlyphRun(const Xps::Factory& factory, const GlyphRunParameters& paramete
     target.Append(glyphs);
 }
 
-std::shared_ptr<Xps::Path> RectanglePath(const Xps::Factory& factory, Xps::Rect r)
-{
-    auto figure = factory.CreateGeometryFigure({r.x, r.y});
-    figure->SetSegments({Xps::SegmentType::Line, Xps::SegmentType::Line, Xps::SegmentType::Line},
-                        {r.x, r.y + r.height, r.x + r.width, r.y + r.height, r.x + r.width, r.y},
-                        {true, true, true});
-    figure->SetIsClosed(true);
-    figure->SetIsFilled(true);
-    auto geometry = factory.CreateGeometry();
-    geometry->GetFigures().Append(figure);
-    auto path = factory.CreatePath();
-    path->SetGeometryLocal(geometry);
-    return path;
-}
-
 HResult GetImageResource(const Xps::Factory& factory, const std::string& path, ImageResourceMap& map,
                          std::shared_ptr<Xps::ImageResource>& resource)
 {

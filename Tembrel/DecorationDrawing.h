@@ -61,12 +61,8 @@ void AddGlyphRun(const Platform::Xps::Factory& factory, const GlyphRunParameters
                  const std::shared_ptr<Platform::Xps::FontResource>& font,
                  Platform::Xps::Collection<Platform::Xps::Visual>& target);
 
-// A path over (x, y, w, h): one closed, filled figure of three stroked lines.
-std::shared_ptr<Platform::Xps::Path> RectanglePath(const Platform::Xps::Factory& factory,
-                                                   Platform::Xps::Rect rect);
-
 // Picture path to its image resource: one resource per file per document.
-using ImageResourceMap = std::map<std::string, std::shared_ptr<Platform::Xps::ImageResource>>;
+using ImageResourceMap = MatrixTransfer::ImageResourceMap;
 
 // The picture's PNG resource, made on first use: E_INVALIDARG for an empty
 // path; the picture codec's error for a file that is not a PNG picture within

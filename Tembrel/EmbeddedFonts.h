@@ -13,8 +13,8 @@
 
 #include "Platform/Xps/XpsError.h"
 #include "Platform/Xps/XpsIo.h"
-#include "Tembrel/DecorationRecords.h"
 #include "Tembrel/FontContext.h"
+#include "Tembrel/MatrixTransfer.h"
 
 namespace Platform::Xps {
 class Factory;
@@ -38,7 +38,7 @@ inline constexpr std::size_t WatermarkSlot = 1;
 inline constexpr std::size_t FirstPageWatermarkSlot = 2;
 
 // Part name to font resource: one resource per part name per document.
-using FontResourceMap = std::map<std::string, std::shared_ptr<Platform::Xps::FontResource>>;
+using FontResourceMap = MatrixTransfer::FontResourceMap;
 
 // The subsets of one document; never fails (a failed subset leaves its slot null).
 FontStreams GetFontResource(const FontContext& context, const HeaderFooterInfo& headerFooter,

@@ -4,6 +4,7 @@
 
 #include "Platform/Xps/XpsFactory.h"
 #include "Tembrel/DecorationDrawing.h"
+#include "Tembrel/SheetMarks.h"
 
 namespace Tembrel {
 namespace {
@@ -121,7 +122,7 @@ Xps::HResult XpsPageHeaderFooter::Draw(const HeaderFooterInfo& info, Xps::Size p
             break;
         }
         if (!m_widths.empty() && info.backgroundColor > 0x00FFFFFFu) {
-            auto box = RectanglePath(*m_factory, {x, y - ascent, textWidth, ascent + descent});
+            auto box = CreateRectanglePath(*m_factory, {x, y - ascent, textWidth, ascent + descent});
             box->SetFillBrushLocal(
                 m_factory->CreateSolidColorBrush(Xps::Color::FromArgb(info.backgroundColor)));
             target.Append(box);

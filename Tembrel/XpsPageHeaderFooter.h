@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/Text/FontCatalog.h"
-#include "Tembrel/DecorationRecords.h"
+#include "Tembrel/MatrixTransfer.h"
 #include "Tembrel/FontContext.h"
 #include "Tembrel/XpsPageAddtionalBase.h"
 

@@ -4,6 +4,7 @@
 
 #include "Platform/Xps/XpsFactory.h"
 #include "Tembrel/DecorationDrawing.h"
+#include "Tembrel/SheetMarks.h"
 
 namespace Tembrel {
 namespace {
@@ -120,7 +121,7 @@ Xps::HResult XpsPageWatermarker::Draw(const WaterMarkInfo& info, Xps::Size pageS
             const Xps::Rect viewbox{0, 0, static_cast<float>(info.width * 96.0 / info.dpiX),
                                     static_cast<float>(info.height * 96.0 / info.dpiY)};
             auto brush = m_factory->CreateImageBrush(image, viewbox, viewport);
-            auto path = RectanglePath(*m_factory, viewport);
+            auto path = CreateRectanglePath(*m_factory, viewport);
             brush->SetOpacity(static_cast<float>(info.opacityPercent * (info.bringToFront ? 0.01 : 0.005)));
             path->SetFillBrushLocal(brush);
             target.Append(path);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Platform/Text/FontCatalog.h"
-#include "Tembrel/DecorationRecords.h"
+#include "Tembrel/MatrixTransfer.h"
 #include "Tembrel/FontContext.h"
 #include "Tembrel/XpsPageAddtionalBase.h"
 
