@@ -40,20 +40,43 @@ inline double UsableDpi(double dpi)
     return (std::isfinite(dpi) && dpi > 0) ? dpi : 96.0;
 }
 
+// Changes the colour channels of every BGRA pixel that is not opaque:
+// channel = change(channel, alpha).
+template <class Change> void ChangeTranslucentPixels(Bitmap& bitmap, Change change)
+{
+    for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+        std::byte* pixel = bitmap.pixels.data() + y * bitmap.stride;
+        for (std::uint32_t x = 0; x < bitmap.width; ++x, pixel += 4) {
+            const auto alpha = static_cast<unsigned>(pixel[3]);
+            if (alpha == 255) {
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                pixel[c] = static_cast<std::byte>(change(static_cast<unsigned>(pixel[c]), alpha));
+            }
+        }
+    }
+}
+
+// The straight-alpha value of a premultiplied channel, rounded to nearest.
+inline unsigned UnpremultipliedValue(unsigned value, unsigned alpha)
+{
+    return alpha == 0 ? 0u : std::min(255u, (value * 255 + alpha / 2) / alpha);
+}
+
 // BGRA rows with straight alpha to premultiplied, in place.
 inline void Premultiply(Bitmap& bitmap)
 {
-    for (std::size_t i = 0; i + 3 < bitmap.pixels.size(); i += 4) {
-        auto alpha = static_cast<unsigned>(bitmap.pixels[i + 3]);
-        if (alpha == 255) {
-            continue;
-        }
-        for (int c = 0; c < 3; ++c) {
-            auto value = static_cast<unsigned>(bitmap.pixels[i + c]);
-            bitmap.pixels[i + c] = static_cast<std::byte>((value * alpha + 127) / 255);
-        }
-    }
+    ChangeTranslucentPixels(bitmap,
+                            [](unsigned value, unsigned alpha) { return (value * alpha + 127) / 255; });
     bitmap.format = PixelFormat::Bgra8Premultiplied;
+}
+
+// Premultiplied BGRA back to straight alpha, in place.
+inline void Unpremultiply(Bitmap& bitmap)
+{
+    ChangeTranslucentPixels(bitmap, UnpremultipliedValue);
+    bitmap.format = PixelFormat::Bgra8;
 }
 
 // An empty straight-alpha BGRA bitmap of the picture's size and resolution,
@@ -69,23 +92,6 @@ inline Bitmap AllocateBitmap(const ImageInfo& info)
     bitmap.dpiY = info.dpiY;
     bitmap.pixels.resize(bitmap.stride * bitmap.height);
     return bitmap;
-}
-
-// Premultiplied BGRA back to straight alpha, rounding to nearest, in place.
-inline void Unpremultiply(Bitmap& bitmap)
-{
-    for (std::size_t i = 0; i + 3 < bitmap.pixels.size(); i += 4) {
-        auto alpha = static_cast<unsigned>(bitmap.pixels[i + 3]);
-        if (alpha == 255) {
-            continue;
-        }
-        for (int c = 0; c < 3; ++c) {
-            auto value = static_cast<unsigned>(bitmap.pixels[i + c]);
-            bitmap.pixels[i + c] =
-                static_cast<std::byte>(alpha == 0 ? 0u : std::min(255u, (value * 255 + alpha / 2) / alpha));
-        }
-    }
-    bitmap.format = PixelFormat::Bgra8;
 }
 
 ImageInfo ProbePng(std::span<const std::byte> data, const Limits& limits);

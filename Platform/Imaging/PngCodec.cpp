@@ -163,18 +163,6 @@ Bitmap DecodePng(std::span<const std::byte> data, const Limits& limits)
 } // namespace Platform::Imaging::Detail
 
 namespace Platform::Imaging {
-namespace {
-
-// The straight-alpha value of a premultiplied channel, rounded to nearest.
-std::uint8_t Unpremultiply(unsigned value, unsigned alpha)
-{
-    if (alpha == 0) {
-        return 0;
-    }
-    return static_cast<std::uint8_t>(std::min(255u, (value * 255 + alpha / 2) / alpha));
-}
-
-} // namespace
 
 std::vector<std::byte> EncodePng(const Bitmap& bitmap)
 {
@@ -203,9 +191,9 @@ std::vector<std::byte> EncodePng(const Bitmap& bitmap)
             unsigned b = static_cast<unsigned>(in[0]), g = static_cast<unsigned>(in[1]),
                      r = static_cast<unsigned>(in[2]), a = static_cast<unsigned>(in[3]);
             if (bitmap.format == PixelFormat::Bgra8Premultiplied && a != 255) {
-                r = Unpremultiply(r, a);
-                g = Unpremultiply(g, a);
-                b = Unpremultiply(b, a);
+                r = Detail::UnpremultipliedValue(r, a);
+                g = Detail::UnpremultipliedValue(g, a);
+                b = Detail::UnpremultipliedValue(b, a);
             }
             out[0] = static_cast<std::byte>(r);
             out[1] = static_cast<std::byte>(g);
