@@ -20,34 +20,6 @@ namespace Xps = Platform::Xps;
 constexpr std::uint8_t Italic = 1;
 constexpr std::uint8_t Bold = 2;
 
-HeaderFooterInfo Header(std::u16string text, std::string family, std::uint8_t style, std::uint8_t position)
-{
-    HeaderFooterInfo info;
-    info.enabled = true;
-    info.text = std::move(text);
-    info.fontFamily = std::move(family);
-    info.fontStyle = style;
-    info.fontSize = 18;
-    info.fontColor = 0xFF000000;
-    info.position = position;
-    return info;
-}
-
-WaterMarkInfo TextWatermark(std::u16string text, std::string family)
-{
-    WaterMarkInfo info;
-    info.enabled = true;
-    info.isText = true;
-    info.text = std::move(text);
-    info.fontFamily = std::move(family);
-    info.fontSize = 48;
-    info.fontColor = 0xFF0000FF;
-    info.bringToFront = true;
-    info.originX = 100;
-    info.originY = 100;
-    return info;
-}
-
 struct LogCapture
 {
     LogCapture()
@@ -85,9 +57,9 @@ TEST(DecorationRender, HeaderFooterAndTextWatermarkInkOnlyTheirBoxes)
     const float margin = 48;
 
     // A bold header with a surrogate pair, an italic CJK footer, a text watermark.
-    auto header = Header(u"Top H\u00E9 \U0001F600", "DejaVu Sans", Bold, 1 /* TopCenter */);
-    auto footer = Header(u"\u9875\u811A Page", "WenQuanYi Micro Hei", Italic, 6 /* BottomRight */);
-    auto watermark = TextWatermark(u"DRAFT", "DejaVu Serif");
+    auto header = HeaderRecord(u"Top H\u00E9 \U0001F600", "DejaVu Sans", Bold, 1 /* TopCenter */);
+    auto footer = HeaderRecord(u"\u9875\u811A Page", "WenQuanYi Micro Hei", Italic, 6 /* BottomRight */);
+    auto watermark = TextWatermarkRecord(u"DRAFT", "DejaVu Serif");
 
     FontResourceMap fonts;
     std::vector<Box> boxes;
@@ -142,7 +114,7 @@ TEST(DecorationRender, SurrogatePairOfABoldHeaderNamesTheGlyphOfTheEmbeddedRegul
 {
     Xps::Factory factory;
     auto context = TestFontContext();
-    auto header = Header(u"\U0001F600", "DejaVu Sans", Bold, 0);
+    auto header = HeaderRecord(u"\U0001F600", "DejaVu Sans", Bold, 0);
     auto streams = GetFontResource(context, header, {}, {});
     ASSERT_TRUE(streams[HeaderFooterSlot]);
     FontResourceMap fonts;
@@ -178,19 +150,19 @@ TEST(DecorationRender, TrailingHighSurrogateOrMissingFamilyFailsTheMeasure)
     XpsPageHeaderFooter drawer(context);
     Xps::Factory factory;
     drawer.SetFactory(&factory);
-    EXPECT_EQ(drawer.Measure(Header(u"ab\xD83D", "DejaVu Sans", 0, 0)), Xps::Codes::E_INVALIDARG_);
-    EXPECT_EQ(drawer.Measure(Header(u"ab", "", 0, 0)), Xps::Codes::E_INVALIDARG_);
-    EXPECT_EQ(drawer.Measure(Header(u"ab", "Arial", 0, 0)), S_FALSE_);
+    EXPECT_EQ(drawer.Measure(HeaderRecord(u"ab\xD83D", "DejaVu Sans", 0, 0)), Xps::Codes::E_INVALIDARG_);
+    EXPECT_EQ(drawer.Measure(HeaderRecord(u"ab", "", 0, 0)), Xps::Codes::E_INVALIDARG_);
+    EXPECT_EQ(drawer.Measure(HeaderRecord(u"ab", "Arial", 0, 0)), S_FALSE_);
     Tembrel::FontContext noLocale{context.catalog, [] { return std::optional<std::string>(); }};
     XpsPageHeaderFooter withoutLocale(noLocale);
-    EXPECT_EQ(withoutLocale.Measure(Header(u"ab", "DejaVu Sans", 0, 0)), S_FALSE_);
+    EXPECT_EQ(withoutLocale.Measure(HeaderRecord(u"ab", "DejaVu Sans", 0, 0)), S_FALSE_);
 }
 
 TEST(DecorationRender, ATextWatermarkWithoutItsFontIsSkippedWithALogRecord)
 {
     Xps::Factory factory;
     auto context = TestFontContext();
-    auto watermark = TextWatermark(u"DRAFT", "No Such Family");
+    auto watermark = TextWatermarkRecord(u"DRAFT", "No Such Family");
     // The family is not installed: no subset, an empty slot, no font part.
     auto streams = GetFontResource(context, {}, watermark, {});
     EXPECT_FALSE(streams[WatermarkSlot]);

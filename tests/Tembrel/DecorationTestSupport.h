@@ -14,6 +14,7 @@
 #include "Platform/Text/FontTestCatalog.h"
 #include "Platform/Xps/XpsFactory.h"
 #include "Tembrel/FontContext.h"
+#include "Tembrel/MatrixTransfer.h"
 #include "common/TestEnvironment.h"
 
 namespace Lumetra::Testing::Decorations {
@@ -24,6 +25,38 @@ inline Tembrel::FontContext TestFontContext(std::string locale = "en-US")
 }
 
 inline constexpr Platform::Xps::Size Letter{816, 1056};
+
+// A header or footer of black text.
+inline Tembrel::HeaderFooterInfo HeaderRecord(std::u16string text, std::string family, std::uint8_t style = 0,
+                                              std::uint8_t position = 0, std::uint16_t points = 18)
+{
+    Tembrel::HeaderFooterInfo info;
+    info.enabled = true;
+    info.text = std::move(text);
+    info.fontFamily = std::move(family);
+    info.fontStyle = style;
+    info.fontSize = points;
+    info.fontColor = 0xFF000000;
+    info.position = position;
+    return info;
+}
+
+// A text watermark of blue text centred on the page, in front.
+inline Tembrel::WaterMarkInfo TextWatermarkRecord(std::u16string text, std::string family,
+                                                  std::uint16_t points = 48)
+{
+    Tembrel::WaterMarkInfo info;
+    info.enabled = true;
+    info.isText = true;
+    info.text = std::move(text);
+    info.fontFamily = std::move(family);
+    info.fontSize = points;
+    info.fontColor = 0xFF0000FF;
+    info.bringToFront = true;
+    info.originX = 100;
+    info.originY = 100;
+    return info;
+}
 
 inline std::shared_ptr<Platform::Xps::Page> BlankPage(const Platform::Xps::Factory& factory,
                                                       Platform::Xps::Size size = Letter)

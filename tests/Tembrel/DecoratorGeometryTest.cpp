@@ -47,14 +47,7 @@ Drawn DrawHeader(const HeaderFooterInfo& info, float margin)
 
 HeaderFooterInfo Line(std::uint8_t position, std::uint8_t style = 0, std::uint32_t background = 0)
 {
-    HeaderFooterInfo info;
-    info.enabled = true;
-    info.text = u"Page \U0001F600 1";
-    info.fontFamily = "DejaVu Sans";
-    info.fontSize = 12;
-    info.fontColor = 0xFF000000;
-    info.fontStyle = style;
-    info.position = position;
+    HeaderFooterInfo info = HeaderRecord(u"Page \U0001F600 1", "DejaVu Sans", style, position, 12);
     info.backgroundColor = background;
     return info;
 }
@@ -139,18 +132,11 @@ std::shared_ptr<Xps::Canvas> DrawWatermark(const WaterMarkInfo& info, float* wid
 
 WaterMarkInfo Text(std::int16_t angle, bool outline, bool front)
 {
-    WaterMarkInfo info;
-    info.enabled = true;
-    info.isText = true;
-    info.text = u"CONFIDENTIAL";
-    info.fontFamily = "DejaVu Sans";
-    info.fontSize = 36;
+    WaterMarkInfo info = TextWatermarkRecord(u"CONFIDENTIAL", "DejaVu Sans", 36);
     info.fontColor = 0xFF808080;
     info.angle = angle;
     info.outlineText = outline;
     info.bringToFront = front;
-    info.originX = 100;
-    info.originY = 100;
     return info;
 }
 

@@ -11,27 +11,8 @@
 namespace {
 
 using namespace Tembrel;
-using Lumetra::Testing::Decorations::TestFontContext;
+using namespace Lumetra::Testing::Decorations;
 namespace Codes = Platform::Xps::Codes;
-
-HeaderFooterInfo Header(std::u16string text, std::string family)
-{
-    HeaderFooterInfo info;
-    info.enabled = true;
-    info.text = std::move(text);
-    info.fontFamily = std::move(family);
-    return info;
-}
-
-WaterMarkInfo Watermark(std::u16string text, std::string family)
-{
-    WaterMarkInfo info;
-    info.enabled = true;
-    info.isText = true;
-    info.text = std::move(text);
-    info.fontFamily = std::move(family);
-    return info;
-}
 
 // The characters of `text` that the subset maps to a glyph.
 bool Holds(const Platform::Xps::Bytes& subset, std::u16string_view text)
@@ -52,15 +33,16 @@ bool Holds(const Platform::Xps::Bytes& subset, std::u16string_view text)
 TEST(EmbeddedFonts, DecorationsOfOneFamilyShareOneSubsetOfAllTheirText)
 {
     auto context = TestFontContext();
-    auto slots =
-        GetFontResource(context, Header(u"Head", "DejaVu Sans"), Watermark(u"Mark", "DejaVu Sans"), {});
+    auto slots = GetFontResource(context, HeaderRecord(u"Head", "DejaVu Sans"),
+                                 TextWatermarkRecord(u"Mark", "DejaVu Sans"), {});
     ASSERT_TRUE(slots[0]);
     EXPECT_EQ(slots[0], slots[1]);
     EXPECT_FALSE(slots[2]);
     EXPECT_TRUE(Holds(slots[0], u"HeadMark"));
 
-    slots = GetFontResource(context, Header(u"Head", "DejaVu Sans"), Watermark(u"One", "DejaVu Serif"),
-                            Watermark(u"Two", "DejaVu Serif"));
+    slots = GetFontResource(context, HeaderRecord(u"Head", "DejaVu Sans"),
+                            TextWatermarkRecord(u"One", "DejaVu Serif"),
+                            TextWatermarkRecord(u"Two", "DejaVu Serif"));
     EXPECT_TRUE(Holds(slots[0], u"Head"));
     EXPECT_EQ(slots[1], slots[2]);
     EXPECT_TRUE(Holds(slots[1], u"OneTwo"));
@@ -73,8 +55,8 @@ TEST(EmbeddedFonts, APictureOrAnEmptyTextLeavesItsSlotEmpty)
     WaterMarkInfo picture;
     picture.enabled = true;
     picture.imageFile = "/tmp/picture.png";
-    auto slots =
-        GetFontResource(context, Header(u"Head", "DejaVu Sans"), picture, Watermark(u"", "DejaVu Sans"));
+    auto slots = GetFontResource(context, HeaderRecord(u"Head", "DejaVu Sans"), picture,
+                                 TextWatermarkRecord(u"", "DejaVu Sans"));
     EXPECT_TRUE(slots[0]);
     EXPECT_FALSE(slots[1]);
     EXPECT_FALSE(slots[2]);
@@ -86,8 +68,9 @@ TEST(EmbeddedFonts, APictureOrAnEmptyTextLeavesItsSlotEmpty)
 TEST(EmbeddedFonts, AHeaderSharingTheFirstPageSubsetFindsItsCharactersThere)
 {
     auto context = TestFontContext();
-    auto slots = GetFontResource(context, Header(u"Kopf", "DejaVu Serif"), Watermark(u"Mark", "DejaVu Sans"),
-                                 Watermark(u"Erste", "DejaVu Serif"));
+    auto slots = GetFontResource(context, HeaderRecord(u"Kopf", "DejaVu Serif"),
+                                 TextWatermarkRecord(u"Mark", "DejaVu Sans"),
+                                 TextWatermarkRecord(u"Erste", "DejaVu Serif"));
     ASSERT_TRUE(slots[0]);
     EXPECT_EQ(slots[0], slots[2]);
     EXPECT_TRUE(Holds(slots[2], u"Erste"));
@@ -166,7 +149,7 @@ TEST(EmbeddedFonts, FontPartsAreNamedByFamilyAndTagAndMadeOncePerName)
     EXPECT_EQ(FontPartName(std::string(230, 'a'), "WM1", name), S_FALSE_);
 
     Platform::Xps::Factory factory;
-    auto slots = GetFontResource(TestFontContext(), Header(u"Head", "DejaVu Sans"), {}, {});
+    auto slots = GetFontResource(TestFontContext(), HeaderRecord(u"Head", "DejaVu Sans"), {}, {});
     FontResourceMap map;
     std::shared_ptr<Platform::Xps::FontResource> first, second;
     ASSERT_EQ(GetFontPart(factory, "DejaVu Sans", "HF", slots[0], map, first), Codes::S_OK_);
@@ -184,13 +167,14 @@ TEST(EmbeddedFonts, FamiliesOfOneFontFileGiveTheFirstPageSubsetBothTexts)
 {
     auto context = TestFontContext();
     const std::string regular = "WenQuanYi Micro Hei", mono = "WenQuanYi Micro Hei Mono";
-    auto slots = GetFontResource(context, {}, Watermark(u"\u4E00", regular), Watermark(u"\u4E8C", mono));
+    auto slots = GetFontResource(context, {}, TextWatermarkRecord(u"\u4E00", regular),
+                                 TextWatermarkRecord(u"\u4E8C", mono));
     ASSERT_TRUE(slots[1] && slots[2]);
     EXPECT_NE(slots[1], slots[2]);
     EXPECT_TRUE(Holds(slots[2], u"\u4E8C\u4E00"));
 
-    slots = GetFontResource(context, Header(u"\u4E09", regular), Watermark(u"\u4E00", regular),
-                            Watermark(u"\u4E8C", mono));
+    slots = GetFontResource(context, HeaderRecord(u"\u4E09", regular),
+                            TextWatermarkRecord(u"\u4E00", regular), TextWatermarkRecord(u"\u4E8C", mono));
     ASSERT_TRUE(slots[0]);
     EXPECT_EQ(slots[0], slots[1]);
     EXPECT_TRUE(Holds(slots[0], u"\u4E09\u4E00"));
@@ -198,7 +182,8 @@ TEST(EmbeddedFonts, FamiliesOfOneFontFileGiveTheFirstPageSubsetBothTexts)
     EXPECT_TRUE(Holds(slots[2], u"\u4E8C\u4E00"));
 
     // Families of different files keep their own texts only.
-    slots = GetFontResource(context, {}, Watermark(u"A", "DejaVu Sans"), Watermark(u"B", "DejaVu Serif"));
+    slots = GetFontResource(context, {}, TextWatermarkRecord(u"A", "DejaVu Sans"),
+                            TextWatermarkRecord(u"B", "DejaVu Serif"));
     EXPECT_TRUE(Holds(slots[2], u"B"));
     EXPECT_FALSE(Holds(slots[2], u"A"));
 }
@@ -220,9 +205,9 @@ TEST(EmbeddedFonts, AFontFileFreeTypeRefusesGivesNoFontAndNoSubset)
                                  [] { return std::optional<std::string>("en-US"); }};
 
     EXPECT_EQ(IsValidFont(context, "Broken Sans", u"abc"), Codes::E_INVALIDARG_);
-    EXPECT_FALSE(GetFontResource(context, Header(u"abc", "Broken Sans"), {}, {})[0]);
+    EXPECT_FALSE(GetFontResource(context, HeaderRecord(u"abc", "Broken Sans"), {}, {})[0]);
     XpsPageHeaderFooter drawer(context);
-    EXPECT_EQ(drawer.Measure(Header(u"abc", "Broken Sans")), Codes::E_FAIL_);
+    EXPECT_EQ(drawer.Measure(HeaderRecord(u"abc", "Broken Sans")), Codes::E_FAIL_);
 }
 
 } // namespace

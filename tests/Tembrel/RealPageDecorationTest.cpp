@@ -47,24 +47,11 @@ TEST(RealPageDecoration, DecorationsChangeARealPageOnlyWhereTheyAre)
 
     auto page = load();
     const Xps::Size size = page->GetPageDimensions();
-    HeaderFooterInfo footer;
-    footer.enabled = true;
-    footer.text = u"Printed by Lumetra \U0001F600";
-    footer.fontFamily = "DejaVu Sans";
-    footer.fontSize = 10;
-    footer.fontColor = 0xFF000000;
+    HeaderFooterInfo footer =
+        HeaderRecord(u"Printed by Lumetra \U0001F600", "DejaVu Sans", 0, 5 /* BottomCenter */, 10);
     footer.backgroundColor = 0xFFFFFF80;
-    footer.position = 5; // BottomCenter
-    WaterMarkInfo mark;
-    mark.enabled = true;
-    mark.isText = true;
-    mark.text = u"SAMPLE";
-    mark.fontFamily = "DejaVu Sans";
-    mark.fontSize = 72;
+    WaterMarkInfo mark = TextWatermarkRecord(u"SAMPLE", "DejaVu Sans", 72);
     mark.fontColor = 0xFFFF0000;
-    mark.bringToFront = true;
-    mark.originX = 100;
-    mark.originY = 100;
 
     auto streams = GetFontResource(context, footer, mark, {});
     ASSERT_EQ(streams[0], streams[1]);
