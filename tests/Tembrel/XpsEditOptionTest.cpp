@@ -21,15 +21,13 @@ TEST(XpsEditOption, EnumerationValuesAreTheSharedOnes)
     };
     const Case cases[] = {
         {"TwoSidedBookletOption::Booklet", static_cast<std::int32_t>(TwoSidedBookletOption::Booklet), 2},
-        {"TwoSidedType::ShortEdge_RightOrBottom",
-         static_cast<std::int32_t>(TwoSidedType::ShortEdge_RightOrBottom), 3},
+        {"TwoSidedType::ShortEdge_RightOrBottom", static_cast<std::int32_t>(TwoSidedType::ShortEdge_RightOrBottom), 3},
         {"NUpPageOrder::DownThenLeft", static_cast<std::int32_t>(NUpPageOrder::DownThenLeft), 3},
         {"NUpBorderLine::BreakLine", static_cast<std::int32_t>(NUpBorderLine::BreakLine), 2},
         {"ScalingOptionType::CustomSquare", static_cast<std::int32_t>(ScalingOptionType::CustomSquare), 2},
         {"HeaderFooterPosition::TopRight", static_cast<std::int32_t>(HeaderFooterPosition::TopRight), 2},
         {"HeaderFooterPosition::BottomLeft", static_cast<std::int32_t>(HeaderFooterPosition::BottomLeft), 4},
-        {"HeaderFooterPosition::BottomRight", static_cast<std::int32_t>(HeaderFooterPosition::BottomRight),
-         6},
+        {"HeaderFooterPosition::BottomRight", static_cast<std::int32_t>(HeaderFooterPosition::BottomRight), 6},
         {"FontSytle::ItalicAndBold", static_cast<std::int32_t>(FontSytle::ItalicAndBold), 3},
         {"WaterMarkType::Image", static_cast<std::int32_t>(WaterMarkType::Image), 2},
     };
@@ -59,4 +57,4 @@ TEST(XpsEditOption, ARecordBuiltByValueHasEveryPartOff)
     EXPECT_EQ(option.specialOptions.backgroundColor, 0u);
 }
 
-} // namespace
+}  // namespace
