@@ -4,6 +4,7 @@
 
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsResources.h"
+#include "Tembrel/EmbeddedFonts.h"
 
 namespace Tembrel {
 
@@ -55,8 +56,11 @@ bool ScalingTakesEffect(const ScalingOption& scaling)
 
 } // namespace
 
-MatrixTransfer::MatrixTransfer()
-    : m_fontResources(std::make_unique<FontResourceMap>()),
+MatrixTransfer::MatrixTransfer() : MatrixTransfer(SystemFontContext()) {}
+
+MatrixTransfer::MatrixTransfer(FontContext fontContext)
+    : m_fontContext(std::move(fontContext)),
+      m_fontResources(std::make_unique<FontResourceMap>()),
       m_imageResources(std::make_unique<ImageResourceMap>())
 {}
 
@@ -197,6 +201,7 @@ MatrixTransfer::ConvertHeaderFooterInterfaceToEidtorData(const HeaderFooterSetti
     info.fontColor = settings.textInfo.fontColor;
     info.position = static_cast<std::uint8_t>(settings.position);
     info.backgroundColor = settings.backgroundColor;
+    GetValidFontFamily(m_fontContext, info.fontFamily, info.text);
     TraceFontFamilyChoice(settings.textInfo.fontFamily, info.fontFamily);
     return info;
 }
@@ -222,6 +227,7 @@ WaterMarkInfo MatrixTransfer::ConvertWaterMarkInterfaceToEidtorData(const WaterM
         info.fontStyle = static_cast<std::uint8_t>(text.fontStyle);
         info.fontSize = text.fontSize;
         info.fontColor = text.fontColor;
+        GetValidFontFamily(m_fontContext, info.fontFamily, info.text);
         TraceFontFamilyChoice(text.fontFamily, info.fontFamily);
         break;
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Tembrel/EditFlags.h"
+#include "Tembrel/FontContext.h"
 #include "Tembrel/SheetLayout.h"
 #include "Tembrel/TembrelExport.h"
 #include "Tembrel/XpsEditOption.h"
@@ -86,6 +87,9 @@ class TEMBREL_API MatrixTransfer
     using ImageResourceMap = std::map<std::string, std::shared_ptr<Platform::Xps::ImageResource>>;
 
     MatrixTransfer();
+    // An engine that looks fonts up in the given catalogue and locale instead
+    // of the system's (tests, and hosts with their own font folder).
+    explicit MatrixTransfer(FontContext fontContext);
     ~MatrixTransfer();
     // An instance owns its resource maps and borrows the factory; the system
     // never copies one.
@@ -121,6 +125,7 @@ class TEMBREL_API MatrixTransfer
     // when the page size or its printable area cannot be laid out.
     SheetLayout GetSheetLayout(const SheetRequest& request) const;
 
+    FontContext m_fontContext;
     const Platform::Xps::Factory* m_factory = nullptr;
     std::uint32_t m_editFlags = 0;
     ScalingOption m_scaling;
