@@ -1,0 +1,106 @@
+// The whole road of `lumetra extension` against real printers: the host asks
+// the printer, the app's extension task builds the final PDC, and the host
+// keeps it in the platform's store.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
+#include "common/TestPrinter.h"
+
+namespace {
+
+using Lumetra::Testing::TestPrinter;
+using Platform::Hosts::RunExtensionCommand;
+using Platform::Xml::XmlNode;
+using Platform::Xml::XmlNodeType;
+
+std::shared_ptr<Platform::Hosts::IBackgroundTask> MakeTask()
+{
+    return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>();
+}
+
+std::vector<XmlNode> Elements(const XmlNode& node)
+{
+    std::vector<XmlNode> elements;
+    for (const auto& child : node.ChildNodes()) {
+        if (child.NodeType() == XmlNodeType::Element) {
+            elements.push_back(child);
+        }
+    }
+    return elements;
+}
+
+// What every final PDC must be: well-formed, each feature once, with options
+// and at most one of them the default; the catalogue's features and the
+// constraints are there.
+void ValidateFinalPdc(const Platform::Xml::XmlDocument& pdc, const Platform::Xml::XmlDocument& pdr)
+{
+    const std::string text = pdc.GetXml();
+    const auto reparsed = Platform::Xml::XmlDocument::Parse(text);
+    ASSERT_TRUE(reparsed.DocumentElement());
+
+    EXPECT_EQ(pdr.DocumentElement().NodeName(), "root");
+    std::set<std::string> features;
+    for (const auto& child : Elements(reparsed.DocumentElement())) {
+        const std::string type = child.GetAttribute("psf2:psftype");
+        if (type != "Feature" && type != "ParameterDef") {
+            continue;
+        }
+        EXPECT_TRUE(features.insert(child.NodeName()).second) << child.NodeName() << " twice";
+        if (type != "Feature") {
+            continue;
+        }
+        int defaults = 0;
+
+        for (const auto& option : Elements(child)) {
+            if (option.GetAttribute("psf2:psftype") != "Option") {
+                continue;
+            }
+
+            if (option.GetAttribute("psf2:default") == "true") {
+                ++defaults;
+            }
+        }
+        EXPECT_LE(defaults, 1) << child.NodeName() << ": more than one default option";
+    }
+    EXPECT_FALSE(reparsed.SelectNodes("/*/*[local-name()='InvalidCombinations']").empty()) << "no constraints";
+    // The catalogue, the constraints and the custom size are there.
+    for (const char* name : {"psk:PageMediaSize", "psk:PageMediaType", "psk:PageOrientation",
+                             "psk:PageMirrorImage", "qvpsk:PageReverseImage", "psk:PagePoster",
+                             "qvpsk:JobPrintPreview", "qvpsk:PageImportSettings"}) {
+        EXPECT_TRUE(features.count(name)) << name << " missing";
+    }
+}
+
+class ExtensionRoadPrinterTest : public testing::TestWithParam<std::filesystem::path>
+{
+};
+
+TEST_P(ExtensionRoadPrinterTest, BuildsAndStoresAValidFinalPdc)
+{
+    const TestPrinter printer(GetParam());
+    const std::string name = "road-" + GetParam().stem().string();
+    std::ostringstream errors;
+    const int status = RunExtensionCommand({"--printer", printer.Uri(), "--printer-name", name}, MakeTask, errors);
+    ASSERT_EQ(status, 0) << errors.str();
+
+    const auto stored = Platform::Printing::CapabilitiesStore::Load(name);
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_TRUE(stored->pdr.has_value());
+    ValidateFinalPdc(stored->pdc, *stored->pdr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProfile, ExtensionRoadPrinterTest, testing::ValuesIn(TestPrinter::AllProfiles()),
+                         Lumetra::Testing::ProfileTestName);
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The extension task against a real printer, through the extension host: the
+// device files, the cache decision and the settings import take-over.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Storage/AppData.h"
+#include "Tasks/Capabilities/DeviceFiles.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
+#include "Tasks/Shared/CacheInformation.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/YamlFileUtil.h"
+#include "common/TestEnvironment.h"
+#include "common/TestPrinter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lumetra::Testing::ReadFile;
+using Lumetra::Testing::TestPrinter;
+using Lumetra::Testing::WriteFile;
+using Tasks::Shared::DebugUtil;
+using Tasks::Shared::LogLevel;
+using Tasks::Shared::LogName;
+
+fs::path DataFolder() { return Platform::Storage::AppData::LocalFolder() / "data"; }
+
+std::string ExtensionLog()
+{
+    return ReadFile(DebugUtil::GetInstance().GetLogFilePath(LogName::CHANGEPRINTERQUEUE));
+}
+
+// Runs `lumetra extension` for the printer; the log lines it added.
+struct ExtensionRun
+{
+    int status;
+    std::string errors;
+    std::string log;
+};
+
+ExtensionRun RunExtension(const std::string& uri, const std::string& name)
+{
+    DebugUtil::GetInstance().LogLevelList()[LogName::CHANGEPRINTERQUEUE] = LogLevel::EXPORT_LOGFILE;
+    fs::create_directories(DebugUtil::LogFolder());
+    const std::size_t before = ExtensionLog().size();
+    std::ostringstream errors;
+    const int status = Platform::Hosts::RunExtensionCommand(
+        {"--printer", uri, "--printer-name", name},
+        [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
+    return {status, errors.str(), ExtensionLog().substr(before)};
+}
+
+class MonoLaserExtensionPrinterTest : public Lumetra::Testing::TestPrinterSuite<MonoLaserExtensionPrinterTest>
+{
+public:
+    static fs::path ProfilePath() { return TestPrinter::OwnProfile("a4-mono-laser"); }
+};
+
+TEST_F(MonoLaserExtensionPrinterTest, FirstRunWritesBothDeviceFilesAndTheSecondReusesThem)
+{
+    const std::string name = "first:run";  // the colon is dropped from the file names
+    const ExtensionRun first = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_NE(first.log.find("PrintDeviceInformations DOESN'T exists"), std::string::npos) << first.log;
+    EXPECT_NE(first.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << first.log;
+
+    const fs::path capabilities = DataFolder() / "firstrunprintDeviceCapabilities.data";
+    const fs::path informations = DataFolder() / "firstrunprintDeviceInformations.data";
+    const std::string bytes = ReadFile(capabilities);
+    const std::string pdcText = Tasks::DecodeCapabilitiesFile(bytes);
+    EXPECT_EQ(bytes.size(), pdcText.size() + 4) << "nothing after the PDC";
+    EXPECT_NE(pdcText.find("qvpsk:JobDuplexBooklet"), std::string::npos);
+    const auto record = Tasks::Shared::CacheInformation::ParseInformationString(ReadFile(informations));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->UpdatePDC, 0);
+    EXPECT_EQ(record->ModelName, "Test Mono Laser A4");
+    EXPECT_EQ(record->PrinterDivision, "MonoLaser");
+    EXPECT_EQ(record->FWVersion, "0:0");
+    EXPECT_EQ(record->AppVersion, Tasks::PrintSupportExtensionBackGroundTask::GetCurrentAppVersion());
+
+    const ExtensionRun second = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_NE(second.log.find("Get the PDC from the PDC cache"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("UpdatePrintDeviceCapabilities changePdc:False"), std::string::npos) << second.log;
+    EXPECT_EQ(second.log.find("Write PrintDeviceCapabilities file"), std::string::npos) << second.log;
+    EXPECT_EQ(ReadFile(capabilities), bytes) << "the cached PDC was rewritten";
+}
+
+TEST_F(MonoLaserExtensionPrinterTest, ABrokenCacheIsRebuiltAndTheEventStillSucceeds)
+{
+    const std::string name = "broken-cache";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);
+    // A length beyond the file, and a record that does not read.
+    WriteFile(DataFolder() / (name + "printDeviceCapabilities.data"), std::string("\xff\x00\x00\x00<x/>", 8));
+    WriteFile(DataFolder() / (name + "printDeviceInformations.data"), "UpdatePDC: [not, a, number]\n");
+
+    const ExtensionRun run = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.log.find("PrintDeviceInformations is empty"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << run.log;
+    EXPECT_NO_THROW(Tasks::DecodeCapabilitiesFile(ReadFile(DataFolder() / (name + "printDeviceCapabilities.data"))));
+}
+
+TEST_F(MonoLaserExtensionPrinterTest, TwoRunsForOnePrinterTakeTurns)
+{
+    const std::string name = "two-at-once";
+    ExtensionRun runs[2];
+    std::thread other([&] { runs[1] = RunExtension(Printer().Uri(), name); });
+    runs[0] = RunExtension(Printer().Uri(), name);
+    other.join();
+    ASSERT_EQ(runs[0].status, 0) << runs[0].errors;
+    ASSERT_EQ(runs[1].status, 0) << runs[1].errors;
+    // The handlers' records never interleave: each "start" is followed by its "end".
+    const std::string log = ExtensionLog();
+    const std::regex record("PrinterName: two-at-once start|OnSessionPrintDeviceCapabilitiesChanged, log Reason = end");
+    std::vector<std::string> marks;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), record); it != std::sregex_iterator(); ++it) {
+        marks.push_back(it->str().find("start") != std::string::npos ? "start" : "end");
+    }
+    ASSERT_GE(marks.size(), 4u);
+    for (std::size_t i = marks.size() - 4; i < marks.size(); i += 2) {
+        EXPECT_EQ(marks[i], "start");
+        EXPECT_EQ(marks[i + 1], "end");
+    }
+}
+
+}  // namespace
