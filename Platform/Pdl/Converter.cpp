@@ -43,13 +43,9 @@ void Converter::ConvertPdl(const JobSettings& settings, Xps::InputStream& xps, X
     const std::uint32_t operations = hostOperations.value_or(HostOperations::None);
     auto spooled = Raster::MemFile::Spool(xps, kMaxInputBytes, "print job");
     const auto document = Raster::GxpsDocument::Open(std::move(spooled));
-    std::vector<Xps::Size> sizes;
-    sizes.reserve(document.PageCount());
-    for (std::size_t i = 0; i < document.PageCount(); ++i) {
-        sizes.push_back(document.PageSize(i));
-    }
-    const auto plan = PlanPages(sizes, settings, operations);
-    PlatformLog("Pdl::Converter::ConvertPdl", std::string("converting ") + std::to_string(sizes.size()) +
+    const auto plan = PlanPages(
+        document.PageCount(), [&](std::size_t i) { return document.PageSize(i); }, settings, operations);
+    PlatformLog("Pdl::Converter::ConvertPdl", std::string("converting ") + std::to_string(document.PageCount()) +
                                                   " pages to " + std::to_string(plan.size()) + " " +
                                                   TypeName(m_type) + " pages, host operations " +
                                                   std::to_string(operations));

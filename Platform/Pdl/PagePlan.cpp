@@ -7,8 +7,8 @@
 
 namespace Platform::Pdl {
 
-std::vector<PlannedPage> PlanPages(const std::vector<Xps::Size>& pageSizes, const JobSettings& settings,
-                                   std::uint32_t operations)
+std::vector<PlannedPage> PlanPages(std::size_t pageCount, const std::function<Xps::Size(std::size_t)>& pageSize,
+                                   const JobSettings& settings, std::uint32_t operations)
 {
     const bool twoSided = settings.duplex != Duplex::OneSided;
     const bool reverse = (operations & PageOrdering) != 0 && settings.reverseOrder;
@@ -16,14 +16,14 @@ std::vector<PlannedPage> PlanPages(const std::vector<Xps::Size>& pageSizes, cons
 
     // 1. One set, in sheets.
     std::vector<Sheet> sheets;
-    for (std::size_t i = 0; i < pageSizes.size(); ++i) {
+    for (std::size_t i = 0; i < pageCount; ++i) {
         if (!twoSided || i % 2 == 0) {
             sheets.emplace_back();
         }
         sheets.back().push_back(PlannedPage{i, 0, false});
     }
     // 2. The blank that completes the last sheet (3. needs it too when reversing).
-    if (twoSided && pageSizes.size() % 2 == 1 && ((operations & BlankPageInsertion) != 0 || reverse)) {
+    if (twoSided && pageCount % 2 == 1 && ((operations & BlankPageInsertion) != 0 || reverse)) {
         sheets.back().push_back(PlannedPage{});
     }
     // 3. Order.
@@ -65,9 +65,14 @@ std::vector<PlannedPage> PlanPages(const std::vector<Xps::Size>& pageSizes, cons
     }
     // 5. Rotation.
     if ((operations & PageRotation) != 0) {
+        std::vector<int> turns(pageCount, 0);
+        for (std::size_t i = 0; i < pageCount; ++i) {
+            const Xps::Size size = pageSize(i);
+            turns[i] = size.width > size.height ? (settings.orientation == "ReverseLandscape" ? -1 : 1) : 0;
+        }
         for (auto& page : plan) {
-            if (page.source && pageSizes[*page.source].width > pageSizes[*page.source].height) {
-                page.quarterTurns = settings.orientation == "ReverseLandscape" ? -1 : 1;
+            if (page.source) {
+                page.quarterTurns = turns[*page.source];
             }
         }
     }

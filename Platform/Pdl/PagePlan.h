@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Platform/Pdl/PdlTypes.h"
@@ -8,7 +9,7 @@
 
 namespace Platform::Pdl {
 
-// The output pages for the document's pages (their sizes in XPS units) under
+// The output pages for the document's pages under
 // the host operations, in these steps: the pages in order, in sheets of two
 // when printing on both sides; with BlankPageInsertion a blank completes an
 // odd two-sided set; with PageOrdering and reverse order the sheets come last
@@ -21,7 +22,8 @@ namespace Platform::Pdl {
 // A plan longer than kMaxPlannedPages (copies of a set beyond any printer's
 // range) fails with XpsError(E_INVALIDARG) before it is built.
 inline constexpr std::uint64_t kMaxPlannedPages = 1'000'000;
-std::vector<PlannedPage> PlanPages(const std::vector<Xps::Size>& pageSizes, const JobSettings& settings,
-                                   std::uint32_t operations);
+// The sizes of the pages (in XPS units) are asked only for the rotation.
+std::vector<PlannedPage> PlanPages(std::size_t pageCount, const std::function<Xps::Size(std::size_t)>& pageSize,
+                                   const JobSettings& settings, std::uint32_t operations);
 
 }  // namespace Platform::Pdl

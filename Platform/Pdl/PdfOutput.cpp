@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "Platform/Pdl/Outputs.h"
 #include "Platform/Pdl/RasterPages.h"
@@ -23,27 +24,39 @@ struct ContextDestroy
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
-// cairo writes through a C callback: the sink's exception is kept and thrown
+// cairo writes through a C callback, in many small pieces: they are
+// gathered into blocks for the sink. The sink's exception is kept and thrown
 // again once cairo has returned.
 struct StreamTarget
 {
+    static constexpr std::size_t kBlock = 64 * 1024;
+
     Xps::SequentialSink& sink;
     std::exception_ptr failure;
+    std::vector<std::byte> pending;
+
+    void Flush()
+    {
+        if (!pending.empty() && !failure) {
+            try {
+                sink.Write(pending);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        pending.clear();
+    }
 };
 
 cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length)
 {
     auto* target = static_cast<StreamTarget*>(closure);
-    if (target->failure) {
-        return CAIRO_STATUS_WRITE_ERROR;
+    const auto* bytes = reinterpret_cast<const std::byte*>(data);
+    target->pending.insert(target->pending.end(), bytes, bytes + length);
+    if (target->pending.size() >= StreamTarget::kBlock) {
+        target->Flush();
     }
-    try {
-        target->sink.Write(std::span<const std::byte>(reinterpret_cast<const std::byte*>(data), length));
-        return CAIRO_STATUS_SUCCESS;
-    } catch (...) {
-        target->failure = std::current_exception();
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
+    return target->failure ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
 constexpr double kPointsPerUnit = 72.0 / 96.0;
@@ -52,7 +65,7 @@ constexpr double kPointsPerUnit = 72.0 / 96.0;
 
 void WritePdf(const Raster::GxpsDocument& document, const std::vector<PlannedPage>& plan, Xps::SequentialSink& out)
 {
-    StreamTarget target{out, nullptr};
+    StreamTarget target{out, nullptr, {}};
     Xps::Size size = document.PageCount() > 0 ? document.PageSize(0) : Xps::Size{816, 1056};
     std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_pdf_surface_create_for_stream(
         &WriteToSink, &target, size.width * kPointsPerUnit, size.height * kPointsPerUnit));
@@ -85,6 +98,7 @@ void WritePdf(const Raster::GxpsDocument& document, const std::vector<PlannedPag
     }
     cr.reset();
     cairo_surface_finish(surface.get());
+    target.Flush();
     check("finishing the document");
 }
 

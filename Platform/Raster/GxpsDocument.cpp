@@ -56,19 +56,7 @@ GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package)
         result.m_documents.push_back(document);
         const guint pages = gxps_document_get_n_pages(document);
         for (guint p = 0; p < pages; ++p) {
-            gdouble width = 0;
-            gdouble height = 0;
-            if (!gxps_document_get_page_size(document, p, &width, &height) || !(width > 0) || !(height > 0)) {
-                // Sizes missing from the document part come from the page itself.
-                GObjectPtr<GXPSPage> page(gxps_document_get_page(document, p, &error));
-                if (!page) {
-                    Xps::Fail(E_FAIL_, what + ": libgxps cannot read page " + std::to_string(p + 1) + " of document " +
-                                           std::to_string(d + 1) + " (" + TakeMessage(error, "no reason given") + ")");
-                }
-                gxps_page_get_size(page.get(), &width, &height);
-            }
-            result.m_pages.push_back(
-                {result.m_documents.size() - 1, p, Xps::Size{static_cast<float>(width), static_cast<float>(height)}});
+            result.m_pages.push_back({result.m_documents.size() - 1, p, std::nullopt});
         }
     }
     return result;
@@ -76,6 +64,9 @@ GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package)
 
 GxpsDocument::~GxpsDocument()
 {
+    if (m_kept != nullptr) {
+        g_object_unref(m_kept);
+    }
     for (GXPSDocument* document : m_documents) {
         g_object_unref(document);
     }
@@ -89,6 +80,8 @@ GxpsDocument::GxpsDocument(GxpsDocument&& other) noexcept
     , m_xps(std::exchange(other.m_xps, nullptr))
     , m_documents(std::move(other.m_documents))
     , m_pages(std::move(other.m_pages))
+    , m_keptIndex(other.m_keptIndex)
+    , m_kept(std::exchange(other.m_kept, nullptr))
 {
     other.m_documents.clear();
 }
@@ -102,30 +95,63 @@ GxpsDocument& GxpsDocument::operator=(GxpsDocument&& other) noexcept
         m_documents = std::move(other.m_documents);
         other.m_documents.clear();
         m_pages = std::move(other.m_pages);
+        m_keptIndex = other.m_keptIndex;
+        m_kept = std::exchange(other.m_kept, nullptr);
     }
     return *this;
 }
 
-Xps::Size GxpsDocument::PageSize(std::size_t index) const
+const GxpsDocument::PageEntry& GxpsDocument::Entry(std::size_t index) const
 {
     if (index >= m_pages.size()) {
         Xps::Fail(E_BOUNDS_, "package " + m_file->Name() + ": no page " + std::to_string(index + 1) + " (it has " +
                                  std::to_string(m_pages.size()) + ")");
     }
-    return m_pages[index].size;
+    return m_pages[index];
+}
+
+GXPSPage* GxpsDocument::LoadPage(std::size_t index) const
+{
+    const PageEntry& entry = Entry(index);
+    if (m_kept != nullptr && m_keptIndex == index) {
+        return m_kept;
+    }
+    GError* error = nullptr;
+    GXPSPage* page = gxps_document_get_page(m_documents[entry.document], entry.page, &error);
+    if (page == nullptr) {
+        Xps::Fail(E_FAIL_, "package " + m_file->Name() + ", page " + std::to_string(index + 1) +
+                               ": libgxps cannot read it (" + TakeMessage(error, "no reason given") + ")");
+    }
+    if (m_kept != nullptr) {
+        g_object_unref(m_kept);
+    }
+    m_kept = page;
+    m_keptIndex = index;
+    return page;
+}
+
+Xps::Size GxpsDocument::PageSize(std::size_t index) const
+{
+    const PageEntry& entry = Entry(index);
+    if (!entry.size) {
+        gdouble width = 0;
+        gdouble height = 0;
+        // Sizes missing from the document part come from the page itself.
+        if (!gxps_document_get_page_size(m_documents[entry.document], entry.page, &width, &height) || !(width > 0) ||
+            !(height > 0)) {
+            gxps_page_get_size(LoadPage(index), &width, &height);
+        }
+        entry.size = Xps::Size{static_cast<float>(width), static_cast<float>(height)};
+    }
+    return *entry.size;
 }
 
 void GxpsDocument::RenderPage(std::size_t index, cairo_t* cr) const
 {
-    PageSize(index);
-    const PageEntry& entry = m_pages[index];
+    GXPSPage* page = LoadPage(index);
     const std::string what = "package " + m_file->Name() + ", page " + std::to_string(index + 1);
     GError* error = nullptr;
-    GObjectPtr<GXPSPage> page(gxps_document_get_page(m_documents[entry.document], entry.page, &error));
-    if (!page) {
-        Xps::Fail(E_FAIL_, what + ": libgxps cannot read it (" + TakeMessage(error, "no reason given") + ")");
-    }
-    if (!gxps_page_render(page.get(), cr, &error)) {
+    if (!gxps_page_render(page, cr, &error)) {
         Xps::Fail(E_FAIL_, what + ": libgxps cannot render it (" + TakeMessage(error, "no reason given") + ")");
     }
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Platform/Xps/XpsTypes.h"
@@ -9,6 +10,7 @@
 typedef struct _cairo cairo_t;
 typedef struct _GXPSFile GXPSFile;
 typedef struct _GXPSDocument GXPSDocument;
+typedef struct _GXPSPage GXPSPage;
 
 namespace Platform::Raster {
 
@@ -33,8 +35,11 @@ public:
     GxpsDocument& operator=(const GxpsDocument&) = delete;
 
     std::size_t PageCount() const { return m_pages.size(); }
-    // The page's size in XPS units (1/96 inch). Throws XpsError(E_BOUNDS) for
-    // an index past the end.
+    // The page's size in XPS units (1/96 inch): from the document part when it
+    // gives one, else from the page itself. The last page read is kept, so a
+    // page whose size is asked just before it is drawn (or drawn in bands) is
+    // read once. Throws XpsError(E_BOUNDS) for an index past the
+    // end, E_FAIL when libgxps cannot read the page.
     Xps::Size PageSize(std::size_t index) const;
     // Draws the page into the context with the context's transform and clip
     // (one XPS unit = one user-space unit). Throws XpsError(E_FAIL) with
@@ -46,14 +51,19 @@ private:
     {
         std::size_t document = 0;
         unsigned page = 0;
-        Xps::Size size;
+        mutable std::optional<Xps::Size> size;
     };
     GxpsDocument() = default;
+    const PageEntry& Entry(std::size_t index) const;
+    // The page read by libgxps: the kept one, or read now (and kept).
+    GXPSPage* LoadPage(std::size_t index) const;
 
     std::shared_ptr<MemFile> m_file;  // kept open while libgxps re-opens it by path
     GXPSFile* m_xps = nullptr;
     std::vector<GXPSDocument*> m_documents;
     std::vector<PageEntry> m_pages;
+    mutable std::size_t m_keptIndex = 0;
+    mutable GXPSPage* m_kept = nullptr;  // the last page read, owned
 };
 
 }  // namespace Platform::Raster

@@ -9,6 +9,8 @@ namespace {
 
 using namespace Platform::Pdl;
 
+Platform::Xps::Size Portrait(std::size_t) { return {794, 1123}; }
+
 // "1 2 B" for pages 1, 2 and a blank; back sides carry a "'".
 std::string Describe(const std::vector<PlannedPage>& plan)
 {
@@ -57,8 +59,7 @@ TEST(PagePlan, OrderCopiesAndBlankPages)
         settings.copies = c.copies;
         settings.collated = c.collated;
         settings.reverseOrder = c.reverse;
-        const std::vector<Platform::Xps::Size> sizes(c.pages, Platform::Xps::Size{794, 1123});
-        EXPECT_EQ(Describe(PlanPages(sizes, settings, c.operations)), c.expected)
+        EXPECT_EQ(Describe(PlanPages(c.pages, Portrait, settings, c.operations)), c.expected)
             << "operations " << c.operations << ", copies " << c.copies << (c.collated ? " collated" : "");
     }
 }
@@ -66,13 +67,14 @@ TEST(PagePlan, OrderCopiesAndBlankPages)
 TEST(PagePlan, RotationTurnsOnlyLandscapePagesAndOnlyWithTheFlag)
 {
     const std::vector<Platform::Xps::Size> sizes{{794, 1123}, {1123, 794}};
+    auto size = [&](std::size_t i) { return sizes.at(i); };
     JobSettings settings;
     for (const auto& [orientation, expected] : std::vector<std::pair<std::string, std::string>>{
              {"Landscape", "1 2+"}, {"ReverseLandscape", "1 2-"}, {"Portrait", "1 2+"}, {"", "1 2+"}}) {
         settings.orientation = orientation;
-        EXPECT_EQ(Describe(PlanPages(sizes, settings, PageRotation | PageOrdering)), expected) << orientation;
+        EXPECT_EQ(Describe(PlanPages(2, size, settings, PageRotation | PageOrdering)), expected) << orientation;
     }
-    EXPECT_EQ(Describe(PlanPages(sizes, settings, 14)), "1 2");
+    EXPECT_EQ(Describe(PlanPages(2, size, settings, 14)), "1 2");
 }
 
 TEST(PagePlan, RefusesMoreOutputPagesThanTheBound)
@@ -81,14 +83,14 @@ TEST(PagePlan, RefusesMoreOutputPagesThanTheBound)
     settings.copies = 1'000'001;
     settings.collated = true;
     try {
-        PlanPages({{794, 1123}}, settings, Copies);
+        PlanPages(1, Portrait, settings, Copies);
         FAIL() << "no error";
     } catch (const Platform::Xps::XpsError& error) {
         EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_INVALIDARG_);
         EXPECT_NE(std::string(error.what()).find("1000001 copies"), std::string::npos) << error.what();
     }
     settings.copies = 1'000'000;
-    EXPECT_EQ(PlanPages({{794, 1123}}, settings, Copies).size(), 1'000'000u);
+    EXPECT_EQ(PlanPages(1, Portrait, settings, Copies).size(), 1'000'000u);
 }
 
 }  // namespace
