@@ -1,5 +1,5 @@
 #include <cairo-pdf.h>
-#include <cairo.h>
+#include "Platform/Raster/CairoHandles.h"
 
 #include <cmath>
 #include <exception>
@@ -15,14 +15,6 @@ namespace Platform::Pdl::Detail {
 
 namespace {
 
-struct SurfaceDestroy
-{
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDestroy
-{
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
 
 // cairo writes through a C callback, in many small pieces: they are
 // gathered into blocks for the sink. The sink's exception is kept and thrown
@@ -67,7 +59,7 @@ void WritePdf(const Raster::GxpsDocument& document, const std::vector<PlannedPag
 {
     StreamTarget target{out, nullptr, {}};
     Xps::Size size = document.PageCount() > 0 ? document.PageSize(0) : Xps::Size{816, 1056};
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_pdf_surface_create_for_stream(
+    Raster::Detail::SurfacePtr surface(cairo_pdf_surface_create_for_stream(
         &WriteToSink, &target, size.width * kPointsPerUnit, size.height * kPointsPerUnit));
     cairo_pdf_surface_restrict_to_version(surface.get(), CAIRO_PDF_VERSION_1_5);
     auto check = [&](const char* step) {
@@ -80,7 +72,7 @@ void WritePdf(const Raster::GxpsDocument& document, const std::vector<PlannedPag
         }
     };
     check("starting the document");
-    std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
+    Raster::Detail::ContextPtr cr(cairo_create(surface.get()));
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const PlannedPage& page = plan[i];
         if (page.source) {

@@ -1,6 +1,6 @@
 #include "Platform/Pdl/RasterPages.h"
 
-#include <cairo.h>
+#include "Platform/Raster/CairoHandles.h"
 
 #include <cmath>
 #include <memory>
@@ -24,14 +24,6 @@ constexpr std::uint8_t kBayer8[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
-struct SurfaceDestroy
-{
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDestroy
-{
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
 
 std::uint8_t Grey(std::uint32_t pixel)
 {
@@ -155,7 +147,7 @@ void RenderRasterPage(const Raster::GxpsDocument& document, const PlannedPage& p
     }
     const std::uint64_t pageBytes = std::uint64_t{width} * height * 4;
     const std::uint32_t bandRows = pageBytes <= kFullPageBytes ? height : std::min(kBandRows, height);
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+    Raster::Detail::SurfacePtr surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(bandRows)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         Xps::Fail(Xps::Codes::E_FAIL_, what + ": cairo cannot make the surface (" +
@@ -170,7 +162,7 @@ void RenderRasterPage(const Raster::GxpsDocument& document, const PlannedPage& p
     for (std::uint32_t top = 0; top < height; top += bandRows) {
         const std::uint32_t rows = std::min(bandRows, height - top);
         {
-            std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
+            Raster::Detail::ContextPtr cr(cairo_create(surface.get()));
             cairo_set_source_rgb(cr.get(), 1, 1, 1);
             cairo_paint(cr.get());
             if (page.source) {

@@ -1,6 +1,6 @@
 #include "Platform/Raster/Rasterizer.h"
 
-#include <cairo.h>
+#include "Platform/Raster/CairoHandles.h"
 
 #include <cstring>
 #include <memory>
@@ -19,18 +19,6 @@ namespace {
 
 using Xps::Codes::E_FAIL_;
 
-struct SurfaceDestroy
-{
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDestroy
-{
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-struct FontOptionsDestroy
-{
-    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
-};
 
 // Every failure of a render is E_FAIL; the message keeps the underlying reason.
 template <class Action>
@@ -48,7 +36,7 @@ auto AsRenderFailure(const std::string& what, Action&& action)
 void ApplyRenderingModes(cairo_t* cr, RenderingMode nonText, RenderingMode text)
 {
     cairo_set_antialias(cr, nonText == RenderingMode::Aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
-    std::unique_ptr<cairo_font_options_t, FontOptionsDestroy> options(cairo_font_options_create());
+    Detail::FontOptionsPtr options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(),
                                      text == RenderingMode::Aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
@@ -66,14 +54,14 @@ Bitmap Render(const GxpsDocument& document, std::size_t index, const RenderReque
     if (std::uint64_t{request.widthPx} * request.heightPx > kMaxRenderPixels || request.widthPx > INT32_MAX / 4) {
         Xps::Fail(E_FAIL_, what + ": more than " + std::to_string(kMaxRenderPixels) + " pixels");
     }
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_image_surface_create(
+    Detail::SurfacePtr surface(cairo_image_surface_create(
         CAIRO_FORMAT_ARGB32, static_cast<int>(request.widthPx), static_cast<int>(request.heightPx)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         Xps::Fail(E_FAIL_, what + ": cairo cannot make the surface (" +
                                cairo_status_to_string(cairo_surface_status(surface.get())) + ")");
     }
     {
-        std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
+        Detail::ContextPtr cr(cairo_create(surface.get()));
         ApplyRenderingModes(cr.get(), request.nonText, request.text);
         const double scale = static_cast<double>(request.dpi) / 96.0;
         cairo_scale(cr.get(), scale, scale);
