@@ -2,6 +2,7 @@
 
 #include "Platform/Raster/CairoHandles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::uint64_t kFullPageBytes = 256ull << 20;
 constexpr std::uint32_t kBandRows = 1024;
+// A side of A0 at 2,400 dpi fits; a printer asking more is refused.
+constexpr std::uint32_t kMaxSidePixels = 1u << 17;
 
 // A fixed ordered-dither matrix: equal input gives equal dots.
 constexpr std::uint8_t kBayer8[8][8] = {
@@ -142,11 +145,17 @@ void RenderRasterPage(const Raster::GxpsDocument& document, const PlannedPage& p
     const std::uint32_t width = geometry.widthPx;
     const std::uint32_t height = geometry.heightPx;
     const std::string what = "raster page of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (width == 0 || height == 0 || width > (1u << 20) || height > (1u << 20)) {
-        Xps::Fail(Xps::Codes::E_FAIL_, what + ": the paper has no size or is too large");
+    if (width == 0 || height == 0 || width > kMaxSidePixels || height > kMaxSidePixels) {
+        Xps::Fail(Xps::Codes::E_FAIL_, what + ": the paper must be 1 to " + std::to_string(kMaxSidePixels) +
+                                           " pixels each way");
     }
-    const std::uint64_t pageBytes = std::uint64_t{width} * height * 4;
-    const std::uint32_t bandRows = pageBytes <= kFullPageBytes ? height : std::min(kBandRows, height);
+    // The whole page when it fits the bound, else bands of at most 1,024 rows
+    // that fit it.
+    const std::uint64_t rowBytes = std::uint64_t{width} * 4;
+    const std::uint32_t bandRows =
+        rowBytes * height <= kFullPageBytes
+            ? height
+            : static_cast<std::uint32_t>(std::min<std::uint64_t>({kBandRows, height, kFullPageBytes / rowBytes}));
     Raster::Detail::SurfacePtr surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(bandRows)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {

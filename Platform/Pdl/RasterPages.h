@@ -56,8 +56,8 @@ void TurnForPage(cairo_t* cr, const Raster::GxpsDocument& document, const Planne
 
 // Renders the page over white and hands every stored row, top to bottom of the
 // stored image, to `row`. A page whose surface needs more than 256 MiB is drawn
-// in bands of 1,024 rows. Throws XpsError(E_FAIL) for a failure of libgxps or
-// cairo.
+// in bands of up to 1,024 rows within that bound. Throws XpsError(E_FAIL) for
+// paper above 131,072 pixels either way and for a failure of libgxps or cairo.
 void RenderRasterPage(const Raster::GxpsDocument& document, const PlannedPage& page, const RasterGeometry& geometry,
                       PixelType type, const std::function<void(std::span<const std::uint8_t>)>& row);
 

@@ -429,6 +429,27 @@ TEST(Converter, DashedLinesKeepTheirLengthInEveryFormat)
     EXPECT_NEAR(runs[1], 8, 1);
 }
 
+// A printer whose only raster resolution makes a page wider than the bound is
+// refused before anything is drawn.
+TEST(Converter, RefusesRasterPagesBeyondTheBound)
+{
+    PrinterOutputCaps caps;
+    caps.pwgResolutions = {{16000, 16000}};  // A4: 132,283 pixels across, just past 131,072
+    caps.pwgTypes = {"sgray_8"};
+    JobSettings settings = ColourA4();
+    settings.outputColor = "Grayscale";
+    for (auto type : {ConversionType::XpsToPwgr, ConversionType::XpsToPclm}) {
+        caps.pclmResolutions = caps.pwgResolutions;
+        try {
+            Convert(type, caps, settings, ColouredPages({{794, 1123}}), 14);
+            ADD_FAILURE() << "no error";
+        } catch (const Platform::Xps::XpsError& error) {
+            EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_FAIL_);
+            EXPECT_NE(std::string(error.what()).find("1 to 131072 pixels each way"), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(Converter, InputThatIsNotAPackageWritesNothing)
 {
     for (auto type : {ConversionType::XpsToPdf, ConversionType::XpsToPwgr, ConversionType::XpsToPclm}) {
