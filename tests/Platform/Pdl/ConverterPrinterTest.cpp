@@ -22,9 +22,7 @@ TEST_P(SharedPrinterRaster, HeadersFollowThePrinter)
     TestPrinter printer(GetParam());
     const auto attributes = Platform::Ipp::IppPrintDevice(printer.Uri()).GetPrinterAttributes({});
     const PrinterOutputCaps caps = ReadOutputCaps(*attributes);
-    if (caps.pwgTypes.empty()) {
-        GTEST_SKIP() << "the printer lists no PWG raster type";
-    }
+    ASSERT_FALSE(caps.pwgTypes.empty());
     struct Case
     {
         std::string colour;
@@ -74,7 +72,23 @@ TEST_P(SharedPrinterRaster, HeadersFollowThePrinter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shared, SharedPrinterRaster, ::testing::ValuesIn(TestPrinter::SharedProfiles()),
+// The sets that list PWG raster types.
+std::vector<std::filesystem::path> RasterProfiles()
+{
+    std::vector<std::filesystem::path> profiles;
+    for (const auto& profile : TestPrinter::SharedProfiles()) {
+        for (const auto& [name, syntax] : Lumetra::Testing::ProfileAttributes(profile)) {
+            if (name == "pwg-raster-document-type-supported") {
+                profiles.push_back(profile);
+                break;
+            }
+        }
+    }
+    return profiles;
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SharedPrinterRaster);
+INSTANTIATE_TEST_SUITE_P(Shared, SharedPrinterRaster, ::testing::ValuesIn(RasterProfiles()),
                          Lumetra::Testing::ProfileTestName);
 
 }  // namespace
