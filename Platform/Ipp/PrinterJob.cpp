@@ -273,10 +273,15 @@ private:
         // The document may take long: the deadline covers only the answer.
         m_target = std::make_unique<RequestTarget>(Target(Clock::time_point::max(), IppPrintDevice::DefaultRequestDeadline));
         m_connection = std::make_unique<Connection>(*m_target);
-        if (cupsSendRequest(m_connection->Http(), request.get(), m_endpoint.Resource.c_str(), CUPS_LENGTH_VARIABLE) !=
-            HTTP_STATUS_CONTINUE) {
+        const http_status_t status =
+            cupsSendRequest(m_connection->Http(), request.get(), m_endpoint.Resource.c_str(), CUPS_LENGTH_VARIABLE);
+        if (status != HTTP_STATUS_CONTINUE) {
+            // The printer answered before it took the document, or not at all.
             Broken(std::string(m_printJob ? "Print-Job" : "Send-Document") + " could not be started (" +
-                   LastCupsError("no reason given") + ")");
+                   (status == HTTP_STATUS_ERROR ? LastCupsError("no answer")
+                                                : "HTTP " + std::to_string(static_cast<int>(status)) + " " +
+                                                      httpStatus(status)) +
+                   ")");
         }
     }
 

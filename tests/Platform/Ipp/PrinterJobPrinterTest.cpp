@@ -8,6 +8,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -316,32 +317,68 @@ TEST(PrinterJob, UnreachablePrinterFailsNamingItsUri)
     EXPECT_LT(std::chrono::steady_clock::now() - start, IppPrintDevice::DefaultTimeout);
 }
 
-// A printer that answers and closes the connection as soon as the document
-// starts: a clear error, never a hang.
-TEST(PrinterJob, PrinterDroppingTheDocumentGivesAClearError)
+// The request on the wire: the passwords in the operation group, every other
+// attribute of the job in the job group, in the map's order. This server
+// answers and closes the connection before it takes any document: the job
+// fails at once with an error naming the printer.
+TEST(PrinterJob, PasswordsGoInTheOperationGroup)
 {
     using Lumetra::Testing::LoopbackServer;
-    const std::string answer = LoopbackServer::HttpIppAnswer(Lumetra::Testing::IppResponseBytes(0));
-    LoopbackServer server(answer);
+    LoopbackServer server(LoopbackServer::HttpIppAnswer(Lumetra::Testing::IppResponseBytes(0)));
     const auto printer = std::make_shared<IppAttributeMap>(
         IppAttributeMap{{"operations-supported", IppAttributeValue::CreateEnumArray({IPP_OP_PRINT_JOB})}});
-    PrinterJob job(server.Uri(), "dropped", "tester", printer);
-    auto target = job.CreateJobOnPrinterWithAttributes({}, "image/pwg-raster");
-    auto stream = target->GetOutputStream();
-    const std::string block(1 << 20, 'z');
-    const auto start = std::chrono::steady_clock::now();
-    std::string failure;
+    PrinterJob job(server.Uri(), "grouped", "tester", printer);
+    auto target = job.CreateJobOnPrinterWithAttributes(JobAttributesToSend(), "image/pwg-raster");
     try {
-        for (int i = 0; i < 256; ++i) {
-            Write(*stream, block);
-        }
-        target->CompleteStreamSubmission(SubmittedStatus::Succeeded);
+        Write(*target->GetOutputStream(), "DOCUMENT");
+        ADD_FAILURE() << "the server took a document";
     } catch (const IppRequestError& error) {
-        failure = error.what();
+        EXPECT_NE(std::string(error.what()).find("Print-Job could not be started (HTTP 200 OK)"), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find(server.Uri()), std::string::npos) << error.what();
     }
-    EXPECT_NE(failure.find(server.Uri()), std::string::npos) << failure;
-    EXPECT_NE(failure.find("Print-Job could not be started"), std::string::npos) << failure;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+    // The chunked body of the request, joined.
+    const std::string request = server.LastRequest();
+    const auto headersEnd = request.find("\r\n\r\n");
+    ASSERT_NE(headersEnd, std::string::npos);
+    std::string body;
+    for (std::size_t at = headersEnd + 4; at < request.size();) {
+        const auto lineEnd = request.find("\r\n", at);
+        ASSERT_NE(lineEnd, std::string::npos);
+        const std::size_t size = std::stoul(request.substr(at, lineEnd - at), nullptr, 16);
+        if (size == 0) {
+            break;
+        }
+        body += request.substr(lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+    }
+    struct Reader
+    {
+        const std::string& bytes;
+        std::size_t position = 0;
+    } reader{body};
+    std::unique_ptr<ipp_t, IppDelete> message(ippNew());
+    ASSERT_EQ(ippReadIO(&reader,
+                        [](void* context, ipp_uchar_t* buffer, size_t length) -> ssize_t {
+                            auto* r = static_cast<Reader*>(context);
+                            const std::size_t n = std::min(length, r->bytes.size() - r->position);
+                            std::memcpy(buffer, r->bytes.data() + r->position, n);
+                            r->position += n;
+                            return static_cast<ssize_t>(n);
+                        },
+                        1, nullptr, message.get()),
+              IPP_STATE_DATA);
+    EXPECT_EQ(ippGetOperation(message.get()), IPP_OP_PRINT_JOB);
+    std::vector<std::string> operation;
+    std::vector<std::string> jobGroup;
+    for (ipp_attribute_t* a = ippFirstAttribute(message.get()); a != nullptr; a = ippNextAttribute(message.get())) {
+        (ippGetGroupTag(a) == IPP_TAG_OPERATION ? operation : jobGroup).push_back(ippGetName(a));
+    }
+    EXPECT_EQ(operation, (std::vector<std::string>{"attributes-charset", "attributes-natural-language", "printer-uri",
+                                                   "requesting-user-name", "job-name", "job-password",
+                                                   "job-password-encryption", "document-format"}));
+    EXPECT_EQ(jobGroup, (std::vector<std::string>{"copies", "sides", "print-color-mode"}));
 }
 
 }  // namespace
