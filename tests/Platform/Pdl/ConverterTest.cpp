@@ -429,6 +429,33 @@ TEST(Converter, DashedLinesKeepTheirLengthInEveryFormat)
     EXPECT_NEAR(runs[1], 8, 1);
 }
 
+// A page whose surface would pass 256 MiB is drawn in bands: the bands join
+// without a seam and both far corners land where they belong.
+TEST(Converter, LargePagesAreDrawnInBands)
+{
+    // 1,100 x 450 mm at 300 dpi: 12,992 x 5,315 pixels, 276 MB as one surface.
+    const std::string package = ColouredPages(
+        {{4158, 1701}}, "<Path Data=\"M 4118,1661 L 4158,1661 L 4158,1701 L 4118,1701 Z\" Fill=\"#FF000000\"/>");
+    PrinterOutputCaps caps;
+    caps.pwgResolutions = {{300, 300}};
+    caps.pwgTypes = {"sgray_8"};
+    JobSettings settings;
+    settings.outputColor = "Grayscale";
+    settings.mediaWidthUm = 1100000;
+    settings.mediaHeightUm = 450000;
+    const auto pages = ReadPwgRaster(Convert(ConversionType::XpsToPwgr, caps, settings, package, 14));
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& page = pages[0];
+    ASSERT_GT(std::uint64_t{page.header.cupsWidth} * page.header.cupsHeight * 4, 256ull << 20);
+    EXPECT_TRUE(Near(page.Rgb(5, 5), {0, 0, 0}));
+    EXPECT_TRUE(Near(page.Rgb(page.header.cupsWidth - 6, page.header.cupsHeight - 6), {0, 0, 0}));
+    const auto colour = PageColour(0);
+    const int grey = (299 * colour[0] + 587 * colour[1] + 114 * colour[2] + 500) / 1000;
+    for (unsigned y : {1022u, 1023u, 1024u, 1025u, 4095u, 4096u}) {
+        EXPECT_TRUE(Near(page.Rgb(page.header.cupsWidth / 2, y), {grey, grey, grey}, 2)) << "row " << y;
+    }
+}
+
 // A printer whose only raster resolution makes a page wider than the bound is
 // refused before anything is drawn.
 TEST(Converter, RefusesRasterPagesBeyondTheBound)
