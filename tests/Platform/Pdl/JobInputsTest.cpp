@@ -55,6 +55,18 @@ TEST(JobInputs, ReadsTheTicketSettings)
     EXPECT_EQ(changed.orientation, "ReverseLandscape");
 }
 
+// A custom size names its width and height through the size parameters.
+TEST(JobInputs, ReadsACustomSizeFromItsParameters)
+{
+    auto ticket = Platform::Printing::CreateDefaultTicket(Lumetra::Testing::TicketModel("final"));
+    Select(*ticket, "PageMediaSize", "CustomMediaSize");
+    ticket->SetParameterInitializerAsInteger("PageMediaSizeMediaSizeWidth", PskUri, 100000);
+    ticket->SetParameterInitializerAsInteger("PageMediaSizeMediaSizeHeight", PskUri, 150000);
+    const JobSettings settings = ReadJobSettings(*ticket);
+    EXPECT_EQ(settings.mediaWidthUm, 100000);
+    EXPECT_EQ(settings.mediaHeightUm, 150000);
+}
+
 TEST(JobInputs, ReadsTheOutputAttributesAndTheCapabilitiesRasterTypes)
 {
     Platform::Ipp::IppAttributeMap attributes{

@@ -153,6 +153,34 @@ TEST(Rasterizer, RefusesSizesAndPackagesItCannotRender)
               std::string::npos);
 }
 
+// Spooling keeps at most the bound: a stream one byte longer fails with
+// E_OUTOFMEMORY.
+TEST(Rasterizer, SpoolingStopsAtTheBound)
+{
+    struct Repeated : Platform::Xps::InputStream
+    {
+        std::size_t left;
+        explicit Repeated(std::size_t n) : left(n) {}
+        std::size_t Read(std::span<std::byte> out) override
+        {
+            const std::size_t n = std::min(out.size(), left);
+            std::fill_n(out.begin(), n, std::byte{'x'});
+            left -= n;
+            return n;
+        }
+    };
+    Repeated fits(300000);
+    EXPECT_EQ(Raster::MemFile::Spool(fits, 300000, "fits")->Size(), 300000u);
+    Repeated over(300001);
+    try {
+        Raster::MemFile::Spool(over, 300000, "too long");
+        ADD_FAILURE() << "no error";
+    } catch (const Platform::Xps::XpsError& error) {
+        EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_OUTOFMEMORY_);
+        EXPECT_NE(std::string(error.what()).find("too long"), std::string::npos) << error.what();
+    }
+}
+
 // Every page of the real documents opens with its size and renders ink.
 TEST(Rasterizer, RealDocumentsRender)
 {
