@@ -4,6 +4,7 @@
 #include "Tasks/CustomFunctions/CustomElements.h"
 #include "Tasks/CustomFunctions/HomeRegion.h"
 #include "Tasks/CustomFunctions/TicketText.h"
+#include "Tasks/CustomFunctions/Watermark.h"
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Ipp/SchemaPrefix.h"
 #include "Tasks/Shared/CheckConfig.h"
@@ -377,14 +378,7 @@ std::string HeaderFooter::GetFontFamilyName(Shared::IWorkflowPrintTicket& printT
 
 Tembrel::FontSytle HeaderFooter::GetFontSytle(Shared::IWorkflowPrintTicket& printTicket) const
 {
-    const std::string style = TicketText::MakerSelectedOptionName(printTicket, "PageFontStyle");
-    if (style == "Italic") {
-        return Tembrel::FontSytle::Italic;
-    }
-    if (style == "Bold") {
-        return Tembrel::FontSytle::Bold;
-    }
-    return style == "BoldItalic" ? Tembrel::FontSytle::ItalicAndBold : Tembrel::FontSytle::Regular;
+    return Watermark::GetFontSytle(TicketText::MakerSelectedOptionName(printTicket, "PageFontStyle"));
 }
 
 std::int32_t HeaderFooter::GetFontSize(Shared::IWorkflowPrintTicket& printTicket) const
