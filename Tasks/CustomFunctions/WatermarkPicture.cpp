@@ -113,14 +113,13 @@ std::filesystem::path WriteNewPicture(const std::filesystem::path& folder, const
                              std::to_string(kMaxSameNamePictures) + " pictures of that name exist already");
 }
 
-PreparedPicture PrepareWatermarkPicture(const std::string& guidFileName, const std::string& suffix,
-                                        const std::string& printName, const LocalDateTime& moment)
+PreparedPicture PrepareWatermarkPicture(const std::string& guidFileName,
+                                        [[maybe_unused]] const std::string& suffix,
+                                        [[maybe_unused]] const std::string& printName,
+                                        [[maybe_unused]] const LocalDateTime& moment)
 {
     const std::filesystem::path source =
         WatermarkPictureSource(Platform::Storage::AppData::LocalFolder() / "WatermarkImage", guidFileName);
-    (void)suffix;
-    (void)printName;
-    (void)moment;
     throw std::runtime_error("watermark picture " + source.string() +
                              ": no image decoder is available to prepare it");
 }

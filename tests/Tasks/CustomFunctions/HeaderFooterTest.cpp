@@ -309,6 +309,13 @@ TEST(HeaderFooterJobTest, FontPositionAndSwitchFromTheTicket)
     for (const auto& [region, family] : fallbacks) {
         EXPECT_EQ(HeaderFooter(region, FixedMoment).GetFontFamilyName(off), family) << region;
     }
+    // The background switch and darkness as the ticket holds them.
+    EXPECT_TRUE(headerFooter.GetIsBackground(off));
+    EXPECT_EQ(headerFooter.GetDarkness(off), 0);
+    auto transparent = Ticket(documents, Select("qvpsk:PageBackground", "qvpsk:Transparent") +
+                                             Level("qvpsk:PageDarkness", 40));
+    EXPECT_FALSE(headerFooter.GetIsBackground(transparent));
+    EXPECT_EQ(headerFooter.GetDarkness(transparent), 40);
     auto named = Ticket(documents, StringParameter("qvpsk:PageFontName", "DejaVu Sans"));
     EXPECT_EQ(HeaderFooter("JP", FixedMoment).GetFontFamilyName(named), "DejaVu Sans");
 }
