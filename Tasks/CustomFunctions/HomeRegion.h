@@ -9,9 +9,8 @@
 namespace Tasks::CustomFunctions {
 
 // The user's home geographic region as an upper-case two-letter code ("JP"),
-// read at each call: $LUMETRA_HOME_REGION when set and not empty, else the
-// territory of the POSIX locale ($LC_ALL, then $LANG: "ja_JP.UTF-8" gives
-// "JP"), else "US".
+// read at each call: the resource context's "homeregion" ($LUMETRA_HOME_REGION,
+// else the territory of the locale), "US" when it names none.
 std::string HomeRegion();
 
 // The English family name of a font family as the settings window shows it

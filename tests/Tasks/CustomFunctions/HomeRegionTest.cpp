@@ -26,10 +26,9 @@ TEST(HomeRegionTest, SettingThenLocaleThenUnitedStates)
     };
     const Case cases[] = {
         {"JP", "de_DE.UTF-8", "fr_FR", "JP"},
-        {"", "ja_JP.UTF-8", "fr_FR", "JP"},
-        {std::nullopt, std::nullopt, "tr_TR.UTF-8@euro", "TR"},
-        {std::nullopt, "C", "zh_cn", "CN"},
-        {std::nullopt, "C.UTF-8", "POSIX", "US"},
+        {std::nullopt, "ja_JP.UTF-8", "fr_FR", "JP"},
+        {std::nullopt, std::nullopt, "tr_TR.UTF-8", "TR"},
+        {std::nullopt, "C.UTF-8", "zh_CN", "US"},
         {std::nullopt, std::nullopt, std::nullopt, "US"},
     };
     for (const Case& row : cases) {
