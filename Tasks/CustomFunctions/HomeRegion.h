@@ -13,6 +13,10 @@ namespace Tasks::CustomFunctions {
 // else the territory of the locale), "US" when it names none.
 std::string HomeRegion();
 
+// The language of texts and font names for a home region ("JP" gives
+// "ja-JP"); "en-US" for a region the table does not hold.
+std::string RegionLanguage(const std::string& region);
+
 // The English family name of a font family as the settings window shows it
 // (in the language of the home region); the name itself when no installed
 // family carries it.

@@ -40,6 +40,17 @@ TEST(HomeRegionTest, SettingThenLocaleThenUnitedStates)
     }
 }
 
+TEST(HomeRegionTest, LanguageOfTheRegion)
+{
+    using Tasks::CustomFunctions::RegionLanguage;
+    EXPECT_EQ(RegionLanguage("JP"), "ja-JP");
+    EXPECT_EQ(RegionLanguage("TR"), "tr-TR");
+    EXPECT_EQ(RegionLanguage("CA"), "fr-CA");
+    EXPECT_EQ(RegionLanguage("jp"), "en-US");
+    EXPECT_EQ(RegionLanguage("AU"), "en-US");
+    EXPECT_EQ(RegionLanguage(""), "en-US");
+}
+
 TEST(TicketTextTest, UserTextsAreBase64OfUtf16)
 {
     using Tasks::CustomFunctions::TicketText::DecodeUtf16Base64;
