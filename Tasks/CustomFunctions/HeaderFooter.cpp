@@ -1,8 +1,9 @@
 #include "Tasks/CustomFunctions/HeaderFooter.h"
 
+#include "Platform/Text/FontCatalog.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Tasks/CustomFunctions/CustomElements.h"
-#include "Tasks/CustomFunctions/HomeRegion.h"
+#include "Tasks/CustomFunctions/SystemFontList.h"
 #include "Tasks/CustomFunctions/TicketText.h"
 #include "Tasks/CustomFunctions/Watermark.h"
 #include "Tasks/Ipp/PrintSchema.h"
@@ -486,7 +487,7 @@ bool HeaderFooter::IsCountyOption(const std::string& optionName, const std::stri
 
 std::string HeaderFooter::GetFontNameDefaultOption()
 {
-    return RegionDefaultFontFamilyName();
+    return CustomFunctions::GetFontNameDefaultOption(*Platform::Fonts::Catalog::System(), HomeRegion());
 }
 
 } // namespace Tasks::CustomFunctions

@@ -1,9 +1,10 @@
 #include "Tasks/CustomFunctions/Watermark.h"
 
 #include "Platform/Storage/AppData.h"
+#include "Platform/Text/FontCatalog.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Tasks/CustomFunctions/CustomElements.h"
-#include "Tasks/CustomFunctions/HomeRegion.h"
+#include "Tasks/CustomFunctions/SystemFontList.h"
 #include "Tasks/CustomFunctions/TicketText.h"
 #include "Tasks/CustomFunctions/WatermarkPicture.h"
 #include "Tasks/Ipp/PrintSchema.h"
@@ -348,7 +349,8 @@ Tembrel::FontSytle Watermark::GetFontSytle(const std::string& style)
 
 std::string Watermark::GetFontFamilyName(const std::string& shownName)
 {
-    return EnglishFontFamilyName(shownName);
+    return CustomFunctions::GetFontFamilyName(
+        GetFontLibrary(*Platform::Fonts::Catalog::System(), HomeRegion()), shownName);
 }
 
 std::string Watermark::GetCustomWatermarkSettingsFirstDefaultOption()
