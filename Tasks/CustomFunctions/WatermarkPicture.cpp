@@ -1,5 +1,6 @@
 #include "Tasks/CustomFunctions/WatermarkPicture.h"
 
+#include "Platform/Imaging/Imaging.h"
 #include "Platform/Storage/AppData.h"
 #include "Tasks/Shared/DebugUtil.h"
 
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <span>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -56,6 +59,30 @@ void WriteAll(const FileDescriptor& file, std::string_view bytes, const std::fil
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+// The bytes of the picture copy; a file beyond the picture layer's size bound
+// is refused before it is read.
+std::string ReadPicture(const std::filesystem::path& source)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(source, error);
+    if (error) {
+        throw std::runtime_error("watermark picture " + source.string() +
+                                 ": cannot be read: " + error.message());
+    }
+    if (size > Platform::Imaging::Limits{}.maxFileBytes) {
+        throw std::runtime_error("watermark picture " + source.string() + ": " + std::to_string(size) +
+                                 " bytes is more than the " +
+                                 std::to_string(Platform::Imaging::Limits{}.maxFileBytes) +
+                                 " a picture may have");
+    }
+    std::ifstream stream(source, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        throw std::runtime_error("watermark picture " + source.string() + ": reading failed");
+    }
+    return bytes;
 }
 
 } // namespace
@@ -113,15 +140,25 @@ std::filesystem::path WriteNewPicture(const std::filesystem::path& folder, const
                              std::to_string(kMaxSameNamePictures) + " pictures of that name exist already");
 }
 
-PreparedPicture PrepareWatermarkPicture(const std::string& guidFileName,
-                                        [[maybe_unused]] const std::string& suffix,
-                                        [[maybe_unused]] const std::string& printName,
-                                        [[maybe_unused]] const LocalDateTime& moment)
+PreparedPicture PrepareWatermarkPicture(const std::string& guidFileName, const std::string& suffix,
+                                        const std::string& printName, const LocalDateTime& moment)
 {
     const std::filesystem::path source =
         WatermarkPictureSource(Platform::Storage::AppData::LocalFolder() / "WatermarkImage", guidFileName);
-    throw std::runtime_error("watermark picture " + source.string() +
-                             ": no image decoder is available to prepare it");
+    const std::string data = ReadPicture(source);
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data.data()), data.size());
+    try {
+        const Platform::Imaging::ImageInfo info = Platform::Imaging::Probe(bytes);
+        const std::vector<std::byte> png = Platform::Imaging::EncodePng(
+            Platform::Imaging::Decode(bytes, Platform::Imaging::PixelFormat::Bgra8));
+        const std::filesystem::path output =
+            WriteNewPicture(Platform::Storage::AppData::LocalFolder(),
+                            OutputPictureStem(moment, Shared::DebugUtil::CurrentThreadId(), printName),
+                            suffix, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        return {output.string(), info.dpiX, info.dpiY, info.width, info.height};
+    } catch (const Platform::Imaging::ImagingError& e) {
+        throw std::runtime_error("watermark picture " + source.string() + ": " + e.what());
+    }
 }
 
 } // namespace Tasks::CustomFunctions

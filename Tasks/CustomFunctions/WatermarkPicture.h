@@ -42,10 +42,12 @@ std::string OutputPictureStem(const LocalDateTime& moment, std::int32_t threadId
 std::filesystem::path WriteNewPicture(const std::filesystem::path& folder, const std::string& stem,
                                       const std::string& suffix, std::string_view bytes);
 
-// Reads the picture guidFileName of the folder "WatermarkImage" and writes it
-// as a PNG file in the local folder named by OutputPictureStem and the suffix
-// ("OriginFirst.png", "OriginOther.png"); its path, resolution and size.
-// Throws when the picture cannot be read, decoded or written.
+// Reads the picture guidFileName of the folder "WatermarkImage" (PNG, JPEG,
+// BMP, TIFF or GIF, known by its content) and writes it as a PNG file in the
+// local folder named by OutputPictureStem (the calling thread's log id) and
+// the suffix ("OriginFirst.png", "OriginOther.png"); its path, resolution
+// (dots per inch) and size (pixels). Throws when the picture cannot be read,
+// decoded or written, naming the picture and why.
 PreparedPicture PrepareWatermarkPicture(const std::string& guidFileName, const std::string& suffix,
                                         const std::string& printName, const LocalDateTime& moment);
 

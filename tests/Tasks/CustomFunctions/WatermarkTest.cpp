@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Platform/Imaging/ImagingTestSupport.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/ScopedDataHome.h"
 #include "Tasks/Shared/YamlFileUtil.h"
@@ -373,6 +375,44 @@ TEST_F(WatermarkJobTest, PictureNameThatLeavesItsFolderIsRefusedAndLogged)
     EXPECT_NE(log.find("Watermark.GetWatermarkSettingAsync"), std::string::npos);
     EXPECT_NE(log.find("refused file name outside its folder: \"../secret.png\""), std::string::npos);
     EXPECT_NE(log.find("\"/etc/passwd\""), std::string::npos);
+}
+
+TEST_F(WatermarkJobTest, PictureRecordsGetTheirPreparedPicture)
+{
+    std::filesystem::create_directories(Watermark::imageSavePath());
+    const auto png =
+        Platform::Imaging::EncodePng(Lumetra::Testing::Imaging::SolidBitmap(64, 32, 0xFF00FF00u, 72));
+    std::ofstream(Watermark::imageSavePath() / "9f8e.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WatermarkYamlItem image = TextRecord("LOGO", "");
+    image.WatermarkStyle = "Use Image";
+    image.FileAddress = "C:\\Users\\anna\\logo.png";
+    image.GuidFileName = "9f8e.png";
+    image.Scaling = 250;
+    image.Transparency = 40;
+    // A text record that also names a picture has it prepared, and stays text.
+    WatermarkYamlItem both = TextRecord("BOTH", "Both");
+    both.FileAddress = image.FileAddress;
+    both.GuidFileName = "9f8e.png";
+    WriteRecords("WatermarkSampleFileOther.yml", {image, both});
+    const PatchedPdc documents = CustomPdc("US");
+    auto ticket = Ticket(documents, Choice("On", "LOGO", "BOTH"));
+    const auto result = Watermark("US", FixedMoment).SetWatermarkToXps(ticket, "Front: Desk");
+    const Tembrel::WaterMarkImage& logo = result[1].imageSettings;
+    EXPECT_EQ(result[1].type, WaterMarkType::Image);
+    EXPECT_EQ(logo.width, 64u);
+    EXPECT_EQ(logo.height, 32u);
+    EXPECT_NEAR(logo.dpiX, 72, 0.05);
+    EXPECT_EQ(logo.scalingRate, 250);
+    EXPECT_EQ(logo.transparency, 40);
+    EXPECT_TRUE(
+        std::filesystem::path(logo.imageFile).filename().string().ends_with("-Front Desk-OriginFirst.png"))
+        << logo.imageFile;
+    EXPECT_TRUE(std::filesystem::exists(logo.imageFile));
+    EXPECT_EQ(result[0].type, WaterMarkType::Text);
+    EXPECT_EQ(result[0].imageSettings.width, 64u);
+    EXPECT_TRUE(result[0].imageSettings.imageFile.ends_with("-Front Desk-OriginOther.png"))
+        << result[0].imageSettings.imageFile;
 }
 
 TEST(WatermarkDefaultsTest, DefaultsAndFontStyles)
