@@ -1,0 +1,160 @@
+#include "Lumetra/App/Shell/ShellHost.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtCore/QVariantMap>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Lumetra/App/PageLocations.h"
+#include "Lumetra/App/Shell/ControlBridge.h"
+#include "Lumetra/Converter/ConverterBridge.h"
+#include "Lumetra/Models/AppInfo.h"
+
+Q_IMPORT_QML_PLUGIN(Lumetra_ViewsPlugin)
+
+namespace Lumetra::App {
+
+namespace {
+
+QVariantMap PageProperties(const std::string& page, const ActivationArgs& parameter)
+{
+    QVariantMap properties;
+    properties.insert("navigationParameter", QString::fromStdString(parameter.Arguments));
+    if (page == "AppInfo") {
+        properties.insert("packageFamilyName", QString::fromStdString(Models::AppInfo::PackageFamilyName()));
+    }
+    return properties;
+}
+
+}  // namespace
+
+ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    m_controls = new ControlBridge(this);
+    qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "ControlBridge", m_controls);
+    qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "Converters", new Converter::ConverterBridge(this));
+}
+
+ShellHost::~ShellHost()
+{
+    // The window and its pages go before the bridges they call.
+    m_engine.reset();
+}
+
+void ShellHost::PrepareQuick()
+{
+    // Offscreen (tests, benchmarks) only the software scene graph renders.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* backend = std::getenv("QT_QUICK_BACKEND");
+    if ((platform != nullptr && std::strcmp(platform, "offscreen") == 0) ||
+        (backend != nullptr && std::strcmp(backend, "software") == 0)) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    QQuickStyle::setStyle("Basic");
+}
+
+bool ShellHost::Load(std::string& error)
+{
+    const QUrl url(QString::fromStdString(*PageUrl("MainWindow")));
+    m_engine->load(url);
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (m_window == nullptr) {
+        error = "the main window " + url.toString().toStdString() + " did not load";
+        return false;
+    }
+    connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+        if (!m_firstFrameSeen) {
+            m_firstFrameSeen = true;
+            Q_EMIT FirstFrameShown();
+        }
+    });
+    return true;
+}
+
+QObject* ShellHost::CurrentPage() const
+{
+    return m_window ? m_window->property("currentPage").value<QObject*>() : nullptr;
+}
+
+bool ShellHost::FrameShowsPage() const
+{
+    return CurrentPage() != nullptr;
+}
+
+void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame)
+{
+    const auto url = PageUrl(page);
+    if (!m_window || !url) {
+        return;
+    }
+    QMetaObject::invokeMethod(m_window, "showPage", Q_ARG(QVariant, QString::fromStdString(*url)),
+                              Q_ARG(QVariant, PageProperties(page, parameter)), Q_ARG(QVariant, rightToLeft),
+                              Q_ARG(QVariant, newFrame));
+}
+
+void ShellHost::NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft)
+{
+    Show(page, parameter, rightToLeft, false);
+}
+
+void ShellHost::ShowInNewFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft)
+{
+    Show(page, parameter, rightToLeft, true);
+}
+
+void ShellHost::ActivateWindow()
+{
+    if (m_window) {
+        m_window->show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            m_window->raise();
+        }
+        m_window->requestActivate();
+    }
+}
+
+Base::ViewSize ShellHost::VisibleBounds() const
+{
+    return m_window ? Base::ViewSize{double(m_window->width()), double(m_window->height())} : Base::ViewSize{};
+}
+
+bool ShellHost::TryResizeView(Base::ViewSize size)
+{
+    if (!m_window) {
+        return false;
+    }
+    m_window->resize(int(size.Width), int(size.Height));
+    SizeChanged.Raise(size);
+    return true;
+}
+
+void ShellHost::SetPreferredMinSize(Base::ViewSize size)
+{
+    if (m_window) {
+        m_window->setMinimumSize(QSize(int(size.Width), int(size.Height)));
+    }
+}
+
+void ShellHost::SetTitle(std::string title)
+{
+    if (m_window) {
+        m_window->setTitle(QString::fromStdString(title));
+    }
+}
+
+void ShellHost::Exit()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+}
+
+}  // namespace Lumetra::App

@@ -1,0 +1,100 @@
+#include "Lumetra/App/Shell/UiProgram.h"
+
+#include <QtGui/QGuiApplication>
+
+#include <exception>
+#include <iostream>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "Lumetra/App/App.h"
+#include "Lumetra/App/QtScheduler.h"
+#include "Lumetra/App/Shell/AppInstance.h"
+#include "Lumetra/App/Shell/ShellHost.h"
+#include "Tasks/Shared/DebugUtil.h"
+
+namespace Lumetra::App {
+
+namespace {
+
+constexpr std::string_view kInstanceKey = "OpenPrinterApp";
+
+void Log(std::string_view function, std::string_view reason)
+{
+    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, function, reason);
+}
+
+std::string KindText(ActivationKind kind)
+{
+    return std::to_string(static_cast<int>(kind));
+}
+
+Base::Task<> Activate(App& app, ActivationArgs args)
+{
+    if (args.Kind == ActivationKind::Launch) {
+        co_await app.OnLaunched(std::move(args));
+    } else {
+        co_await app.OnActivated(std::move(args));
+    }
+}
+
+}  // namespace
+
+int RunUserInterface(int argc, char** argv)
+{
+    const auto parsed = ParseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "lumetra: " << *error << "\n" << UiUsage();
+        return 2;
+    }
+    const ActivationArgs args = std::get<ActivationArgs>(parsed);
+
+    try {
+        std::unique_ptr<AppInstance> instance;
+        if (UsesSingleInstance(args.Kind)) {
+            instance = std::make_unique<AppInstance>(kInstanceKey);
+            // When the instance vanishes between our connect and our hand-over, this
+            // process becomes the instance itself.
+            while (!instance->FindInstance()) {
+                if (instance->RedirectActivationTo(args)) {
+                    return 0;
+                }
+            }
+        }
+
+        ShellHost::PrepareQuick();
+        QGuiApplication application(argc, argv);
+        QGuiApplication::setApplicationName("lumetra");
+        ShellHost host;
+        QtScheduler scheduler(&host);
+        App app(host, host, scheduler);
+
+        if (instance) {
+            std::string error;
+            if (!instance->Register(error)) {
+                std::cerr << "lumetra: " << error << "\n";
+                return 1;
+            }
+            QObject::connect(instance.get(), &AppInstance::Activated, &host, [&app](const ActivationArgs& redirected) {
+                Log("App.RedirectedActivation", "kind:" + KindText(redirected.Kind) + " arguments:" + redirected.Arguments);
+                Base::Forget(Activate(app, redirected), "App.RedirectedActivation");
+            });
+        }
+
+        std::string error;
+        if (!host.Load(error)) {
+            std::cerr << "lumetra: " << error << "\n";
+            return 1;
+        }
+        QObject::connect(&host, &ShellHost::FirstFrameShown, &host, [] { Log("ShellHost.FirstFrame", "shown"); });
+        Log("App.Activation", "kind:" + KindText(args.Kind));
+        Base::Forget(Activate(app, args), "App.Activation");
+        return application.exec();
+    } catch (const std::exception& error) {
+        std::cerr << "lumetra: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace Lumetra::App
