@@ -44,8 +44,14 @@ const std::vector<SubcommandRow>& Subcommands()
     return rows;
 }
 
+// The last segment of the URI's path ("ipp://host:631/ipp/print/Office" gives
+// "Office"); empty when the path has none.
 std::string LastPathSegment(std::string_view uri)
 {
+    if (const auto scheme = uri.find("://"); scheme != std::string_view::npos) {
+        const auto path = uri.find('/', scheme + 3);
+        uri = path == std::string_view::npos ? std::string_view() : uri.substr(path);
+    }
     while (!uri.empty() && uri.back() == '/') {
         uri.remove_suffix(1);
     }
