@@ -39,9 +39,17 @@ QVariantMap PageProperties(const std::string& page, const ActivationArgs& parame
 
 ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    m_controls = new ControlBridge(this);
-    qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "ControlBridge", m_controls);
-    qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "Converters", new Converter::ConverterBridge(this));
+    // The bridges hold no state: one pair serves every window of the process.
+    static const bool registered = [] {
+        qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "ControlBridge",
+                                     new ControlBridge(QCoreApplication::instance()));
+        qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "Converters",
+                                     new Converter::ConverterBridge(QCoreApplication::instance()));
+        return true;
+    }();
+    (void)registered;
+    // The module's files live below qrc:/Lumetra/Views and import it by name.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
 }
 
 ShellHost::~ShellHost()

@@ -17,8 +17,6 @@ class QQuickWindow;
 
 namespace Lumetra::App {
 
-class ControlBridge;
-
 class ShellHost final : public QObject,
                         public INavigationHost,
                         public Base::IWindowService,
@@ -65,7 +63,6 @@ private:
     void Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame);
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    ControlBridge* m_controls = nullptr;
     QQuickWindow* m_window = nullptr;
     bool m_firstFrameSeen = false;
 };
