@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtCore/QVariantMap>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
@@ -158,6 +159,11 @@ void ShellHost::SetTitle(std::string title)
     if (m_window) {
         m_window->setTitle(QString::fromStdString(title));
     }
+}
+
+Base::Task<bool> ShellHost::LaunchUriAsync(std::string uri)
+{
+    co_return QDesktopServices::openUrl(QUrl(QString::fromStdString(uri), QUrl::StrictMode));
 }
 
 void ShellHost::Exit()

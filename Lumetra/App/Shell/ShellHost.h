@@ -20,7 +20,8 @@ namespace Lumetra::App {
 class ShellHost final : public QObject,
                         public INavigationHost,
                         public Base::IWindowService,
-                        public Base::IAppLifetime
+                        public Base::IAppLifetime,
+                        public Base::IUriLauncher
 {
     Q_OBJECT
 
@@ -54,6 +55,9 @@ public:
 
     // IAppLifetime
     void Exit() override;
+
+    // IUriLauncher: the desktop's handler of the address (the web browser).
+    Base::Task<bool> LaunchUriAsync(std::string uri) override;
 
 Q_SIGNALS:
     // The window showed its first frame.
