@@ -12,11 +12,14 @@ namespace {
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        result.append(text, start, at - start).append(to);
+        start = at + from.size();
     }
+    result.append(text, start, std::string::npos);
+    text = std::move(result);
 }
 
 void Log(std::string_view function, std::string_view reason)
@@ -157,7 +160,11 @@ std::string RunsToStyledText(const std::vector<TextRun>& runs)
             default: text += c; break;
             }
         }
-        out += run.Bold ? "<b>" + text + "</b>" : text;
+        if (run.Bold) {
+            out.append("<b>").append(text).append("</b>");
+        } else {
+            out.append(text);
+        }
     }
     return out;
 }
