@@ -6,7 +6,7 @@
 #include "Lumetra/Base/Strings.h"
 #include "Lumetra/Models/WindowUtil.h"
 #include "Platform/Storage/AppData.h"
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 #include "Tasks/Shared/LocalSettingsAccess.h"
 
 namespace Lumetra::App {
@@ -15,10 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Log(std::string_view function, std::string_view reason)
-{
-    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, function, reason);
-}
 
 // Copies one sample unless the folder already has an item of that name.
 void CopySampleIfMissing(const fs::path& folder, const std::string& name)
@@ -30,7 +26,7 @@ void CopySampleIfMissing(const fs::path& folder, const std::string& name)
     }
     const fs::path source = Platform::Storage::AppData::PackageFolder() / "Assets" / "Yaml" / name;
     if (!fs::is_regular_file(source, error)) {
-        Log("App.CopySampleYamlFileToLocalFolder", "no package sample " + source.string());
+        Base::LogUi("App.CopySampleYamlFileToLocalFolder", "no package sample " + source.string());
         return;
     }
     fs::copy_file(source, target, fs::copy_options::overwrite_existing);

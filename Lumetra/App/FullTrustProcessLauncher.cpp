@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Lumetra/App/CommandLine.h"
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 
 extern char** environ;
 
@@ -55,8 +55,7 @@ FullTrustLaunchResult FullTrustProcessLauncher::LaunchWithArguments(std::string_
     posix_spawnattr_destroy(&attributes);
 
     if (result != 0) {
-        Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(
-            Tasks::Shared::LogName::USERINTERFACE, "FullTrustProcessLauncher.LaunchWithArguments",
+        Base::LogUi("FullTrustProcessLauncher.LaunchWithArguments",
             "cannot start " + program.string() + ": " + std::generic_category().message(result));
         switch (result) {
         case ENOENT:

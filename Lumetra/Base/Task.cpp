@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Lumetra/Base/IScheduler.h"
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 
 namespace Lumetra::Base {
 
@@ -15,10 +15,10 @@ Task<> RunAndLog(Task<> task, std::string logPoint)
     try {
         co_await std::move(task);
     } catch (const std::exception& error) {
-        Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, logPoint,
+        Base::LogUi(logPoint,
                                                               std::string("exception:") + error.what());
     } catch (...) {
-        Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, logPoint,
+        Base::LogUi(logPoint,
                                                               "exception: unknown");
     }
 }

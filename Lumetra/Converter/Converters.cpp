@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 
 namespace Lumetra::Converter {
+
+using Base::LogUi;
 
 namespace {
 
@@ -22,10 +24,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
     text = std::move(result);
 }
 
-void Log(std::string_view function, std::string_view reason)
-{
-    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, function, reason);
-}
 
 struct KeyPair
 {
@@ -224,14 +222,14 @@ bool EnumToBoolean(std::string_view enumKey, int value, const std::optional<std:
 {
     constexpr std::string_view function = "EnumToBooleanConverter.Convert";
     if (!parameter) {
-        Log(function, "notConvertToBoolean : parameter is not string");
+        LogUi(function, "notConvertToBoolean : parameter is not string");
         return false;
     }
     const auto& members = EnumMembers(enumKey);
     const bool defined =
         std::any_of(members.begin(), members.end(), [&](const EnumMember& m) { return m.Value == value; });
     if (!defined) {
-        Log(function, "notConvertToBoolean : not Defined to Enum");
+        LogUi(function, "notConvertToBoolean : not Defined to Enum");
         return false;
     }
     // A parameter that names no member of the enum matches nothing.
@@ -244,12 +242,12 @@ std::optional<int> BooleanToEnum(std::optional<bool> value, const std::optional<
 {
     constexpr std::string_view function = "EnumToBooleanConverter.ConvertBack";
     if (!parameter || !language) {
-        Log(function, "notConvertToEnum : parameter is not string");
+        LogUi(function, "notConvertToEnum : parameter is not string");
         return std::nullopt;
     }
     const auto& members = EnumMembers(*language);
     if (!value.value_or(false) || members.empty()) {
-        Log(function, "notConvertToEnum");
+        LogUi(function, "notConvertToEnum");
         return std::nullopt;
     }
     for (const auto& member : members) {
@@ -257,7 +255,7 @@ std::optional<int> BooleanToEnum(std::optional<bool> value, const std::optional<
             return member.Value;
         }
     }
-    Log(function, "notConvertToEnum");
+    LogUi(function, "notConvertToEnum");
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "Platform/Text/TextEncoding.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "Tasks/Ipp/PrintSchema.h"
+#include "Lumetra/Base/UiLog.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/DuplexBookletValidateUtil.h"
 #include "Tasks/Shared/MappedFileUtil.h"
@@ -51,11 +52,6 @@ PrintTicket& PrintTicket::GetInstance()
 PrintTicket::PrintTicket() = default;
 PrintTicket::~PrintTicket() = default;
 
-void PrintTicket::Log(std::string_view function, std::string_view reason) const
-{
-    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, function, reason);
-}
-
 void PrintTicket::Reset()
 {
     _session.reset();
@@ -71,7 +67,7 @@ void PrintTicket::Reset()
 
 void PrintTicket::SetPrintTicket(std::shared_ptr<ISettingsSession> session)
 {
-    Log("PrintTicket.SetPrintTicket", "start");
+    Base::LogUi("PrintTicket.SetPrintTicket", "start");
     _session = std::move(session);
     _printTicket = _session->SessionPrintTicket();
     _capabilities = _printTicket->GetCapabilities();
@@ -95,7 +91,7 @@ void PrintTicket::SetPrintTicket(std::shared_ptr<ISettingsSession> session)
             SetSelectedOption(change.FeatureNodeName, change.XmlNamespace, change.ChangedOption->Name());
         }
     }
-    Log("PrintTicket.SetPrintTicket", "end");
+    Base::LogUi("PrintTicket.SetPrintTicket", "end");
 }
 
 std::optional<std::string> PrintTicket::ReadDeviceFileText(const std::filesystem::path& path)
@@ -125,13 +121,13 @@ std::optional<std::string> PrintTicket::ReadDeviceFileText(const std::filesystem
 
 void PrintTicket::ReadMappedFile()
 {
-    Log("PrintTicket.ReadMappedFile", "start");
+    Base::LogUi("PrintTicket.ReadMappedFile", "start");
     const auto path = Tasks::Shared::MappedFileUtil::GetMappedFileName(
         _session->PrinterName(), Tasks::Shared::MappedFileNameReturnType::FullPath);
     if (auto text = ReadDeviceFileText(path)) {
         m_printDeviceCapabilities = std::move(text);
     }
-    Log("PrintTicket.ReadMappedFile", "end");
+    Base::LogUi("PrintTicket.ReadMappedFile", "end");
 }
 
 std::shared_ptr<Platform::Printing::PrintTicketFeature> PrintTicket::GetFeature(const std::string& name,
@@ -140,7 +136,7 @@ std::shared_ptr<Platform::Printing::PrintTicketFeature> PrintTicket::GetFeature(
     try {
         return _printTicket ? _printTicket->GetFeature(name, ns) : nullptr;
     } catch (const std::exception& error) {
-        Log("PrintTicket.GetFeature", "featureName: " + name + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.GetFeature", "featureName: " + name + ", exception:" + error.what());
         return nullptr;
     }
 }
@@ -169,7 +165,7 @@ PrintTicket::SetSelectedOption(const std::string& name, const std::string& ns, c
         }
         return feature;
     } catch (const std::exception& error) {
-        Log("PrintTicket.SetSelectedOption", "name:" + name + ", option:" + optionName + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.SetSelectedOption", "name:" + name + ", option:" + optionName + ", exception:" + error.what());
         return nullptr;
     }
 }
@@ -180,7 +176,7 @@ PrintTicket::GetParamInitializer(const std::string& name, const std::string& ns)
     try {
         return _printTicket ? _printTicket->GetParameterInitializer(name, ns) : nullptr;
     } catch (const std::exception& error) {
-        Log("PrintTicket.GetParamInitializer", "paramName: " + name + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.GetParamInitializer", "paramName: " + name + ", exception:" + error.what());
         return nullptr;
     }
 }
@@ -212,7 +208,7 @@ PrintTicket::SetParameterInitializer(const std::string& name, const std::string&
         }
         return written;
     } catch (const std::exception& error) {
-        Log("PrintTicket.SetParameterInitializer", "name: " + name + ", param:" + shown + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.SetParameterInitializer", "name: " + name + ", param:" + shown + ", exception:" + error.what());
         return nullptr;
     }
 }
@@ -226,7 +222,7 @@ std::pair<std::int32_t, std::int32_t> PrintTicket::GetParamRanges(const std::str
         }
         return {definition->RangeMin(), definition->RangeMax()};
     } catch (const std::exception& error) {
-        Log("PrintTicket.GetParamRanges", "paramName: " + name + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.GetParamRanges", "paramName: " + name + ", exception:" + error.what());
         return {0, 0};
     }
 }
@@ -254,7 +250,7 @@ bool PrintTicket::SupportDuplex()
 Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
 {
     if (m_merging) {
-        Log("MergePrintTicketAsync", "Skipped: Already running");
+        Base::LogUi("MergePrintTicketAsync", "Skipped: Already running");
         co_return;
     }
     if (!_printTicket) {
@@ -262,7 +258,7 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
     }
     m_merging = true;
     m_replay.clear();
-    Log("MergePrintTicketAsync", "Task start");
+    Base::LogUi("MergePrintTicketAsync", "Task start");
     // The ticket is used by one thread at a time: the pool validates a copy.
     const std::string snapshot = Platform::Printing::SerializeTicket(*_printTicket);
     const auto model = _printTicket->Model();
@@ -288,7 +284,7 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
         });
         merged = co_await std::move(validate);
     } catch (const std::exception& error) {
-        Log("MergePrintTicketAsync", std::string("exception:") + error.what());
+        Base::LogUi("MergePrintTicketAsync", std::string("exception:") + error.what());
     }
     if (merged) {
         if (passcodeFilled) {
@@ -304,14 +300,14 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
             write(*this);
         }
     }
-    Log("MergePrintTicketAsync", "Task end");
+    Base::LogUi("MergePrintTicketAsync", "Task end");
 }
 
 void PrintTicket::ApplyOptionToSession()
 {
-    Log("PrintTicket.ApplyOptionToSession", "start");
+    Base::LogUi("PrintTicket.ApplyOptionToSession", "start");
     _session->UpdatePrintTicket(_printTicket);
-    Log("PrintTicket.ApplyOptionToSession", "end");
+    Base::LogUi("PrintTicket.ApplyOptionToSession", "end");
 }
 
 std::string PrintTicket::EncodeText(std::string_view utf8)

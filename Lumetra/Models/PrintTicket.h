@@ -108,7 +108,6 @@ public:
     void Reset();
 
 private:
-    void Log(std::string_view function, std::string_view reason) const;
     void ReadMappedFile();
 
     std::shared_ptr<ISettingsSession> _session;

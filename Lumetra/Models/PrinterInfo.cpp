@@ -5,7 +5,7 @@
 
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Storage/AppData.h"
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 #include "Tasks/Shared/MappedFileUtil.h"
 #include "Tasks/Shared/YamlSerialization.h"
 
@@ -13,10 +13,6 @@ namespace Lumetra::Models {
 
 namespace {
 
-void Log(std::string_view function, std::string_view reason)
-{
-    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, function, reason);
-}
 
 std::string Lower(std::string text)
 {
@@ -68,15 +64,15 @@ const std::optional<Tasks::Shared::Informations>& PrinterInfo::Informations()
 
 void PrinterInfo::GetPrinterInfo()
 {
-    Log("PrinterInfo.ReadInformationMappedFile", "start");
+    Base::LogUi("PrinterInfo.ReadInformationMappedFile", "start");
     try {
         if (!Tasks::Shared::MappedFileUtil::IsNotExistInformationFile(m_printQueueName)) {
             _informationMappedFileString = Tasks::Shared::MappedFileUtil::GetInformationString(m_printQueueName);
         }
     } catch (const std::exception& error) {
-        Log("PrinterInfo.ReadInformationMappedFile", std::string("exception:") + error.what());
+        Base::LogUi("PrinterInfo.ReadInformationMappedFile", std::string("exception:") + error.what());
     }
-    Log("PrinterInfo.ReadInformationMappedFile", "end");
+    Base::LogUi("PrinterInfo.ReadInformationMappedFile", "end");
     if (!_informationMappedFileString.empty()) {
         // Text that is not the record's YAML fails the load; the caller sees it.
         _informations = Tasks::Shared::DeserializeYaml<Tasks::Shared::Informations>(_informationMappedFileString);
@@ -118,10 +114,10 @@ void PrinterInfo::GetPrinterInfoFromDevice(bool save)
     if (save) {
         try {
             const std::string text = Tasks::Shared::SerializeYaml(record);
-            Log("PrinterInfo.SaveMappedFile", "outString:" + text);
+            Base::LogUi("PrinterInfo.SaveMappedFile", "outString:" + text);
             Tasks::Shared::MappedFileUtil::WriteInformationString(m_printQueueName, text);
         } catch (const std::exception& error) {
-            Log("PrinterInfo.SaveMappedFile", std::string("exception : ") + error.what());
+            Base::LogUi("PrinterInfo.SaveMappedFile", std::string("exception : ") + error.what());
         }
     }
 }

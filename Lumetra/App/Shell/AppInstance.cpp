@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "Platform/Storage/AppData.h"
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 
 namespace Lumetra::App {
 
@@ -22,10 +22,6 @@ namespace {
 constexpr int kRedirectTimeoutMs = 2000;
 constexpr qint64 kMaxLineBytes = 64 * 1024;
 
-void Log(std::string_view function, std::string_view reason)
-{
-    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, function, reason);
-}
 
 // The folder of the socket. Without a runtime folder, a folder of our own in the
 // shared temporary folder: made with mode 0700 and refused when someone else owns
@@ -121,7 +117,7 @@ void AppInstance::OnNewConnection()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {
                 if (socket->bytesAvailable() > kMaxLineBytes) {
-                    Log("AppInstance.OnRedirected", "refused: activation line too long");
+                    Base::LogUi("AppInstance.OnRedirected", "refused: activation line too long");
                     socket->abort();
                 }
                 return;
@@ -129,7 +125,7 @@ void AppInstance::OnNewConnection()
             const QByteArray line = socket->readLine(kMaxLineBytes);
             const auto args = ActivationFromJson(line.toStdString());
             if (!args) {
-                Log("AppInstance.OnRedirected", "refused: not an activation");
+                Base::LogUi("AppInstance.OnRedirected", "refused: not an activation");
                 socket->abort();
                 return;
             }

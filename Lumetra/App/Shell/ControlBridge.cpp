@@ -6,7 +6,7 @@
 
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 
 namespace Lumetra::App {
 
@@ -19,7 +19,7 @@ Base::ViewModel::BaseSettingPageViewModel* PageOf(QObject* viewModel)
 
 void LogFailure(std::string_view point, const std::exception& error)
 {
-    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, point,
+    Base::LogUi(point,
                                                           std::string("exception:") + error.what());
 }
 

@@ -12,18 +12,15 @@
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/AppInstance.h"
 #include "Lumetra/App/Shell/ShellHost.h"
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 
 namespace Lumetra::App {
 
 namespace {
 
 constexpr std::string_view kInstanceKey = "OpenPrinterApp";
+constexpr int kMaxHandOvers = 3;
 
-void Log(std::string_view function, std::string_view reason)
-{
-    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, function, reason);
-}
 
 std::string KindText(ActivationKind kind)
 {
@@ -55,10 +52,16 @@ int RunUserInterface(int argc, char** argv)
         if (UsesSingleInstance(args.Kind)) {
             instance = std::make_unique<AppInstance>(kInstanceKey);
             // When the instance vanishes between our connect and our hand-over, this
-            // process becomes the instance itself.
+            // process becomes the instance itself. An instance that keeps accepting
+            // without answering is given up on after a few hand-overs.
+            int handOvers = 0;
             while (!instance->FindInstance()) {
                 if (instance->RedirectActivationTo(args)) {
                     return 0;
+                }
+                if (++handOvers == kMaxHandOvers) {
+                    std::cerr << "lumetra: the running instance does not take the activation\n";
+                    return 1;
                 }
             }
         }
@@ -77,7 +80,7 @@ int RunUserInterface(int argc, char** argv)
                 return 1;
             }
             QObject::connect(instance.get(), &AppInstance::Activated, &host, [&app](const ActivationArgs& redirected) {
-                Log("App.RedirectedActivation", "kind:" + KindText(redirected.Kind) + " arguments:" + redirected.Arguments);
+                Base::LogUi("App.RedirectedActivation", "kind:" + KindText(redirected.Kind) + " arguments:" + redirected.Arguments);
                 Base::Forget(Activate(app, redirected), "App.RedirectedActivation");
             });
         }
@@ -87,8 +90,8 @@ int RunUserInterface(int argc, char** argv)
             std::cerr << "lumetra: " << error << "\n";
             return 1;
         }
-        QObject::connect(&host, &ShellHost::FirstFrameShown, &host, [] { Log("ShellHost.FirstFrame", "shown"); });
-        Log("App.Activation", "kind:" + KindText(args.Kind));
+        QObject::connect(&host, &ShellHost::FirstFrameShown, &host, [] { Base::LogUi("ShellHost.FirstFrame", "shown"); });
+        Base::LogUi("App.Activation", "kind:" + KindText(args.Kind));
         Base::Forget(Activate(app, args), "App.Activation");
         return application.exec();
     } catch (const std::exception& error) {

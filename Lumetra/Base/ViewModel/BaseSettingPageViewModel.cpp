@@ -5,16 +5,12 @@
 #include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Models/Messenger.h"
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 
 namespace Lumetra::Base::ViewModel {
 
 namespace {
 
-void Log(std::string_view function, std::string_view reason)
-{
-    Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(Tasks::Shared::LogName::USERINTERFACE, function, reason);
-}
 
 QString Text(std::string_view map, std::string_view key)
 {
@@ -96,7 +92,7 @@ DelegateCommand* BaseSettingPageViewModel::DefaultButtonClickCommand()
 
 void BaseSettingPageViewModel::MoveDetailSettingPage(const std::string& pageName)
 {
-    Log("BaseSettingPageViewModel.MoveSettingPage", pageName);
+    Base::LogUi("BaseSettingPageViewModel.MoveSettingPage", pageName);
     Models::Messenger::GetInstance().Send(Models::MovePageItem(pageName, false));
 }
 
@@ -107,16 +103,16 @@ void BaseSettingPageViewModel::ChangeControlToDefault(IViewModel* control)
 
 void BaseSettingPageViewModel::DefaultButtonClick()
 {
-    Log("BaseSettingPageViewModel.DefaultButtonClick", "start");
+    Base::LogUi("BaseSettingPageViewModel.DefaultButtonClick", "start");
     for (IViewModel* control : ControlInterfaces) {
         ChangeControlToDefault(control);
     }
-    Log("BaseSettingPageViewModel.DefaultButtonClick", "end");
+    Base::LogUi("BaseSettingPageViewModel.DefaultButtonClick", "end");
 }
 
 void BaseSettingPageViewModel::AcceptAndGoBack(const char* logPoint)
 {
-    Log(logPoint, "start");
+    Base::LogUi(logPoint, "start");
     const auto invalid = NotValidValueFeatureList;
     for (const auto& record : invalid) {
         record.ChangeRegistedValue();
@@ -125,7 +121,7 @@ void BaseSettingPageViewModel::AcceptAndGoBack(const char* logPoint)
         detail->SetInitOptionToCurrentOption();
     }
     Models::Messenger::GetInstance().Send(Models::MovePageItem(GetBackPageName(), true));
-    Log(logPoint, "end");
+    Base::LogUi(logPoint, "end");
 }
 
 void BaseSettingPageViewModel::OKButtonClick()
@@ -140,23 +136,23 @@ void BaseSettingPageViewModel::SaveButtonClick()
 
 void BaseSettingPageViewModel::CancelButtonClick()
 {
-    Log("BaseSettingPageViewModel.CancelButtonClick", "start");
+    Base::LogUi("BaseSettingPageViewModel.CancelButtonClick", "start");
     for (auto* detail : ControlsOf<IDetailSettingViewModel>()) {
         detail->SetOptionToInitOption();
     }
     Models::Messenger::GetInstance().Send(Models::MovePageItem(GetBackPageName(), true));
-    Log("BaseSettingPageViewModel.CancelButtonClick", "end");
+    Base::LogUi("BaseSettingPageViewModel.CancelButtonClick", "end");
 }
 
 void BaseSettingPageViewModel::BackButtonClick(const std::any& message)
 {
-    Log("BaseSettingPageViewModel.BackButtonClick", "start");
+    Base::LogUi("BaseSettingPageViewModel.BackButtonClick", "start");
     if (const auto* item = std::any_cast<Models::BackButtonClickItem>(&message)) {
         if (item->PageName == GetCurrentPageName()) {
             CancelButtonClick();
         }
     }
-    Log("BaseSettingPageViewModel.BackButtonClick", "end");
+    Base::LogUi("BaseSettingPageViewModel.BackButtonClick", "end");
 }
 
 void BaseSettingPageViewModel::ChangeOKButtonEnabled(const Models::DisableOKApplyButton& record)

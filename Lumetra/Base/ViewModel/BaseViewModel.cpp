@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "Tasks/Shared/DebugUtil.h"
+#include "Lumetra/Base/UiLog.h"
 
 namespace Lumetra::Base::ViewModel {
 
@@ -30,8 +30,7 @@ void BaseViewModel::OnPropertyChanged(const char* name)
             }
         }
     } catch (const std::exception& error) {
-        Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(
-            Tasks::Shared::LogName::USERINTERFACE, "BaseViewModel",
+        Base::LogUi("BaseViewModel",
             std::string("propertyName: ") + name + ", exception:" + error.what());
     }
 }
