@@ -11,6 +11,7 @@
 
 #include "Lumetra/App/App.h"
 #include "Lumetra/App/QtScheduler.h"
+#include "Lumetra/App/Shell/QtPickerService.h"
 #include "Lumetra/App/Shell/ShellHost.h"
 #include "Lumetra/Doubles/FixtureViewModels.h"
 #include "Lumetra/Support/UiTestSupport.h"
@@ -144,6 +145,28 @@ Column {
     EXPECT_TRUE(check->hasActiveFocus());
 
     Testing::SaveShot(window, "FixtureSettingControls");
+}
+
+TEST_F(ShellUiTest, ThePickerOpensOverTheWindowAndACancelGivesNothing)
+{
+    host.ActivateWindow();
+    QtPickerService pickers(host.Engine(), host.Window());
+    EXPECT_EQ(QtPickerService::NameFilter({".png", ".jpg"}), "(*.png *.jpg)");
+
+    auto cancelled = pickers.PickSingleFileAsync({Base::PickerLocation::PicturesLibrary, {".png", ".jpg"}});
+    ASSERT_NE(pickers.OpenDialog(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return pickers.OpenDialog()->property("visible").toBool(); }));
+    Testing::SaveShot(host.Window(), "FilePicker");
+    QMetaObject::invokeMethod(pickers.OpenDialog(), "reject");
+    ASSERT_TRUE(WaitFor([&] { return cancelled.IsCompleted(); }));
+    EXPECT_EQ(cancelled.Get(), std::nullopt);
+
+    auto folder = pickers.PickSingleFolderAsync(Base::PickerLocation::DocumentsLibrary);
+    ASSERT_NE(pickers.OpenDialog(), nullptr);
+    QMetaObject::invokeMethod(pickers.OpenDialog(), "reject");
+    ASSERT_TRUE(WaitFor([&] { return folder.IsCompleted(); }));
+    EXPECT_EQ(folder.Get(), std::nullopt);
+    EXPECT_EQ(pickers.OpenDialog(), nullptr);
 }
 
 // A binding error in a page fails the test that shows it.
