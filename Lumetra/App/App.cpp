@@ -59,20 +59,24 @@ Base::Task<> App::OnLaunched(ActivationArgs args, bool prelaunch)
     if (!prelaunch) {
         if (!m_navigation.FrameShowsPage()) {
             m_navigation.NavigateCurrentFrame("OpenPrintAppPage", args, Base::IsRightToLeft());
-            co_await Models::WindowUtil::ChangeWindowMinimumSize(m_window, m_scheduler, false);
+            auto resize = Models::WindowUtil::ChangeWindowMinimumSize(m_window, m_scheduler, false);
+            co_await std::move(resize);
         }
         m_navigation.ActivateWindow();
     }
-    co_await CopySampleYamlFileToLocalFolder();
+    auto copy = CopySampleYamlFileToLocalFolder();
+    co_await std::move(copy);
 }
 
 Base::Task<> App::OnActivated(ActivationArgs args)
 {
-    co_await CopySampleYamlFileToLocalFolder();
+    auto copy = CopySampleYamlFileToLocalFolder();
+    co_await std::move(copy);
     const bool rightToLeft = Base::IsRightToLeft();
     bool hasPreviewFile = false;
     if (args.Kind == ActivationKind::PrintSupportJobUI) {
-        co_await Models::WindowUtil::ChangeWindowMinimumSize(m_window, m_scheduler, true);
+        auto resize = Models::WindowUtil::ChangeWindowMinimumSize(m_window, m_scheduler, true);
+        co_await std::move(resize);
         const auto previewFile =
             Tasks::Shared::LocalSettingsAccess::GetSectionValue(Tasks::Shared::LocalSettingsAccess::PreviewFileSection);
         hasPreviewFile = previewFile && !previewFile->empty();

@@ -61,7 +61,9 @@ public:
     Task<T> Get() const
     {
         auto state = m_state;
-        co_await Awaiter{state};
+        // A named awaiter: g++ 12 destroys a temporary of a co_await expression twice.
+        Awaiter awaiter{state};
+        co_await awaiter;
         if (state->exception) {
             std::rethrow_exception(state->exception);
         }

@@ -147,6 +147,8 @@ public:
         }
         T await_resume() { return handle.promise().TakeResult(); }
     };
+    // Await a named task (co_await std::move(task)): g++ 12 destroys a temporary
+    // of a co_await expression twice.
     Awaiter operator co_await() && noexcept { return Awaiter{m_handle}; }
 
 private:

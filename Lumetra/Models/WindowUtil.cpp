@@ -19,12 +19,14 @@ Base::Task<> WindowUtil::ChangeWindowMinimumSize(Base::IWindowService& window, B
                                                  bool large)
 {
     if (large) {
-        co_await ChangeWindowSize(window, scheduler, LargeWidth, LargeHeight);
+        auto resize = ChangeWindowSize(window, scheduler, LargeWidth, LargeHeight);
+        co_await std::move(resize);
         co_return;
     }
     const auto bounds = window.VisibleBounds();
     if (bounds.Width > MinWidth && bounds.Height > MinHeight) {
-        co_await ChangeWindowSize(window, scheduler, MinWidth, MinHeight);
+        auto resize = ChangeWindowSize(window, scheduler, MinWidth, MinHeight);
+        co_await std::move(resize);
     }
 }
 

@@ -29,11 +29,9 @@ std::string KindText(ActivationKind kind)
 
 Base::Task<> Activate(App& app, ActivationArgs args)
 {
-    if (args.Kind == ActivationKind::Launch) {
-        co_await app.OnLaunched(std::move(args));
-    } else {
-        co_await app.OnActivated(std::move(args));
-    }
+    auto activation = args.Kind == ActivationKind::Launch ? app.OnLaunched(std::move(args))
+                                                          : app.OnActivated(std::move(args));
+    co_await std::move(activation);
 }
 
 }  // namespace
