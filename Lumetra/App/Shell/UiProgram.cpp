@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "Lumetra/App/App.h"
+#include "Lumetra/App/JobActivatedMainPage.h"
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/AppInstance.h"
 #include "Lumetra/App/Shell/ShellHost.h"
@@ -70,6 +71,7 @@ int RunUserInterface(int argc, char** argv)
         ShellHost host;
         QtScheduler scheduler(&host);
         App app(host, host, scheduler);
+        JobActivatedMainPage::SetAppLifetime(&host);
 
         if (instance) {
             std::string error;
@@ -91,7 +93,9 @@ int RunUserInterface(int argc, char** argv)
         QObject::connect(&host, &ShellHost::FirstFrameShown, &host, [] { Base::LogUi("ShellHost.FirstFrame", "shown"); });
         Base::LogUi("App.Activation", "kind:" + KindText(args.Kind));
         Base::Forget(Activate(app, args), "App.Activation");
-        return application.exec();
+        const int status = application.exec();
+        JobActivatedMainPage::SetAppLifetime(nullptr);
+        return status;
     } catch (const std::exception& error) {
         std::cerr << "lumetra: " << error.what() << "\n";
         return 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -152,6 +153,43 @@ TEST(PageLocationsTest, PagesAndAssetsMapToTheModulesUrls)
               "image://infoarea/Portrait_Color_2in1");
     EXPECT_EQ(AssetUrl("ms-appx:///Assets/../secret"), "");
     EXPECT_EQ(AssetUrl("https://example.com/a.svg"), "");
+}
+
+}  // namespace
+}  // namespace Lumetra::App
+
+#include "Lumetra/App/JobActivatedMainPage.h"
+#include "Lumetra/Doubles/ScriptedServices.h"
+#include "Lumetra/Models/AppInfo.h"
+
+namespace Lumetra::App {
+namespace {
+
+TEST(JobActivatedMainPageTest, ClosingTheJobWindowEndsTheApplication)
+{
+    Testing::RecordingAppLifetime lifetime;
+    JobActivatedMainPage::SetAppLifetime(&lifetime);
+    JobActivatedMainPage::CloseDialog();
+    JobActivatedMainPage::SetAppLifetime(nullptr);
+    JobActivatedMainPage::CloseDialog();  // no application: nothing to end
+    EXPECT_EQ(lifetime.Exits, 1);
+}
+
+TEST(AppInfoTest, TheVersionTextLeavesOutTheRevision)
+{
+    Base::SetStringSource([](std::string_view map, std::string_view key) {
+        if (map == "PrinterApp" && key == "AppName") {
+            return std::string("Lumetra Printer App");
+        }
+        return map == "PrinterApp" && key == "Version" ? std::string("Version") : std::string();
+    });
+    const Models::AppInfo info;
+    Base::SetStringSource({});
+    EXPECT_EQ(info.AppName(), "Lumetra Printer App");
+    const std::string package = Models::AppInfo::PackageVersion();  // major.minor.build.revision
+    ASSERT_EQ(std::count(package.begin(), package.end(), '.'), 3);
+    EXPECT_EQ(info.Version(), "Version " + package.substr(0, package.rfind('.')));
+    EXPECT_EQ(Models::AppInfo().AppName(), "[Undefined!]");
 }
 
 }  // namespace

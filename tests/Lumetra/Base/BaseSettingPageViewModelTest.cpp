@@ -128,7 +128,7 @@ TEST(BaseControlUtilTest, TextEditsReachTheViewModelOfTheControlsKeyword)
     EXPECT_TRUE(other.Calls.empty());
 
     EXPECT_EQ(BaseControlUtil::KeyNameToFeatureName().size(), 25u);
-    EXPECT_THROW(BaseControlUtil::TextBoxTextChanging({ControlKind::TextBox, "NoSuchBox"}, "1", &page),
+    EXPECT_THROW(BaseControlUtil::TextBoxTextChanging({ControlKind::TextBox, "NoSuchBox", "", nullptr}, "1", &page),
                  std::out_of_range);
     EXPECT_FALSE(BaseControlUtil::TextBoxBeforeValueChanging("a\tb"));
     EXPECT_FALSE(BaseControlUtil::TextBoxBeforeValueChanging("a\nb"));

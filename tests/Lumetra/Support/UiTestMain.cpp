@@ -47,7 +47,7 @@ void FailOnQmlWarning(QtMsgType type, const QMessageLogContext& context, const Q
 std::string SaveShot(QQuickWindow* window, const std::string& name)
 {
     QDir().mkpath(LUMETRA_UI_SHOTS_DIR);
-    const std::string path = std::string(LUMETRA_UI_SHOTS_DIR) + "/" + name + ".png";
+    const std::string path = (std::filesystem::path(LUMETRA_UI_SHOTS_DIR) / (name + ".png")).string();
     const QImage image = window->grabWindow();
     EXPECT_FALSE(image.isNull()) << name;
     bool blank = true;
