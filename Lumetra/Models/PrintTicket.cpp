@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Lumetra/Models/YamlFileUiUtil.h"
 #include "Platform/Printing/PrintTicketCapabilities.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
@@ -59,6 +60,8 @@ void PrintTicket::Reset()
     _capabilities.reset();
     _namespaceList.clear();
     m_printDeviceCapabilities.reset();
+    _onlyUISettingYamlFile.reset();
+    m_onlyUISettingRead = false;
     m_merging = false;
     m_replay.clear();
     IsSettingsLaunched = false;
@@ -224,6 +227,51 @@ std::pair<std::int32_t, std::int32_t> PrintTicket::GetParamRanges(const std::str
     } catch (const std::exception& error) {
         Base::LogUi("PrintTicket.GetParamRanges", "paramName: " + name + ", exception:" + error.what());
         return {0, 0};
+    }
+}
+
+std::optional<Platform::Xml::XmlNode> PrintTicket::GetParameterDefinitionNode(const std::string& name,
+                                                                              const std::string& ns)
+{
+    try {
+        const auto prefix = _namespaceList.find(ns);
+        if (prefix == _namespaceList.end() || !_capabilities) {
+            return std::nullopt;
+        }
+        const std::string wanted = prefix->second + ":" + name;
+        for (const auto& child : _capabilities->XmlNode().DocumentElement().ChildNodes()) {
+            for (const auto& attribute : child.Attributes()) {
+                if (attribute.NamespaceUri() == "http://www.w3.org/2000/xmlns/") {
+                    continue;  // declarations come first; the first real attribute decides
+                }
+                if (attribute.NodeValue() == wanted) {
+                    return child;
+                }
+                break;
+            }
+        }
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.GetParameterDefinitionNode", "paramName: " + name + ", exception:" + error.what());
+    }
+    return std::nullopt;
+}
+
+const std::optional<Tasks::Shared::OnlyUISettingYamlFile>& PrintTicket::GetOnlyUISettingYamlFile()
+{
+    if (!m_onlyUISettingRead) {
+        m_onlyUISettingRead = true;
+        _onlyUISettingYamlFile = YamlFileUiUtil::GetYamlContentFromPath<Tasks::Shared::OnlyUISettingYamlFile>(
+            YamlFileUiUtil::GetYamlPath("OnlyUISettings"));
+    }
+    return _onlyUISettingYamlFile;
+}
+
+void PrintTicket::UpdatePageImportSettingsParameter()
+{
+    const auto& maker = Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA;
+    if (HasOption(GetFeature("PageImportSettings", maker), "On") &&
+        SetSelectedOption("PageImportSettings", maker, "On") && _session) {
+        _session->UpdatePrintTicket(_printTicket);
     }
 }
 

@@ -18,6 +18,8 @@
 
 #include "Lumetra/Base/IScheduler.h"
 #include "Lumetra/Base/Task.h"
+#include "Platform/Xml/XmlNode.h"
+#include "Tasks/Shared/YamlRecords.h"
 
 namespace Platform::Printing {
 class WorkflowPrintTicket;
@@ -26,6 +28,10 @@ class PrintTicketFeature;
 class PrintTicketParameterInitializer;
 class PrintTicketParameterDefinition;
 }  // namespace Platform::Printing
+
+namespace Platform::Xml {
+class XmlNode;
+}
 
 namespace Lumetra::Models {
 
@@ -72,6 +78,19 @@ public:
     // (RangeMin, RangeMax) of a parameter's definition; (0, 0) when there is none.
     std::pair<std::int32_t, std::int32_t> GetParamRanges(const std::string& name, const std::string& ns);
 
+    // A parameter definition of the capabilities document that the capabilities
+    // object does not give: the first child of the document's root whose first
+    // attribute is "<prefix>:<name>", the prefix being the one the ticket declares
+    // for the namespace. Nothing for an undeclared namespace.
+    std::optional<Platform::Xml::XmlNode> GetParameterDefinitionNode(const std::string& name, const std::string& ns);
+
+    // The window-only settings of the window's printer, read once and kept.
+    const std::optional<Tasks::Shared::OnlyUISettingYamlFile>& GetOnlyUISettingYamlFile();
+
+    // Marks imported settings in the ticket ("PageImportSettings" "On") and
+    // commits the ticket at once; nothing when the ticket lacks that option.
+    void UpdatePageImportSettingsParameter();
+
     bool IsInkModel();
     bool IsColorModel();
     bool IsJapanModel();
@@ -115,6 +134,8 @@ private:
     std::shared_ptr<Platform::Printing::PrintTicketCapabilities> _capabilities;
     std::map<std::string, std::string> _namespaceList;
     std::optional<std::string> m_printDeviceCapabilities;
+    std::optional<Tasks::Shared::OnlyUISettingYamlFile> _onlyUISettingYamlFile;
+    bool m_onlyUISettingRead = false;
     bool m_merging = false;
     // Writes made while a merge runs, to be made again on its result.
     std::vector<std::function<void(PrintTicket&)>> m_replay;

@@ -6,6 +6,8 @@
 
 #include "Lumetra/Doubles/ManualScheduler.h"
 #include "Lumetra/Models/PrintTicket.h"
+#include "Lumetra/Models/YamlFileUiUtil.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
@@ -134,6 +136,37 @@ TEST_F(PrintTicketTest, ParametersAreWrittenByTheirKindOnly)
 
     ticket.ApplyOptionToSession();
     EXPECT_EQ(session->Committed, ticket.Ticket());
+}
+
+TEST_F(PrintTicketTest, ParameterDefinitionsAreFoundInTheCapabilitiesDocumentByDeclaredPrefix)
+{
+    ticket.SetPrintTicket(session);
+    const auto copies = ticket.GetParameterDefinitionNode("JobCopiesAllDocuments", Psk);
+    ASSERT_TRUE(copies);
+    EXPECT_EQ(copies->LocalName(), "ParameterDef");
+    EXPECT_FALSE(ticket.GetParameterDefinitionNode("NoSuchParameter", Psk));
+    EXPECT_FALSE(ticket.GetParameterDefinitionNode("JobCopiesAllDocuments", "http://example.com/undeclared"));
+
+    // The fixture printer has no import marker: nothing is selected or committed.
+    ticket.UpdatePageImportSettingsParameter();
+    EXPECT_EQ(session->Committed, nullptr);
+}
+
+TEST_F(PrintTicketTest, TheWindowOnlySettingsAreReadOnceAndKept)
+{
+    ViewModels::SettingActivatedMainPageViewModel::SetSavePrinterName("Office");
+    const std::string path = YamlFileUiUtil::GetYamlPath("OnlyUISettings");
+    Tasks::Shared::OnlyUISettingYamlFile record;
+    record.AlwaysShowPrintProfilesTabFirst = true;
+    record.OriginalDefaultPaperSize = "ISOA4";
+    YamlFileUiUtil::SaveYamlContentFromPath(path, record);
+
+    ASSERT_TRUE(ticket.GetOnlyUISettingYamlFile());
+    EXPECT_EQ(*ticket.GetOnlyUISettingYamlFile(), record);
+    record.OriginalDefaultPaperSize = "NorthAmericaLetter";
+    YamlFileUiUtil::SaveYamlContentFromPath(path, record);
+    EXPECT_EQ(ticket.GetOnlyUISettingYamlFile()->OriginalDefaultPaperSize, "ISOA4");
+    ViewModels::SettingActivatedMainPageViewModel::SetSavePrinterName({});
 }
 
 TEST_F(PrintTicketTest, TextParametersAreBase64OfUtf16LittleEndian)
