@@ -6,6 +6,7 @@ import QtQuick.Layouts
 Page {
     objectName: "SettingsActivatedMainPage"
     property var navigationParameter
+    property QtObject vm
 
     ColumnLayout {
         anchors.fill: parent

@@ -9,6 +9,7 @@
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
 
@@ -100,15 +101,40 @@ bool ShellHost::FrameShowsPage() const
     return CurrentPage() != nullptr;
 }
 
-void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame)
+bool ShellHost::ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft, bool newFrame)
 {
     const auto url = PageUrl(page);
     if (!m_window || !url) {
-        return;
+        return false;
     }
     QMetaObject::invokeMethod(m_window, "showPage", Q_ARG(QVariant, QString::fromStdString(*url)),
-                              Q_ARG(QVariant, PageProperties(page, parameter)), Q_ARG(QVariant, rightToLeft),
-                              Q_ARG(QVariant, newFrame));
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, rightToLeft), Q_ARG(QVariant, newFrame));
+    return true;
+}
+
+void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame)
+{
+    ShowPage(page, PageProperties(page, parameter), rightToLeft, newFrame);
+}
+
+bool ShellHost::ShowPageWithViewModel(const std::string& page, std::unique_ptr<QObject> viewModel,
+                                      const QVariant& navigationParameter)
+{
+    QQmlEngine::setObjectOwnership(viewModel.get(), QQmlEngine::CppOwnership);
+    QVariantMap properties;
+    properties.insert("vm", QVariant::fromValue(viewModel.get()));
+    properties.insert("navigationParameter", navigationParameter);
+    if (!ShowPage(page, properties, m_window && m_window->property("rightToLeft").toBool(), false)) {
+        return false;
+    }
+    auto* shown = qobject_cast<QQuickItem*>(CurrentPage());
+    if (shown == nullptr) {
+        return false;
+    }
+    // The view model goes with its page.
+    QObject* owned = viewModel.release();
+    connect(shown, &QObject::destroyed, owned, [owned] { delete owned; });
+    return true;
 }
 
 void ShellHost::NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft)

@@ -5,6 +5,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
+#include <QtCore/QVariant>
 
 #include <memory>
 #include <string>
@@ -40,6 +41,13 @@ public:
     // The page the frame shows, or nullptr.
     QObject* CurrentPage() const;
 
+    // Shows the page of that class in the window's frame with its view model,
+    // which lives exactly as long as the page: the page is made when the frame
+    // shows it and the view model goes with it when the frame leaves it. QML only
+    // borrows the view model (C++ ownership).
+    bool ShowPageWithViewModel(const std::string& page, std::unique_ptr<QObject> viewModel,
+                               const QVariant& navigationParameter = {});
+
     // INavigationHost
     bool FrameShowsPage() const override;
     void NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft) override;
@@ -65,6 +73,7 @@ Q_SIGNALS:
 
 private:
     void Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame);
+    bool ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft, bool newFrame);
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QtQml/QQmlApplicationEngine>
+#include <QtCore/QPointer>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -167,6 +168,23 @@ TEST_F(ShellUiTest, ThePickerOpensOverTheWindowAndACancelGivesNothing)
     ASSERT_TRUE(WaitFor([&] { return folder.IsCompleted(); }));
     EXPECT_EQ(folder.Get(), std::nullopt);
     EXPECT_EQ(pickers.OpenDialog(), nullptr);
+}
+
+TEST_F(ShellUiTest, APagesViewModelLivesExactlyAsLongAsThePage)
+{
+    host.ActivateWindow();
+    auto viewModel = std::make_unique<Testing::FixturePageViewModel>();
+    QPointer<QObject> watched = viewModel.get();
+    ASSERT_TRUE(host.ShowPageWithViewModel("SettingsActivatedMainPage", std::move(viewModel)));
+    ASSERT_TRUE(Page());
+    EXPECT_EQ(Page()->property("vm").value<QObject*>(), watched.data());
+    EXPECT_EQ(QQmlEngine::objectOwnership(watched.data()), QQmlEngine::CppOwnership);
+
+    ActivationArgs args;
+    args.Kind = ActivationKind::Other;
+    host.NavigateCurrentFrame("AppInfo", args, false);
+    EXPECT_TRUE(WaitFor([&] { return watched.isNull(); })) << "the left page's view model is still alive";
+    EXPECT_EQ(Page()->objectName(), "AppInfo");
 }
 
 // A binding error in a page fails the test that shows it.
