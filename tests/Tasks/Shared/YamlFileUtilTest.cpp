@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Tasks/Shared/ChildProcess.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/FileReplace.h"
 #include "Tasks/Shared/ScopedDataHome.h"
@@ -22,6 +23,8 @@
 #include "common/TestEnvironment.h"
 
 using Lumetra::Testing::ReadFile;
+using Lumetra::Testing::RunInChildProcess;
+using Lumetra::Testing::WaitForChild;
 using Lumetra::Testing::ScopedDataHome;
 using Lumetra::Testing::WriteFile;
 using namespace Tasks::Shared;
@@ -262,38 +265,6 @@ TEST_F(YamlFileUtilTest, ReadersNeverSeeAHalfWrittenFile)
     writer.join();
     EXPECT_EQ(bad.load(), 0);
 }
-
-namespace {
-
-// Starts the function in a child process and returns the child's id; the
-// child's exit status is the function's result (99 when it throws). A child
-// never returns into the test runner.
-pid_t RunInChildProcess(const std::function<int()>& body)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int status = 99;
-        try {
-            status = body();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "child process: %s\n", e.what());
-        }
-        std::fflush(nullptr);
-        ::_exit(status);
-    }
-    return child;
-}
-
-int WaitForChild(pid_t child)
-{
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
-}  // namespace
 
 // The settings window and the tasks change the user-defined sizes at the same
 // time, each reading the file, adding to it and writing it back. An update

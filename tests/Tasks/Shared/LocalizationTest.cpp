@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/Resources/ResourceContext.h"
+#include "Platform/Resources/StringResources.h"
+#include "Tasks/Shared/Localization.h"
+#include "Tasks/Shared/LocalizationKeys.h"
+#include "Tasks/Shared/LocalizedOptionFixture.h"
+#include "Tasks/Shared/RegionToLanguage.h"
+#include "common/TestEnvironment.h"
+
+using namespace Tasks::Shared;
+using Lumetra::Testing::TemporaryFolder;
+using Lumetra::Testing::WriteFile;
+using Platform::Resources::ResourceContext;
+using Platform::Resources::StringResources;
+
+namespace {
+
+ResourceContext Context(std::optional<std::string> language, std::optional<std::string> region = std::nullopt)
+{
+    std::map<std::string, std::string> values;
+    if (language) {
+        values.emplace("Language", *language);
+    }
+    if (region) {
+        values.emplace("homeregion", *region);
+    }
+    return ResourceContext(std::move(values));
+}
+
+// Tables whose texts name the key they come from, so that each case shows
+// which key was read.
+class LocalizationTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        WriteFile(m_root / "en-US.yml", R"(Settings:
+  Ok: en OK
+  None: en None
+  Empty: ''
+Application:
+  LayoutDirection: LTR
+PageMediaType:
+  Plain/Ink: Plain/Ink
+  Plain/Laser: Plain/Laser
+  PhotographicGlossy/Ink: PhotographicGlossy/Ink
+  PhotographicGlossy/Laser: PhotographicGlossy/Laser
+  Plain: Plain without variant
+  Thin: Thin
+  Thin/Ink: Thin/Ink is never read
+PageOutputColor:
+  PageOutputColor: title without variant
+  PageOutputColor/Ink: title/Ink
+  PageOutputColor/Laser: title/Laser
+PageOutputQuality:
+  Draft/Laser: Draft/Laser
+JobNUpAllDocumentsContiguously:
+  JobNUpAllDocumentsContiguously: N-up title %d
+  Normal: Normal %d
+  Nin1: '%d in 1 (%d)'
+PagePoster:
+  PagePoster: Poster title %d
+  Normal: Poster normal %d
+  Poster: '%d x %d'
+)");
+        WriteFile(m_root / "ja-JP.yml", "Settings:\n  None: ja None\nApplication:\n  LayoutDirection: RTL\n");
+        WriteFile(m_root / "ar.yml", "Application:\n  LayoutDirection: rtl\n");
+    }
+
+    Localization Make(std::optional<std::string> language,
+                      std::optional<std::string> region = std::nullopt) const
+    {
+        return Localization(Context(std::move(language), std::move(region)), m_resources);
+    }
+
+    TemporaryFolder m_root{"lumetra-localization"};
+    std::shared_ptr<StringResources> m_resources = std::make_shared<StringResources>(m_root.Path());
+};
+
+TEST_F(LocalizationTest, MissingAndEmptyTextsReadAsUndefined)
+{
+    const Localization localization = Make("en-US");
+    EXPECT_EQ(localization.LoadString("Settings", "Ok"), "en OK");
+    EXPECT_EQ(localization.LoadString("Settings", "Cancel"), "[Undefined!]");
+    EXPECT_EQ(localization.LoadString("Settings", "Empty"), "[Undefined!]");
+    EXPECT_EQ(localization.LoadString("Nowhere", "Ok"), "[Undefined!]");
+    EXPECT_EQ(localization.LoadString("PageMediaType", "Plain", "Laser"), "Plain/Laser");
+    EXPECT_EQ(localization.LoadSpecificString("Settings", "Cancel", "ja-JP"), "[Undefined!]");
+}
+
+TEST_F(LocalizationTest, ModelTypeVariantsAndNumberTexts)
+{
+    struct Case
+    {
+        const char* feature;
+        const char* option;
+        bool inkjet;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Texts with an ink and a laser variant.
+        {"PageMediaType", "Plain", true, "Plain/Ink"},
+        {"PageMediaType", "Plain", false, "Plain/Laser"},
+        {"PageMediaType", "PhotographicGlossy", false, "PhotographicGlossy/Laser"},
+        {"PageMediaType", "Thin", true, "Thin"}, // no switch: the plain key whatever the flag
+        {"PageOutputColor", "PageOutputColor", true, "title/Ink"},
+        {"PageOutputColor", "PageOutputColor", false, "title/Laser"},
+        {"PageOutputQuality", "Draft", true, "[Undefined!]"}, // the ink variant is missing
+        {"pagemediatype", "Plain", true, "[Undefined!]"},     // names compare case-sensitively
+        // N-up: "1" reads Normal, other counts Nin1, every "%d" filled.
+        {"JobNUpAllDocumentsContiguously", "1", false, "Normal 1"},
+        {"JobNUpAllDocumentsContiguously", "4", false, "4 in 1 (4)"},
+        {"JobNUpAllDocumentsContiguously", "16", true, "16 in 1 (16)"},
+        {"JobNUpAllDocumentsContiguously", "JobNUpAllDocumentsContiguously", true, "N-up title %d"},
+        {"JobNUpAllDocumentsContiguously", "", true, "[Undefined!]"},
+        // Poster: "1" reads Normal with 1, a sheet count its square root.
+        {"PagePoster", "1", true, "Poster normal 1"},
+        {"PagePoster", "4", true, "2 x 2"},
+        {"PagePoster", "9", true, "3 x 3"},
+        {"PagePoster", "16", false, "4 x 4"},
+        {"PagePoster", "25", false, "5 x 5"},
+        {"PagePoster", "8", false, "2.8284271247461903 x 2.8284271247461903"},
+        {"PagePoster", "PagePoster", true, "Poster title %d"},
+    };
+    const Localization localization = Make("en-US");
+    for (const Case& c : cases) {
+        EXPECT_EQ(localization.LoadStringWithModelType(c.feature, c.option, c.inkjet), c.expected)
+            << c.feature << " / \"" << c.option << "\" " << (c.inkjet ? "ink" : "laser");
+    }
+    for (const char* option : {"SheetsPerPage4", "-4", "4x"}) {
+        EXPECT_THROW(localization.LoadStringWithModelType("PagePoster", option, true), std::invalid_argument)
+            << option;
+    }
+}
+
+TEST_F(LocalizationTest, WarningMessagesNameTheOptionExceptForFourteenFeatures)
+{
+    for (const std::string_view feature : LocalizationKeys::FeaturesWithoutOptionInWarning) {
+        EXPECT_FALSE(Localization::IsOptionNameVisibleForWarningMessage(std::string(feature))) << feature;
+    }
+    EXPECT_EQ(std::size(LocalizationKeys::FeaturesWithoutOptionInWarning), 14u);
+    EXPECT_FALSE(Localization::IsOptionNameVisibleForWarningMessage("DocumentCollate"));
+    EXPECT_FALSE(Localization::IsOptionNameVisibleForWarningMessage("PageHeaderFooter"));
+    EXPECT_TRUE(Localization::IsOptionNameVisibleForWarningMessage("PageMediaSize"));
+    EXPECT_TRUE(Localization::IsOptionNameVisibleForWarningMessage("documentcollate"));
+    EXPECT_TRUE(Localization::IsOptionNameVisibleForWarningMessage(std::nullopt));
+}
+
+TEST_F(LocalizationTest, LanguageRegionAndReadingDirectionComeFromTheContext)
+{
+    struct Case
+    {
+        std::optional<std::string> language;
+        std::optional<std::string> region;
+        const char* expectedLanguage;
+        const char* expectedRegion;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "en", "US", false},
+        {"zh-Hans-CN", "CN", "zh", "CN", false},
+        {"zh-Hans-CN;en-US", std::nullopt, "zh", "US", false},
+        {"ja", "JP", "ja", "JP", false},
+        {"ja-JP", "JP", "ja", "JP", true},  // its table says RTL
+        {"ar-AE", "AE", "ar", "AE", false}, // "rtl" in lower case is not RTL
+    };
+    for (const Case& c : cases) {
+        const Localization localization = Make(c.language, c.region);
+        EXPECT_EQ(localization.GetLanguage(), c.expectedLanguage) << c.language.value_or("-");
+        EXPECT_EQ(localization.GetCountryRegion(), c.expectedRegion) << c.language.value_or("-");
+        EXPECT_EQ(localization.SetFlowDirection(), c.rightToLeft) << c.language.value_or("-");
+    }
+}
+
+TEST_F(LocalizationTest, SpecificLanguageLeavesTheStoredLanguageInForce)
+{
+    const Localization localization = Make("en-US");
+    EXPECT_EQ(localization.LoadSpecificString("Settings", "None", "ja-JP"), "ja None");
+    EXPECT_EQ(localization.LoadString("Settings", "None"), "en None");
+    const Localization japanese = Make("ja-JP");
+    EXPECT_EQ(japanese.LoadSpecificString("Settings", "None", "en-US"), "en None");
+    EXPECT_EQ(japanese.LoadString("Settings", "None"), "ja None");
+}
+
+TEST_F(LocalizationTest, OptionTextsFollowTheFeaturesOrderUnderCapabilitiesNames)
+{
+    WriteFile(m_root / "en-US.yml",
+              "PageMediaSize:\n  ISOA4: A4\n  JISB6: B6\nJobInputBin:\n  AutoSelect: Auto\n"
+              "  MPTray: Multipurpose tray\n");
+    const Localization localization(Context("en-US"), std::make_shared<StringResources>(m_root.Path()));
+    const Lumetra::Testing::LocalizedOptionCapabilities capabilities;
+    EXPECT_EQ(localization.GetLocalizedPrintTicketOptions(*capabilities.Feature("PageMediaSize")),
+              (std::vector<std::string>{"A4", "B6", "[Undefined!]"}));
+    EXPECT_EQ(localization.GetLocalizedPrintTicketOptions(*capabilities.Feature("JobInputBin")),
+              (std::vector<std::string>{"Auto", "Multipurpose tray"}));
+}
+
+// The package's own tables.
+TEST(LocalizationStringsTest, EnglishHoldsEveryTextTheCodeNamesAndEveryOtherLanguagesKey)
+{
+    const StringResources resources(StringResources::PackageStringsFolder());
+    const auto english = resources.Identifiers("en-US");
+    const std::set<std::pair<std::string, std::string>> englishIds(english.begin(), english.end());
+    for (const auto& id : NamedStringResources()) {
+        EXPECT_TRUE(englishIds.count(id)) << id.first << "/" << id.second << " is missing from en-US.yml";
+        const auto text = resources.GetString(id.first, id.second, "en-US");
+        EXPECT_TRUE(text && !text->empty()) << id.first << "/" << id.second << " is empty in en-US.yml";
+    }
+    for (const auto& id : resources.Identifiers("ja-JP")) {
+        EXPECT_TRUE(englishIds.count(id))
+            << id.first << "/" << id.second << " of ja-JP.yml is not in en-US.yml";
+    }
+    EXPECT_FALSE(resources.Identifiers("ja-JP").empty());
+}
+
+TEST(LocalizationStringsTest, LanguageSwitchesBetweenEnglishAndJapanese)
+{
+    const auto resources = std::make_shared<StringResources>(StringResources::PackageStringsFolder());
+    const Localization english(Context("en-US", "US"), resources);
+    const Localization japanese(Context("ja-JP", "JP"), resources);
+    struct Case
+    {
+        const char* feature;
+        const char* option;
+        bool inkjet;
+        const char* english;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {"JobNUpAllDocumentsContiguously", "1", true, "Normal (1 page per sheet)", "標準 (1 ページ/枚)"},
+        {"JobNUpAllDocumentsContiguously", "4", true, "4 in 1", "4 in 1"},
+        {"PagePoster", "1", false, "Normal (1 sheet per page)", "標準 (1 枚/ページ)"},
+        {"PagePoster", "9", false, "3 x 3 sheets", "3 x 3 枚"},
+        {"PageMediaType", "Plain", true, "Plain paper", "普通紙"},
+        {"PageMediaType", "Plain", false, "Plain / recycled paper", "普通紙・再生紙"},
+        {"DocumentCollate", "DocumentCollate", false, "Collate", "部単位で印刷"},
+        {"PageBorderless", "PageBorderless", true, "Borderless", "フチなし印刷"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(english.LoadStringWithModelType(c.feature, c.option, c.inkjet), c.english) << c.feature;
+        EXPECT_EQ(japanese.LoadStringWithModelType(c.feature, c.option, c.inkjet), c.japanese) << c.feature;
+    }
+    // Every warning feature has its own Japanese title.
+    for (const std::string_view feature : LocalizationKeys::FeaturesWithoutOptionInWarning) {
+        const std::string name(feature);
+        EXPECT_NE(japanese.LoadString(name, name), english.LoadString(name, name)) << name;
+    }
+    EXPECT_EQ(english.LoadString("Settings", "Cancel"), "Cancel");
+    EXPECT_EQ(japanese.LoadString("Settings", "Cancel"), "キャンセル");
+    EXPECT_EQ(english.LoadSpecificString("Settings", "None", "ja-JP"), "なし");
+    EXPECT_EQ(english.LoadString("Settings", "None"), "None");
+    EXPECT_FALSE(japanese.SetFlowDirection());
+    // A language without a table of its own reads English.
+    EXPECT_EQ(Localization(Context("de-DE"), resources).LoadString("Settings", "Cancel"), "Cancel");
+}
+
+TEST(LocalizationStringsTest, ProcessInstanceReadsThePackageTables)
+{
+    Localization& instance = Localization::GetInstance();
+    EXPECT_EQ(&instance, &Localization::GetInstance());
+    EXPECT_EQ(Localization::LoadOKString(), "OK");
+    EXPECT_EQ(Localization::LoadCancelString(), instance.LoadString("Settings", "Cancel"));
+    EXPECT_NE(Localization::LoadCancelString(), "[Undefined!]");
+}
+
+TEST(RegionToLanguageTest, ThirtyFourRegionsInTheirOrder)
+{
+    const RegionToLanguage table;
+    const auto& map = table.GetRegionToLanguage();
+    EXPECT_EQ(&map, &RegionToLanguage().GetRegionToLanguage());
+    ASSERT_EQ(map.size(), 34u);
+    EXPECT_EQ(map.begin()->first, "US");
+    EXPECT_EQ(map.begin()->second, "en-US");
+    EXPECT_EQ(std::prev(map.end())->first, "AE");
+    EXPECT_EQ(std::prev(map.end())->second, "ar-AE");
+    const std::pair<const char*, const char*> rows[] = {{"JP", "ja-JP"}, {"CA", "fr-CA"}, {"VN", "vi-VN"},
+                                                        {"NO", "no-NO"}, {"UA", "uk-UA"}, {"RS", "sr-RS"}};
+    for (const auto& [region, language] : rows) {
+        ASSERT_NE(map.find(std::string(region)), map.end()) << region;
+        EXPECT_EQ(map.find(std::string(region))->second, language) << region;
+    }
+    for (const char* absent : {"jp", "AU", "", "USA"}) {
+        EXPECT_EQ(map.find(std::string(absent)), map.end()) << absent;
+    }
+}
+
+} // namespace
