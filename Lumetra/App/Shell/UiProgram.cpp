@@ -13,6 +13,8 @@
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/AppInstance.h"
 #include "Lumetra/App/Shell/ShellHost.h"
+#include "Lumetra/Base/Strings.h"
+#include "Tasks/Shared/Localization.h"
 #include "Lumetra/Base/UiLog.h"
 
 namespace Lumetra::App {
@@ -65,6 +67,9 @@ int RunUserInterface(int argc, char** argv)
             }
         }
 
+        Base::SetStringSource([](std::string_view map, std::string_view key) {
+            return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
+        });
         ShellHost::PrepareQuick();
         QGuiApplication application(argc, argv);
         QGuiApplication::setApplicationName("lumetra");

@@ -31,12 +31,12 @@ ObservableVector<BreadCrumbItem>& BaseSettingPageViewModel::BreadCrumbItems()
 
 QString BaseSettingPageViewModel::OKButtonText() const
 {
-    return Text("Common", "OK");
+    return Text("Settings", "Ok");
 }
 
 QString BaseSettingPageViewModel::CancelButtonText() const
 {
-    return Text("Common", "Cancel");
+    return Text("Settings", "Cancel");
 }
 
 QString BaseSettingPageViewModel::SaveButtonText() const
