@@ -6,15 +6,16 @@
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Models/Messenger.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Tasks/Shared/LocalizationKeys.h"
 
 namespace Lumetra::Base::ViewModel {
 
 namespace {
 
 
-QString Text(std::string_view map, std::string_view key)
+QString Text(const Tasks::Shared::StringResourceId& id)
 {
-    return QString::fromStdString(LoadString(map, key));
+    return QString::fromStdString(LoadString(id.Map, id.Key));
 }
 
 }  // namespace
@@ -31,22 +32,22 @@ ObservableVector<BreadCrumbItem>& BaseSettingPageViewModel::BreadCrumbItems()
 
 QString BaseSettingPageViewModel::OKButtonText() const
 {
-    return Text("Settings", "Ok");
+    return Text(Tasks::Shared::LocalizationKeys::SettingsOk);
 }
 
 QString BaseSettingPageViewModel::CancelButtonText() const
 {
-    return Text("Settings", "Cancel");
+    return Text(Tasks::Shared::LocalizationKeys::SettingsCancel);
 }
 
 QString BaseSettingPageViewModel::SaveButtonText() const
 {
-    return Text("Settings", "Save");
+    return Text(Tasks::Shared::LocalizationKeys::SettingsSave);
 }
 
 QString BaseSettingPageViewModel::DefaultButtonText() const
 {
-    return Text("Settings", "Default");
+    return Text(Tasks::Shared::LocalizationKeys::SettingsDefault);
 }
 
 void BaseSettingPageViewModel::SetOKButtonIsEnabled(const bool& value)
