@@ -13,6 +13,9 @@
 #include "Tasks/Constraints/ConstraintResolvers.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
 #include "Tasks/Constraints/PaperSizeList.h"
+#include "Tasks/CustomFunctions/HeaderFooter.h"
+#include "Tasks/CustomFunctions/UserDefinedTitles.h"
+#include "Tasks/CustomFunctions/Watermark.h"
 #include "Tasks/Features/BiDirectionalList.h"
 #include "Tasks/Features/BrightnessContrast.h"
 #include "Tasks/Features/ColorModeList.h"
@@ -200,8 +203,46 @@ void DeviceCapabilities::UpdateCustomFeatures(const Platform::Ipp::IppAttributeM
     }
     scaling.AddNotSupportedMarkerToPdc(_cachedPdc, attributes);
 
-    // CUSTOM FUNCTIONS CALL POINT: the header-and-footer writers, then the
-    // watermark writers, belong here, before the N-up and poster features.
+    const CustomFunctions::HeaderFooter headerFooter;
+    headerFooter.SetHeaderFooter(root, defaults);
+    headerFooter.SetDateFormat(root, defaults);
+    headerFooter.SetTimeFormat(root, defaults);
+    headerFooter.SetIDPrint(root, defaults);
+    headerFooter.SetIDPrintCustomName(root, defaults);
+    headerFooter.SetPreviewText(root);
+    headerFooter.SetPositionX(root, defaults);
+    headerFooter.SetPositionY(root, defaults);
+    headerFooter.SetBackground(root, defaults);
+    headerFooter.SetDarkness(root, defaults);
+    headerFooter.SetFontName(root);
+    headerFooter.SetFontSize(root, defaults);
+    headerFooter.SetFontStyle(root, defaults);
+    headerFooter.SetFontColor(root);
+    headerFooter.SetBackgroudColor(root);
+
+    const CustomFunctions::Watermark watermark;
+    watermark.SetWatermark(root, defaults);
+    watermark.SetLayoutOrder(root, defaults);
+    watermark.SetOutlineTxt(root, defaults);
+    watermark.SetCustomSettings(root, defaults);
+    watermark.SetCustomWatermarkSettingsFirst(root);
+    watermark.SetCustomWatermarkSettingsOther(root);
+    watermark.SetWatermarkSettingPreviewText(root);
+    watermark.SetWatermarkTitle(root);
+    watermark.SetWatermarkPreviewText(root);
+    watermark.SetAutomaticallyCentered(root);
+    watermark.SetWatermarkPostionX(root);
+    watermark.SetWatermarkPostionY(root);
+    watermark.SetWatermarkAngle(root);
+    watermark.SetWatermarkStyle(root);
+    watermark.SetWatermarkText(root);
+    watermark.SetWatermarkFontStyle(root);
+    watermark.SetWatermarkFontSize(root);
+    watermark.SetWatermarkFontColor(root);
+    watermark.SetWatermarkDarkness(root);
+    watermark.SetWatermarkFileName(root);
+    watermark.SetWatermarkScaling(root);
+    watermark.SetBmpLightness(root);
 
     const MultiplePage page;
     page.DeleteNupBaseNode(attributes, _cachedPdc, root);
@@ -211,8 +252,8 @@ void DeviceCapabilities::UpdateCustomFeatures(const Platform::Ipp::IppAttributeM
     page.SetBorderLine(root, defaults);
     page.SetPrintCutoutLine(root, defaults);
 
-    // CUSTOM FUNCTIONS CALL POINT: the user-defined colour and size titles
-    // belong here.
+    CustomFunctions::UserDefinedColor().SetUserDefinedColorTitle(root);
+    CustomFunctions::UserDefinedSize().SetUserDefinedSizeTitle(root);
 
     PrintPreview().SetPrintPreview(root, defaults);
     PagePrintProfileSelectID().SetPagePrintProfileSelectID(root);
