@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include "Tasks/Shared/CacheInformation.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/YamlFileUtil.h"
+#include "Tasks/Shared/YamlRecords.h"
+#include "Tasks/Shared/YamlSerialization.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -55,6 +58,38 @@ ExtensionRun RunExtension(const std::string& uri, const std::string& name)
         {"--printer", uri, "--printer-name", name},
         [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
     return {status, errors.str(), ExtensionLog().substr(before)};
+}
+
+fs::path ImportFolder() { return Platform::Storage::AppData::LocalFolder() / "Import"; }
+fs::path YamlFolder() { return Platform::Storage::AppData::LocalFolder() / "yaml"; }
+
+template <typename Record>
+void WriteRecord(const fs::path& path, const Record& record)
+{
+    WriteFile(path, Tasks::Shared::SerializeYaml(record));
+}
+
+// A settings export made for the printer, unpacked as the settings window
+// leaves it: the print settings, the colours, both watermark samples, the mono
+// laser profiles, the user-defined sizes and a watermark picture.
+void PrepareImport(const std::string& exportingPrinter, const fs::path& folder = ImportFolder())
+{
+    fs::create_directories(folder / "WatermarkImage");
+    Tasks::Shared::PrintSettingYamlFile settings;
+    settings.ModelFlag = 3;
+    settings.PrinterName = exportingPrinter;
+    settings.PrintSetting = Tasks::Shared::YamlStringMap{{"PageOrientation", "Landscape"}};
+    WriteRecord(folder / "PrintSettingYamlFile.yml", settings);
+    WriteRecord(folder / "UserDefinedColorYamlFile.yml", Tasks::Shared::UserDefinedColorYamlFile{});
+    WriteRecord(folder / "WatermarkSampleFileJP.yml", Tasks::Shared::WatermarkYamlFile{});
+    WriteRecord(folder / "WatermarkSampleFileOther.yml", Tasks::Shared::WatermarkYamlFile{});
+    WriteRecord(folder / "MonoLaserPrintProfiles.yml", Tasks::Shared::PrintProfileYamlFile{});
+    Tasks::Shared::UserDefinedSizeYamlFile sizes;
+    sizes.Paper = std::vector<Tasks::Shared::UserDefinedPaperYamlItem>{};
+    sizes.UpdatePrint = Tasks::Shared::YamlIntegerMap{};
+    sizes.CustomDefinedPaperSizeCount = 1;
+    WriteRecord(folder / "UserDefinedSizeYamlFile.yml", sizes);
+    WriteFile(folder / "WatermarkImage" / "picture.png", "picture");
 }
 
 class MonoLaserExtensionPrinterTest : public Lumetra::Testing::TestPrinterSuite<MonoLaserExtensionPrinterTest>
@@ -129,6 +164,116 @@ TEST_F(MonoLaserExtensionPrinterTest, TwoRunsForOnePrinterTakeTurns)
         EXPECT_EQ(marks[i], "start");
         EXPECT_EQ(marks[i + 1], "end");
     }
+}
+
+TEST_F(MonoLaserExtensionPrinterTest, AnImportMadeForAKnownPrinterIsTakenOverAndRebuilds)
+{
+    const std::string name = "exporter";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);  // the exporting printer's record
+    PrepareImport(name);
+
+    const ExtensionRun run = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << run.log;
+    EXPECT_FALSE(fs::exists(ImportFolder())) << "the builder deletes the import";
+    const auto settings = Tasks::Shared::DeserializeYaml<Tasks::Shared::PrintSettingYamlFile>(
+        ReadFile(YamlFolder() / "exporterPrintSettingYamlFile.yml"));
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->PrinterName, "exporter");
+    for (const char* moved : {"UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml",
+                              "WatermarkSampleFileOther.yml", "MonoLaserPrintProfiles.yml"}) {
+        EXPECT_TRUE(fs::is_regular_file(YamlFolder() / moved)) << moved;
+    }
+    EXPECT_EQ(ReadFile(Platform::Storage::AppData::LocalFolder() / "WatermarkImage" / "picture.png"), "picture");
+}
+
+// Imports that must not be taken over: each is refused as a whole, removed,
+// and nothing outside the local folder is touched.
+TEST_F(MonoLaserExtensionPrinterTest, AHostileImportIsRefused)
+{
+    const std::string name = "refusing";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);
+    Lumetra::Testing::TemporaryFolder outside("lumetra-outside");
+    WriteFile(outside / "secret.yml", "Colors: []\n");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"a settings file that is a link out of the folder",
+         [&] {
+             PrepareImport(name);
+             fs::remove(ImportFolder() / "UserDefinedColorYamlFile.yml");
+             fs::create_symlink(outside / "secret.yml", ImportFolder() / "UserDefinedColorYamlFile.yml");
+         }},
+        {"an import folder that is a link out of the local folder",
+         [&] {
+             PrepareImport(name, outside / "elsewhere");
+             fs::create_symlink(outside / "elsewhere", ImportFolder());
+         }},
+        {"an export for a printer whose name climbs out of the folder",
+         [&] {
+             PrepareImport("../../" + name);
+         }},
+        {"only one watermark sample",
+         [&] {
+             PrepareImport(name);
+             fs::remove(ImportFolder() / "WatermarkSampleFileOther.yml");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(YamlFolder() / "UserDefinedColorYamlFile.yml");
+        c.prepare();
+        const ExtensionRun run = RunExtension(Printer().Uri(), name);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(ImportFolder()))) << "the refused import stays";
+        EXPECT_FALSE(fs::exists(YamlFolder() / "UserDefinedColorYamlFile.yml")) << "a file was taken over";
+        EXPECT_EQ(ReadFile(outside / "secret.yml"), "Colors: []\n");
+        EXPECT_TRUE(fs::exists(outside / "elsewhere" / "UserDefinedColorYamlFile.yml") ||
+                    !fs::exists(outside / "elsewhere"))
+            << "files were moved out of a folder outside";
+        for (const auto& entry : fs::directory_iterator(YamlFolder())) {
+            EXPECT_EQ(entry.path().filename().string().find(".."), std::string::npos) << entry.path();
+        }
+    }
+}
+
+// The export names its printer by the queue name, which may hold characters
+// that file names do not: the taken-over file is named by the file-name-safe
+// form, inside the folder "yaml".
+TEST_F(MonoLaserExtensionPrinterTest, AnExportForAPrinterNameWithSeparatorsStaysInTheYamlFolder)
+{
+    const std::string hostile = "../../climber";
+    const std::string safe = "....climber";
+    ASSERT_EQ(RunExtension(Printer().Uri(), safe).status, 0);
+    PrepareImport(hostile);
+
+    const ExtensionRun run = RunExtension(Printer().Uri(), safe);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::is_regular_file(YamlFolder() / (safe + "PrintSettingYamlFile.yml")));
+    EXPECT_FALSE(fs::exists(Platform::Storage::AppData::LocalFolder().parent_path() / "climberPrintSettingYamlFile.yml"));
+    EXPECT_FALSE(fs::exists(YamlFolder().parent_path().parent_path() / "climberPrintSettingYamlFile.yml"));
+}
+
+TEST_F(MonoLaserExtensionPrinterTest, AnImportedWatermarkFolderThatIsALinkIsNotTakenOver)
+{
+    const std::string name = "linked-pictures";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);
+    Lumetra::Testing::TemporaryFolder outside("lumetra-outside");
+    WriteFile(outside / "picture.png", "theirs");
+    PrepareImport(name);
+    fs::remove_all(ImportFolder() / "WatermarkImage");
+    fs::create_symlink(outside.Path(), ImportFolder() / "WatermarkImage");
+
+    const ExtensionRun run = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::is_regular_file(YamlFolder() / (name + "PrintSettingYamlFile.yml"))) << "the rest is taken over";
+    EXPECT_FALSE(fs::is_symlink(Platform::Storage::AppData::LocalFolder() / "WatermarkImage"))
+        << "the local pictures would lead out of the local folder";
+    EXPECT_EQ(ReadFile(outside / "picture.png"), "theirs");
 }
 
 }  // namespace
