@@ -1,5 +1,7 @@
 #include "Platform/Hosts/ExtensionHost.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -143,14 +145,16 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
         state->changed.notify_all();
     });
 
+    const auto deadline = std::chrono::steady_clock::now() + options.taskTimeout;
     bool done = false;
     {
         std::unique_lock lock(state->mutex);
-        done = state->changed.wait_for(lock, options.taskTimeout, [&] { return state->returned; });
+        done = state->changed.wait_until(lock, deadline, [&] { return state->returned; });
     }
     // A handler that returned with the deferral held finishes its work later.
     if (done && eventArgs->IsDeferralTaken() && !state->failure) {
-        done = eventArgs->GetDeferral()->WaitForCompletion(options.taskTimeout);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        done = eventArgs->GetDeferral()->WaitForCompletion(std::max(left, std::chrono::milliseconds(0)));
     }
     if (!done) {
         raiser.detach();

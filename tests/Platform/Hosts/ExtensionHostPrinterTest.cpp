@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <map>
 #include <set>
 #include <sstream>
@@ -102,5 +104,100 @@ TEST_P(ExtensionRoadPrinterTest, BuildsAndStoresAValidFinalPdc)
 
 INSTANTIATE_TEST_SUITE_P(EveryProfile, ExtensionRoadPrinterTest, testing::ValuesIn(TestPrinter::AllProfiles()),
                          Lumetra::Testing::ProfileTestName);
+
+// Tasks that misbehave: the host never waits past its bound, completes
+// nothing twice, stores nothing and says why.
+class MisbehavingTask : public Platform::Hosts::IBackgroundTask
+{
+public:
+    enum class Kind
+    {
+        Throws,
+        ThrowsHoldingTheDeferral,
+        NeverCompletes,
+        CompletesTwice,
+        HandsBackNothing,
+        SubscribesNothing,
+    };
+    explicit MisbehavingTask(Kind kind) : m_kind(kind) {}
+
+    void Run(Platform::Hosts::BackgroundTaskInstance& instance) override
+    {
+        if (m_kind == Kind::SubscribesNothing) {
+            return;
+        }
+        auto& session = static_cast<Platform::Hosts::PrintSupportExtensionTriggerDetails*>(instance.TriggerDetails())
+                            ->Session();
+        session.PrintDeviceCapabilitiesChanged().Add(
+            [this](Platform::Hosts::PrintSupportExtensionSession&,
+                   Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args) { Handle(args); });
+        session.Start();
+    }
+
+private:
+    void Handle(Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args)
+    {
+        switch (m_kind) {
+        case Kind::Throws:
+            throw std::runtime_error("the task broke");
+        case Kind::ThrowsHoldingTheDeferral:
+            args.GetDeferral();
+            throw std::runtime_error("the task broke");
+        case Kind::NeverCompletes:
+            args.GetDeferral();
+            return;
+        case Kind::CompletesTwice:
+            args.UpdatePrintDeviceCapabilities(args.GetCurrentPrintDeviceCapabilities());
+            args.GetDeferral()->Complete();
+            args.GetDeferral()->Complete();
+            return;
+        case Kind::HandsBackNothing:
+            args.GetDeferral()->Complete();
+            return;
+        case Kind::SubscribesNothing:
+            return;
+        }
+    }
+
+    Kind m_kind;
+};
+
+class ExtensionHostPrinterTest : public Lumetra::Testing::TestPrinterSuite<ExtensionHostPrinterTest>
+{
+public:
+    static std::filesystem::path ProfilePath() { return TestPrinter::OwnProfile("a4-mono-laser"); }
+};
+
+TEST_F(ExtensionHostPrinterTest, AMisbehavingTaskEndsTheRunWithAClearError)
+{
+    using Kind = MisbehavingTask::Kind;
+    struct Case
+    {
+        Kind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Kind::Throws, "the extension task failed: the task broke"},
+        {Kind::ThrowsHoldingTheDeferral, "the extension task failed: the task broke"},
+        {Kind::NeverCompletes, "did not complete the device-capabilities event of \"bounded\" within 200 ms"},
+        {Kind::CompletesTwice, "completed the event's deferral 2 times"},
+        {Kind::HandsBackNothing, "handed back no device capabilities"},
+        {Kind::SubscribesNothing, "did not start a session that handles the device-capabilities event"},
+    };
+    Platform::Hosts::ExtensionHostOptions options;
+    options.taskTimeout = std::chrono::milliseconds(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::ostringstream errors;
+        const auto started = std::chrono::steady_clock::now();
+        const int status = RunExtensionCommand(
+            {"--printer", Printer().Uri(), "--printer-name", "bounded"},
+            [&] { return std::make_shared<MisbehavingTask>(c.kind); }, errors, options);
+        EXPECT_EQ(status, Platform::Hosts::ExtensionFailed);
+        EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_FALSE(Platform::Printing::CapabilitiesStore::Load("bounded").has_value()) << "a failed run stored";
+    }
+}
 
 }  // namespace

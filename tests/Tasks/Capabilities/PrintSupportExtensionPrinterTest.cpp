@@ -276,4 +276,45 @@ TEST_F(MonoLaserExtensionPrinterTest, AnImportedWatermarkFolderThatIsALinkIsNotT
     EXPECT_EQ(ReadFile(outside / "picture.png"), "theirs");
 }
 
+// The same printer name answered by a printer whose attributes changed: a new
+// firmware or other trays make the cached PDC stale.
+TEST(ExtensionChangedPrinterTest, AChangedAttributeSetRebuilds)
+{
+    struct Case
+    {
+        const char* what;
+        const char* from;  // a line of the profile
+        const char* to;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"new firmware", "ATTR text printer-make-and-model",
+         "ATTR text printer-firmware-string-version \"2.0\"\nATTR text printer-make-and-model", "FirmVersion is outdated"},
+        {"other trays", "ATTR keyword media-source-supported \"auto\",\"tray-1\",\"manual\"",
+         "ATTR keyword media-source-supported \"auto\",\"tray-1\",\"tray-2\",\"manual\"", "Input bin has been changed."},
+        {"other output bins", "ATTR keyword output-bin-supported \"face-down\"",
+         "ATTR keyword output-bin-supported \"face-down\",\"face-up\"", "Output bin has been changed."},
+    };
+    const fs::path original = TestPrinter::OwnProfile("a4-mono-laser");
+    const std::string text = ReadFile(original);
+    Lumetra::Testing::TemporaryFolder folder("lumetra-changed-printer");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("changed-") + c.what;
+        {
+            const TestPrinter before(original);
+            ASSERT_EQ(RunExtension(before.Uri(), name).status, 0);
+        }
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        const fs::path changed = folder / (name + ".conf");
+        WriteFile(changed, text.substr(0, at) + c.to + text.substr(at + std::string(c.from).size()));
+        const TestPrinter after(changed);
+        const ExtensionRun run = RunExtension(after.Uri(), name);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.log.find(c.log), std::string::npos) << run.log;
+        EXPECT_NE(run.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << run.log;
+    }
+}
+
 }  // namespace
