@@ -5,6 +5,8 @@
 // (mono-laser-mfp-a4), started through scripts/test-printer.sh as the tests do,
 // and an ipptool test file asking it for the base PDC's attributes.
 
+#include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -117,6 +119,18 @@ inline const Printer& ThePrinter()
 {
     static const Printer printer;
     return printer;
+}
+
+// The yardstick of the printer benchmarks: ipptool asking the printer for the
+// base PDC's attributes, a process started for each run.
+inline void MeasureIpptool(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (Run({"ipptool", "-t", ThePrinter().Uri(), ThePrinter().TestFile()}) != 0) {
+            state.SkipWithError("ipptool failed");
+            break;
+        }
+    }
 }
 
 }  // namespace Lumetra::Benchmarks

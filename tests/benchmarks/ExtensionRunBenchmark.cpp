@@ -76,12 +76,7 @@ BENCHMARK(BM_LumetraExtensionRebuild)->Unit(benchmark::kMillisecond)->MinTime(2.
 
 void BM_Ipptool(benchmark::State& state)
 {
-    for (auto _ : state) {
-        if (Run({"ipptool", "-t", ThePrinter().Uri(), ThePrinter().TestFile()}) != 0) {
-            state.SkipWithError("ipptool failed");
-            break;
-        }
-    }
+    Lumetra::Benchmarks::MeasureIpptool(state);
 }
 BENCHMARK(BM_Ipptool)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

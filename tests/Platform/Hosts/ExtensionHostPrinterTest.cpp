@@ -17,11 +17,13 @@
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
+#include "Platform/Printing/BasePdcChecks.h"
 #include "common/TestPrinter.h"
 
 namespace {
 
 using Lumetra::Testing::TestPrinter;
+using Lumetra::Testing::BasePdcChecks::Elements;
 using Platform::Hosts::RunExtensionCommand;
 using Platform::Xml::XmlNode;
 using Platform::Xml::XmlNodeType;
@@ -29,17 +31,6 @@ using Platform::Xml::XmlNodeType;
 std::shared_ptr<Platform::Hosts::IBackgroundTask> MakeTask()
 {
     return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>();
-}
-
-std::vector<XmlNode> Elements(const XmlNode& node)
-{
-    std::vector<XmlNode> elements;
-    for (const auto& child : node.ChildNodes()) {
-        if (child.NodeType() == XmlNodeType::Element) {
-            elements.push_back(child);
-        }
-    }
-    return elements;
 }
 
 // What every final PDC must be: well-formed, each feature once, with options
