@@ -15,9 +15,12 @@
 
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Storage/AppData.h"
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Shared/CacheInformation.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "Platform/Printing/BasePdcChecks.h"
+#include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
 namespace {
@@ -70,7 +73,8 @@ void ValidateFinalPdc(const Platform::Xml::XmlDocument& pdc, const Platform::Xml
     // The catalogue, the constraints and the custom size are there.
     for (const char* name : {"psk:PageMediaSize", "psk:PageMediaType", "psk:PageOrientation",
                              "psk:PageMirrorImage", "qvpsk:PageReverseImage", "psk:PagePoster",
-                             "qvpsk:JobPrintPreview", "qvpsk:PageImportSettings"}) {
+                             "qvpsk:PageHeaderFooter", "psk:PageWatermark", "qvpsk:PageUserDefinedColorTitle",
+                             "qvpsk:PageUserDefinedSizeTitle", "qvpsk:JobPrintPreview", "qvpsk:PageImportSettings"}) {
         EXPECT_TRUE(features.count(name)) << name << " missing";
     }
 }
@@ -91,6 +95,17 @@ TEST_P(ExtensionRoadPrinterTest, BuildsAndStoresAValidFinalPdc)
     ASSERT_TRUE(stored.has_value());
     ASSERT_TRUE(stored->pdr.has_value());
     ValidateFinalPdc(stored->pdc, *stored->pdr);
+    // Every block of the builder ran to its end: a failed build records "0.0.0".
+    const auto record = Tasks::Shared::CacheInformation::ParseInformationString(Lumetra::Testing::ReadFile(
+        Platform::Storage::AppData::LocalFolder() / "data" / (name + "printDeviceInformations.data")));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->AppVersion, Tasks::PrintSupportExtensionBackGroundTask::GetCurrentAppVersion());
+
+    // Our own profiles carry the maker's custom-size attributes; the real sets do not.
+    if (GetParam().parent_path() == Lumetra::Testing::FixturesDir() / "printers") {
+        EXPECT_TRUE(stored->pdc.DocumentElement().SelectSingleNode("*[name()='psk:PageMediaSizeMediaSizeWidth']"))
+            << "no custom size";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProfile, ExtensionRoadPrinterTest, testing::ValuesIn(TestPrinter::AllProfiles()),
