@@ -1,0 +1,72 @@
+#pragma once
+
+// PDC texts written by hand for the read-back and default queries, and the
+// job's text log.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Printing/PrintTicketCapabilitiesModel.h"
+#include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/ExtendWorkflowPrintTicket.h"
+#include "common/TestEnvironment.h"
+
+namespace Lumetra::Testing::Capabilities {
+
+// The document element of a PDC declaring every prefix the app writes.
+inline std::string Pdc(const std::string& content)
+{
+    using Tasks::PrintSchema;
+    return "<?xml version='1.0' encoding='UTF-8'?><psf2:PrintDeviceCapabilities version='2' xmlns:psf='" +
+           PrintSchema::PRINT_TICKET_FLAMEWORK + "' xmlns:psf2='" + PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 +
+           "' xmlns:psk='" + PrintSchema::PRINT_TICKET_SCHEMA + "' xmlns:psk11='" +
+           PrintSchema::PRINT_TICKET_SCHEMA_V1 + "' xmlns:ns0000='" + PrintSchema::PRINT_TICKET_SCHEMA_IPP +
+           "' xmlns:qvpsk='" + PrintSchema::QVPRINT_TICKET_SCHEMA + "' xmlns:xsi='" +
+           PrintSchema::XMLSCHEMA_INSTANCE + "' xmlns:xsd='" + PrintSchema::XMLSCHEMA + "'>" + content +
+           "</psf2:PrintDeviceCapabilities>";
+}
+
+// A feature element of the given options ("psk:None"), the first the default.
+inline std::string Feature(const std::string& name, const std::vector<std::string>& options)
+{
+    std::string xml = "<" + name + " psf2:psftype='Feature'>";
+    for (const std::string& option : options) {
+        xml += "<" + option + " psf2:psftype='Option' psf2:default='" +
+               (&option == &options.front() ? "true" : "false") + "'/>";
+    }
+    return xml + "</" + name + ">";
+}
+
+// The default ticket of a PDC text.
+inline std::shared_ptr<Tasks::Shared::ExtendWorkflowPrintTicket> DefaultTicket(const std::string& pdc)
+{
+    const auto model = Platform::Printing::LoadCapabilities(Platform::Xml::XmlDocument::Parse(pdc), nullptr);
+    return std::make_shared<Tasks::Shared::ExtendWorkflowPrintTicket>(
+        Platform::Printing::CreateDefaultTicket(model));
+}
+
+// The job's and the extension task's text logs switched on.
+inline void SwitchJobLogOn()
+{
+    using Tasks::Shared::LogLevel;
+    using Tasks::Shared::LogName;
+    auto& logger = Tasks::Shared::DebugUtil::GetInstance();
+    std::filesystem::create_directories(logger.GetLogFilePath(LogName::PRINTTICKET));
+    auto& levels = logger.LogLevelList();
+    levels[LogName::PRINTING] = LogLevel::EXPORT_LOGFILE;
+    levels[LogName::CHANGEPRINTERQUEUE] = LogLevel::EXPORT_LOGFILE;
+}
+
+inline std::string JobLog()
+{
+    const auto path =
+        Tasks::Shared::DebugUtil::GetInstance().GetLogFilePath(Tasks::Shared::LogName::PRINTING);
+    return std::filesystem::exists(path) ? ReadFile(path) : std::string();
+}
+
+} // namespace Lumetra::Testing::Capabilities
