@@ -82,6 +82,14 @@ constexpr const char* kInvalidCombinations = "DeviceCapabilities.GetInvalidCombi
 constexpr const char* kCustomSizes = "DeviceCapabilities.GetValidCustomMediaSizeDataFromPdc";
 constexpr const char* kOptionVersion = "DeviceCapabilities.GetPdcOptionVersionFromPdcString";
 
+// The version of an option of a Print Schema keywords feature in the PDC.
+std::int32_t PrintSchemaOptionVersion(const std::string& pdcString, const std::string& feature,
+                                      const std::string& option)
+{
+    return DeviceCapabilities::GetPdcOptionVersionFromPdcString(pdcString, feature, "psk",
+                                                                PrintSchema::PRINT_TICKET_SCHEMA, option);
+}
+
 } // namespace
 
 std::vector<DeviceCapabilities::RulePair>
@@ -213,8 +221,7 @@ std::int32_t DeviceCapabilities::GetMediaTypeOptionVersion(const Platform::Ipp::
         return 0;
     }
     if (pdcString.has_value()) {
-        return GetPdcOptionVersionFromPdcString(*pdcString, "PageMediaType", "psk",
-                                                PrintSchema::PRINT_TICKET_SCHEMA, *option);
+        return PrintSchemaOptionVersion(*pdcString, "PageMediaType", *option);
     }
     const LogName log = DebugUtil::GetInstance().IsOutputLogFile(LogName::CHANGEPRINTERQUEUE)
                             ? LogName::CHANGEPRINTERQUEUE
@@ -237,8 +244,7 @@ std::int32_t DeviceCapabilities::GetInputBinOptionVersion(const Platform::Ipp::I
         return 0;
     }
     if (pdcString.has_value()) {
-        return GetPdcOptionVersionFromPdcString(*pdcString, "JobInputBin", "psk",
-                                                PrintSchema::PRINT_TICKET_SCHEMA, *option);
+        return PrintSchemaOptionVersion(*pdcString, "JobInputBin", *option);
     }
     return InputBinList::GetPdcNameVersion(attributes, *option);
 }

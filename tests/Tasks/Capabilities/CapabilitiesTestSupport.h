@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
@@ -48,6 +49,46 @@ inline std::shared_ptr<Tasks::Shared::ExtendWorkflowPrintTicket> DefaultTicket(c
     const auto model = Platform::Printing::LoadCapabilities(Platform::Xml::XmlDocument::Parse(pdc), nullptr);
     return std::make_shared<Tasks::Shared::ExtendWorkflowPrintTicket>(
         Platform::Printing::CreateDefaultTicket(model));
+}
+
+// The ticket's feature of that name in the Print Schema keywords or the
+// maker's namespace; null when it has neither.
+inline std::shared_ptr<Tasks::Shared::IPrintTicketFeature>
+FeatureOf(Tasks::Shared::IWorkflowPrintTicket& ticket, const std::string& name)
+{
+    for (const std::string& ns :
+         {Tasks::PrintSchema::PRINT_TICKET_SCHEMA, Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA}) {
+        if (auto feature = ticket.GetFeature(name, ns)) {
+            return feature;
+        }
+    }
+    return nullptr;
+}
+
+// An option by its name, an N-up option by its pages per sheet ("2").
+inline std::string OptionText(const Tasks::Shared::IPrintTicketOption& option)
+{
+    return option.Name().empty() ? option.DisplayName() : option.Name();
+}
+
+// Selects (feature, option as OptionText gives it) in the ticket; false when
+// the ticket lacks one of them.
+inline bool SelectOptions(Tasks::Shared::IWorkflowPrintTicket& ticket,
+                          const std::vector<std::pair<std::string, std::string>>& selections)
+{
+    bool all = true;
+    for (const auto& [name, option] : selections) {
+        const auto feature = FeatureOf(ticket, name);
+        bool found = false;
+        for (const auto& candidate : feature ? *feature->Options() : Tasks::Shared::PrintTicketOptionList()) {
+            if (!found && OptionText(*candidate) == option) {
+                feature->SetSelectedOption(candidate);
+                found = true;
+            }
+        }
+        all = all && found;
+    }
+    return all;
 }
 
 // The job's and the extension task's text logs switched on.

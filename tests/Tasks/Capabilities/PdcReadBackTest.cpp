@@ -199,11 +199,13 @@ TEST(PdcReadBackTest, LogsStartEndAndNullForMissingSizes)
     DeviceCapabilities::GetInvalidCombinationsFromPdc(Pdc(""), LogName::PRINTING);
     DeviceCapabilities::GetValidCustomMediaSizeDataFromPdc(Pdc(""), LogName::PRINTING);
     const std::string log = JobLog();
-    for (const std::string& line : {"DeviceCapabilities.GetInvalidCombinationsFromPdc",
-                                    "DeviceCapabilities.GetValidCustomMediaSizeDataFromPdc"}) {
-        EXPECT_NE(log.find(line), std::string::npos) << line;
+    for (const std::string line : {"GetInvalidCombinationsFromPdc, log Reason = start",
+                                   "GetInvalidCombinationsFromPdc, log Reason = end",
+                                   "GetValidCustomMediaSizeDataFromPdc, log Reason = start",
+                                   "GetValidCustomMediaSizeDataFromPdc, log Reason = null"}) {
+        EXPECT_NE(log.find("Function Name = DeviceCapabilities." + line), std::string::npos) << line;
     }
-    EXPECT_NE(log.find("null"), std::string::npos);
+    EXPECT_EQ(log.find("GetValidCustomMediaSizeDataFromPdc, log Reason = end"), std::string::npos);
 }
 
 } // namespace

@@ -127,26 +127,12 @@ std::string Text(const DeviceCapabilities::DefaultOption& value)
     return "(none)";
 }
 
-std::shared_ptr<Tasks::Shared::IPrintTicketFeature> FeatureOf(ExtendWorkflowPrintTicket& ticket,
-                                                              const std::string& name)
-{
-    for (const std::string& ns :
-         {Tasks::PrintSchema::PRINT_TICKET_SCHEMA, Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA}) {
-        if (auto feature = ticket.GetFeature(name, ns)) {
-            return feature;
-        }
-    }
-    return nullptr;
-}
-
 // "feature=option" of every validated feature (pages per sheet for N-up).
 Strings Selected(ExtendWorkflowPrintTicket& ticket)
 {
     Strings selected;
     for (const auto& parameter : ExclusiveUtil::GetValidTargetFeaturesCurrentParameter(ticket)) {
-        const auto& option = parameter.Option;
-        selected.push_back(parameter.Feature->Name() + "=" +
-                           (option->Name().empty() ? option->DisplayName() : option->Name()));
+        selected.push_back(parameter.Feature->Name() + "=" + OptionText(*parameter.Option));
     }
     return selected;
 }
@@ -236,17 +222,7 @@ TEST_P(PrintTicketValidationPrinterTest, ThePdcsRulesAndDefaultsReadBackAndTheSa
         Platform::Printing::LoadCapabilities(Platform::Xml::XmlDocument::Parse(built.text), &built.pdr);
     const auto newTicket = [&](const Selections& selections) {
         auto ticket = ExtendWorkflowPrintTicket(Platform::Printing::CreateDefaultTicket(capabilities));
-        for (const auto& [name, option] : selections) {
-            const auto feature = FeatureOf(ticket, name);
-            EXPECT_NE(feature, nullptr) << name;
-            for (const auto& candidate :
-                 feature ? *feature->Options() : Tasks::Shared::PrintTicketOptionList()) {
-                if (candidate->Name() == option ||
-                    (candidate->Name().empty() && candidate->DisplayName() == option)) {
-                    feature->SetSelectedOption(candidate);
-                }
-            }
-        }
+        EXPECT_TRUE(SelectOptions(ticket, selections)) << testing::PrintToString(selections);
         return ticket;
     };
 
@@ -338,8 +314,8 @@ TEST_P(PrintTicketValidationPrinterTest, ThePdcsRulesAndDefaultsReadBackAndTheSa
             Tasks::PrintTicket::SetValidCombination(job, withPdc ? attributes : fetched,
                                                     withPdc ? std::optional<std::string>(built.text)
                                                             : std::nullopt);
-            const auto option = FeatureOf(job, broken.repaired.first)->GetSelectedOption();
-            EXPECT_EQ(option->Name().empty() ? option->DisplayName() : option->Name(), broken.repaired.second)
+            EXPECT_EQ(OptionText(*FeatureOf(job, broken.repaired.first)->GetSelectedOption()),
+                      broken.repaired.second)
                 << (withPdc ? "with PDC" : "without PDC");
             const std::string log = JobLog().substr(logged);
             // The log record of a repair that did not settle.

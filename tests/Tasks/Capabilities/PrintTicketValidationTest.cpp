@@ -78,33 +78,13 @@ const std::string& KnownPdc()
     return pdc;
 }
 
-std::shared_ptr<Tasks::Shared::IPrintTicketFeature> FeatureOf(ExtendWorkflowPrintTicket& ticket,
-                                                              const std::string& name)
-{
-    for (const std::string& ns :
-         {Tasks::PrintSchema::PRINT_TICKET_SCHEMA, Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA}) {
-        if (auto feature = ticket.GetFeature(name, ns)) {
-            return feature;
-        }
-    }
-    return nullptr;
-}
-
 // A ticket of the PDC with these selections: (feature, option name, or the
 // pages per sheet for N-up).
 std::shared_ptr<ExtendWorkflowPrintTicket>
 Ticket(const std::string& pdc, const std::vector<std::pair<std::string, std::string>>& selections)
 {
     auto ticket = DefaultTicket(pdc);
-    for (const auto& [name, option] : selections) {
-        const auto feature = FeatureOf(*ticket, name);
-        for (const auto& candidate : *feature->Options()) {
-            if (candidate->Name() == option ||
-                (candidate->Name().empty() && candidate->DisplayName() == option)) {
-                feature->SetSelectedOption(candidate);
-            }
-        }
-    }
+    EXPECT_TRUE(SelectOptions(*ticket, selections));
     return ticket;
 }
 
