@@ -97,7 +97,8 @@ void MatrixTransfer::DrawDecorations(const SheetLayout& layout, Size pageSize, s
     if ((m_editFlags & EditFlag::HeaderFooter) != 0 && m_headerFooter.enabled && hasFont) {
         std::vector<DecorationTarget> targets{{pageSize, &pageVisuals}};
         targets.insert(targets.end(), others.begin(), others.end());
-        Check(m_decorations->DrawHeaderFooter(context, m_headerFooter, targets), "drawing the header or footer");
+        Check(m_decorations->DrawHeaderFooter(context, m_headerFooter, targets),
+              "drawing the header or footer");
     }
 }
 
@@ -226,7 +227,8 @@ HResult MatrixTransfer::TopCanvasCleanup(HResult result, std::shared_ptr<Page>& 
     });
 }
 
-HResult MatrixTransfer::GetFirstVisual(std::shared_ptr<Page>& page, std::shared_ptr<Canvas>& firstCanvas) const
+HResult MatrixTransfer::GetFirstVisual(std::shared_ptr<Page>& page,
+                                       std::shared_ptr<Canvas>& firstCanvas) const
 {
     return Guarded("MatrixTransfer::GetFirstVisual", [&] {
         if (!page) {

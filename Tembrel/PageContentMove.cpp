@@ -108,8 +108,8 @@ void CloneVisualInto(const Factory& factory, const Visual& visual, Collection<Vi
 
 } // namespace
 
-void MovePageContent(const Factory& factory, Page& source, Page& destination, std::shared_ptr<Canvas>& topCanvas,
-                     DictionaryTarget dictionaryTarget)
+void MovePageContent(const Factory& factory, Page& source, Page& destination,
+                     std::shared_ptr<Canvas>& topCanvas, DictionaryTarget dictionaryTarget)
 {
     const Collection<Visual>& visuals = source.GetVisuals();
     std::size_t count = visuals.size();

@@ -43,8 +43,9 @@ inline void CheckStep(Platform::Xps::HResult result, const std::string& what)
 // sizes of the output pages in the order written. Throws XpsError on the first
 // failing step.
 inline std::vector<Platform::Xps::Size>
-ImposePages(::Tembrel::MatrixTransfer& transfer, const std::vector<std::shared_ptr<Platform::Xps::PageReference>>& pages,
-            bool landscape, const std::vector<Platform::Xps::Bytes>& fontStreams, Platform::Xps::PackageWriter& writer)
+ImposePages(::Tembrel::MatrixTransfer& transfer,
+            const std::vector<std::shared_ptr<Platform::Xps::PageReference>>& pages, bool landscape,
+            const std::vector<Platform::Xps::Bytes>& fontStreams, Platform::Xps::PackageWriter& writer)
 {
     using namespace Platform::Xps;
     std::vector<Size> written;

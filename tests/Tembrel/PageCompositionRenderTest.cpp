@@ -124,6 +124,14 @@ ExpectedSheet CheckSheet(const Case& c, const XpsEditOption& option, const Sheet
         if (!top) {
             return expected;
         }
+        if (layout.marks == SheetMarkKind::BorderLines) {
+            expected.marks = BorderLineSegments(layout.markArea, layout.markColumns, layout.markRows);
+            expected.markThickness = BorderLineThickness;
+            expected.markDash = layout.borderLine == NUpBorderLine::BreakLine ? BorderLineDash : 0;
+        } else if (layout.marks == SheetMarkKind::CutOutMarks) {
+            expected.marks = CutOutMarkSegments(layout.markArea);
+            expected.markThickness = CutOutMarkThickness;
+        }
         const std::size_t background = layout.background != 0 ? 1 : 0;
         const std::size_t marks = layout.marks != SheetMarkKind::None ? 1 : 0;
         EXPECT_EQ(top->GetVisuals().size(), background + sheet.pages.size() + marks) << what;
@@ -134,12 +142,14 @@ ExpectedSheet CheckSheet(const Case& c, const XpsEditOption& option, const Sheet
             const auto transform = canvas->GetTransformLocal();
             EXPECT_EQ(transform != nullptr, cell.transform.has_value()) << what << " cell " << i;
             if (transform && cell.transform) {
-                ExpectMatrix(transform->GetMatrix(), *cell.transform, 1e-4f, what + " cell " + std::to_string(i));
+                ExpectMatrix(transform->GetMatrix(), *cell.transform, 1e-4f,
+                             what + " cell " + std::to_string(i));
             }
         }
     } else {
         // Turned in place: every visual carries the page's turn.
-        expected.pages.push_back({c.pages[sheet.pages.front()], layout.cells.front().ForVisual(std::nullopt), {}});
+        expected.pages.push_back(
+            {c.pages[sheet.pages.front()], layout.cells.front().ForVisual(std::nullopt), {}});
     }
     return expected;
 }
@@ -171,15 +181,24 @@ TEST(PageCompositionRealDocuments, EveryLayoutRendersItsPagesWhereTheMatricesPut
     const Case cases[] = {
         // Two page sizes in three documents: sheets of 4, 4 and 1 pages.
         {"nup4-nine-pages",
-         {{fourDocuments, 0, 0}, {fourDocuments, 0, 1}, {fourDocuments, 0, 2}, {fourDocuments, 1, 0},
-          {fourDocuments, 2, 0}, {fourDocuments, 2, 1}, {fourDocuments, 2, 2}, {fourDocuments, 2, 3},
+         {{fourDocuments, 0, 0},
+          {fourDocuments, 0, 1},
+          {fourDocuments, 0, 2},
+          {fourDocuments, 1, 0},
+          {fourDocuments, 2, 0},
+          {fourDocuments, 2, 1},
+          {fourDocuments, 2, 2},
+          {fourDocuments, 2, 3},
           {fourDocuments, 2, 4}},
          [](XpsEditOption& o) { o.nUpSettings.nUpNum = 4; },
          false,
          {{1, {0, 1, 2, 3}}, {5, {4, 5, 6, 7}}, {9, {8}}}},
         // Saddle stitch of five pages: three halves stay blank; a gutter.
         {"booklet-five-pages",
-         {{fourDocuments, 2, 0}, {fourDocuments, 2, 1}, {fourDocuments, 2, 2}, {fourDocuments, 2, 3},
+         {{fourDocuments, 2, 0},
+          {fourDocuments, 2, 1},
+          {fourDocuments, 2, 2},
+          {fourDocuments, 2, 3},
           {fourDocuments, 2, 4}},
          [](XpsEditOption& o) {
              o.twoSidedBookletOption = TwoSidedBookletOption::Booklet;
@@ -187,10 +206,13 @@ TEST(PageCompositionRealDocuments, EveryLayoutRendersItsPagesWhereTheMatricesPut
          },
          false,
          {{1, {0}}, {2, {1}}, {3, {2}}, {4, {3, 4}}}},
-        // Fonts, pictures and relative resource names, enlarged onto four tiles.
+        // Fonts, pictures and relative resource names, enlarged onto four
+        // tiles with cut-out marks.
         {"poster-2x2-flyer",
          {{Shared("openxps-flyer-a4.oxps"), 0, 0}},
-         [](XpsEditOption& o) { o.posterSettings.oneInNxNPages = 2; },
+         [](XpsEditOption& o) {
+             o.posterSettings = {2, true};
+         },
          false,
          {{1, {0}}, {2, {0}}, {3, {0}}, {4, {0}}}},
         // A remote dictionary on both cells; the sheet turned, with a background.
@@ -203,11 +225,12 @@ TEST(PageCompositionRealDocuments, EveryLayoutRendersItsPagesWhereTheMatricesPut
          },
          false,
          {{1, {0, 1}}}},
-        // Landscape pages with local dictionaries, margins, mirrored and reversed.
+        // Landscape pages with local dictionaries, margins, border lines,
+        // mirrored and reversed.
         {"nup4-landscape-article-mirrored",
          {{article, 0, 0}, {article, 0, 1}, {article, 0, 2}, {article, 0, 3}},
          [](XpsEditOption& o) {
-             o.nUpSettings = {4, NUpPageOrder::DownThenLeft, NUpBorderLine::None};
+             o.nUpSettings = {4, NUpPageOrder::DownThenLeft, NUpBorderLine::SolidLine};
              o.margin = {500, 500, 500, 500};
              o.isMirrorPrint = true;
              o.isReversePrint = true;
@@ -262,7 +285,8 @@ TEST(PageCompositionRealDocuments, PosterTilesTogetherShowThePage)
         quarter.sheetClip = Rect{0, 0, page.width, page.height};
         const float column = static_cast<float>(tile % 2);
         const float row = static_cast<float>(tile / 2);
-        quarter.pages.push_back({poster.pages.front(), {2, 0, 0, 2, -column * page.width, -row * page.height}, {}});
+        quarter.pages.push_back(
+            {poster.pages.front(), {2, 0, 0, 2, -column * page.width, -row * page.height}, {}});
         const auto difference = CompareRenderings(RenderExpectedSheet(quarter, RenderScale),
                                                   RenderWithGxps(output, 0, tile, RenderScale));
         EXPECT_FALSE(difference.has_value()) << "tile " << tile + 1 << ": " << difference.value_or("");
@@ -314,7 +338,8 @@ TEST(PageCompositionRealDocuments, SheetsCountSizeAndCellsOfNUpBookletAndPoster)
     const std::size_t halves[] = {1, 1, 1, 2};
     for (std::size_t s = 0; s < 4; ++s) {
         auto sheet = sheets[s]->GetPage();
-        ExpectSize(sheet->GetPageDimensions(), {page.height, page.width}, "booklet side " + std::to_string(s + 1));
+        ExpectSize(sheet->GetPageDimensions(), {page.height, page.width},
+                   "booklet side " + std::to_string(s + 1));
         EXPECT_EQ(topCanvasOf(*sheet)->GetVisuals().size(), halves[s]);
     }
 
@@ -322,7 +347,9 @@ TEST(PageCompositionRealDocuments, SheetsCountSizeAndCellsOfNUpBookletAndPoster)
     // cell and the marks.
     const Case poster{"poster-marks",
                       {nine.front()},
-                      [](XpsEditOption& o) { o.posterSettings = {2, true}; },
+                      [](XpsEditOption& o) {
+                          o.posterSettings = {2, true};
+                      },
                       false,
                       {}};
     option = {};
@@ -334,8 +361,10 @@ TEST(PageCompositionRealDocuments, SheetsCountSizeAndCellsOfNUpBookletAndPoster)
         ExpectSize(tile->GetPageDimensions(), page, "tile " + std::to_string(t + 1));
         EXPECT_EQ(topCanvasOf(*tile)->GetVisuals().size(), 2u);
         const Matrix m = topCanvasOf(*tile)->GetVisuals().at(0)->GetTransformLocal()->GetMatrix();
-        ExpectMatrix(m, {2, 0, 0, 2, -static_cast<float>(t % 2) * page.width, -static_cast<float>(t / 2) * page.height}, 1e-3f,
-                     "tile " + std::to_string(t + 1));
+        ExpectMatrix(
+            m,
+            {2, 0, 0, 2, -static_cast<float>(t % 2) * page.width, -static_cast<float>(t / 2) * page.height},
+            1e-3f, "tile " + std::to_string(t + 1));
     }
 }
 

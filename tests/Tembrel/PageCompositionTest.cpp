@@ -29,7 +29,8 @@ std::shared_ptr<Geometry> Triangle(const Factory& factory, float x)
 // A page whose one path takes its shape from the page's own dictionary under `key`.
 std::shared_ptr<Page> PageWithKeyedShape(const Factory& factory, int number, const char* key, float x)
 {
-    auto page = factory.CreatePage(A4, "en-US", PartUri::Parse("/Documents/1/Pages/" + std::to_string(number) + ".fpage"));
+    auto page = factory.CreatePage(A4, "en-US",
+                                   PartUri::Parse("/Documents/1/Pages/" + std::to_string(number) + ".fpage"));
     auto dictionary = factory.CreateDictionary();
     dictionary->Append(key, Triangle(factory, x));
     page->SetDictionaryLocal(dictionary);
@@ -66,7 +67,8 @@ TEST(PageComposition, EachCellKeepsTheShapeItsOwnPageNamed)
     for (std::size_t cell = 0; cell < 2; ++cell) {
         auto path = std::dynamic_pointer_cast<Path>(CanvasAt(top->GetVisuals(), cell)->GetVisuals().at(0));
         ASSERT_TRUE(path);
-        EXPECT_EQ(path->GetGeometry()->GetFigures().at(0)->GetStartPoint().x, starts[cell]) << "cell " << cell;
+        EXPECT_EQ(path->GetGeometry()->GetFigures().at(0)->GetStartPoint().x, starts[cell])
+            << "cell " << cell;
     }
 }
 
@@ -92,7 +94,8 @@ TEST(PageComposition, APageThatCannotBeLaidOutFailsAndKeepsItsContent)
     }
     option.margin = {};
     transfer.SetXpsEditOption(option);
-    EXPECT_EQ(transfer.EditXpsPage(size, 1, false, others, std::vector<Bytes>(3), page), Codes::E_INVALIDARG_);
+    EXPECT_EQ(transfer.EditXpsPage(size, 1, false, others, std::vector<Bytes>(3), page),
+              Codes::E_INVALIDARG_);
     EXPECT_EQ(page->GetVisuals().size(), 1u);
 }
 
@@ -105,7 +108,8 @@ class RecordingDecorations : public PageDecorations
                           const std::vector<DecorationTarget>& targets) override
     {
         for (const auto& target : targets) {
-            m_log.push_back((record == WatermarkRecord::FirstPage ? "WM1 " : "WM ") + std::to_string(target.pageSize.width));
+            m_log.push_back((record == WatermarkRecord::FirstPage ? "WM1 " : "WM ") +
+                            std::to_string(target.pageSize.width));
             target.visuals->Append(context.factory.CreateCanvas());
         }
         return info.isNone ? Codes::E_UNEXPECTED_ : 0;
@@ -147,28 +151,41 @@ TEST(PageComposition, DecorationsGoOntoTheRightPages)
         {"first page none",
          [](XpsEditOption& o) {
              o.nUpSettings.nUpNum = 4;
-             o.waterMark = {true};
+             o.waterMark.isWaterMark = true;
              o.waterMark.type = WaterMarkType::Text;
-             o.waterMark1stPage = {true};
+             o.waterMark1stPage.isWaterMark = true;
          },
-         1, 2, {nullptr, nullptr, nullptr}, {"WM 502.000000", "WM 503.000000"}},
+         1,
+         2,
+         {nullptr, nullptr, nullptr},
+         {"WM 502.000000", "WM 503.000000"}},
         {"first-page watermark",
          [](XpsEditOption& o) {
-             o.waterMark = {true};
+             o.waterMark.isWaterMark = true;
              o.waterMark.type = WaterMarkType::Image;
-             o.waterMark1stPage = {true};
+             o.waterMark1stPage.isWaterMark = true;
              o.waterMark1stPage.type = WaterMarkType::Text;
          },
-         1, 0, {nullptr, nullptr, nullptr}, {"WM1 501.000000"}},
+         1,
+         0,
+         {nullptr, nullptr, nullptr},
+         {"WM1 501.000000"}},
         // The header or footer needs its font; without it nothing is drawn.
         {"header without its font",
-         [](XpsEditOption& o) { o.headerFooter.isHeaderFooter = true; }, 3, 0, {nullptr, font, font}, {}},
+         [](XpsEditOption& o) { o.headerFooter.isHeaderFooter = true; },
+         3,
+         0,
+         {nullptr, font, font},
+         {}},
         {"header on every page of the sheet",
          [](XpsEditOption& o) {
              o.nUpSettings.nUpNum = 2;
              o.headerFooter.isHeaderFooter = true;
          },
-         3, 1, {font, nullptr, nullptr}, {"HF 501.000000", "HF 502.000000"}},
+         3,
+         1,
+         {font, nullptr, nullptr},
+         {"HF 501.000000", "HF 502.000000"}},
     };
     for (const Case& c : cases) {
         XpsEditOption option;
@@ -196,7 +213,7 @@ TEST(PageComposition, LaterPosterTilesAreDecoratedInsideTheirContent)
     const auto factory = std::make_shared<Factory>();
     XpsEditOption option;
     option.posterSettings.oneInNxNPages = 2;
-    option.waterMark = {true};
+    option.waterMark.isWaterMark = true;
     option.waterMark.type = WaterMarkType::Text;
     std::vector<std::string> drawn;
     MatrixTransfer transfer;

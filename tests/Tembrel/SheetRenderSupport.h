@@ -19,6 +19,7 @@
 
 #include "Platform/Xps/XpsTestSupport.h"
 #include "Platform/Xps/XpsTypes.h"
+#include "Tembrel/SheetMarks.h"
 
 namespace Lumetra::Testing::Tembrel {
 
@@ -46,8 +47,12 @@ struct ExpectedSheet
     std::vector<PlacedPage> pages;
     std::optional<Platform::Xps::Matrix> sheetTransform;
     std::optional<Platform::Xps::Rect> sheetClip;
-    Platform::Xps::Size sheetSpace;  // the sheet's own size, for the background
-    std::uint32_t background = 0;    // ARGB, none when 0
+    Platform::Xps::Size sheetSpace; // the sheet's own size, for the background
+    std::uint32_t background = 0;   // ARGB, none when 0
+    // Black lines over the cells, in the sheet's own space.
+    std::vector<::Tembrel::MarkLine> marks;
+    float markThickness = 0;
+    float markDash = 0; // dash and gap in multiples of the thickness; solid when 0
 };
 
 template <class T> struct GObjectDeleter
@@ -75,7 +80,8 @@ inline std::string DrawSourcePage(cairo_t* cr, const SourcePage& source)
     GObjectPtr<GXPSPage> page(
         document ? gxps_document_get_page(document.get(), static_cast<guint>(source.page), &error) : nullptr);
     if (!page || !gxps_page_render(page.get(), cr, &error)) {
-        std::string text = source.file.filename().string() + ": " + (error ? error->message : "cannot render");
+        std::string text =
+            source.file.filename().string() + ": " + (error ? error->message : "cannot render");
         g_clear_error(&error);
         return text;
     }
@@ -125,6 +131,20 @@ inline Rendering RenderExpectedSheet(const ExpectedSheet& sheet, double scale)
             out.error = error;
         }
         cairo_restore(cr);
+    }
+    if (!sheet.marks.empty()) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, sheet.markThickness);
+        if (sheet.markDash > 0) {
+            const double dash = static_cast<double>(sheet.markDash) * sheet.markThickness;
+            const double pattern[] = {dash, dash};
+            cairo_set_dash(cr, pattern, 2, 0);
+        }
+        for (const auto& line : sheet.marks) {
+            cairo_move_to(cr, line.from.x, line.from.y);
+            cairo_line_to(cr, line.to.x, line.to.y);
+        }
+        cairo_stroke(cr);
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);

@@ -36,7 +36,6 @@ namespace {
 
 using namespace Platform::Xps;
 
-
 class NullSink : public SequentialSink
 {
   public:
@@ -76,7 +75,8 @@ void WriteJob(int pages, const std::filesystem::path& path)
 std::filesystem::path Folder()
 {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("impose-benchmark-" + std::to_string(::getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("impose-benchmark-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -107,8 +107,8 @@ std::uint64_t ImposeNUp4(const std::filesystem::path& input)
     auto sink = std::make_shared<NullSink>();
     auto writer = factory->CreatePackageWriter(sink, {});
     writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
-    Lumetra::Testing::Tembrel::ImposePages(transfer, Lumetra::Testing::Tembrel::PageReferencesOf(*package), false,
-                                           std::vector<Bytes>(3), *writer);
+    Lumetra::Testing::Tembrel::ImposePages(transfer, Lumetra::Testing::Tembrel::PageReferencesOf(*package),
+                                           false, std::vector<Bytes>(3), *writer);
     writer->Close();
     return sink->Bytes();
 }
@@ -124,7 +124,9 @@ long PeakRssOfImposition(const std::filesystem::path& input)
         return -1;
     }
     int status = 0;
-    struct rusage usage{};
+    struct rusage usage
+    {
+    };
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return -1;
     }

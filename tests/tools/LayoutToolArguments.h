@@ -269,10 +269,11 @@ inline void ApplyFitToPaper(LayoutSettings& s, Size pageMillimetres)
     }
     // Hundredths of a millimetre: only the ratios count.
     s.option.scalingOption.scalingOptionType = ScalingOptionType::FitToPaper;
-    s.option.scalingOption.paperSizeInfo = {static_cast<std::uint32_t>(std::lround(pageMillimetres.width * 100)),
-                                            static_cast<std::uint32_t>(std::lround(pageMillimetres.height * 100)),
-                                            static_cast<std::uint32_t>(std::lround(s.fitTo->width * 100)),
-                                            static_cast<std::uint32_t>(std::lround(s.fitTo->height * 100))};
+    s.option.scalingOption.paperSizeInfo = {
+        static_cast<std::uint32_t>(std::lround(pageMillimetres.width * 100)),
+        static_cast<std::uint32_t>(std::lround(pageMillimetres.height * 100)),
+        static_cast<std::uint32_t>(std::lround(s.fitTo->width * 100)),
+        static_cast<std::uint32_t>(std::lround(s.fitTo->height * 100))};
 }
 
 } // namespace Lumetra::Tools

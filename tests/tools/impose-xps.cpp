@@ -131,8 +131,9 @@ int main(int argc, char** argv)
     Decorations decorations;
     auto settings = ParseLayoutArguments(argc, argv, {}, DecorationOptions(decorations));
     if (!settings || settings->operands.size() != 2) {
-        std::fprintf(stderr, "usage: %s [--nup N] [--booklet] [--poster N] [--scale PERCENT | --fit WxH] "
-                             "[--header TEXT] [--watermark TEXT] ... INPUT OUTPUT (see the source)\n",
+        std::fprintf(stderr,
+                     "usage: %s [--nup N] [--booklet] [--poster N] [--scale PERCENT | --fit WxH] "
+                     "[--header TEXT] [--watermark TEXT] ... INPUT OUTPUT (see the source)\n",
                      argv[0]);
         return 2;
     }
@@ -156,7 +157,8 @@ int main(int argc, char** argv)
         Imposer transfer;
         transfer.SetXPSFactory(shared);
         transfer.SetXpsEditOption(settings->option);
-        if ((decorations.header || decorations.watermark || decorations.picture) && !transfer.DrawsDecorations()) {
+        if ((decorations.header || decorations.watermark || decorations.picture) &&
+            !transfer.DrawsDecorations()) {
             std::fprintf(stderr, "note: this build of the engine draws no header, footer or watermark\n");
         }
         // No font subsets yet: the header and footer need theirs and are left out without it.
@@ -167,7 +169,8 @@ int main(int argc, char** argv)
         auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(output), options);
         writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
         const bool landscape = settings->landscape.value_or(first.width > first.height);
-        sheets = Lumetra::Testing::Tembrel::ImposePages(transfer, pages, landscape, fontStreams, *writer).size();
+        sheets =
+            Lumetra::Testing::Tembrel::ImposePages(transfer, pages, landscape, fontStreams, *writer).size();
         writer->Close();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", input.c_str(), error.what());
