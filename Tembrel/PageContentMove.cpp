@@ -8,53 +8,30 @@ using namespace Platform::Xps;
 
 namespace {
 
-// Sets the key on the clone when it names, where the clone now is, the very
-// object it named at the source; a key that names nothing there, something of
-// another type, or another object of the same name (another page's dictionary)
-// would show the wrong content.
-template <class Value, class TrySet, class GetResolved>
-bool KeepsLookup(const std::string& key, const std::shared_ptr<Value>& atSource, TrySet trySet,
-                 GetResolved resolvedAtClone)
+// A clip or path shape that the source has only through a resource key keeps
+// the key on the clone when the key names, where the clone now is, the very
+// object it named at the source. A key that names nothing there, something of
+// another type, or another object of the same name (another page's
+// dictionary) would show the wrong content: the clone gets a copy of the
+// object instead.
+void MakeGeometryLocal(const Visual& source, Visual& clone, Slot slot)
 {
+    if (source.GetSlotLocal(slot)) {
+        return;
+    }
+    const auto key = source.GetSlotLookup(slot);
+    if (!key) {
+        return;
+    }
+    const auto resolved = source.GetSlotResolved(slot);
+    bool kept = false;
     try {
-        return trySet(key) && resolvedAtClone() == atSource;
+        kept = clone.SetSlotLookup(slot, *key, false) && clone.GetSlotResolved(slot) == resolved;
     } catch (const XpsError&) {
-        return false;
+        kept = false;
     }
-}
-
-// The clip of a visual given only through a key.
-void MakeClipLocal(const Visual& source, Visual& clone)
-{
-    if (source.GetClipGeometryLocal()) {
-        return;
-    }
-    const auto key = source.GetClipGeometryLookup();
-    if (!key) {
-        return;
-    }
-    const auto resolved = source.GetClipGeometry();
-    if (!KeepsLookup(
-            *key, resolved, [&](const std::string& k) { return clone.TrySetClipGeometryLookup(k); },
-            [&] { return clone.GetClipGeometry(); })) {
-        clone.SetClipGeometryLocal(resolved ? resolved->Clone() : nullptr);
-    }
-}
-
-void MakeGeometryLocal(const Path& source, Path& clone)
-{
-    if (source.GetGeometryLocal()) {
-        return;
-    }
-    const auto key = source.GetGeometryLookup();
-    if (!key) {
-        return;
-    }
-    const auto resolved = source.GetGeometry();
-    if (!KeepsLookup(
-            *key, resolved, [&](const std::string& k) { return clone.TrySetGeometryLookup(k); },
-            [&] { return clone.GetGeometry(); })) {
-        clone.SetGeometryLocal(resolved ? resolved->Clone() : nullptr);
+    if (!kept) {
+        clone.SetSlotLocal(slot, resolved ? resolved->CloneObject() : nullptr);
     }
 }
 
@@ -75,7 +52,7 @@ void CloneVisualInto(const Factory& factory, const Visual& visual, Collection<Vi
     case ObjectType::Canvas: {
         auto clone = static_cast<const Canvas&>(visual).Clone();
         target.Append(clone);
-        MakeClipLocal(visual, *clone);
+        MakeGeometryLocal(visual, *clone, Slot::Clip);
         MakeTransformLocal(factory, visual, *clone);
         break;
     }
@@ -91,8 +68,8 @@ void CloneVisualInto(const Factory& factory, const Visual& visual, Collection<Vi
         auto clone = path.Clone();
         target.Append(clone);
         MakeTransformLocal(factory, path, *clone);
-        MakeGeometryLocal(path, *clone);
-        MakeClipLocal(path, *clone);
+        MakeGeometryLocal(path, *clone, Slot::Data);
+        MakeGeometryLocal(path, *clone, Slot::Clip);
         if (fillClone) {
             clone->SetFillBrushLocal(fillClone);
         }

@@ -14,11 +14,6 @@
 //   ImpositionBenchmark --impose-once PATH     imposes PATH once and exits
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,23 +24,12 @@
 
 #include "Platform/Xps/XpsFactory.h"
 #include "Tembrel/ImposeDocument.h"
-
-extern char** environ;
+#include "benchmarks/BenchmarkSupport.h"
 
 namespace {
 
 using namespace Platform::Xps;
-
-class NullSink : public SequentialSink
-{
-  public:
-    void Write(std::span<const std::byte> bytes) override { m_bytes += bytes.size(); }
-    void Close() override {}
-    std::uint64_t Bytes() const { return m_bytes; }
-
-  private:
-    std::uint64_t m_bytes = 0;
-};
+using namespace Lumetra::Benchmarks;
 
 std::filesystem::path SourceDocument()
 {
@@ -72,24 +56,13 @@ void WriteJob(int pages, const std::filesystem::path& path)
     writer->Close();
 }
 
-std::filesystem::path Folder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path =
-            std::filesystem::temp_directory_path() / ("impose-benchmark-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
 std::filesystem::path Job(int pages)
 {
     static std::map<int, std::filesystem::path> made;
     if (const auto found = made.find(pages); found != made.end()) {
         return found->second;
     }
-    auto path = Folder() / ("job-" + std::to_string(pages) + ".xps");
+    auto path = ScratchFolder("impose-benchmark") / ("job-" + std::to_string(pages) + ".xps");
     WriteJob(pages, path);
     return made[pages] = path;
 }
@@ -113,26 +86,6 @@ std::uint64_t ImposeNUp4(const std::filesystem::path& input)
     return sink->Bytes();
 }
 
-long PeakRssOfImposition(const std::filesystem::path& input)
-{
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string mode = "--impose-once";
-    std::string file = input.string();
-    char* argv[] = {self.data(), mode.data(), file.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    struct rusage usage
-    {
-    };
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return usage.ru_maxrss;
-}
-
 void BM_ImposeNUp4(benchmark::State& state)
 {
     const auto input = Job(static_cast<int>(state.range(0)));
@@ -141,7 +94,7 @@ void BM_ImposeNUp4(benchmark::State& state)
         written = ImposeNUp4(input);
         benchmark::DoNotOptimize(written);
     }
-    state.counters["peak_rss_kb"] = static_cast<double>(PeakRssOfImposition(input));
+    state.counters["peak_rss_kb"] = static_cast<double>(PeakRssOfChild("--impose-once", input));
     state.counters["written_kb"] = static_cast<double>(written / 1024);
 }
 
@@ -168,6 +121,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
+    std::filesystem::remove_all(ScratchFolder("impose-benchmark"), ignored);
     return 0;
 }
