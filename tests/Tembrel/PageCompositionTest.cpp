@@ -99,6 +99,66 @@ TEST(PageComposition, APageThatCannotBeLaidOutFailsAndKeepsItsContent)
     EXPECT_EQ(page->GetVisuals().size(), 1u);
 }
 
+// A decorator whose drawing fails with a given value.
+class FailingDecorations : public PageDecorations
+{
+  public:
+    explicit FailingDecorations(HResult result) : m_result(result) {}
+    HResult DrawWatermark(const DecorationContext&, const WaterMarkInfo&, WatermarkRecord,
+                          const std::vector<DecorationTarget>&) override
+    {
+        return m_result;
+    }
+    HResult DrawHeaderFooter(const DecorationContext&, const HeaderFooterInfo&,
+                             const std::vector<DecorationTarget>&) override
+    {
+        return m_result;
+    }
+
+  private:
+    HResult m_result;
+};
+
+TEST(PageComposition, FailuresAreReportedAndLeaveThePageAsItWas)
+{
+    const auto factory = std::make_shared<Factory>();
+    XpsEditOption option;
+    option.nUpSettings.nUpNum = 2;
+    Size size = A4;
+
+    MatrixTransfer withoutFactory;
+    withoutFactory.SetXpsEditOption(option);
+    auto page = PageWithKeyedShape(*factory, 1, "shape", 100);
+    EXPECT_EQ(withoutFactory.EditXpsPage(size, 1, false, {}, std::vector<Bytes>(3), page), Codes::E_POINTER_);
+
+    // Any value but S_OK from a decoration fails the page, the value 1 of a
+    // missing font family too; nothing of the composition stays on the page.
+    for (const HResult result : {HResult{1}, Codes::E_INVALIDARG_}) {
+        option.waterMark.isWaterMark = true;
+        option.waterMark.type = WaterMarkType::Text;
+        MatrixTransfer transfer;
+        transfer.SetXPSFactory(factory);
+        transfer.SetXpsEditOption(option);
+        transfer.SetPageDecorations(std::make_unique<FailingDecorations>(result));
+        page = PageWithKeyedShape(*factory, 1, "shape", 100);
+        EXPECT_EQ(transfer.EditXpsPage(size, 3, false, {}, std::vector<Bytes>(3), page), result);
+        EXPECT_EQ(page->GetVisuals().size(), 1u);
+    }
+
+    // A later poster tile whose content is not one canvas.
+    option = {};
+    option.posterSettings.oneInNxNPages = 2;
+    option.waterMark.isWaterMark = true;
+    option.waterMark.type = WaterMarkType::Text;
+    MatrixTransfer poster;
+    poster.SetXPSFactory(factory);
+    poster.SetXpsEditOption(option);
+    poster.SetPageDecorations(std::make_unique<FailingDecorations>(Codes::S_OK_));
+    page = PageWithKeyedShape(*factory, 1, "shape", 100);
+    EXPECT_EQ(poster.EditXpsPage(size, 2, false, {}, std::vector<Bytes>(3), page), MakeHResult(0x80004002u));
+    EXPECT_EQ(page->GetVisuals().size(), 1u);
+}
+
 // Records where each decoration is drawn: a marker canvas appended per target.
 class RecordingDecorations : public PageDecorations
 {
