@@ -34,22 +34,20 @@ if [[ "$pdf_pages" != "$pages" ]]; then
     exit 1
 fi
 
-# Mean wall time in seconds of RUNS runs of a command.
+# Mean wall and CPU (user + system) time in seconds of RUNS runs of a
+# command, as "wall cpu". CPU time is the steadier figure on a busy machine.
 mean_seconds() {
-    local start end
-    start=$(date +%s.%N)
-    for ((i = 0; i < runs; i++)); do
-        "$@" >/dev/null 2>&1
-    done
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" -v n="$runs" 'BEGIN { printf "%.6f", (e - s) / n }'
+    local TIMEFORMAT='%R %U %S' timing
+    timing=$({ time for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1; done; } 2>&1)
+    awk -v n="$runs" '{ printf "%.6f %.6f\n", $1 / n, ($2 + $3) / n }' <<<"$timing"
 }
 
-ours=$(mean_seconds "$benchmark" --impose-once "$work/job.xps")
-peer=$(mean_seconds "$pdftopdf" 1 user title 1 "number-up=4" "$work/job.pdf")
-printf 'N-up 4 of %d pages, mean of %d runs\n' "$pages" "$runs"
-printf '  ours (XPS in, OpenXPS out): %.3f s\n' "$ours"
-printf '  pdftopdf (PDF in, PDF out): %.3f s\n' "$peer"
-awk -v p="$peer" -v o="$ours" 'BEGIN { printf "  pdftopdf / ours: %.2f\n", p / o }'
+read -r ours_wall ours_cpu < <(mean_seconds "$benchmark" --impose-once "$work/job.xps")
+read -r peer_wall peer_cpu < <(mean_seconds "$pdftopdf" 1 user title 1 "number-up=4" "$work/job.pdf")
+printf 'N-up 4 of %d pages, mean of %d runs          wall      cpu\n' "$pages" "$runs"
+printf '  ours (XPS in, OpenXPS out):          %7.3f s %7.3f s\n' "$ours_wall" "$ours_cpu"
+printf '  pdftopdf (PDF in, PDF out):          %7.3f s %7.3f s\n' "$peer_wall" "$peer_cpu"
+awk -v pw="$peer_wall" -v ow="$ours_wall" -v pc="$peer_cpu" -v oc="$ours_cpu" \
+    'BEGIN { printf "  pdftopdf / ours:                     %7.2f   %7.2f\n", pw / ow, pc / oc }'
 
 "$benchmark" --benchmark_counters_tabular=true
