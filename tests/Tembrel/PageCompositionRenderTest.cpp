@@ -237,6 +237,26 @@ TEST(PageCompositionRealDocuments, EveryLayoutRendersItsPagesWhereTheMatricesPut
          },
          true,
          {{1, {0, 1, 2, 3}}}},
+        // Landscape pages two to a sheet, one above the other, from the right.
+        {"nup2-landscape-from-the-right",
+         {{article, 0, 0}, {article, 0, 1}, {article, 0, 2}},
+         [](XpsEditOption& o) {
+             o.nUpSettings = {2, NUpPageOrder::LeftThenDown, NUpBorderLine::None};
+         },
+         true,
+         {{1, {0, 1}}, {3, {2}}}},
+        // Path geometries at half size, moved away from the binding edge.
+        {"scaled-with-binding-offset",
+         {{Shared("path-geometry-variants.xps"), 0, 0}},
+         [](XpsEditOption& o) {
+             o.scalingOption.scalingOptionType = ScalingOptionType::CustomSquare;
+             o.scalingOption.scalingRate = 50;
+             o.twoSidedBookletOption = TwoSidedBookletOption::TwoSided;
+             o.twoSidedSettings = {TwoSidedType::LongEdge_LeftOrTop, 10000};
+             o.margin = {300, 300, 300, 300};
+         },
+         false,
+         {{1, {0}}}},
         // A visual brush and an opacity mask, fitted from A4 to Letter.
         {"fit-visual-brush-to-letter",
          {{Shared("glyphs-opacity-mask-embedded-font.xps"), 0, 0}},
