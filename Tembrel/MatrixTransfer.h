@@ -28,6 +28,7 @@
 #include "Platform/Xps/XpsError.h"
 #include "Platform/Xps/XpsIo.h"
 #include "Tembrel/EditFlags.h"
+#include "Tembrel/FontContext.h"
 #include "Tembrel/PageDecorations.h"
 #include "Tembrel/SheetLayout.h"
 #include "Tembrel/TembrelExport.h"
@@ -96,6 +97,9 @@ class TEMBREL_API MatrixTransfer
     using ImageResourceMap = std::map<std::string, std::shared_ptr<Platform::Xps::ImageResource>>;
 
     MatrixTransfer();
+    // An engine that looks fonts up in the given catalogue and locale instead
+    // of the system's (tests, and hosts with their own font folder).
+    explicit MatrixTransfer(FontContext fontContext);
     ~MatrixTransfer();
     // An instance owns its resource maps and borrows the factory; the system
     // never copies one.
@@ -146,7 +150,14 @@ class TEMBREL_API MatrixTransfer
                                      Platform::Xps::Collection<Platform::Xps::PageReference>& pageReferences,
                                      std::vector<std::shared_ptr<Platform::Xps::Page>>& clones) const;
 
-    // What draws the watermarks and the header or footer; none draws nothing.
+    // The font subsets of the document's text decorations, once per document:
+    // slot 0 header and footer, 1 watermark, 2 first-page watermark (null when
+    // a decoration has no text or no subset could be made). Every EditXpsPage
+    // of the document is given this vector.
+    std::vector<Platform::Xps::Bytes> GetFontResource() const;
+
+    // What draws the watermarks and the header or footer: by default the
+    // engine's own decorators; none draws nothing.
     void SetPageDecorations(std::unique_ptr<PageDecorations> decorations);
 
   protected:
@@ -167,6 +178,7 @@ class TEMBREL_API MatrixTransfer
     // when the page size or its printable area cannot be laid out.
     SheetLayout GetSheetLayout(const SheetRequest& request) const;
 
+    FontContext m_fontContext;
     const Platform::Xps::Factory* m_factory = nullptr;
     std::uint32_t m_editFlags = 0;
     ScalingOption m_scaling;

@@ -56,6 +56,38 @@ std::vector<PrintSchemaProperty> ReadProperties(const Xml::XmlNode& parent)
     return properties;
 }
 
+// The psf2:InvalidCombination elements of the document; the psf2:feature and
+// psf2:option of each entry are resolved through the declarations in scope.
+std::vector<InvalidCombination> ReadInvalidCombinations(const Xml::XmlDocument& pdc)
+{
+    std::vector<InvalidCombination> combinations;
+    const std::string declarations = "xmlns:psf2='" + std::string(ns::Psf2Uri) + "'";
+    for (const Xml::XmlNode& element : pdc.SelectNodesNS("//psf2:InvalidCombination", declarations)) {
+        InvalidCombination combination;
+        bool complete = true;
+        for (const Xml::XmlNode& entry : ChildElements(element)) {
+            if (!(ElementName(entry) == QName{std::string(ns::Psf2Uri), "InvalidCombinationEntry"})) {
+                continue;
+            }
+            const std::string featureText = entry.GetAttributeNS(ns::Psf2Uri, "feature");
+            const std::string optionText = entry.GetAttributeNS(ns::Psf2Uri, "option");
+            std::optional<QName> feature = Detail::ResolveQNameText(entry, featureText);
+            std::optional<QName> option = Detail::ResolveQNameText(entry, optionText);
+            if (!feature || !option) {
+                PlatformLog(LogFunction, "invalid combination left out: the entry " + featureText + " = " +
+                                             optionText + " does not name a feature and option");
+                complete = false;
+                break;
+            }
+            combination.push_back({std::move(*feature), std::move(*option)});
+        }
+        if (complete && !combination.empty()) {
+            combinations.push_back(std::move(combination));
+        }
+    }
+    return combinations;
+}
+
 bool HasOptionChild(const Xml::XmlNode& element)
 {
     for (const Xml::XmlNode& child : ChildElements(element)) {
@@ -166,9 +198,10 @@ std::string CapabilityParameter::DataTypeName() const
 
 CapabilitiesModel::CapabilitiesModel(std::vector<CapabilityFeature> features,
                                      std::vector<CapabilityParameter> parameters,
-                                     std::shared_ptr<const NamespaceTable> namespaces)
+                                     std::shared_ptr<const NamespaceTable> namespaces,
+                                     std::vector<InvalidCombination> invalidCombinations)
     : m_features(std::move(features)), m_parameters(std::move(parameters)),
-      m_namespaces(std::move(namespaces))
+      m_namespaces(std::move(namespaces)), m_invalidCombinations(std::move(invalidCombinations))
 {
     if (!m_namespaces) {
         m_namespaces = std::make_shared<const NamespaceTable>();
@@ -343,7 +376,7 @@ std::shared_ptr<const CapabilitiesModel> LoadCapabilities(const Xml::XmlDocument
         namespaces = std::make_shared<const NamespaceTable>();
     }
     return std::make_shared<const CapabilitiesModel>(std::move(features), std::move(parameters),
-                                                     std::move(namespaces));
+                                                     std::move(namespaces), ReadInvalidCombinations(pdc));
 }
 
 } // namespace Platform::Printing

@@ -73,14 +73,32 @@ struct CapabilityParameter
     std::string DataTypeName() const;
 };
 
+// One entry of an invalid option combination of the PDC
+// (psf2:InvalidCombinationEntry): a feature with one of its options.
+struct InvalidCombinationEntry
+{
+    QName Feature;
+    QName Option;
+
+    friend bool operator==(const InvalidCombinationEntry&, const InvalidCombinationEntry&) = default;
+};
+
+// Options the printer cannot print together (psf2:InvalidCombination): a
+// ticket breaks it when it selects every one of them.
+using InvalidCombination = std::vector<InvalidCombinationEntry>;
+
 class CapabilitiesModel
 {
   public:
     CapabilitiesModel(std::vector<CapabilityFeature> features, std::vector<CapabilityParameter> parameters,
-                      std::shared_ptr<const NamespaceTable> namespaces);
+                      std::shared_ptr<const NamespaceTable> namespaces,
+                      std::vector<InvalidCombination> invalidCombinations = {});
 
     const std::vector<CapabilityFeature>& Features() const { return m_features; }
     const std::vector<CapabilityParameter>& Parameters() const { return m_parameters; }
+    // Every psf2:InvalidCombination of the PDC, in document order. They are
+    // not applied to tickets: validation only reports the ones a ticket breaks.
+    const std::vector<InvalidCombination>& InvalidCombinations() const { return m_invalidCombinations; }
     const NamespaceTable& Namespaces() const { return *m_namespaces; }
     const std::shared_ptr<const NamespaceTable>& NamespacesPointer() const { return m_namespaces; }
 
@@ -101,10 +119,13 @@ class CapabilitiesModel
     std::vector<CapabilityFeature> m_features;
     std::vector<CapabilityParameter> m_parameters;
     std::shared_ptr<const NamespaceTable> m_namespaces;
+    std::vector<InvalidCombination> m_invalidCombinations;
 };
 
 // Builds the model from a PDC and an optional PDR (null: display names fall
-// back to the local names). Throws TicketError(Format) when the PDC has no
+// back to the local names), with the PDC's invalid combinations wherever they
+// stand; a combination with an entry whose names do not resolve is left out
+// and logged. Throws TicketError(Format) when the PDC has no
 // document element. Anything else that does not fit is skipped and logged.
 std::shared_ptr<const CapabilitiesModel>
 LoadCapabilities(const Xml::XmlDocument& pdc, const Xml::XmlDocument* pdr,

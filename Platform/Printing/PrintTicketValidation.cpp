@@ -2,7 +2,8 @@
 // ticket. Validation repairs a ticket so that it asks only for what the
 // printer offers; every repair is recorded in a report for the hosts' logs.
 // Invalid option combinations are not applied here: the app resolves them
-// with its own constraint model.
+// with its own constraint model; validation only reports the ones a ticket
+// breaks.
 
 #include <algorithm>
 #include <limits>
@@ -213,8 +214,7 @@ std::vector<std::string> ValidationPass(const CapabilitiesModel& model, TicketSt
 // Each entry of the overlay replaces the entry of its name, or is added after
 // the others. Names are indexed first: a delta ticket may bring any number of
 // distinct names.
-template <class Entry>
-void MergeByName(std::vector<Entry>& merged, const std::vector<Entry>& overlay)
+template <class Entry> void MergeByName(std::vector<Entry>& merged, const std::vector<Entry>& overlay)
 {
     std::map<QName, std::size_t> index;
     for (std::size_t i = 0; i < merged.size(); ++i) {
@@ -227,6 +227,42 @@ void MergeByName(std::vector<Entry>& merged, const std::vector<Entry>& overlay)
         } else {
             merged[found->second] = entry;
         }
+    }
+}
+
+// The capabilities' invalid combinations whose every option the ticket selects.
+std::vector<InvalidCombination> BrokenCombinations(const CapabilitiesModel& model, const TicketState& state)
+{
+    std::vector<InvalidCombination> broken;
+    for (const InvalidCombination& combination : model.InvalidCombinations()) {
+        const bool selected = std::all_of(combination.begin(), combination.end(), [&](const auto& entry) {
+            const auto feature =
+                std::find_if(state.Features.begin(), state.Features.end(),
+                             [&](const Detail::TicketFeature& f) { return f.Name == entry.Feature; });
+            if (feature == state.Features.end()) {
+                return false;
+            }
+            const std::optional<std::size_t> index = Detail::SelectedOptionIndex(model, *feature);
+            const CapabilityFeature* capability = model.FindFeature(entry.Feature);
+            return index && capability != nullptr && capability->Options[*index].Name == entry.Option;
+        });
+        if (selected) {
+            broken.push_back(combination);
+        }
+    }
+    return broken;
+}
+
+void LogBrokenCombinations(std::string_view function, const std::vector<InvalidCombination>& broken,
+                           const NamespaceTable& names)
+{
+    for (const InvalidCombination& combination : broken) {
+        std::string text;
+        for (const InvalidCombinationEntry& entry : combination) {
+            text += (text.empty() ? "" : ", ") + DisplayQName(entry.Feature, names) + " = " +
+                    DisplayQName(entry.Option, names);
+        }
+        PlatformLog(function, "invalid combination selected (left to the app): " + text);
     }
 }
 
@@ -251,8 +287,11 @@ WorkflowPrintTicket::MergeAndValidateTicket(const std::shared_ptr<WorkflowPrintT
     }
     std::vector<std::string> report = ValidationPass(*m_model, merged);
     LogReport("WorkflowPrintTicket.MergeAndValidateTicket", report);
+    std::vector<InvalidCombination> broken = BrokenCombinations(*m_model, merged);
+    LogBrokenCombinations("WorkflowPrintTicket.MergeAndValidateTicket", broken, m_model->Namespaces());
     std::shared_ptr<WorkflowPrintTicket> result = Create(m_model, std::move(merged));
     result->SetReport(std::move(report));
+    result->SetBrokenCombinations(std::move(broken));
     return result;
 }
 
@@ -260,6 +299,7 @@ WorkflowPrintTicketValidationResult WorkflowPrintTicket::Validate()
 {
     TicketState copy = m_state;
     m_report = ValidationPass(*m_model, copy);
+    m_brokenCombinations = BrokenCombinations(*m_model, copy);
     WorkflowPrintTicketValidationResult result;
     result.Validated = m_report.empty();
     result.ExtendedError = result.Validated ? 0 : TicketInvalidDataError;

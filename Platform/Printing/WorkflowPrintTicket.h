@@ -71,6 +71,10 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
     // by MergeAndValidateTicket or CreateDefaultTicket: what making it repaired).
     // A problem the ticket repeats is one line with its count; the PIN is masked.
     const std::vector<std::string>& LastValidationReport() const { return m_report; }
+    // The invalid combinations of the capabilities that the ticket broke at
+    // its last validation, in capabilities order. They are reported, not
+    // repaired, and do not make the ticket invalid: the app resolves them.
+    const std::vector<InvalidCombination>& LastBrokenCombinations() const { return m_brokenCombinations; }
 
     // Re-reads the ticket document after a caller changed it through XmlNode().
     void NotifyXmlChanged();
@@ -84,6 +88,10 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
     Xml::XmlNode FeatureElement(const QName& name);
     Xml::XmlNode InitializerElement(const QName& name);
     void SetReport(std::vector<std::string> report) { m_report = std::move(report); }
+    void SetBrokenCombinations(std::vector<InvalidCombination> broken)
+    {
+        m_brokenCombinations = std::move(broken);
+    }
 
     WorkflowPrintTicket(std::shared_ptr<const CapabilitiesModel> model, Detail::TicketState state);
 
@@ -99,6 +107,7 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
     std::vector<std::pair<QName, Xml::XmlNode>> m_featureElements;
     std::vector<std::pair<QName, Xml::XmlNode>> m_initializerElements;
     std::vector<std::string> m_report;
+    std::vector<InvalidCombination> m_brokenCombinations;
 };
 
 // The ticket that selects every feature's default option and initializes

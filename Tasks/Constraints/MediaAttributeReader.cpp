@@ -3,6 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Tasks/Ipp/IppAttributeName.h"
+
 namespace Tasks::MediaAttributeReader {
 
 using Platform::Ipp::IppAttributeValueKind;
@@ -37,6 +39,24 @@ std::optional<Platform::Ipp::IppIntegerRange> FirstRange(const Platform::Ipp::Ip
         return Platform::Ipp::IppIntegerRange{n, n};
     }
     return std::nullopt;
+}
+
+std::vector<SizeIndexEntry> BuildSizeIndex(const Platform::Ipp::IppAttributeMap* attributes,
+                                           Shared::LogName logName, std::string_view function)
+{
+    const auto names =
+        ReadValues<std::string>(attributes, IppAttributeName::MediaSupported, logName, function);
+    const auto sizes = ReadValues<Platform::Ipp::IppAttributeMap>(
+        attributes, IppAttributeName::MediaSizeSupported, logName, function);
+    std::vector<SizeIndexEntry> index;
+    for (std::size_t i = 0; i < names.size() && i < sizes.size(); ++i) {
+        if (HasKind(sizes[i], kXDimension, IppAttributeValueKind::Integer) &&
+            HasKind(sizes[i], kYDimension, IppAttributeValueKind::Integer)) {
+            index.push_back({names[i], FirstInteger(sizes[i], kXDimension).value_or(0),
+                             FirstInteger(sizes[i], kYDimension).value_or(0)});
+        }
+    }
+    return index;
 }
 
 std::int32_t ToMicrometres(std::int32_t hundredthsOfMillimetre, std::string_view what)

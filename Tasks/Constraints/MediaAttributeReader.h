@@ -51,6 +51,20 @@ std::optional<std::int32_t> FirstInteger(const Platform::Ipp::IppAttributeMap& m
 std::optional<Platform::Ipp::IppIntegerRange> FirstRange(const Platform::Ipp::IppAttributeMap& map,
                                                          std::string_view name);
 
+// A media-supported keyword with the fixed dimensions (hundredths of a
+// millimetre) of the same position of media-size-supported.
+struct SizeIndexEntry
+{
+    std::string Keyword;
+    std::int32_t X;
+    std::int32_t Y;
+};
+
+// The media-supported keywords that have fixed dimensions, in their order;
+// an attribute of the wrong kind reads as empty (logged under function).
+std::vector<SizeIndexEntry> BuildSizeIndex(const Platform::Ipp::IppAttributeMap* attributes,
+                                           Shared::LogName logName, std::string_view function);
+
 // Hundredths of a millimetre (IPP) to micrometres. A value whose micrometres
 // do not fit in 32 bits throws std::out_of_range naming `what`.
 std::int32_t ToMicrometres(std::int32_t hundredthsOfMillimetre, std::string_view what);

@@ -25,31 +25,6 @@ using Shared::LogName;
 
 constexpr std::string_view kFunction = "MediaCollaboration.Instance";
 
-// A media-supported keyword with the fixed dimensions of the same position of
-// media-size-supported.
-struct SizeIndexEntry
-{
-    std::string Keyword;
-    std::int32_t X;
-    std::int32_t Y;
-};
-
-std::vector<SizeIndexEntry> BuildSizeIndex(const IppAttributeMap* attributes, LogName logName)
-{
-    const auto names =
-        ReadValues<std::string>(attributes, IppAttributeName::MediaSupported, logName, kFunction);
-    const auto sizes =
-        ReadValues<IppAttributeMap>(attributes, IppAttributeName::MediaSizeSupported, logName, kFunction);
-    std::vector<SizeIndexEntry> index;
-    for (std::size_t i = 0; i < names.size() && i < sizes.size(); ++i) {
-        if (HasKind(sizes[i], kXDimension, K::Integer) && HasKind(sizes[i], kYDimension, K::Integer)) {
-            index.push_back({names[i], FirstInteger(sizes[i], kXDimension).value_or(0),
-                             FirstInteger(sizes[i], kYDimension).value_or(0)});
-        }
-    }
-    return index;
-}
-
 std::optional<std::string> FirstKeyword(const IppAttributeMap& map, std::string_view name, LogName logName)
 {
     const auto values = ReadValues<std::string>(&map, name, logName, kFunction);
@@ -145,7 +120,7 @@ MediaCollaboration::MediaCollaboration(std::shared_ptr<const Platform::Ipp::IppA
 void MediaCollaboration::ReadDatabase(Shared::LogName logName)
 {
     const IppAttributeMap* attributes = _attributes.get();
-    const std::vector<SizeIndexEntry> sizeIndex = BuildSizeIndex(attributes, logName);
+    const std::vector<SizeIndexEntry> sizeIndex = BuildSizeIndex(attributes, logName, kFunction);
     const auto paperSizes = IppToPdcDictionary::PaperSizeDictionary();
     const auto mediaTypes = IppToPdcDictionary::MediaTypeDictionary();
     const auto inputBins = IppToPdcDictionary::InputBinDictionary();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include "Platform/Ipp/IppAttributeValue.h"
+#include "Platform/Text/OrderedMap.h"
+#include "Platform/Xml/XmlDocument.h"
+#include "Platform/Xml/XmlNode.h"
 #include "Tasks/Constraints/PaperSizeTypes.h"
 #include "Tasks/Constraints/RegistedCustomDefinedPaperSize.h"
 #include "Tasks/Shared/LogName.h"
@@ -30,14 +34,16 @@ class MediaCollaboration;
 // Built at once from one attribute snapshot and the media rules of the same
 // attributes; never refreshed.
 //
-// The writer of the paper-size features of the PDC (Update) is a member still
-// to come: it fills CustomPaperSizeList and CustomDefinedUserSizeList, which
-// stay absent until then.
+// Update writes the paper-size features of the PDC; it fills
+// CustomPaperSizeList and CustomDefinedUserSizeList, which stay absent until
+// then.
 class PaperSizeList
 {
   public:
     using PaperSizeItemPair = std::pair<std::string, PaperSizeItem>;
     using JobAttributeList = std::vector<std::pair<std::string, Platform::Ipp::IppAttributeValue>>;
+    // The printer's saved settings: feature name -> default option text.
+    using SettingsMap = Platform::Text::OrderedMap<std::string, std::string>;
 
     // Builds the catalogue and logs "PaperSizeList:" with the number of entries
     // under logName. Sizes without a media-col-database entry are left out.
@@ -88,6 +94,19 @@ class PaperSizeList
     {
         CustomDefinedUserSizeList = std::move(sizes);
     }
+
+    // Rewrites the paper-size part of the PDC: the options of psk:PageMediaSize
+    // (standard sizes, the user-defined sizes of "UserDefinedSizeYamlFile.yml"
+    // and the custom size with its two parameter definitions), psk:PageBorderless,
+    // qvpsk:PageCustomUnitType and ns0000:MediaSizeRangeSupported, and adds the
+    // user-defined sizes' titles to the PDR (when given). Names the user-defined
+    // sizes in the file, advances its counter and marks every other printer for
+    // a rebuild, holding the file's update lock throughout. defaults
+    // ("PageMediaSize", "PageBorderless") may be null. Throws
+    // std::runtime_error for a PDC without a psk:PageMediaSize option or a PDR
+    // without "root".
+    void Update(Platform::Xml::XmlDocument& pdc, Platform::Xml::XmlDocument* resources,
+                const std::string& printerName, const SettingsMap* defaults);
 
     // Some entry can be printed borderless.
     bool IsSupportBorderless() const;
@@ -162,6 +181,27 @@ class PaperSizeList
                             const MediaCollaboration& mediaCollaboration, bool isA6, bool anyBorderless,
                             Shared::LogName logName);
     void UpdatePaperSizeItemSupportRange(const CustomSizeRange& size);
+
+    // The steps of Update.
+    void SetOptionElements(Platform::Xml::XmlNode feature, Platform::Xml::XmlDocument* resources,
+                           const std::string& printerName, const SettingsMap* defaults);
+    std::optional<std::deque<Platform::Xml::XmlNode>>
+    CreateCustomDefinedPaperSizeNodeCollection(Platform::Xml::XmlNode ms, const std::string& printerName,
+                                               const std::string& defaultName, bool& userDefault);
+    static void SetCustomDefinedPaperSizeNode(Platform::Xml::XmlNode ms,
+                                              std::deque<Platform::Xml::XmlNode>& queue);
+    void SetCustomMediaSizeNode(Platform::Xml::XmlNode ms) const;
+    void SetCustomMediaSizeParameterNode(Platform::Xml::XmlNode root) const;
+    void SetCustomMediaSizeUiUnit(Platform::Xml::XmlNode root) const;
+    void SetPrintDeviceResources(Platform::Xml::XmlDocument& resources) const;
+    static void AddStringResource(Platform::Xml::XmlDocument& resources, const std::string& name,
+                                  const std::string& text);
+    void SetBorderlessOptionElements(Platform::Xml::XmlNode node, bool exists,
+                                     const SettingsMap* defaults) const;
+    void SetSupportRangeNodeElements(Platform::Xml::XmlDocument& pdc) const;
+    // The custom range the PDC's custom size describes: the first marked one,
+    // else the first.
+    const CustomPaperSizeCaps& PdcCustomPaperSizeCaps() const;
 
     std::optional<std::vector<CustomPaperSizeCaps>> CustomPaperSizeCapsList;
     std::vector<PaperSizeItemPair> _paperSizeItemList;

@@ -19,29 +19,32 @@ std::string HResultText(Dorrow::HRESULT code)
     return text;
 }
 
-// The library's factory function, loaded on first use. A failed load is not
-// kept: the next activation tries again.
-Dorrow::GetActivationFactoryFunction LoadFactoryFunction()
+// The library, loaded on first use. A failed load is not kept: the next
+// activation tries again. Never closed: the objects it hands out run its code.
+void* LoadLibrary()
 {
     static std::mutex mutex;
-    static Dorrow::GetActivationFactoryFunction function = nullptr;
+    static void* library = nullptr;
     std::lock_guard lock(mutex);
-    if (function != nullptr) {
-        return function;
+    if (library != nullptr) {
+        return library;
     }
     const std::filesystem::path path = DorrowActivation::LibraryPath();
-    // Never closed: the objects the library hands out run its code.
-    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         throw DorrowError("cannot load " + path.string() + ": " + ::dlerror(), Dorrow::E_FAIL);
     }
-    void* symbol = ::dlsym(library, Dorrow::GetActivationFactoryFunctionName);
+    return library;
+}
+
+// One of the library's exported functions.
+template <class Function> Function LoadFunction(const char* name)
+{
+    void* symbol = ::dlsym(LoadLibrary(), name);
     if (symbol == nullptr) {
-        throw DorrowError(path.string() + " has no " + Dorrow::GetActivationFactoryFunctionName,
-                          Dorrow::E_FAIL);
+        throw DorrowError(DorrowActivation::LibraryPath().string() + " has no " + name, Dorrow::E_FAIL);
     }
-    function = reinterpret_cast<Dorrow::GetActivationFactoryFunction>(symbol);
-    return function;
+    return reinterpret_cast<Function>(symbol);
 }
 
 } // namespace
@@ -70,7 +73,22 @@ std::filesystem::path DorrowActivation::LibraryPath()
 Dorrow::HRESULT DorrowActivation::GetActivationFactory(const std::string& className,
                                                        Dorrow::Ref<Dorrow::IActivationFactory>& factory)
 {
-    return LoadFactoryFunction()(className.c_str(), factory.Put());
+    static const auto function =
+        LoadFunction<Dorrow::GetActivationFactoryFunction>(Dorrow::GetActivationFactoryFunctionName);
+    return function(className.c_str(), factory.Put());
+}
+
+Dorrow::HRESULT DorrowActivation::CanUnloadNow()
+{
+    static const auto function = LoadFunction<Dorrow::CanUnloadNowFunction>(Dorrow::CanUnloadNowFunctionName);
+    return function();
+}
+
+std::string DorrowActivation::LastErrorText()
+{
+    static const auto function = LoadFunction<Dorrow::GetErrorTextFunction>(Dorrow::GetErrorTextFunctionName);
+    const char* text = function();
+    return text == nullptr ? std::string() : std::string(text);
 }
 
 void DorrowActivation::Check(Dorrow::HRESULT result, std::string_view operation)

@@ -39,6 +39,11 @@ class DorrowActivation
     static Dorrow::HRESULT GetActivationFactory(const std::string& className,
                                                 Dorrow::Ref<Dorrow::IActivationFactory>& factory);
 
+    // S_FALSE while any object of the library lives, else S_OK.
+    static Dorrow::HRESULT CanUnloadNow();
+    // The message of the last failure the library returned on this thread.
+    static std::string LastErrorText();
+
     // A new instance of the class, made with its default constructor, as its
     // interface `Interface`. Throws DorrowError naming the class when the
     // library cannot be loaded or any step fails.

@@ -46,9 +46,13 @@ TEST(DorrowActivationTest, LoadsTheLibraryAndMakesThePrinterAccessorByName)
 TEST(DorrowActivationTest, OtherClassNamesAreNotAvailable)
 {
     const char* const names[] = {
-        "Dorrow.XpsSequentialDocument", "Dorrow.XpsPageParse",   "Dorrow.XpsPageWrapper",
-        "Dorrow.XpsDataProvider",       "Dorrow.XpsCopyCollate", "dorrow.printeraccessor",
-        "Dorrow.PrinterAccessor ",      "Dorrow.PrinterAccesso", "",
+        "Dorrow.XpsPageWrapper",
+        "Dorrow.XpsDataProvider",
+        "Dorrow.XpsCopyCollate",
+        "dorrow.printeraccessor",
+        "Dorrow.PrinterAccessor ",
+        "Dorrow.PrinterAccesso",
+        "",
     };
     for (const char* name : names) {
         Ref<IActivationFactory> factory;
@@ -58,11 +62,11 @@ TEST(DorrowActivationTest, OtherClassNamesAreNotAvailable)
     }
     EXPECT_EQ(static_cast<uint32_t>(Dorrow::CLASS_E_CLASSNOTAVAILABLE), 0x80040111u);
     try {
-        DorrowActivation::ActivateInstance<IPrinterAccessor>("Dorrow.XpsPageParse");
-        ADD_FAILURE() << "made a class that is not built";
+        DorrowActivation::ActivateInstance<IPrinterAccessor>("Dorrow.XpsPageWrapper");
+        ADD_FAILURE() << "made a class that is not activatable";
     } catch (const Tasks::Shared::DorrowError& error) {
         EXPECT_EQ(error.Code(), Dorrow::CLASS_E_CLASSNOTAVAILABLE);
-        EXPECT_STREQ(error.what(), "activating Dorrow.XpsPageParse failed: HRESULT 0x80040111");
+        EXPECT_STREQ(error.what(), "activating Dorrow.XpsPageWrapper failed: HRESULT 0x80040111");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Xps/XpsFactory.h"
+#include "Tembrel/DecorationTestSupport.h"
 #include "Tembrel/ImposeDocument.h"
 #include "Tembrel/LayoutTestSupport.h"
 #include "Tembrel/SheetRenderSupport.h"
@@ -74,17 +75,19 @@ Job ReadJob(const std::vector<SourcePage>& sources)
     return job;
 }
 
-std::filesystem::path Impose(const Case& c, const XpsEditOption& option)
+// Imposes the case's pages; the decorations' fonts come from `fonts` when given.
+std::filesystem::path Impose(const Case& c, const XpsEditOption& option,
+                             const std::optional<FontContext>& fonts = std::nullopt)
 {
     const auto output = Lumetra::Testing::DataHome() / (std::string(c.name) + ".oxps");
     const auto factory = std::make_shared<Factory>();
-    MatrixTransfer transfer;
-    transfer.SetXPSFactory(factory);
-    transfer.SetXpsEditOption(option);
+    auto transfer = fonts ? std::make_unique<MatrixTransfer>(*fonts) : std::make_unique<MatrixTransfer>();
+    transfer->SetXPSFactory(factory);
+    transfer->SetXpsEditOption(option);
     Job job = ReadJob(c.pages);
     auto writer = factory->CreatePackageWriter(std::make_shared<Platform::Xps::FileSink>(output), {});
     writer->StartNewDocument(Platform::Xps::PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
-    ImposePages(transfer, job.pages, c.landscape, std::vector<Platform::Xps::Bytes>(3), *writer);
+    ImposePages(*transfer, job.pages, c.landscape, transfer->GetFontResource(), *writer);
     writer->Close();
     return output;
 }
@@ -386,6 +389,82 @@ TEST(PageCompositionRealDocuments, SheetsCountSizeAndCellsOfNUpBookletAndPoster)
             {2, 0, 0, 2, -static_cast<float>(t % 2) * page.width, -static_cast<float>(t / 2) * page.height},
             1e-3f, "tile " + std::to_string(t + 1));
     }
+}
+
+// The engine's decorators on a sheet: the footer on both pages of a 2-up
+// sheet, the all-pages watermark on the second page only, since the
+// first-page watermark is set to none. Every pixel the decorations change
+// lies in the box of one of them.
+TEST(PageCompositionRealDocuments, DecorationsAreDrawnOnThePagesOfTheSheet)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    const SourcePage page{Shared("dash-styles-600x800.xps"), 0, 0};
+    const Case plain{
+        "decorations-plain", {page, page}, [](XpsEditOption& o) { o.nUpSettings.nUpNum = 2; }, false, {}};
+    XpsEditOption option;
+    plain.set(option);
+    const auto without = RenderWithGxps(Impose(plain, option), 0, 0, RenderScale);
+
+    option.headerFooter.isHeaderFooter = true;
+    option.headerFooter.position = HeaderFooterPosition::BottomCenter;
+    option.headerFooter.textInfo = {u"Footer", "DejaVu Sans", FontSytle::Regular, 12, 0xFF000000u};
+    WaterMarkSettings& w = option.waterMark;
+    w.isWaterMark = true;
+    w.isBringToFront = true;
+    w.originX = w.originY = 100;
+    w.type = WaterMarkType::Text;
+    w.textSettings = {u"DRAFT", "DejaVu Sans", FontSytle::Bold, 48, 0xFF0000FFu};
+    option.waterMark1stPage.isWaterMark = true; // of type None
+    const Case decorated{"decorations", plain.pages, plain.set, false, {}};
+    const auto output = Impose(decorated, option, Lumetra::Testing::Decorations::TestFontContext());
+    const auto with = RenderWithGxps(output, 0, 0, RenderScale);
+    ASSERT_TRUE(without.error.empty() && with.error.empty()) << without.error << with.error;
+    ASSERT_EQ(with.width, without.width);
+
+    // The boxes on the 600 x 800 page: the watermark about the middle, the
+    // footer at the bottom edge; mapped onto the sheet by each cell's matrix.
+    const Rect watermarkBox{150, 350, 300, 100};
+    const Rect footerBox{240, 770, 120, 30};
+    const auto sheet = PageReferencesOf(*Factory().CreatePackageFromFile(output)).front()->GetPage();
+    const auto top = std::dynamic_pointer_cast<Canvas>(sheet->GetVisuals().at(0));
+    ASSERT_TRUE(top);
+    std::vector<Rect> boxes[2];
+    for (std::size_t cell = 0; cell < 2; ++cell) {
+        const Matrix m = top->GetVisuals().at(cell)->GetTransformLocal()->GetMatrix();
+        for (const Rect& box : {footerBox, watermarkBox}) {
+            const Rect mapped = MapRect(m, box);
+            boxes[cell].push_back({static_cast<float>(mapped.x * RenderScale),
+                                   static_cast<float>(mapped.y * RenderScale),
+                                   static_cast<float>(mapped.width * RenderScale),
+                                   static_cast<float>(mapped.height * RenderScale)});
+        }
+    }
+    auto inside = [](const Rect& r, int x, int y) {
+        return x + 1 >= r.x && x <= r.x + r.width && y + 1 >= r.y && y <= r.y + r.height;
+    };
+    std::size_t changed[2][2] = {};
+    for (int y = 0; y < with.height; ++y) {
+        for (int x = 0; x < with.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * with.width + x;
+            if (with.pixels[at] == without.pixels[at]) {
+                continue;
+            }
+            bool counted = false;
+            for (std::size_t cell = 0; cell < 2; ++cell) {
+                for (std::size_t b = 0; b < 2; ++b) {
+                    if (inside(boxes[cell][b], x, y)) {
+                        ++changed[cell][b];
+                        counted = true;
+                    }
+                }
+            }
+            ASSERT_TRUE(counted) << "a pixel changed outside every decoration at (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_GT(changed[0][0], 0u) << "footer of page 1";
+    EXPECT_GT(changed[1][0], 0u) << "footer of page 2";
+    EXPECT_EQ(changed[0][1], 0u) << "page 1 carries no watermark";
+    EXPECT_GT(changed[1][1], 0u) << "watermark of page 2";
 }
 
 } // namespace

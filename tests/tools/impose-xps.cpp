@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Imaging/Imaging.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Platform/Xps/XpsFactory.h"
 #include "Tembrel/ImposeDocument.h"
@@ -39,13 +40,7 @@ using namespace Platform::Xps;
 constexpr std::uint32_t OpaqueBlack = 0xFF000000u;
 constexpr std::uint32_t HalfGrey = 0xFF808080u;
 constexpr std::uint8_t PageMiddle = 100; // half-percent of the page
-
-// Tells whether this build of the engine draws header, footer and watermarks.
-class Imposer : public ::Tembrel::MatrixTransfer
-{
-  public:
-    bool DrawsDecorations() const { return m_decorations != nullptr; }
-};
+constexpr std::size_t MostPictureBytes = 64u << 20;
 
 struct Decorations
 {
@@ -112,9 +107,12 @@ void ApplyDecorations(const Decorations& d, XpsEditOption& o)
             w.textSettings = {Platform::Text::Utf8ToUtf16(*d.watermark), d.font, FontSytle::Bold,
                               d.fontSize.value_or(48), HalfGrey};
         } else {
+            // The picture's own size and resolution.
+            const auto bytes = Platform::Xps::Factory().ReadFile(*d.picture, MostPictureBytes);
+            const auto info =
+                Platform::Imaging::Probe(std::span<const std::byte>(bytes->data(), bytes->size()));
             w.type = WaterMarkType::Image;
-            w.imageSettings.imageFile = *d.picture;
-            w.imageSettings.scalingRate = 100;
+            w.imageSettings = {*d.picture, info.dpiX, info.dpiY, info.width, info.height, 100, 0};
         }
     }
 }
@@ -154,15 +152,10 @@ int main(int argc, char** argv)
         ApplyDecorations(decorations, settings->option);
 
         const auto shared = std::make_shared<Factory>(); // outlives the engine
-        Imposer transfer;
+        ::Tembrel::MatrixTransfer transfer;
         transfer.SetXPSFactory(shared);
         transfer.SetXpsEditOption(settings->option);
-        if ((decorations.header || decorations.watermark || decorations.picture) &&
-            !transfer.DrawsDecorations()) {
-            std::fprintf(stderr, "note: this build of the engine draws no header, footer or watermark\n");
-        }
-        // No font subsets yet: the header and footer need theirs and are left out without it.
-        const std::vector<Bytes> fontStreams(3);
+        const auto fontStreams = transfer.GetFontResource();
 
         WriterOptions options;
         options.documentSequencePartName = package->GetDocumentSequence()->GetPartName();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Ipp/IppPrintDevice.h"
+#include "PrinterProfileSupport.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Ipp/CachedAttributes.h"
@@ -150,16 +151,6 @@ const std::vector<PrinterExpectation> kExpectations = {
      {}},
 };
 
-const PrinterExpectation* Expectation(const std::filesystem::path& profile)
-{
-    const std::string key =
-        std::string(profile.parent_path() == FixturesDir() / "printers" ? "own/" : "shared/") +
-        profile.stem().string();
-    const auto found = std::find_if(kExpectations.begin(), kExpectations.end(),
-                                    [&](const PrinterExpectation& e) { return key == e.profile; });
-    return found == kExpectations.end() ? nullptr : &*found;
-}
-
 // Each printer profile, started as a real IPP printer: its attributes fetched
 // with the app's request and turned into the paper-size list and media rules.
 class PaperSizeListPrinterTest : public ::testing::TestWithParam<std::filesystem::path>
@@ -168,13 +159,11 @@ class PaperSizeListPrinterTest : public ::testing::TestWithParam<std::filesystem
 
 TEST_P(PaperSizeListPrinterTest, SizesCustomRangesAndMediaRulesAsTheAttributeFileSays)
 {
-    const PrinterExpectation* expected = Expectation(GetParam());
+    const PrinterExpectation* expected = FindExpectation(kExpectations, GetParam());
     ASSERT_NE(expected, nullptr) << "no expectations for " << GetParam();
 
     TestPrinter printer(GetParam());
-    const Platform::Ipp::IppPrintDevice device(printer.Uri());
-    const Tasks::CachedAttributes cached(device, LogName::NOTOUTPUT);
-    const auto attributes = cached.GetCachedAttributes();
+    const auto attributes = FetchAttributes(printer);
     ASSERT_NE(attributes, nullptr);
 
     const MediaCollaboration media(attributes, LogName::NOTOUTPUT);

@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Dorrow/XpsPageParse.h"
+#include "Dorrow/XpsPageWrapper.h"
+#include "Platform/Xps/PathData.h"
+#include "Platform/Xps/XpsBrushes.h"
+#include "Platform/Xps/XpsFactory.h"
+#include "Tasks/Shared/DorrowActivation.h"
+#include "Tasks/Shared/DorrowObjects.h"
+#include "common/TestEnvironment.h"
+
+using Dorrow::IBitmap;
+using Dorrow::IInputStream;
+using Dorrow::IXpsPageParse;
+using Dorrow::IXpsPageWrapper;
+using Dorrow::Ref;
+using Tasks::Shared::DorrowActivation;
+using testing::ElementsAre;
+
+namespace {
+
+std::string SharedXps(const char* name)
+{
+    return (Lumetra::Testing::SharedDir() / "xps" / name).string();
+}
+
+Ref<IXpsPageParse> Parse(const std::vector<std::string>& files)
+{
+    auto parser = DorrowActivation::ActivateInstance<IXpsPageParse>("Dorrow.XpsPageParse");
+    for (const std::string& file : files) {
+        uint32_t result = 1;
+        EXPECT_EQ(parser->ParseFile(file.c_str(), &result), Dorrow::S_OK);
+        EXPECT_EQ(result, 0u) << file;
+    }
+    return parser;
+}
+
+uint32_t PageCount(IXpsPageParse& parser)
+{
+    uint32_t count = 0;
+    EXPECT_EQ(parser.GetPageCount(&count), Dorrow::S_OK);
+    return count;
+}
+
+// The page part names of a package read back from a stream.
+std::vector<std::string> StreamedPages(IXpsPageParse& parser)
+{
+    Ref<IInputStream> stream;
+    EXPECT_EQ(parser.GetStream(stream.Put()), Dorrow::S_OK);
+    if (!stream) {
+        return {"(no stream)"};
+    }
+    const Tasks::Shared::StreamContent content = Tasks::Shared::ReadToEnd(*stream.Get());
+    EXPECT_EQ(content.end, Dorrow::S_OK);
+    const auto package = Platform::Xps::Factory().CreatePackageFromSource(
+        Platform::Xps::MemorySource(Platform::Xps::MakeBytes(content.bytes.data(), content.bytes.size())));
+    std::vector<std::string> names;
+    const auto& documents = package->GetDocumentSequence()->GetDocuments();
+    for (size_t document = 0; document < documents.size(); ++document) {
+        const auto& pages = documents.at(document)->GetPageReferences();
+        for (size_t page = 0; page < pages.size(); ++page) {
+            names.push_back(pages.at(page)->GetPage()->GetPartName().Str());
+        }
+    }
+    return names;
+}
+
+// A Letter page: white, with a red rectangle of 1 x 0.5 inch at the top left.
+std::shared_ptr<Platform::Xps::Page> RedCornerPage()
+{
+    Platform::Xps::Factory factory;
+    auto page = factory.CreatePage({816, 1056}, "en-US", factory.CreatePartUri("/Documents/1/Pages/1.fpage"));
+    auto rectangle = [&](const char* data, uint32_t argb) {
+        auto path = factory.CreatePath();
+        path->SetGeometryLocal(Platform::Xps::Markup::ParseAbbreviatedGeometry(data));
+        path->SetFillBrushLocal(factory.CreateSolidColorBrush(Platform::Xps::Color::FromArgb(argb)));
+        page->GetVisuals().Append(path);
+    };
+    rectangle("M 0,0 L 816,0 816,1056 0,1056 Z", 0xFFFFFFFF);
+    rectangle("M 0,0 L 96,0 96,48 0,48 Z", 0xFFFF0000);
+    return page;
+}
+
+} // namespace
+
+TEST(XpsPageParseTest, PagesOfEveryDocumentOfEveryFileAreListedInFileOrder)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    auto parser =
+        Parse({SharedXps("four-documents-two-page-sizes.xps"), SharedXps("path-geometry-variants.xps")});
+    EXPECT_EQ(PageCount(*parser.Get()), 14u) << "3 + 1 + 8 + 1 pages of four documents, then one more file";
+
+    Ref<IXpsPageWrapper> page;
+    EXPECT_EQ(parser->GetPage(0, page.Put()), Dorrow::S_OK);
+    EXPECT_FALSE(page) << "page 0 is no page";
+    EXPECT_EQ(parser->GetPage(15, page.Put()), Dorrow::E_BOUNDS);
+    EXPECT_EQ(parser->GetPage(14, page.Put()), Dorrow::S_OK);
+    EXPECT_TRUE(page);
+
+    // A file that cannot be read reports why and adds nothing.
+    uint32_t result = 0;
+    EXPECT_EQ(parser->ParseFile((Lumetra::Testing::DataHome() / "missing.xps").c_str(), &result),
+              Dorrow::S_OK);
+    EXPECT_NE(result, 0u);
+    EXPECT_EQ(PageCount(*parser.Get()), 14u);
+}
+
+TEST(XpsPageParseTest, TheStreamLeavesOutTheSkippedPages)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    auto parser = Parse({SharedXps("wpf-cocoa-article-landscape-4p.xps")});
+    ASSERT_EQ(parser->SetSkipPages("1,3"), Dorrow::S_OK);
+    EXPECT_THAT(StreamedPages(*parser.Get()),
+                ElementsAre("/Documents/1/Pages/2.fpage", "/Documents/1/Pages/4.fpage"));
+    EXPECT_EQ(PageCount(*parser.Get()), 4u) << "skipping changes only the stream";
+
+    ASSERT_EQ(parser->SetSkipPages("none"), Dorrow::S_OK);
+    EXPECT_EQ(StreamedPages(*parser.Get()).size(), 4u)
+        << "a text without digits skips page 0, that is nothing";
+
+    auto empty = DorrowActivation::ActivateInstance<IXpsPageParse>("Dorrow.XpsPageParse");
+    Ref<IInputStream> stream;
+    EXPECT_EQ(empty->GetStream(stream.Put()), Dorrow::E_ILLEGAL_METHOD_CALL) << "nothing was parsed";
+    EXPECT_FALSE(stream);
+}
+
+TEST(XpsPageParseTest, SkipListsAreReadAsTheCLibraryReadsNumbers)
+{
+    using Dorrow::XpsPageParse;
+    EXPECT_THAT(XpsPageParse::ParseSkipPages("2,4"), ElementsAre(2, 4));
+    EXPECT_THAT(XpsPageParse::ParseSkipPages(""), ElementsAre());
+    EXPECT_THAT(XpsPageParse::ParseSkipPages(",,3,,"), ElementsAre(3));
+    EXPECT_THAT(XpsPageParse::ParseSkipPages(" 5, -1,+7x,abc"), ElementsAre(5, -1, 7, 0));
+    EXPECT_THAT(XpsPageParse::ParseSkipPages("99999999999"), ElementsAre(2147483647));
+}
+
+TEST(XpsPageWrapperTest, RendersAPageInColourOrGreyAtTheRequestedResolution)
+{
+    Ref<IXpsPageWrapper> page(new Dorrow::XpsPageWrapper(RedCornerPage()));
+    Ref<IBitmap> colour;
+    ASSERT_EQ(page->RenderPageToBMP(100.0f, true, colour.Put()), Dorrow::S_OK);
+    // 816 x 1056 at 100 / 96 in single precision, truncated.
+    ASSERT_EQ(colour->PixelWidth(), 849u);
+    ASSERT_EQ(colour->PixelHeight(), 1100u);
+    EXPECT_EQ(colour->PixelFormat(), Dorrow::BitmapPixelFormat::Bgra8Premultiplied);
+    auto pixel = [&](const IBitmap& bitmap, uint32_t x, uint32_t y, uint32_t bytes) {
+        const uint8_t* at = bitmap.Pixels() + size_t{y} * bitmap.Stride() + size_t{x} * bytes;
+        return std::vector<int>(at, at + bytes);
+    };
+    EXPECT_THAT(pixel(*colour.Get(), 10, 10, 4), ElementsAre(0, 0, 255, 255)) << "red";
+    EXPECT_THAT(pixel(*colour.Get(), 98, 48, 4), ElementsAre(0, 0, 255, 255)) << "red to 1 x 0.5 inch";
+    EXPECT_THAT(pixel(*colour.Get(), 102, 10, 4), ElementsAre(255, 255, 255, 255)) << "white beside it";
+    EXPECT_THAT(pixel(*colour.Get(), 10, 54, 4), ElementsAre(255, 255, 255, 255)) << "white below it";
+
+    Ref<IBitmap> grey;
+    ASSERT_EQ(page->RenderPageToBMP(100.0f, false, grey.Put()), Dorrow::S_OK);
+    EXPECT_EQ(grey->PixelFormat(), Dorrow::BitmapPixelFormat::Gray8);
+    EXPECT_EQ(grey->PixelWidth(), 849u);
+    EXPECT_EQ(grey->Stride(), 849u);
+    EXPECT_THAT(pixel(*grey.Get(), 10, 10, 1), ElementsAre(76)) << "red as grey: 0.299 x 255, rounded";
+    EXPECT_THAT(pixel(*grey.Get(), 500, 500, 1), ElementsAre(255));
+
+    const auto size150 = Dorrow::XpsPageWrapper::PixelSize({816, 1056}, 150.0f);
+    EXPECT_EQ(size150, std::make_pair(1275u, 1650u));
+    Ref<IBitmap> none;
+    EXPECT_EQ(page->RenderPageToBMP(-10.0f, true, none.Put()), Dorrow::E_INVALIDARG);
+    EXPECT_FALSE(none);
+    // Just past 2^28 pixels (a Letter page at 1,700 dpi) is refused before
+    // anything is allocated.
+    EXPECT_EQ(page->RenderPageToBMP(1700.0f, true, none.Put()), Dorrow::E_FAIL);
+    EXPECT_FALSE(none);
+}
+
+TEST(XpsPageWrapperTest, AnEditWithoutChangesLeavesThePageAndClonesAreIndependent)
+{
+    const auto original = RedCornerPage();
+    Ref<IXpsPageWrapper> page(new Dorrow::XpsPageWrapper(original));
+    uint32_t result = 1;
+    ASSERT_EQ(page->EditXpsPage(0, false, false, 0, &result), Dorrow::S_OK);
+    EXPECT_EQ(result, 0u);
+    EXPECT_EQ(original->GetVisuals().size(), 2u);
+
+    Ref<IXpsPageWrapper> clone;
+    ASSERT_EQ(page->Clone(clone.Put()), Dorrow::S_OK);
+    const auto& copy = static_cast<Dorrow::XpsPageWrapper*>(clone.Get())->Page();
+    EXPECT_NE(copy, original);
+    copy->GetVisuals().RemoveAt(1);
+    EXPECT_EQ(original->GetVisuals().size(), 2u);
+}

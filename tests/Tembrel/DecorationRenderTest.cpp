@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+
+#include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Text/FontFace.h"
+#include "Tembrel/DecorationDrawing.h"
+#include "Tembrel/DecorationTestSupport.h"
+#include "Tembrel/EmbeddedFonts.h"
+#include "Tembrel/XpsPageHeaderFooter.h"
+#include "Tembrel/XpsPageWatermarker.h"
+
+namespace {
+
+using namespace Tembrel;
+using namespace Lumetra::Testing::Decorations;
+namespace Xps = Platform::Xps;
+
+constexpr std::uint8_t Italic = 1;
+constexpr std::uint8_t Bold = 2;
+
+struct LogCapture
+{
+    LogCapture()
+    {
+        Platform::SetPlatformLogSink([this](std::string_view function, std::string_view reason) {
+            std::lock_guard lock(mutex);
+            records.push_back(std::string(function) + ": " + std::string(reason));
+        });
+    }
+    ~LogCapture() { Platform::SetPlatformLogSink(nullptr); }
+    std::mutex mutex;
+    std::vector<std::string> records;
+};
+
+// The box a header or footer line covers: from its start x over the text
+// width, from ascent above to descent below the baseline.
+Box LineBox(const XpsPageHeaderFooter& drawer, const HeaderFooterInfo& info, float x, float baseline)
+{
+    float width = 0;
+    for (float w : drawer.Widths()) {
+        width += w;
+    }
+    const double em = EmSizeOf(info.fontSize);
+    const double ascent = 1901 * em / 2048, descent = 483 * em / 2048; // DejaVu's Windows metrics
+    return {x, baseline - ascent, x + width + ((info.fontStyle & Italic) ? em * 0.25 : 0),
+            baseline + descent};
+}
+
+TEST(DecorationRender, HeaderFooterAndTextWatermarkInkOnlyTheirBoxes)
+{
+    Xps::Factory factory;
+    auto context = TestFontContext();
+    Lumetra::Testing::TemporaryFolder folder;
+    auto page = BlankPage(factory);
+    const float margin = 48;
+
+    // A bold header with a surrogate pair, an italic CJK footer, a text watermark.
+    auto header = HeaderRecord(u"Top H\u00E9 \U0001F600", "DejaVu Sans", Bold, 1 /* TopCenter */);
+    auto footer = HeaderRecord(u"\u9875\u811A Page", "WenQuanYi Micro Hei", Italic, 6 /* BottomRight */);
+    auto watermark = TextWatermarkRecord(u"DRAFT", "DejaVu Serif");
+
+    FontResourceMap fonts;
+    std::vector<Box> boxes;
+    for (const auto* info : {&header, &footer}) {
+        auto streams = GetFontResource(context, *info, {}, {});
+        ASSERT_TRUE(streams[HeaderFooterSlot]);
+        std::shared_ptr<Xps::FontResource> font;
+        ASSERT_EQ(GetFontPart(factory, info->fontFamily, "HF", streams[HeaderFooterSlot], fonts, font), 0);
+        XpsPageHeaderFooter drawer(context);
+        drawer.SetFactory(&factory);
+        drawer.SetMargins(margin, margin, margin, margin);
+        ASSERT_EQ(drawer.Measure(*info), 0);
+        ASSERT_EQ(drawer.Draw(*info, Letter, font, page->GetVisuals()), 0);
+        float width = 0;
+        for (float w : drawer.Widths()) {
+            width += w;
+        }
+        if (info == &header) {
+            const double em = EmSizeOf(info->fontSize);
+            boxes.push_back(LineBox(drawer, *info, (Letter.width - width) / 2, margin + 1901 * em / 2048));
+        } else {
+            // WenQuanYi's own metrics; the box is taken from the face.
+            auto face = context.catalog->FindFamily(info->fontFamily)->OpenFace(0);
+            auto m = face->Metrics();
+            const double em = EmSizeOf(info->fontSize);
+            const double a = m.ascent * em / m.designUnitsPerEm, d = m.descent * em / m.designUnitsPerEm;
+            width += drawer.Widths().back() / 2; // italic placement
+            const double x = Letter.width - width - margin, baseline = Letter.height - d - margin;
+            boxes.push_back({x, baseline - a, x + width + em * 0.25, baseline + d});
+        }
+    }
+
+    auto streams = GetFontResource(context, {}, watermark, {});
+    std::shared_ptr<Xps::FontResource> font;
+    ASSERT_EQ(GetFontPart(factory, watermark.fontFamily, "WM", streams[WatermarkSlot], fonts, font), 0);
+    XpsPageWatermarker marker(context);
+    marker.SetFactory(&factory);
+    ASSERT_EQ(marker.Measure(watermark), 0);
+    ASSERT_EQ(marker.Draw(watermark, Letter, font, page->GetVisuals()), 0);
+    const double em = EmSizeOf(watermark.fontSize);
+    auto serif = context.catalog->FindFamily("DejaVu Serif")->OpenFace(0)->Metrics();
+    const double half = (serif.ascent + serif.descent) * em / serif.designUnitsPerEm / 2;
+    boxes.push_back({Letter.width / 2 - marker.TextWidth() / 2, Letter.height / 2 - half,
+                     Letter.width / 2 + marker.TextWidth() / 2, Letter.height / 2 + half});
+
+    auto rendering = Render(factory, *page, folder);
+    ASSERT_EQ(rendering.width, 816u);
+    EXPECT_EQ(CheckInk(rendering, boxes, 2.0), "");
+}
+
+TEST(DecorationRender, SurrogatePairOfABoldHeaderNamesTheGlyphOfTheEmbeddedRegularFace)
+{
+    Xps::Factory factory;
+    auto context = TestFontContext();
+    auto header = HeaderRecord(u"\U0001F600", "DejaVu Sans", Bold, 0);
+    auto streams = GetFontResource(context, header, {}, {});
+    ASSERT_TRUE(streams[HeaderFooterSlot]);
+    FontResourceMap fonts;
+    std::shared_ptr<Xps::FontResource> font;
+    ASSERT_EQ(GetFontPart(factory, header.fontFamily, "HF", streams[HeaderFooterSlot], fonts, font), 0);
+
+    XpsPageHeaderFooter drawer(context);
+    drawer.SetFactory(&factory);
+    ASSERT_EQ(drawer.Measure(header), 0);
+    auto page = BlankPage(factory);
+    ASSERT_EQ(drawer.Draw(header, Letter, font, page->GetVisuals()), 0);
+    auto canvas = std::dynamic_pointer_cast<Xps::Canvas>(page->GetVisuals().at(0));
+    auto glyphs = std::dynamic_pointer_cast<Xps::Glyphs>(canvas->GetVisuals().at(0));
+    ASSERT_TRUE(glyphs);
+    // 5857 in the regular face, which the subset is cut from; 5837 would be
+    // the bold face's id and another glyph of the subset.
+    EXPECT_EQ(glyphs->GetIndices().value_or(""), "(2:1)5857");
+    EXPECT_EQ(glyphs->GetStyleSimulations(), Xps::StyleSimulations::Bold);
+
+    // The embedded subset holds that glyph at that id.
+    Lumetra::Testing::TemporaryFolder folder;
+    auto path = folder / "subset.ttf";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(streams[0]->data()),
+               static_cast<std::streamsize>(streams[0]->size()));
+    Platform::Fonts::Face subset(Platform::Fonts::FontFile{path, 0, false});
+    EXPECT_EQ(subset.GlyphIndices(std::vector<char32_t>{0x1F600}), (std::vector<std::uint16_t>{5857}));
+}
+
+TEST(DecorationRender, TrailingHighSurrogateOrMissingFamilyFailsTheMeasure)
+{
+    auto context = TestFontContext();
+    XpsPageHeaderFooter drawer(context);
+    Xps::Factory factory;
+    drawer.SetFactory(&factory);
+    EXPECT_EQ(drawer.Measure(HeaderRecord(u"ab\xD83D", "DejaVu Sans", 0, 0)), Xps::Codes::E_INVALIDARG_);
+    EXPECT_EQ(drawer.Measure(HeaderRecord(u"ab", "", 0, 0)), Xps::Codes::E_INVALIDARG_);
+    EXPECT_EQ(drawer.Measure(HeaderRecord(u"ab", "Arial", 0, 0)), S_FALSE_);
+    Tembrel::FontContext noLocale{context.catalog, [] { return std::optional<std::string>(); }};
+    XpsPageHeaderFooter withoutLocale(noLocale);
+    EXPECT_EQ(withoutLocale.Measure(HeaderRecord(u"ab", "DejaVu Sans", 0, 0)), S_FALSE_);
+}
+
+TEST(DecorationRender, ATextWatermarkWithoutItsFontIsSkippedWithALogRecord)
+{
+    Xps::Factory factory;
+    auto context = TestFontContext();
+    auto watermark = TextWatermarkRecord(u"DRAFT", "No Such Family");
+    // The family is not installed: no subset, an empty slot, no font part.
+    auto streams = GetFontResource(context, {}, watermark, {});
+    EXPECT_FALSE(streams[WatermarkSlot]);
+    FontResourceMap fonts;
+    std::shared_ptr<Xps::FontResource> font;
+    EXPECT_EQ(GetFontPart(factory, watermark.fontFamily, "WM", streams[WatermarkSlot], fonts, font), 0);
+    EXPECT_FALSE(font);
+    EXPECT_TRUE(fonts.empty());
+
+    LogCapture log;
+    XpsPageWatermarker marker(context);
+    marker.SetFactory(&factory);
+    watermark.fontFamily = "DejaVu Sans";
+    ASSERT_EQ(marker.Measure(watermark), 0);
+    auto page = BlankPage(factory);
+    EXPECT_EQ(marker.Draw(watermark, Letter, font, page->GetVisuals()), 0);
+    EXPECT_EQ(page->GetVisuals().size(), 0u);
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_NE(log.records[0].find("text watermark skipped"), std::string::npos) << log.records[0];
+
+    // The page is still written and renders blank.
+    Lumetra::Testing::TemporaryFolder folder;
+    auto rendering = Render(factory, *page, folder);
+    EXPECT_EQ(CheckInk(rendering, {}, 0), "");
+}
+
+TEST(DecorationRender, TheSubsetRendersLikeTheWholeFont)
+{
+    Xps::Factory factory;
+    const std::u16string text = u"H\u00E9 \U0001F600";
+    auto file = TestFontContext().catalog->FindFamily("DejaVu Sans")->FaceAt(0).file;
+    auto subset = Platform::Fonts::Subset(file, text);
+    ASSERT_TRUE(subset);
+    std::string whole = Lumetra::Testing::ReadFile(file.path);
+
+    std::vector<Platform::Imaging::Bitmap> renderings;
+    for (auto bytes : {Xps::MakeBytes(whole.data(), whole.size()), Xps::MakeBytes(std::move(*subset))}) {
+        auto font = factory.CreateFontResource(bytes, Xps::FontEmbedding::Normal,
+                                               Xps::PartUri::Parse("/Resources/Fonts/font.odttf"));
+        auto page = BlankPage(factory, {300, 120});
+        GlyphRunParameters run;
+        run.emSize = 40;
+        run.color = 0xFF000000;
+        run.text = u"H\u00E9 ";
+        run.position = {10, 50};
+        AddGlyphRun(factory, run, font, page->GetVisuals());
+        run.text = u"\U0001F600";
+        run.glyphIndex = 5857;
+        run.position = {10, 100};
+        AddGlyphRun(factory, run, font, page->GetVisuals());
+        Lumetra::Testing::TemporaryFolder folder;
+        renderings.push_back(Render(factory, *page, folder));
+    }
+    ASSERT_EQ(renderings[0].pixels.size(), renderings[1].pixels.size());
+    EXPECT_NE(CheckInk(renderings[0], {}, 0), ""); // something was drawn
+    EXPECT_EQ(renderings[0].pixels, renderings[1].pixels);
+}
+} // namespace
