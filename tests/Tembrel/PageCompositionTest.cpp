@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
 #include "Tembrel/MatrixTransferProbe.h"
+#include "common/TestEnvironment.h"
 
 namespace {
 
@@ -297,6 +299,47 @@ TEST(PageComposition, LaterPosterTilesAreDecoratedInsideTheirContent)
     // The cell holds the page's path and the watermark drawn after it.
     EXPECT_EQ(CanvasAt(top->GetVisuals(), 0)->GetVisuals().size(), 2u);
     EXPECT_EQ(drawn, std::vector<std::string>{"WM 793.700012"});
+}
+
+} // namespace
+
+namespace {
+
+// The engine's own decorators: a picture watermark on both pages of a 2-up
+// sheet is one image resource of the document, drawn once on each page.
+TEST(PageComposition, APictureWatermarkIsOneResourceForEveryPage)
+{
+    const auto picture = Lumetra::Testing::DataHome() / "watermark.png";
+    const std::string png = Lumetra::Testing::Xps::MakePng(30, 15);
+    Lumetra::Testing::WriteFile(picture, png);
+    const auto factory = std::make_shared<Factory>();
+    XpsEditOption option;
+    option.nUpSettings.nUpNum = 2;
+    option.waterMark.isWaterMark = true;
+    option.waterMark.originX = option.waterMark.originY = 100;
+    option.waterMark.type = WaterMarkType::Image;
+    option.waterMark.imageSettings = {picture.string(), 96, 96, 30, 15, 100, 0};
+    Lumetra::Testing::Tembrel::MatrixTransferProbe transfer(option);
+    transfer.SetXPSFactory(factory);
+    auto first = PageWithKeyedShape(*factory, 1, "shape", 100);
+    auto second = PageWithKeyedShape(*factory, 2, "shape", 400);
+    Size size = A4;
+    ASSERT_EQ(transfer.EditXpsPage(size, 2, false, {second}, transfer.GetFontResource(), first), 0);
+
+    EXPECT_EQ(transfer.m_imageResources->size(), 1u);
+    auto top = CanvasAt(first->GetVisuals(), 0);
+    for (std::size_t cell = 0; cell < 2; ++cell) {
+        // The page's path, then the watermark's canvas with its picture.
+        auto visuals = CanvasAt(top->GetVisuals(), cell);
+        ASSERT_EQ(visuals->GetVisuals().size(), 2u) << "cell " << cell;
+        auto watermark = CanvasAt(visuals->GetVisuals(), 1);
+        ASSERT_TRUE(watermark) << "cell " << cell;
+        auto path = std::dynamic_pointer_cast<Path>(watermark->GetVisuals().at(0));
+        ASSERT_TRUE(path);
+        auto brush = std::dynamic_pointer_cast<ImageBrush>(path->GetFillBrush());
+        ASSERT_TRUE(brush);
+        EXPECT_EQ(brush->GetImageResource(), transfer.m_imageResources->begin()->second);
+    }
 }
 
 } // namespace

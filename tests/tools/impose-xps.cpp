@@ -17,7 +17,7 @@
 //   --watermark-picture PNG  picture watermark on every page
 //   --angle DEGREES          angle of a text watermark (default 45)
 //
-// Without --fit's page size, the paper of the first page is taken. Exit
+// --fit fits from the paper size of the first page. Exit
 // status 2 for a wrong command line, 1 when the document cannot be imposed
 // (the message names the step and the reason; no partial output is left).
 
