@@ -4,6 +4,8 @@
 
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsResources.h"
+#include "Tembrel/DocumentDecorations.h"
+#include "Tembrel/EmbeddedFonts.h"
 
 namespace Tembrel {
 
@@ -55,9 +57,12 @@ bool ScalingTakesEffect(const ScalingOption& scaling)
 
 } // namespace
 
-MatrixTransfer::MatrixTransfer()
-    : m_fontResources(std::make_unique<FontResourceMap>()),
-      m_imageResources(std::make_unique<ImageResourceMap>())
+MatrixTransfer::MatrixTransfer() : MatrixTransfer(SystemFontContext()) {}
+
+MatrixTransfer::MatrixTransfer(FontContext fontContext)
+    : m_fontContext(std::move(fontContext)), m_fontResources(std::make_unique<FontResourceMap>()),
+      m_imageResources(std::make_unique<ImageResourceMap>()),
+      m_decorations(std::make_unique<DocumentDecorations>(m_fontContext))
 {}
 
 MatrixTransfer::~MatrixTransfer() = default;
@@ -197,6 +202,7 @@ MatrixTransfer::ConvertHeaderFooterInterfaceToEidtorData(const HeaderFooterSetti
     info.fontColor = settings.textInfo.fontColor;
     info.position = static_cast<std::uint8_t>(settings.position);
     info.backgroundColor = settings.backgroundColor;
+    GetValidFontFamily(m_fontContext, info.fontFamily, info.text);
     TraceFontFamilyChoice(settings.textInfo.fontFamily, info.fontFamily);
     return info;
 }
@@ -222,6 +228,7 @@ WaterMarkInfo MatrixTransfer::ConvertWaterMarkInterfaceToEidtorData(const WaterM
         info.fontStyle = static_cast<std::uint8_t>(text.fontStyle);
         info.fontSize = text.fontSize;
         info.fontColor = text.fontColor;
+        GetValidFontFamily(m_fontContext, info.fontFamily, info.text);
         TraceFontFamilyChoice(text.fontFamily, info.fontFamily);
         break;
     }
@@ -238,6 +245,11 @@ WaterMarkInfo MatrixTransfer::ConvertWaterMarkInterfaceToEidtorData(const WaterM
     }
     }
     return info;
+}
+
+std::vector<Platform::Xps::Bytes> MatrixTransfer::GetFontResource() const
+{
+    return ::Tembrel::GetFontResource(m_fontContext, m_headerFooter, m_waterMark, m_waterMark1stPage);
 }
 
 bool MatrixTransfer::IsBooklet() const

@@ -9,6 +9,9 @@
 #                                   the same, and the printer is also stopped
 #                                   when the process OWNER_PID ends (a test
 #                                   program that crashed still stops its printer)
+#   test-printer.sh start PROFILE OWNER_PID SPOOL_DIR
+#                                   the same, and the printer keeps the documents
+#                                   of its jobs in SPOOL_DIR (-k -d)
 #   test-printer.sh stop PID        stop the printer started with that PID
 #
 # The printer listens on a free port and is reached over loopback; it does not
@@ -110,8 +113,13 @@ answers() {
 }
 
 start() {
-  local conf owner="${2:-}"
+  local conf owner="${2:-}" spool="${3:-}"
   conf="$(resolve_profile "$1")"
+  local -a options=()
+  if [ -n "$spool" ]; then
+    [ -d "$spool" ] || die "no spool folder \"$spool\""
+    options+=(-k -d "$spool")
+  fi
   if [ -n "$owner" ] && ! [[ "$owner" =~ ^[0-9]+$ ]]; then
     die "not a process id: $owner"
   fi
@@ -123,7 +131,7 @@ start() {
     port="$(free_port)"
     name="lumetra-test-$port"
     log="${TMPDIR:-/tmp}/$name.log"
-    (close_inherited_descriptors; exec setsid ippeveprinter -r off -n localhost -p "$port" -a "$conf" "$name") </dev/null >"$log" 2>&1 &
+    (close_inherited_descriptors; exec setsid ippeveprinter -r off -n localhost -p "$port" -a "$conf" ${options[@]+"${options[@]}"} "$name") </dev/null >"$log" 2>&1 &
     pid=$!
     for _ in $(seq 1 "$READY_WAIT_TENTHS"); do
       if ! kill -0 "$pid" 2>/dev/null; then
@@ -179,8 +187,9 @@ watch_owner() {
 }
 
 case "${1:-}" in
-  start) [ $# -eq 2 ] || [ $# -eq 3 ] || die "usage: $0 start PROFILE [OWNER_PID]"; start "$2" "${3:-}" ;;
+  start) [ $# -ge 2 ] && [ $# -le 4 ] || die "usage: $0 start PROFILE [OWNER_PID [SPOOL_DIR]]"
+         start "$2" "${3:-}" "${4:-}" ;;
   watch) [ $# -eq 3 ] || die "usage: $0 watch OWNER_PID PID"; watch_owner "$2" "$3" ;;
   stop)  [ $# -eq 2 ] || die "usage: $0 stop PID"; stop_pid "$2" ;;
-  *)     die "usage: $0 start PROFILE [OWNER_PID] | stop PID" ;;
+  *)     die "usage: $0 start PROFILE [OWNER_PID [SPOOL_DIR]] | stop PID" ;;
 esac

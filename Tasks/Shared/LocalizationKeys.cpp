@@ -11,7 +11,8 @@ std::vector<std::pair<std::string, std::string>> NamedStringResources()
     const auto add = [&](std::string_view map, const std::string& key) {
         ids.emplace_back(std::string(map), key);
     };
-    for (const StringResourceId& id : {K::SettingsOk, K::SettingsCancel, K::ApplicationLayoutDirection}) {
+    for (const StringResourceId& id : {K::SettingsOk, K::SettingsCancel, K::SettingsSave, K::SettingsDefault, K::PrinterAppName,
+                                        K::PrinterAppVersion, K::ApplicationLayoutDirection}) {
         add(id.Map, std::string(id.Key));
     }
     for (const K::TranslationSwitch& row : K::TranslationSwitches) {

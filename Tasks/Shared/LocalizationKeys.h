@@ -24,6 +24,11 @@ namespace LocalizationKeys {
 
 inline constexpr StringResourceId SettingsOk{"Settings", "Ok"};
 inline constexpr StringResourceId SettingsCancel{"Settings", "Cancel"};
+inline constexpr StringResourceId SettingsSave{"Settings", "Save"};
+inline constexpr StringResourceId SettingsDefault{"Settings", "Default"};
+// The app's name and the word before its version number.
+inline constexpr StringResourceId PrinterAppName{"PrinterApp", "AppName"};
+inline constexpr StringResourceId PrinterAppVersion{"PrinterApp", "Version"};
 // "RTL" for a language read from right to left.
 inline constexpr StringResourceId ApplicationLayoutDirection{"Application", "LayoutDirection"};
 

@@ -2,6 +2,10 @@
 
 // Opens MatrixTransfer's protected state and operations to the tests.
 
+#include <optional>
+#include <string>
+
+#include "Platform/Text/FontTestCatalog.h"
 #include "Tembrel/MatrixTransfer.h"
 
 namespace Lumetra::Testing::Tembrel {
@@ -33,7 +37,13 @@ class MatrixTransferProbe : public ::Tembrel::MatrixTransfer
     using MatrixTransfer::m_waterMark;
     using MatrixTransfer::m_waterMark1stPage;
 
-    explicit MatrixTransferProbe(const ::Tembrel::XpsEditOption& option = {}) { SetXpsEditOption(option); }
+    // The engine sees the test fonts (DejaVu and WenQuanYi) and the given locale.
+    explicit MatrixTransferProbe(const ::Tembrel::XpsEditOption& option = {}, std::string locale = "en-US")
+        : MatrixTransfer(::Tembrel::FontContext{Fonts::TestCatalog(),
+                                                [locale]() -> std::optional<std::string> { return locale; }})
+    {
+        SetXpsEditOption(option);
+    }
 };
 
 } // namespace Lumetra::Testing::Tembrel

@@ -235,17 +235,52 @@ TEST(MatrixTransferConversions, HeaderFooterRecordCopiesTheSettings)
     settings.isHeaderFooter = true;
     settings.backgroundColor = 0x01FF0000u;
     settings.position = HeaderFooterPosition::BottomRight;
-    settings.textInfo = {u"Seite \U0001F600", "DejaVu Sans", FontSytle::ItalicAndBold, 12, 0xFF112233u};
+    settings.textInfo = {u"Seite \u00E9t\u00E9", "DejaVu Sans", FontSytle::ItalicAndBold, 12, 0xFF112233u};
     MatrixTransferProbe transfer;
     const HeaderFooterInfo info = transfer.ConvertHeaderFooterInterfaceToEidtorData(settings);
     EXPECT_TRUE(info.enabled);
     EXPECT_EQ(info.fontStyle, 3);
     EXPECT_EQ(info.fontSize, 12);
-    EXPECT_EQ(info.text, u"Seite \U0001F600");
+    EXPECT_EQ(info.text, u"Seite \u00E9t\u00E9");
     EXPECT_EQ(info.fontFamily, "DejaVu Sans");
     EXPECT_EQ(info.fontColor, 0xFF112233u);
     EXPECT_EQ(info.position, 6);
     EXPECT_EQ(info.backgroundColor, 0x01FF0000u);
+}
+
+// The family of a header or a text watermark is one that is installed and
+// draws every character of the text: the requested one, else the locale's
+// default, else the first installed family that covers the text.
+TEST(MatrixTransferConversions, FontFamilyIsOneThatDrawsTheText)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        std::string requested;
+        std::string locale;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"installed and covering", u"Entwurf", "DejaVu Serif", "en-US", "DejaVu Serif"},
+        {"family not installed, nothing else covers the locale default", u"Draft", "No Such Family", "en-US",
+         "DejaVu Sans"},
+        {"installed but lacks the CJK characters", u"\u6D4B\u8BD5", "DejaVu Sans", "en-US", "WenQuanYi Micro Hei"},
+        {"empty family", u"Draft", "", "en-US", "DejaVu Sans"},
+    };
+    for (const Case& c : cases) {
+        MatrixTransferProbe transfer({}, c.locale);
+        HeaderFooterSettings header;
+        header.isHeaderFooter = true;
+        header.textInfo = {c.text, c.requested, FontSytle::Regular, 12, 0xFF000000u};
+        EXPECT_EQ(transfer.ConvertHeaderFooterInterfaceToEidtorData(header).fontFamily, c.expected) << c.name;
+
+        WaterMarkSettings mark;
+        mark.isWaterMark = true;
+        mark.type = WaterMarkType::Text;
+        mark.textSettings = {c.text, c.requested, FontSytle::Regular, 48, 0xFF000000u};
+        EXPECT_EQ(transfer.ConvertWaterMarkInterfaceToEidtorData(mark).fontFamily, c.expected) << c.name;
+    }
 }
 
 TEST(MatrixTransferConversions, WatermarkRecordByType)

@@ -52,6 +52,12 @@ LoopbackServer::~LoopbackServer()
     ::close(m_listener);
 }
 
+std::string LoopbackServer::LastRequest() const
+{
+    std::lock_guard lock(m_requestMutex);
+    return m_lastRequest;
+}
+
 std::string LoopbackServer::Uri(const std::string& path) const
 {
     return "ipp://127.0.0.1:" + std::to_string(m_port) + path;
@@ -88,6 +94,10 @@ void LoopbackServer::Serve()
                 break;
             }
             request.append(buffer, static_cast<std::size_t>(n));
+        }
+        {
+            std::lock_guard lock(m_requestMutex);
+            m_lastRequest = request;
         }
         if (!m_silent) {
             Answer(client);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -43,6 +44,8 @@ public:
     std::string Uri(const std::string& path = "/ipp/print") const;
     // The connections accepted so far.
     int Connections() const { return m_connections; }
+    // The bytes read on the last connection answered (HTTP headers and body).
+    std::string LastRequest() const;
 
     // An HTTP 200 answer carrying the body as application/ipp.
     static std::string HttpIppAnswer(const std::string& body, bool announceMoreThanSent = false);
@@ -55,6 +58,8 @@ private:
     LoopbackReply m_reply;
     bool m_silent = false;
     std::atomic<int> m_connections{0};
+    mutable std::mutex m_requestMutex;
+    std::string m_lastRequest;
     int m_listener = -1;
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};

@@ -84,9 +84,16 @@ std::vector<std::filesystem::path> ConfFiles(const std::filesystem::path& folder
 
 }  // namespace
 
-TestPrinter::TestPrinter(const std::filesystem::path& profile) : m_profile(profile)
+TestPrinter::TestPrinter(const std::filesystem::path& profile) : TestPrinter(profile, {}) {}
+
+TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder)
+    : m_profile(profile)
 {
-    const ScriptResult result = RunScript({"start", profile.string(), std::to_string(::getpid())});
+    std::vector<std::string> args{"start", profile.string(), std::to_string(::getpid())};
+    if (!spoolFolder.empty()) {
+        args.push_back(spoolFolder.string());
+    }
+    const ScriptResult result = RunScript(args);
     // The printer's line is the last one: "URI PID".
     std::istringstream lines(result.Output);
     std::string line;

@@ -19,6 +19,9 @@ public:
     // Starts the printer with the attribute file and waits until it answers.
     // Throws std::runtime_error with the script's message when it cannot start.
     explicit TestPrinter(const std::filesystem::path& profile);
+    // The same, and the printer keeps the documents of its jobs in spoolFolder
+    // (an existing folder).
+    TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder);
     ~TestPrinter();
     TestPrinter(const TestPrinter&) = delete;
     TestPrinter& operator=(const TestPrinter&) = delete;

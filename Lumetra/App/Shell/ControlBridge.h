@@ -1,0 +1,38 @@
+#pragma once
+
+// The QML side of the shared control handlers: a page's control hands its key and
+// text events here with itself and the page's view model; the bridge describes the
+// control (kind, element name, header or content, Tag) and calls BaseControlUtil.
+// Exposed to QML as the singleton ControlBridge of "Lumetra.Shell". QtQuick.
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include "Lumetra/Base/BaseControlUtil.h"
+
+namespace Lumetra::App {
+
+class ControlBridge : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The control as the handlers see it.
+    static Base::ControlRef Describe(QObject* control);
+    // Qt's key code as a virtual key number (0 for keys the pages do not route).
+    static int VirtualKeyOf(int qtKey);
+
+    // True when the key was taken (the control then has the focus and must not
+    // handle the key itself).
+    Q_INVOKABLE bool keyDown(QObject* control, int qtKey, QObject* pageViewModel);
+    // Every edit of a value text box.
+    Q_INVOKABLE void textEdited(QObject* textBox, QObject* pageViewModel);
+    // The text box lost the focus.
+    Q_INVOKABLE void focusLost(QObject* textBox, QObject* pageViewModel);
+    // False for a text that a text box must refuse (a control character in it).
+    Q_INVOKABLE bool acceptsText(const QString& text) const;
+};
+
+}  // namespace Lumetra::App

@@ -1,0 +1,200 @@
+#include "Lumetra/App/Shell/ShellHost.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtCore/QVariantMap>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Lumetra/App/PageLocations.h"
+#include "Lumetra/App/Shell/ControlBridge.h"
+#include "Lumetra/Converter/ConverterBridge.h"
+#include "Lumetra/Models/AppInfo.h"
+
+Q_IMPORT_QML_PLUGIN(Lumetra_ViewsPlugin)
+
+namespace Lumetra::App {
+
+namespace {
+
+QVariantMap PageProperties(const std::string& page, const ActivationArgs& parameter)
+{
+    QVariantMap properties;
+    properties.insert("navigationParameter", QString::fromStdString(parameter.Arguments));
+    if (page == "AppInfo") {
+        properties.insert("packageFamilyName", QString::fromStdString(Models::AppInfo::PackageFamilyName()));
+    }
+    return properties;
+}
+
+}  // namespace
+
+ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    // The bridges hold no state: one pair serves every window of the process.
+    static const bool registered = [] {
+        qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "ControlBridge",
+                                     new ControlBridge(QCoreApplication::instance()));
+        qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "Converters",
+                                     new Converter::ConverterBridge(QCoreApplication::instance()));
+        return true;
+    }();
+    (void)registered;
+    // The module's files live below qrc:/Lumetra/Views and import it by name.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+ShellHost::~ShellHost()
+{
+    // The window and its pages go before the bridges they call.
+    m_engine.reset();
+}
+
+void ShellHost::PrepareQuick()
+{
+    // Offscreen (tests, benchmarks) only the software scene graph renders.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* backend = std::getenv("QT_QUICK_BACKEND");
+    if ((platform != nullptr && std::strcmp(platform, "offscreen") == 0) ||
+        (backend != nullptr && std::strcmp(backend, "software") == 0)) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    QQuickStyle::setStyle("Basic");
+}
+
+bool ShellHost::Load(std::string& error)
+{
+    const QUrl url(QString::fromStdString(*PageUrl("MainWindow")));
+    m_engine->load(url);
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (m_window == nullptr) {
+        error = "the main window " + url.toString().toStdString() + " did not load";
+        return false;
+    }
+    connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+        if (!m_firstFrameSeen) {
+            m_firstFrameSeen = true;
+            Q_EMIT FirstFrameShown();
+        }
+    });
+    return true;
+}
+
+QObject* ShellHost::CurrentPage() const
+{
+    return m_window ? m_window->property("currentPage").value<QObject*>() : nullptr;
+}
+
+bool ShellHost::FrameShowsPage() const
+{
+    return CurrentPage() != nullptr;
+}
+
+bool ShellHost::ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft, bool newFrame)
+{
+    const auto url = PageUrl(page);
+    if (!m_window || !url) {
+        return false;
+    }
+    QMetaObject::invokeMethod(m_window, "showPage", Q_ARG(QVariant, QString::fromStdString(*url)),
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, rightToLeft), Q_ARG(QVariant, newFrame));
+    return true;
+}
+
+void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame)
+{
+    ShowPage(page, PageProperties(page, parameter), rightToLeft, newFrame);
+}
+
+bool ShellHost::ShowPageWithViewModel(const std::string& page, std::unique_ptr<QObject> viewModel,
+                                      const QVariant& navigationParameter)
+{
+    QQmlEngine::setObjectOwnership(viewModel.get(), QQmlEngine::CppOwnership);
+    QVariantMap properties;
+    properties.insert("vm", QVariant::fromValue(viewModel.get()));
+    properties.insert("navigationParameter", navigationParameter);
+    if (!ShowPage(page, properties, m_window && m_window->property("rightToLeft").toBool(), false)) {
+        return false;
+    }
+    auto* shown = qobject_cast<QQuickItem*>(CurrentPage());
+    if (shown == nullptr) {
+        return false;
+    }
+    // The view model goes with its page.
+    QObject* owned = viewModel.release();
+    connect(shown, &QObject::destroyed, owned, [owned] { delete owned; });
+    return true;
+}
+
+void ShellHost::NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft)
+{
+    Show(page, parameter, rightToLeft, false);
+}
+
+void ShellHost::ShowInNewFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft)
+{
+    Show(page, parameter, rightToLeft, true);
+}
+
+void ShellHost::ActivateWindow()
+{
+    if (m_window) {
+        m_window->show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            m_window->raise();
+        }
+        m_window->requestActivate();
+    }
+}
+
+Base::ViewSize ShellHost::VisibleBounds() const
+{
+    return m_window ? Base::ViewSize{double(m_window->width()), double(m_window->height())} : Base::ViewSize{};
+}
+
+bool ShellHost::TryResizeView(Base::ViewSize size)
+{
+    if (!m_window) {
+        return false;
+    }
+    m_window->resize(int(size.Width), int(size.Height));
+    SizeChanged.Raise(size);
+    return true;
+}
+
+void ShellHost::SetPreferredMinSize(Base::ViewSize size)
+{
+    if (m_window) {
+        m_window->setMinimumSize(QSize(int(size.Width), int(size.Height)));
+    }
+}
+
+void ShellHost::SetTitle(std::string title)
+{
+    if (m_window) {
+        m_window->setTitle(QString::fromStdString(title));
+    }
+}
+
+Base::Task<bool> ShellHost::LaunchUriAsync(std::string uri)
+{
+    co_return QDesktopServices::openUrl(QUrl(QString::fromStdString(uri), QUrl::StrictMode));
+}
+
+void ShellHost::Exit()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+}
+
+}  // namespace Lumetra::App

@@ -1,0 +1,83 @@
+#pragma once
+
+// The window of the user interface: the QML engine with the module Lumetra.Views,
+// the root window and its frame, and the window services over them. QtQuick.
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QObject>
+#include <QtCore/QVariant>
+
+#include <memory>
+#include <string>
+
+#include "Lumetra/App/App.h"
+#include "Lumetra/Base/Services.h"
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace Lumetra::App {
+
+class ShellHost final : public QObject,
+                        public INavigationHost,
+                        public Base::IWindowService,
+                        public Base::IAppLifetime,
+                        public Base::IUriLauncher
+{
+    Q_OBJECT
+
+public:
+    ShellHost();
+    ~ShellHost() override;
+
+    // Chooses the scene graph and the style; call before the Qt application exists.
+    static void PrepareQuick();
+
+    // Loads the root window (hidden until activated); false when it cannot load.
+    bool Load(std::string& error);
+
+    QQmlApplicationEngine& Engine() { return *m_engine; }
+    QQuickWindow* Window() const { return m_window; }
+    // The page the frame shows, or nullptr.
+    QObject* CurrentPage() const;
+
+    // Shows the page of that class in the window's frame with its view model,
+    // which lives exactly as long as the page: the page is made when the frame
+    // shows it and the view model goes with it when the frame leaves it. QML only
+    // borrows the view model (C++ ownership).
+    bool ShowPageWithViewModel(const std::string& page, std::unique_ptr<QObject> viewModel,
+                               const QVariant& navigationParameter = {});
+
+    // INavigationHost
+    bool FrameShowsPage() const override;
+    void NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft) override;
+    void ShowInNewFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft) override;
+    void ActivateWindow() override;
+
+    // IWindowService
+    Base::ViewSize VisibleBounds() const override;
+    bool TryResizeView(Base::ViewSize size) override;
+    void SetPreferredMinSize(Base::ViewSize size) override;
+    void Activate() override { ActivateWindow(); }
+    void SetTitle(std::string title) override;
+
+    // IAppLifetime
+    void Exit() override;
+
+    // IUriLauncher: the desktop's handler of the address (the web browser).
+    Base::Task<bool> LaunchUriAsync(std::string uri) override;
+
+Q_SIGNALS:
+    // The window showed its first frame.
+    void FirstFrameShown();
+
+private:
+    void Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame);
+    bool ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft, bool newFrame);
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+    bool m_firstFrameSeen = false;
+};
+
+}  // namespace Lumetra::App

@@ -1,0 +1,110 @@
+#include "Lumetra/App/Shell/UiProgram.h"
+
+#include <QtGui/QGuiApplication>
+
+#include <exception>
+#include <iostream>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "Lumetra/App/App.h"
+#include "Lumetra/App/JobActivatedMainPage.h"
+#include "Lumetra/App/QtScheduler.h"
+#include "Lumetra/App/Shell/AppInstance.h"
+#include "Lumetra/App/Shell/ShellHost.h"
+#include "Lumetra/Base/Strings.h"
+#include "Tasks/Shared/Localization.h"
+#include "Lumetra/Base/UiLog.h"
+
+namespace Lumetra::App {
+
+namespace {
+
+constexpr std::string_view kInstanceKey = "OpenPrinterApp";
+constexpr int kMaxHandOvers = 3;
+
+
+std::string KindText(ActivationKind kind)
+{
+    return std::to_string(static_cast<int>(kind));
+}
+
+Base::Task<> Activate(App& app, ActivationArgs args)
+{
+    auto activation = args.Kind == ActivationKind::Launch ? app.OnLaunched(std::move(args))
+                                                          : app.OnActivated(std::move(args));
+    co_await std::move(activation);
+}
+
+}  // namespace
+
+int RunUserInterface(int argc, char** argv)
+{
+    const auto parsed = ParseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "lumetra: " << *error << "\n" << UiUsage();
+        return 2;
+    }
+    const ActivationArgs args = std::get<ActivationArgs>(parsed);
+
+    try {
+        std::unique_ptr<AppInstance> instance;
+        if (UsesSingleInstance(args.Kind)) {
+            instance = std::make_unique<AppInstance>(kInstanceKey);
+            // When the instance vanishes between our connect and our hand-over, this
+            // process becomes the instance itself. An instance that keeps accepting
+            // without answering is given up on after a few hand-overs.
+            int handOvers = 0;
+            while (!instance->FindInstance()) {
+                if (instance->RedirectActivationTo(args)) {
+                    return 0;
+                }
+                if (++handOvers == kMaxHandOvers) {
+                    std::cerr << "lumetra: the running instance does not take the activation\n";
+                    return 1;
+                }
+            }
+        }
+
+        Base::SetStringSource([](std::string_view map, std::string_view key) {
+            return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
+        });
+        ShellHost::PrepareQuick();
+        QGuiApplication application(argc, argv);
+        QGuiApplication::setApplicationName("lumetra");
+        ShellHost host;
+        QtScheduler scheduler(&host);
+        App app(host, host, scheduler);
+        JobActivatedMainPage::SetAppLifetime(&host);
+
+        if (instance) {
+            std::string error;
+            if (!instance->Register(error)) {
+                std::cerr << "lumetra: " << error << "\n";
+                return 1;
+            }
+            QObject::connect(instance.get(), &AppInstance::Activated, &host, [&app](const ActivationArgs& redirected) {
+                Base::LogUi("App.RedirectedActivation", "kind:" + KindText(redirected.Kind) + " arguments:" + redirected.Arguments);
+                Base::Forget(Activate(app, redirected), "App.RedirectedActivation");
+            });
+        }
+
+        std::string error;
+        if (!host.Load(error)) {
+            std::cerr << "lumetra: " << error << "\n";
+            return 1;
+        }
+        QObject::connect(&host, &ShellHost::FirstFrameShown, &host, [] { Base::LogUi("ShellHost.FirstFrame", "shown"); });
+        Base::LogUi("App.Activation", "kind:" + KindText(args.Kind));
+        Base::Forget(Activate(app, args), "App.Activation");
+        const int status = application.exec();
+        JobActivatedMainPage::SetAppLifetime(nullptr);
+        return status;
+    } catch (const std::exception& error) {
+        std::cerr << "lumetra: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace Lumetra::App

@@ -1,0 +1,262 @@
+#include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
+
+#include <algorithm>
+
+#include "Lumetra/Base/Strings.h"
+#include "Lumetra/Base/ViewModel/IViewModel.h"
+#include "Lumetra/Models/Messenger.h"
+#include "Lumetra/Base/UiLog.h"
+#include "Tasks/Shared/LocalizationKeys.h"
+
+namespace Lumetra::Base::ViewModel {
+
+namespace {
+
+
+QString Text(const Tasks::Shared::StringResourceId& id)
+{
+    return QString::fromStdString(LoadString(id.Map, id.Key));
+}
+
+}  // namespace
+
+BaseSettingPageViewModel::BaseSettingPageViewModel(QObject* parent) : BaseViewModel(parent) {}
+
+BaseSettingPageViewModel::~BaseSettingPageViewModel() = default;
+
+ObservableVector<BreadCrumbItem>& BaseSettingPageViewModel::BreadCrumbItems()
+{
+    static ObservableVector<BreadCrumbItem> items;
+    return items;
+}
+
+QString BaseSettingPageViewModel::OKButtonText() const
+{
+    return Text(Tasks::Shared::LocalizationKeys::SettingsOk);
+}
+
+QString BaseSettingPageViewModel::CancelButtonText() const
+{
+    return Text(Tasks::Shared::LocalizationKeys::SettingsCancel);
+}
+
+QString BaseSettingPageViewModel::SaveButtonText() const
+{
+    return Text(Tasks::Shared::LocalizationKeys::SettingsSave);
+}
+
+QString BaseSettingPageViewModel::DefaultButtonText() const
+{
+    return Text(Tasks::Shared::LocalizationKeys::SettingsDefault);
+}
+
+void BaseSettingPageViewModel::SetOKButtonIsEnabled(const bool& value)
+{
+    SetProperty(_isOKButtonEnable, value, "OKButtonIsEnabled");
+}
+
+QString BaseSettingPageViewModel::BreadCrumbText(std::size_t index) const
+{
+    const auto& items = BreadCrumbItems();
+    return index < items.size() ? QString::fromStdString(items[index].DisplayName) : QString();
+}
+
+DelegateCommand* BaseSettingPageViewModel::LazyCommand(DelegateCommand*& slot,
+                                                       void (BaseSettingPageViewModel::*method)())
+{
+    if (slot == nullptr) {
+        slot = new DelegateCommand([this, method] { (this->*method)(); });
+        slot->setParent(this);
+    }
+    return slot;
+}
+
+DelegateCommand* BaseSettingPageViewModel::OKButtonClickCommand()
+{
+    return LazyCommand(_okButtonClickCommand, &BaseSettingPageViewModel::OKButtonClick);
+}
+
+DelegateCommand* BaseSettingPageViewModel::SaveButtonClickCommand()
+{
+    return LazyCommand(_saveButtonClickCommand, &BaseSettingPageViewModel::SaveButtonClick);
+}
+
+DelegateCommand* BaseSettingPageViewModel::CancelButtonClickCommand()
+{
+    return LazyCommand(_cancelButtonClickCommand, &BaseSettingPageViewModel::CancelButtonClick);
+}
+
+DelegateCommand* BaseSettingPageViewModel::DefaultButtonClickCommand()
+{
+    return LazyCommand(_defaultButtonClickCommand, &BaseSettingPageViewModel::DefaultButtonClick);
+}
+
+void BaseSettingPageViewModel::MoveDetailSettingPage(const std::string& pageName)
+{
+    Base::LogUi("BaseSettingPageViewModel.MoveSettingPage", pageName);
+    Models::Messenger::GetInstance().Send(Models::MovePageItem(pageName, false));
+}
+
+void BaseSettingPageViewModel::ChangeControlToDefault(IViewModel* control)
+{
+    control->ChangeToDefault();
+}
+
+void BaseSettingPageViewModel::DefaultButtonClick()
+{
+    Base::LogUi("BaseSettingPageViewModel.DefaultButtonClick", "start");
+    for (IViewModel* control : ControlInterfaces) {
+        ChangeControlToDefault(control);
+    }
+    Base::LogUi("BaseSettingPageViewModel.DefaultButtonClick", "end");
+}
+
+void BaseSettingPageViewModel::AcceptAndGoBack(const char* logPoint)
+{
+    Base::LogUi(logPoint, "start");
+    const auto invalid = NotValidValueFeatureList;
+    for (const auto& record : invalid) {
+        record.ChangeRegistedValue();
+    }
+    for (auto* detail : ControlsOf<IDetailSettingViewModel>()) {
+        detail->SetInitOptionToCurrentOption();
+    }
+    Models::Messenger::GetInstance().Send(Models::MovePageItem(GetBackPageName(), true));
+    Base::LogUi(logPoint, "end");
+}
+
+void BaseSettingPageViewModel::OKButtonClick()
+{
+    AcceptAndGoBack("BaseSettingPageViewModel.OKButtonClick");
+}
+
+void BaseSettingPageViewModel::SaveButtonClick()
+{
+    AcceptAndGoBack("BaseSettingPageViewModel.SaveButtonClick");
+}
+
+void BaseSettingPageViewModel::CancelButtonClick()
+{
+    Base::LogUi("BaseSettingPageViewModel.CancelButtonClick", "start");
+    for (auto* detail : ControlsOf<IDetailSettingViewModel>()) {
+        detail->SetOptionToInitOption();
+    }
+    Models::Messenger::GetInstance().Send(Models::MovePageItem(GetBackPageName(), true));
+    Base::LogUi("BaseSettingPageViewModel.CancelButtonClick", "end");
+}
+
+void BaseSettingPageViewModel::BackButtonClick(const std::any& message)
+{
+    Base::LogUi("BaseSettingPageViewModel.BackButtonClick", "start");
+    if (const auto* item = std::any_cast<Models::BackButtonClickItem>(&message)) {
+        if (item->PageName == GetCurrentPageName()) {
+            CancelButtonClick();
+        }
+    }
+    Base::LogUi("BaseSettingPageViewModel.BackButtonClick", "end");
+}
+
+void BaseSettingPageViewModel::ChangeOKButtonEnabled(const Models::DisableOKApplyButton& record)
+{
+    auto& list = NotValidValueFeatureList;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const Models::DisableOKApplyButton& entry) {
+        return entry.FeatureName == record.FeatureName;
+    });
+    if (found != list.end()) {
+        list.erase(found);
+    }
+    if (!record.IsValid) {
+        list.push_back(record);
+    }
+    const bool blocked = std::any_of(list.begin(), list.end(), [](const Models::DisableOKApplyButton& entry) {
+        return !entry.IsValid && entry.IsEnableVisible;
+    });
+    SetOKButtonIsEnabled(!blocked);
+}
+
+bool BaseSettingPageViewModel::CheckInvalidTextBeforeValueChanging(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+void BaseSettingPageViewModel::NoticeComboBoxkeyDown(VirtualKey key, const std::string& header)
+{
+    for (auto* target : ControlsOf<IComboBoxKeyTarget>()) {
+        if (target->IsApplicableViewModelFromHeader(header)) {
+            target->NoticeComboBoxKeyDown(key);
+        }
+    }
+}
+
+void BaseSettingPageViewModel::NoticeNumberBoxkeyDown(VirtualKey key, const std::string& header)
+{
+    for (auto* target : ControlsOf<INumberBoxKeyTarget>()) {
+        if (target->IsApplicableViewModelFromHeader(header)) {
+            target->NoticeNumberBoxKeyDown(key);
+        }
+    }
+}
+
+void BaseSettingPageViewModel::NoticeTextBoxkeyDown(VirtualKey key, IViewModel* viewModel)
+{
+    if (auto* target = dynamic_cast<ITextBoxKeyTarget*>(viewModel)) {
+        target->NoticeTextBoxKeyDown(key);
+    }
+}
+
+void BaseSettingPageViewModel::NoticeCheckBoxkeyDown(VirtualKey, const std::string& content)
+{
+    for (auto* target : ControlsOf<ICheckBoxKeyTarget>()) {
+        if (target->IsApplicableViewModelFromHeader(content)) {
+            target->NoticeCheckBoxKeyDown();
+        }
+    }
+}
+
+void BaseSettingPageViewModel::NoticeRadioButtonkeyDown(VirtualKey key, const std::string& content)
+{
+    for (auto* target : ControlsOf<IRadioButtonKeyTarget>()) {
+        if (target->IsApplicableViewModelFromHeader(content)) {
+            target->NoticeRadioButtonKeyDown(key, content);
+        }
+    }
+}
+
+void BaseSettingPageViewModel::NoticeTextBoxTextChanging(const std::optional<std::string>& featureName,
+                                                         const std::string& text)
+{
+    if (!featureName) {
+        return;
+    }
+    for (IViewModel* control : ControlInterfaces) {
+        if (control->IsApplicableViewModel(*featureName)) {
+            if (auto* target = dynamic_cast<ITextChangingTarget*>(control)) {
+                target->NoticeValueChangingFromUI(text);
+            }
+        }
+    }
+}
+
+void BaseSettingPageViewModel::NoticeTextBoxTextChanged(const std::optional<std::string>& featureName,
+                                                        const std::any& value, const std::string& text)
+{
+    if (!featureName) {
+        return;
+    }
+    for (IViewModel* control : ControlInterfaces) {
+        if (control->IsApplicableViewModel(*featureName)) {
+            control->NoticeValueChangedFromUI(value, text);
+        }
+    }
+}
+
+void BaseSettingPageViewModel::NoticeNumberBoxValueChanged(const std::optional<std::string>& featureName,
+                                                           const std::any& value, const std::string& text)
+{
+    NoticeTextBoxTextChanged(featureName, value, text);
+}
+
+}  // namespace Lumetra::Base::ViewModel

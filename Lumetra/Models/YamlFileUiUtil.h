@@ -1,0 +1,53 @@
+#pragma once
+
+// The settings window's YAML files: the per-printer files of window-only choices,
+// addressed by the keyword of the feature that owns them, and typed reads and
+// writes over the shared YAML store. Qt-free.
+
+#include <optional>
+#include <string>
+
+#include "Lumetra/Models/UiYamlRecords.h"
+#include "Tasks/Shared/YamlFileUtil.h"
+
+namespace Lumetra::Models {
+
+class YamlFileUiUtil
+{
+public:
+    YamlFileUiUtil() = delete;
+
+    // Keys and their file names ("JobNUpAllDocumentsContiguously" ->
+    // "MultiplePageYamlFile.yml", "JobDuplexBooklet" -> "DuplexBookletYamlFile.yml",
+    // "OnlyUISettings" -> "OnlyUISettingYamlFile.yml"); nothing for another key.
+    static std::optional<std::string> FileNameOfKey(const std::string& key);
+
+    // The keyed file of the window's printer: the YAML folder, then the printer
+    // name without the characters file names do not allow, then the file name.
+    // Throws std::invalid_argument for a key that names no file.
+    static std::string GetYamlPath(const std::string& key);
+
+    template <Tasks::Shared::YamlRecord T>
+    static std::optional<T> GetYamlContentFromPath(const std::string& path)
+    {
+        return Tasks::Shared::YamlFileUtil::GetYamlContentFromPath<T>(Tasks::Shared::LogName::USERINTERFACE, path);
+    }
+    template <Tasks::Shared::YamlRecord T>
+    static void SaveYamlContentFromPath(const std::string& path, const T& record)
+    {
+        Tasks::Shared::YamlFileUtil::SaveYamlContentFromPath(Tasks::Shared::LogName::USERINTERFACE, path, record);
+    }
+
+    // The duplex-booklet record of the binding model's values: an unset duplex
+    // index (-1) is stored as 0, an absent booklet binding as "Booklet".
+    static DuplexBookletYamlFile MakeDuplexBookletRecord(int duplexInitIndex,
+                                                         const std::optional<std::string>& bookletInitOption);
+};
+
+// The watermark file of the window's printer.
+struct YamlFileAddress
+{
+    static const std::string& WATERMARKYAMLFILEADDRESS();
+};
+
+}  // namespace Lumetra::Models

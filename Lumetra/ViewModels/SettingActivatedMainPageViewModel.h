@@ -1,0 +1,24 @@
+#pragma once
+
+// The settings window's view model: its class-wide state, which the models read.
+// Qt-free part.
+
+#include <mutex>
+#include <string>
+
+namespace Lumetra::ViewModels {
+
+class SettingActivatedMainPageViewModel
+{
+public:
+    // The printer name the window shows in its title, saved when the window opens;
+    // the window-only settings files are named after it.
+    static std::string SavePrinterName();
+    static void SetSavePrinterName(std::string name);
+
+private:
+    static std::mutex& StateMutex();
+    static std::string& SavedName();
+};
+
+}  // namespace Lumetra::ViewModels

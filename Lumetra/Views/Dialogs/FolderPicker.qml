@@ -1,0 +1,7 @@
+import QtQuick
+import QtQuick.Dialogs
+
+// The folder picker.
+FolderDialog {
+    objectName: "FolderPicker"
+}

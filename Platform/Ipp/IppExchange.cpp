@@ -1,0 +1,224 @@
+#include "Platform/Ipp/IppExchange.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "Platform/Ipp/IppPrintDevice.h"
+
+namespace Platform::Ipp::Detail {
+
+int GiveUpOnTimeout(http_t*, void* timedOut)
+{
+    *static_cast<bool*>(timedOut) = true;
+    return 0;
+}
+
+std::string LastCupsError(const char* fallback)
+{
+    const char* message = cupsLastErrorString();
+    if (message != nullptr && *message != '\0') {
+        return message;
+    }
+    return fallback;
+}
+
+std::string Milliseconds(std::chrono::milliseconds duration) { return std::to_string(duration.count()) + " ms"; }
+
+// The IPP message in the octets; null when they are not one whole message.
+std::unique_ptr<ipp_t, IppDeleter> ParseIpp(const std::string& octets)
+{
+    struct Reader
+    {
+        const std::string& Octets;
+        std::size_t Position = 0;
+    } reader{octets};
+    auto read = [](void* context, ipp_uchar_t* buffer, size_t length) -> ssize_t {
+        auto* r = static_cast<Reader*>(context);
+        const std::size_t n = std::min(length, r->Octets.size() - r->Position);
+        std::memcpy(buffer, r->Octets.data() + r->Position, n);
+        r->Position += n;
+        return static_cast<ssize_t>(n);
+    };
+    std::unique_ptr<ipp_t, IppDeleter> message(ippNew());
+    if (ippReadIO(&reader, read, 1, nullptr, message.get()) != IPP_STATE_DATA) {
+        return nullptr;
+    }
+    return message;
+}
+
+Endpoint ParsePrinterUri(const std::string& printerUri)
+{
+    char scheme[32] = {};
+    char userpass[256] = {};
+    char host[256] = {};
+    char resource[1024] = {};
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, printerUri.c_str(), scheme, sizeof(scheme), userpass, sizeof(userpass),
+                        host, sizeof(host), &port, resource, sizeof(resource)) < HTTP_URI_STATUS_OK) {
+        throw IppRequestError(printerUri, "not a valid printer URI");
+    }
+    const std::string schemeText = scheme;
+    if (schemeText != "ipp" && schemeText != "ipps" && schemeText != "http" && schemeText != "https") {
+        throw IppRequestError(printerUri, "unsupported URI scheme \"" + schemeText + "\"");
+    }
+    Endpoint endpoint;
+    endpoint.Host = host;
+    endpoint.Port = port;
+    endpoint.Resource = resource[0] != '\0' ? resource : "/";
+    endpoint.Encryption =
+        (schemeText == "ipps" || schemeText == "https") ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+    return endpoint;
+}
+
+[[noreturn]] void Fail(const RequestTarget& target, const std::string& reason)
+{
+    throw IppRequestError(target.PrinterUri, reason);
+}
+
+std::unique_ptr<http_t, HttpCloser> Connect(const RequestTarget& target)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(target.Deadline - Clock::now());
+    const auto timeout = std::max(std::chrono::milliseconds(1), std::min(target.ReadTimeout, left));
+    int cancel = 0;
+    errno = 0;
+    const auto start = Clock::now();
+    std::unique_ptr<http_t, HttpCloser> http(httpConnect2(target.Host, target.Port, nullptr, AF_UNSPEC,
+                                                          target.Encryption, 1, static_cast<int>(timeout.count()),
+                                                          &cancel));
+    if (!http) {
+        const int error = errno;
+        std::string reason = "cannot connect to " + std::string(target.Host) + ":" + std::to_string(target.Port);
+        if (Clock::now() - start >= timeout) {
+            reason += " (no connection within " + Milliseconds(timeout) + ")";
+        } else if (error != 0) {
+            reason += " (" + std::string(std::strerror(error)) + ")";
+        } else {
+            reason += " (" + LastCupsError("connection failed") + ")";
+        }
+        Fail(target, reason);
+    }
+    return http;
+}
+
+// One Get-Printer-Attributes exchange on a connection of its own. libcups'
+// cupsDoRequest is not used: it asks again, without end, when a printer
+// answers with a redirect, and it reads the answer a few octets at a time.
+
+Connection::Connection(const RequestTarget& target) : m_target(target), m_http(Connect(target))
+{
+    httpSetTimeout(m_http.get(), static_cast<double>(target.ReadTimeout.count()) / 1000.0, GiveUpOnTimeout,
+                   &m_readTimedOut);
+}
+
+void Connection::StartDeadline(Clock::time_point deadline)
+{
+    m_guard = std::make_unique<DeadlineGuard>(httpGetFd(m_http.get()), deadline);
+}
+
+void Connection::Broken(const std::string& what) const
+{
+    if (DeadlinePassed()) {
+        Fail(m_target, "no complete answer within " + Milliseconds(m_target.DeadlineLength));
+    }
+    if (m_readTimedOut) {
+        Fail(m_target, "no valid IPP response: the printer sent nothing for " + Milliseconds(m_target.ReadTimeout));
+    }
+    const int error = httpError(m_http.get());
+    Fail(m_target, "no valid IPP response: " + what + (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : ""));
+}
+
+void PostRequest(Connection& connection, ipp_t* request)
+{
+    http_t* http = connection.Http();
+    httpClearFields(http);
+    httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    httpSetLength(http, ippLength(request));
+    if (httpPost(http, connection.Target().Resource) != 0) {
+        connection.Broken("the request could not be sent");
+    }
+    ippSetState(request, IPP_STATE_IDLE);
+    ipp_state_t state = IPP_STATE_IDLE;
+    while ((state = ippWrite(http, request)) != IPP_STATE_DATA) {
+        if (state == IPP_STATE_ERROR) {
+            connection.Broken("the request could not be sent");
+        }
+    }
+    if (httpFlushWrite(http) < 0) {
+        connection.Broken("the request could not be sent");
+    }
+}
+
+Exchange ReadAnswer(Connection& connection)
+{
+    const RequestTarget& target = connection.Target();
+    http_t* const http = connection.Http();
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    do {
+        status = httpUpdate(http);
+    } while (status == HTTP_STATUS_CONTINUE);
+    if (status == HTTP_STATUS_ERROR) {
+        connection.Broken("no HTTP answer");
+    }
+    if (status == HTTP_STATUS_UPGRADE_REQUIRED && target.Encryption == HTTP_ENCRYPTION_IF_REQUESTED) {
+        return {{}, true};
+    }
+    const std::string statusText = "HTTP " + std::to_string(static_cast<int>(status)) + " " + httpStatus(status);
+    if (status >= HTTP_STATUS_MULTIPLE_CHOICES && status < HTTP_STATUS_BAD_REQUEST) {
+        const char* location = httpGetField(http, HTTP_FIELD_LOCATION);
+        Fail(target, "no valid IPP response: redirected" +
+                         (location != nullptr && *location != '\0' ? " to " + std::string(location) : "") + " (" +
+                         statusText + "); redirects are not followed");
+    }
+    if (status != HTTP_STATUS_OK) {
+        Fail(target, "no valid IPP response: " + statusText);
+    }
+
+    const std::string bound = "the answer is larger than " + std::to_string(target.MaxResponseBytes) + " bytes";
+    const off_t announced = httpGetLength2(http);
+    if (announced > 0 && static_cast<std::uint64_t>(announced) > target.MaxResponseBytes &&
+        announced != std::numeric_limits<int>::max()) {
+        Fail(target, bound + " (it announces " + std::to_string(announced) + ")");
+    }
+    // The body in pieces as large as the socket has them; one byte past the
+    // bound is enough to know the answer is too large.
+    constexpr std::size_t kPiece = 64 * 1024;
+    Exchange exchange;
+    for (;;) {
+        const std::size_t had = exchange.Octets.size();
+        const std::size_t room = target.MaxResponseBytes - had;
+        const std::size_t piece = room < kPiece ? room + 1 : kPiece;
+        exchange.Octets.resize(had + piece);
+        const ssize_t n = httpRead2(http, exchange.Octets.data() + had, piece);
+        exchange.Octets.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 || (n == 0 && (connection.DeadlinePassed() || connection.ReadTimedOut()))) {
+            connection.Broken("the answer broke off after " + std::to_string(had) + " bytes");
+        }
+        if (n == 0) {
+            break;
+        }
+        if (exchange.Octets.size() > target.MaxResponseBytes) {
+            Fail(target, bound);
+        }
+    }
+    if (announced > 0 && announced != std::numeric_limits<int>::max() &&
+        exchange.Octets.size() < static_cast<std::uint64_t>(announced)) {
+        Fail(target, "no valid IPP response: the answer ended after " + std::to_string(exchange.Octets.size()) +
+                         " of " + std::to_string(announced) + " bytes");
+    }
+    return exchange;
+}
+
+Exchange Send(const RequestTarget& target, ipp_t* request)
+{
+    Connection connection(target);
+    connection.StartDeadline(target.Deadline);
+    PostRequest(connection, request);
+    return ReadAnswer(connection);
+}
+
+}  // namespace Platform::Ipp::Detail

@@ -1,0 +1,367 @@
+#include "Platform/Ipp/PrinterJob.h"
+
+#include <optional>
+#include <vector>
+
+#include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Diagnostics/SecretMask.h"
+#include "Platform/Ipp/IppConversion.h"
+#include "Platform/Ipp/IppExchange.h"
+#include "Platform/Pdl/PdlTypes.h"
+
+namespace Platform::Ipp {
+
+using namespace Detail;
+
+namespace {
+
+constexpr const char* kLogFunction = "Ipp::PrinterJob";
+
+// Attributes that belong to the operation, not to the job.
+bool InOperationGroup(const std::string& name)
+{
+    return name == "job-password" || name == "job-password-encryption";
+}
+
+std::string StatusText(ipp_t* response)
+{
+    std::string text = ippErrorString(ippGetStatusCode(response));
+    if (ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT)) {
+        if (const char* value = ippGetString(message, 0, nullptr)) {
+            text += ": " + std::string(value);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+class TargetStream::State : public Xps::SequentialSink, public Pdl::HostOperationsAware
+{
+public:
+    State(std::string printerUri, std::string jobName, std::string userName,
+          std::shared_ptr<const IppAttributeMap> printerAttributes, std::chrono::milliseconds timeout,
+          IppAttributeMap attributes, std::string documentFormat)
+        : m_printerUri(std::move(printerUri))
+        , m_jobName(std::move(jobName))
+        , m_userName(std::move(userName))
+        , m_printerAttributes(std::move(printerAttributes))
+        , m_timeout(timeout)
+        , m_attributes(std::move(attributes))
+        , m_documentFormat(std::move(documentFormat))
+        , m_endpoint(ParsePrinterUri(m_printerUri))
+    {
+    }
+
+    ~State() override { Abandon("the job's stream was dropped before it was completed"); }
+
+    void SetHostOperations(std::uint32_t operations) override { m_hostOperations = operations; }
+
+    void Write(std::span<const std::byte> bytes) override
+    {
+        Guard([&] {
+            if (m_phase == Phase::Done) {
+                Fail("the document was already completed");
+            }
+            Start();
+            if (!bytes.empty() && cupsWriteRequestData(m_connection->Http(), reinterpret_cast<const char*>(bytes.data()),
+                                                       bytes.size()) != HTTP_STATUS_CONTINUE) {
+                Broken("the printer stopped taking the document after " + std::to_string(m_sent) + " bytes");
+            }
+            m_sent += bytes.size();
+        });
+    }
+
+    void Close() override {}
+
+    void Complete(SubmittedStatus status)
+    {
+        if (m_failure && status == SubmittedStatus::Succeeded) {
+            throw IppRequestError(m_printerUri, *m_failure);
+        }
+        if (m_phase == Phase::Done) {
+            return;
+        }
+        if (status != SubmittedStatus::Succeeded) {
+            Abandon(status == SubmittedStatus::Canceled ? "the job was canceled" : "the job failed");
+            return;
+        }
+        Guard([&] {
+            Start();
+            // The last, empty chunk ends the document.
+            if (httpWrite2(m_connection->Http(), "", 0) < 0) {
+                Broken("the end of the document could not be sent");
+            }
+            m_connection->StartDeadline(Clock::now() + IppPrintDevice::DefaultRequestDeadline);
+            const IppPtr response = ParseAnswer(ReadAnswer(*m_connection), m_printJob ? "Print-Job" : "Send-Document");
+            if (m_printJob) {
+                m_jobId = ippGetInteger(ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER), 0);
+            }
+            m_connection.reset();
+            m_phase = Phase::Done;
+            PlatformLog(kLogFunction, "job " + std::to_string(m_jobId) + " on " + m_printerUri + ": " +
+                                          std::to_string(m_sent) + " bytes of " + m_documentFormat + " sent");
+        });
+    }
+
+    int JobId() const { return m_jobId; }
+
+private:
+    enum class Phase
+    {
+        NotStarted,
+        Streaming,
+        Done
+    };
+
+    // Runs the action; its failure becomes this job's failure, which every later
+    // call repeats.
+    template <class Action>
+    void Guard(Action&& action)
+    {
+        if (m_failure) {
+            throw IppRequestError(m_printerUri, *m_failure);
+        }
+        try {
+            action();
+        } catch (const IppRequestError& error) {
+            m_failure = error.Reason();
+            m_connection.reset();
+            CancelAtPrinter();
+            m_phase = Phase::Done;
+            throw;
+        }
+    }
+
+    [[noreturn]] void Fail(const std::string& reason) const { throw IppRequestError(m_printerUri, reason); }
+
+    [[noreturn]] void Broken(const std::string& what) const
+    {
+        if (m_connection) {
+            m_connection->Broken(what);
+        }
+        Fail(what);
+    }
+
+    RequestTarget Target(Clock::time_point deadline, std::chrono::milliseconds length) const
+    {
+        return RequestTarget{m_printerUri, m_endpoint.Host.c_str(), m_endpoint.Port, m_endpoint.Resource.c_str(),
+                             m_endpoint.Encryption, m_timeout, deadline, length,
+                             IppPrintDevice::DefaultMaxResponseBytes};
+    }
+
+    IppPtr ParseAnswer(const Exchange& exchange, const char* operation) const
+    {
+        if (exchange.UpgradeRequired) {
+            Fail(std::string(operation) + " answered that the printer wants TLS first");
+        }
+        IppPtr response = ParseIpp(exchange.Octets);
+        if (!response) {
+            Fail(std::string(operation) + ": no valid IPP response: the answer is not a whole IPP message");
+        }
+        const ipp_status_t status = ippGetStatusCode(response.get());
+        if (status > IPP_STATUS_OK_CONFLICTING) {
+            Fail(std::string(operation) + " answered " + StatusText(response.get()));
+        }
+        if (status == IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED || status == IPP_STATUS_OK_CONFLICTING) {
+            std::string names;
+            for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr; a = ippNextAttribute(response.get())) {
+                if (ippGetGroupTag(a) == IPP_TAG_UNSUPPORTED_GROUP && ippGetName(a) != nullptr) {
+                    names += (names.empty() ? "" : ", ") + std::string(ippGetName(a));
+                }
+            }
+            PlatformLog(kLogFunction, std::string(operation) + " on " + m_printerUri + ": " + ippErrorString(status) +
+                                          (names.empty() ? "" : " (" + names + ")"));
+        }
+        return response;
+    }
+
+    // A request with the operation attributes every job operation carries.
+    IppPtr NewRequest(ipp_op_t operation) const
+    {
+        IppPtr request(ippNewRequest(operation));
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, m_printerUri.c_str());
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     m_userName.c_str());
+        return request;
+    }
+
+    // Create-Job or Print-Job: the job's name and its attributes, the
+    // passwords in the operation group.
+    IppPtr JobRequest(ipp_op_t operation) const
+    {
+        IppPtr request = NewRequest(operation);
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, m_jobName.c_str());
+        for (const auto& [name, value] : m_attributes) {
+            if (InOperationGroup(name)) {
+                AddToIppMessage(request.get(), IPP_TAG_OPERATION, name, value);
+            }
+        }
+        if (operation == IPP_OP_PRINT_JOB) {
+            ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                         m_documentFormat.c_str());
+        }
+        std::string names;
+        for (const auto& [name, value] : m_attributes) {
+            if (InOperationGroup(name)) {
+                continue;
+            }
+            // The converter made the copies: the printer must not make them again.
+            if (name == "copies" && (m_hostOperations & Pdl::Copies) != 0 &&
+                value.Kind() == IppAttributeValueKind::Integer && value.Count() == 1 &&
+                value.GetIntegerArray().front() > 1) {
+                PlatformLog(kLogFunction, "copies " + std::to_string(value.GetIntegerArray().front()) +
+                                              " sent as 1: the converter made the copies");
+                AddToIppMessage(request.get(), IPP_TAG_JOB, name, IppAttributeValue::CreateInteger(1));
+            } else {
+                AddToIppMessage(request.get(), IPP_TAG_JOB, name, value);
+            }
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        // Names only: values may be personal, and passwords are secrets.
+        std::string secrets;
+        for (const auto& [name, value] : m_attributes) {
+            if (InOperationGroup(name)) {
+                const std::string text = IppAttributeValue::IsStringKind(value.Kind()) && value.Count() > 0
+                                             ? value.GetStringArray().front()
+                                             : std::string(value.Count() > 0 ? "set" : "");
+                secrets += ", " + name + " " + LoggedValue(name, text);
+            }
+        }
+        PlatformLog(kLogFunction, std::string(ippOpString(operation)) + " on " + m_printerUri + " for \"" + m_jobName +
+                                      "\": " + names + secrets);
+        return request;
+    }
+
+    // Opens the job at the printer and starts the document: Create-Job then a
+    // chunked Send-Document, or a chunked Print-Job.
+    void Start()
+    {
+        if (m_phase != Phase::NotStarted) {
+            return;
+        }
+        m_phase = Phase::Streaming;
+        if (!m_printerAttributes) {
+            m_printerAttributes = IppPrintDevice(m_printerUri, {}, m_timeout).GetPrinterAttributes({"operations-supported"});
+        }
+        const auto& printer = m_printerAttributes;
+        bool createJob = false;
+        if (const auto* operations = printer->find("operations-supported");
+            operations != nullptr && operations->Kind() == IppAttributeValueKind::Enum) {
+            for (std::int32_t operation : operations->GetEnumArray()) {
+                createJob = createJob || operation == IPP_OP_CREATE_JOB;
+            }
+        }
+        IppPtr request;
+        if (createJob) {
+            const auto deadline = Clock::now() + IppPrintDevice::DefaultRequestDeadline;
+            const RequestTarget target = Target(deadline, IppPrintDevice::DefaultRequestDeadline);
+            const IppPtr response = ParseAnswer(Send(target, JobRequest(IPP_OP_CREATE_JOB).get()), "Create-Job");
+            m_jobId = ippGetInteger(ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER), 0);
+            if (m_jobId <= 0) {
+                Fail("Create-Job answered without a job id");
+            }
+            request = NewRequest(IPP_OP_SEND_DOCUMENT);
+            ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_jobId);
+            ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                         m_documentFormat.c_str());
+            ippAddBoolean(request.get(), IPP_TAG_OPERATION, "last-document", 1);
+        } else {
+            m_printJob = true;
+            request = JobRequest(IPP_OP_PRINT_JOB);
+        }
+        // The document may take long: the deadline covers only the answer.
+        m_target = std::make_unique<RequestTarget>(Target(Clock::time_point::max(), IppPrintDevice::DefaultRequestDeadline));
+        m_connection = std::make_unique<Connection>(*m_target);
+        const http_status_t status =
+            cupsSendRequest(m_connection->Http(), request.get(), m_endpoint.Resource.c_str(), CUPS_LENGTH_VARIABLE);
+        if (status != HTTP_STATUS_CONTINUE) {
+            // The printer answered before it took the document, or not at all.
+            Broken(std::string(m_printJob ? "Print-Job" : "Send-Document") + " could not be started (" +
+                   (status == HTTP_STATUS_ERROR ? LastCupsError("no answer")
+                                                : "HTTP " + std::to_string(static_cast<int>(status)) + " " +
+                                                      httpStatus(status)) +
+                   ")");
+        }
+    }
+
+    // Cancel-Job for a job the printer has, sent while its document is still
+    // open, so that the printer knows of the cancel before the document breaks
+    // off; a Print-Job still being sent ends with its connection.
+    void CancelAtPrinter() noexcept
+    {
+        if (m_jobId <= 0 || m_phase == Phase::Done) {
+            m_connection.reset();
+            return;
+        }
+        try {
+            const auto deadline = Clock::now() + IppPrintDevice::DefaultRequestDeadline;
+            const RequestTarget target = Target(deadline, IppPrintDevice::DefaultRequestDeadline);
+            IppPtr request = NewRequest(IPP_OP_CANCEL_JOB);
+            ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_jobId);
+            ParseAnswer(Send(target, request.get()), "Cancel-Job");
+            PlatformLog(kLogFunction, "job " + std::to_string(m_jobId) + " on " + m_printerUri + " canceled");
+        } catch (const std::exception& error) {
+            PlatformLog(kLogFunction, "job " + std::to_string(m_jobId) + " on " + m_printerUri +
+                                          " could not be canceled: " + error.what());
+        }
+        m_connection.reset();
+    }
+
+public:
+    void Abandon(const std::string& why) noexcept
+    {
+        if (m_phase == Phase::Streaming) {
+            PlatformLog(kLogFunction, "job on " + m_printerUri + ": " + why);
+            CancelAtPrinter();
+        }
+        m_phase = Phase::Done;
+    }
+
+private:
+    std::string m_printerUri;
+    std::string m_jobName;
+    std::string m_userName;
+    std::shared_ptr<const IppAttributeMap> m_printerAttributes;
+    std::chrono::milliseconds m_timeout;
+    IppAttributeMap m_attributes;
+    std::string m_documentFormat;
+    Endpoint m_endpoint;
+    std::uint32_t m_hostOperations = 0;
+    Phase m_phase = Phase::NotStarted;
+    bool m_printJob = false;
+    int m_jobId = 0;
+    std::uint64_t m_sent = 0;
+    std::optional<std::string> m_failure;
+    std::unique_ptr<RequestTarget> m_target;
+    std::unique_ptr<Connection> m_connection;  // after m_target, which it refers to
+};
+
+TargetStream::TargetStream(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+TargetStream::~TargetStream() { m_state->Abandon("the job was dropped before it was completed"); }
+
+std::shared_ptr<Xps::SequentialSink> TargetStream::GetOutputStream() { return m_state; }
+
+void TargetStream::CompleteStreamSubmission(SubmittedStatus status) { m_state->Complete(status); }
+
+int TargetStream::JobId() const { return m_state->JobId(); }
+
+PrinterJob::PrinterJob(std::string printerUri, std::string jobName, std::string userName,
+                       std::shared_ptr<const IppAttributeMap> printerAttributes, std::chrono::milliseconds timeout)
+    : m_printerUri(std::move(printerUri))
+    , m_jobName(std::move(jobName))
+    , m_userName(std::move(userName))
+    , m_printerAttributes(std::move(printerAttributes))
+    , m_timeout(timeout)
+{
+}
+
+std::unique_ptr<TargetStream> PrinterJob::CreateJobOnPrinterWithAttributes(const IppAttributeMap& attributes,
+                                                                           std::string documentFormat)
+{
+    return std::make_unique<TargetStream>(std::make_shared<TargetStream::State>(
+        m_printerUri, m_jobName, m_userName, m_printerAttributes, m_timeout, attributes, std::move(documentFormat)));
+}
+
+}  // namespace Platform::Ipp

@@ -1,0 +1,52 @@
+#pragma once
+
+// The PDL converter: the edited XPS job converted to PDF, PWG raster or PCLm,
+// with the host-based operations (page rotation, page ordering, copies, blank
+// pages) applied as a page plan (PagePlan.h).
+//
+//   Pdl::Converter converter(Pdl::ConversionType::XpsToPwgr,
+//                            std::make_shared<Pdl::PrinterOutputCaps>(Pdl::ReadOutputCaps(attributes, pdc)));
+//   converter.ConvertPdl(ticket, input, output, Pdl::PageOrdering | Pdl::Copies | Pdl::BlankPageInsertion);
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "Platform/Pdl/PdlTypes.h"
+#include "Platform/Xps/XpsIo.h"
+
+namespace Platform::Printing {
+class WorkflowPrintTicket;
+}
+
+namespace Platform::Pdl {
+
+class Converter
+{
+public:
+    // The most the converter spools of its input (the whole job).
+    static constexpr std::uint64_t kMaxInputBytes = 2ull << 30;
+
+    Converter(ConversionType type, std::shared_ptr<const PrinterOutputCaps> caps);
+
+    // Reads the whole input (an XPS or OpenXPS package), then writes the
+    // output page by page; returns when all of it is written. Without
+    // operations (the three-argument call) no host operation is done. Before
+    // the first write, an output that is HostOperationsAware learns the
+    // operations done. Throws XpsError: the package reader's code for input
+    // that is not a package (nothing is then written), E_OUTOFMEMORY for input
+    // above kMaxInputBytes, E_FAIL for a failure of libgxps, cairo or libcups;
+    // the output's own error when it refuses a write.
+    void ConvertPdl(Printing::WorkflowPrintTicket& ticket, Xps::InputStream& xps, Xps::SequentialSink& out,
+                    std::optional<std::uint32_t> hostOperations = std::nullopt);
+    void ConvertPdl(const JobSettings& settings, Xps::InputStream& xps, Xps::SequentialSink& out,
+                    std::optional<std::uint32_t> hostOperations = std::nullopt);
+
+    ConversionType Type() const { return m_type; }
+
+private:
+    ConversionType m_type;
+    std::shared_ptr<const PrinterOutputCaps> m_caps;
+};
+
+}  // namespace Platform::Pdl

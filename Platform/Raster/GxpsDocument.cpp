@@ -1,0 +1,162 @@
+#include "Platform/Raster/GxpsDocument.h"
+
+#include <cairo.h>
+#include <gio/gio.h>
+#include <libgxps/gxps.h>
+
+#include <string>
+#include <utility>
+
+#include "Platform/Raster/GxpsPreparation.h"
+#include "Platform/Raster/MemFile.h"
+#include "Platform/Xps/XpsError.h"
+
+namespace Platform::Raster {
+
+namespace {
+
+using Xps::Codes::E_BOUNDS_;
+using Xps::Codes::E_FAIL_;
+
+struct ObjectUnref
+{
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, ObjectUnref>;
+
+// The message of a GError, which is then freed.
+std::string TakeMessage(GError*& error, const char* fallback)
+{
+    std::string message = error != nullptr && error->message != nullptr ? error->message : fallback;
+    g_clear_error(&error);
+    return message;
+}
+
+}  // namespace
+
+GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package)
+{
+    GxpsDocument result;
+    result.m_file = PrepareForGxps(std::move(package));
+    const std::string what = "package " + result.m_file->Name();
+    GObjectPtr<GFile> file(g_file_new_for_path(result.m_file->Path().c_str()));
+    GError* error = nullptr;
+    result.m_xps = gxps_file_new(file.get(), &error);
+    if (result.m_xps == nullptr) {
+        Xps::Fail(E_FAIL_, what + ": libgxps cannot open it (" + TakeMessage(error, "no reason given") + ")");
+    }
+    const guint documents = gxps_file_get_n_documents(result.m_xps);
+    for (guint d = 0; d < documents; ++d) {
+        GXPSDocument* document = gxps_file_get_document(result.m_xps, d, &error);
+        if (document == nullptr) {
+            Xps::Fail(E_FAIL_, what + ": libgxps cannot open document " + std::to_string(d + 1) + " (" +
+                                   TakeMessage(error, "no reason given") + ")");
+        }
+        result.m_documents.push_back(document);
+        const guint pages = gxps_document_get_n_pages(document);
+        for (guint p = 0; p < pages; ++p) {
+            result.m_pages.push_back({result.m_documents.size() - 1, p, std::nullopt});
+        }
+    }
+    return result;
+}
+
+GxpsDocument::~GxpsDocument()
+{
+    if (m_kept != nullptr) {
+        g_object_unref(m_kept);
+    }
+    for (GXPSDocument* document : m_documents) {
+        g_object_unref(document);
+    }
+    if (m_xps != nullptr) {
+        g_object_unref(m_xps);
+    }
+}
+
+GxpsDocument::GxpsDocument(GxpsDocument&& other) noexcept
+    : m_file(std::move(other.m_file))
+    , m_xps(std::exchange(other.m_xps, nullptr))
+    , m_documents(std::move(other.m_documents))
+    , m_pages(std::move(other.m_pages))
+    , m_keptIndex(other.m_keptIndex)
+    , m_kept(std::exchange(other.m_kept, nullptr))
+{
+    other.m_documents.clear();
+}
+
+GxpsDocument& GxpsDocument::operator=(GxpsDocument&& other) noexcept
+{
+    if (this != &other) {
+        GxpsDocument old(std::move(*this));
+        m_file = std::move(other.m_file);
+        m_xps = std::exchange(other.m_xps, nullptr);
+        m_documents = std::move(other.m_documents);
+        other.m_documents.clear();
+        m_pages = std::move(other.m_pages);
+        m_keptIndex = other.m_keptIndex;
+        m_kept = std::exchange(other.m_kept, nullptr);
+    }
+    return *this;
+}
+
+const GxpsDocument::PageEntry& GxpsDocument::Entry(std::size_t index) const
+{
+    if (index >= m_pages.size()) {
+        Xps::Fail(E_BOUNDS_, "package " + m_file->Name() + ": no page " + std::to_string(index + 1) + " (it has " +
+                                 std::to_string(m_pages.size()) + ")");
+    }
+    return m_pages[index];
+}
+
+GXPSPage* GxpsDocument::LoadPage(std::size_t index) const
+{
+    const PageEntry& entry = Entry(index);
+    if (m_kept != nullptr && m_keptIndex == index) {
+        return m_kept;
+    }
+    GError* error = nullptr;
+    GXPSPage* page = gxps_document_get_page(m_documents[entry.document], entry.page, &error);
+    if (page == nullptr) {
+        Xps::Fail(E_FAIL_, "package " + m_file->Name() + ", page " + std::to_string(index + 1) +
+                               ": libgxps cannot read it (" + TakeMessage(error, "no reason given") + ")");
+    }
+    if (m_kept != nullptr) {
+        g_object_unref(m_kept);
+    }
+    m_kept = page;
+    m_keptIndex = index;
+    return page;
+}
+
+Xps::Size GxpsDocument::PageSize(std::size_t index) const
+{
+    const PageEntry& entry = Entry(index);
+    if (!entry.size) {
+        gdouble width = 0;
+        gdouble height = 0;
+        // Sizes missing from the document part come from the page itself.
+        if (!gxps_document_get_page_size(m_documents[entry.document], entry.page, &width, &height) || !(width > 0) ||
+            !(height > 0)) {
+            gxps_page_get_size(LoadPage(index), &width, &height);
+        }
+        entry.size = Xps::Size{static_cast<float>(width), static_cast<float>(height)};
+    }
+    return *entry.size;
+}
+
+void GxpsDocument::RenderPage(std::size_t index, cairo_t* cr) const
+{
+    GXPSPage* page = LoadPage(index);
+    const std::string what = "package " + m_file->Name() + ", page " + std::to_string(index + 1);
+    GError* error = nullptr;
+    if (!gxps_page_render(page, cr, &error)) {
+        Xps::Fail(E_FAIL_, what + ": libgxps cannot render it (" + TakeMessage(error, "no reason given") + ")");
+    }
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        Xps::Fail(E_FAIL_, what + ": cairo failed (" + cairo_status_to_string(cairo_status(cr)) + ")");
+    }
+}
+
+}  // namespace Platform::Raster

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Platform/Xps/XpsTypes.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _GXPSFile GXPSFile;
+typedef struct _GXPSDocument GXPSDocument;
+typedef struct _GXPSPage GXPSPage;
+
+namespace Platform::Raster {
+
+class MemFile;
+
+// A whole XPS package opened once by libgxps, its pages numbered across all
+// of its documents. The rasteriser renders through it, and so do the PDL
+// converters, so every output gets the same markup corrections
+// (GxpsPreparation.h). Used by one thread at a time; independent documents
+// may render on different threads at once.
+class GxpsDocument
+{
+public:
+    // Opens the package (whole parts or interleaved pieces). Throws XpsError:
+    // the package reader's code when the file is not a package it can read,
+    // E_FAIL with libgxps's message when libgxps cannot open it.
+    static GxpsDocument Open(std::shared_ptr<MemFile> package);
+    ~GxpsDocument();
+    GxpsDocument(GxpsDocument&&) noexcept;
+    GxpsDocument& operator=(GxpsDocument&&) noexcept;
+    GxpsDocument(const GxpsDocument&) = delete;
+    GxpsDocument& operator=(const GxpsDocument&) = delete;
+
+    std::size_t PageCount() const { return m_pages.size(); }
+    // The page's size in XPS units (1/96 inch): from the document part when it
+    // gives one, else from the page itself. The last page read is kept, so a
+    // page whose size is asked just before it is drawn (or drawn in bands) is
+    // read once. Throws XpsError(E_BOUNDS) for an index past the
+    // end, E_FAIL when libgxps cannot read the page.
+    Xps::Size PageSize(std::size_t index) const;
+    // Draws the page into the context with the context's transform and clip
+    // (one XPS unit = one user-space unit). Throws XpsError(E_FAIL) with
+    // libgxps's or cairo's message.
+    void RenderPage(std::size_t index, cairo_t* cr) const;
+
+private:
+    struct PageEntry
+    {
+        std::size_t document = 0;
+        unsigned page = 0;
+        mutable std::optional<Xps::Size> size;
+    };
+    GxpsDocument() = default;
+    const PageEntry& Entry(std::size_t index) const;
+    // The page read by libgxps: the kept one, or read now (and kept).
+    GXPSPage* LoadPage(std::size_t index) const;
+
+    std::shared_ptr<MemFile> m_file;  // kept open while libgxps re-opens it by path
+    GXPSFile* m_xps = nullptr;
+    std::vector<GXPSDocument*> m_documents;
+    std::vector<PageEntry> m_pages;
+    mutable std::size_t m_keptIndex = 0;
+    mutable GXPSPage* m_kept = nullptr;  // the last page read, owned
+};
+
+}  // namespace Platform::Raster

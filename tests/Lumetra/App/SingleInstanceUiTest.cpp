@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Lumetra/App/Shell/AppInstance.h"
+#include "Lumetra/Support/UiTestSupport.h"
+#include "Platform/Storage/AppData.h"
+#include "common/TestEnvironment.h"
+
+namespace Lumetra::App {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SingleInstanceUiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const fs::path local = Platform::Storage::AppData::LocalFolder();
+        fs::create_directories(local);
+        Lumetra::Testing::WriteFile(local / "LogSetting.txt", "UserInterface=1\n");
+        fs::remove_all(local / "Logs");
+    }
+    void TearDown() override
+    {
+        for (auto& process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(2000);
+            }
+        }
+    }
+
+    QProcess& Start(const QStringList& arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(LUMETRA_EXECUTABLE, arguments);
+        EXPECT_TRUE(process->waitForStarted(2000));
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+
+    static std::string Log()
+    {
+        return Lumetra::Testing::ReadFile(Platform::Storage::AppData::LocalFolder() / "Logs" / "UILog.txt");
+    }
+
+    static bool WaitForLog(const std::string& text, int timeoutMs = 5000)
+    {
+        return Lumetra::Testing::WaitFor([&] { return Log().find(text) != std::string::npos; }, timeoutMs);
+    }
+
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(SingleInstanceUiTest, ASecondLaunchHandsItsActivationToTheFirstAndEnds)
+{
+    QProcess& first = Start({"launch", "Q"});
+    ASSERT_TRUE(WaitForLog("ShellHost.FirstFrame")) << Log();
+
+    // The socket is the user's alone.
+    struct stat info{};
+    ASSERT_EQ(::stat(AppInstance::SocketPath("OpenPrinterApp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u);
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess& second = Start({"launch", "Q2"});
+    ASSERT_TRUE(second.waitForFinished(2000));
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(WaitForLog("App.RedirectedActivation, log Reason = kind:0 arguments:Q2")) << Log();
+
+    QProcess& third = Start({"info", "X"});
+    ASSERT_TRUE(third.waitForFinished(2000));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_TRUE(WaitForLog("kind:-1 arguments:X")) << Log();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // A settings window never joins the instance: it runs in a process of its own.
+    QProcess& settings = Start({"settings", "--printer", "ipp://127.0.0.1:9/ipp/print/Office"});
+    EXPECT_FALSE(settings.waitForFinished(700));
+}
+
+TEST_F(SingleInstanceUiTest, AnInstanceThatDiedLeavesNoObstacle)
+{
+    QProcess& first = Start({"launch"});
+    ASSERT_TRUE(WaitForLog("ShellHost.FirstFrame"));
+    first.kill();
+    first.waitForFinished(2000);
+    fs::remove_all(Platform::Storage::AppData::LocalFolder() / "Logs");
+
+    // The stale socket is replaced: the next launch becomes the instance and stays.
+    QProcess& next = Start({"launch", "again"});
+    ASSERT_TRUE(WaitForLog("ShellHost.FirstFrame")) << Log();
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceUiTest, AMalformedCommandLineEndsWithTheUsage)
+{
+    QProcess process;
+    process.start(LUMETRA_EXECUTABLE, {"settings"});
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_NE(process.readAllStandardError().toStdString().find("usage: lumetra"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Lumetra::App

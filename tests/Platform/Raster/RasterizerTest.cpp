@@ -1,0 +1,209 @@
+// The rasteriser: pages of the object model and of packages rendered with
+// libgxps into premultiplied BGRA bitmaps of the size asked for, with the
+// dashes of stroked paths at the length XPS gives them.
+#include <gtest/gtest.h>
+
+#include "Platform/Raster/GxpsDocument.h"
+#include "Platform/Raster/GxpsPreparation.h"
+#include "Platform/Raster/RasterTestSupport.h"
+#include "Platform/Xps/XpsError.h"
+#include "Platform/Xps/XpsPackageWriter.h"
+#include "common/TestEnvironment.h"
+
+namespace {
+
+using namespace Lumetra::Testing::Raster;
+using Lumetra::Testing::Xps::MinimalPackage;
+namespace Raster = Platform::Raster;
+
+Raster::Bitmap RenderFirstPage(const std::string& package, float dpi = 96.0f)
+{
+    const auto document = Raster::GxpsDocument::Open(MemFileOf(package));
+    const auto size = document.PageSize(0);
+    return Raster::Render(document, 0,
+                          {dpi, static_cast<std::uint32_t>(size.width * dpi / 96.0f),
+                           static_cast<std::uint32_t>(size.height * dpi / 96.0f)});
+}
+
+// XPS gives dash lengths, gaps and the dash offset in multiples of the stroke
+// thickness: a dash "2" of a line 3 units thick is 6 units long.
+TEST(Rasterizer, DashesAreMultiplesOfTheStrokeThickness)
+{
+    struct Case
+    {
+        double thickness;
+        std::string dashes;
+        std::string offset;
+        std::vector<int> expectedRuns;  // the first runs, in pixels at 96 dpi
+    };
+    const Case cases[] = {
+        {3, "2 2", "", {6, 6, 6}},
+        {5, "2 1", "", {10, 10, 10}},
+        {4, "3 1", "1", {8, 12, 12}},  // starts one thickness into the first dash
+        {1, "4 4", "", {4, 4, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("thickness " + std::to_string(c.thickness) + ", dashes \"" + c.dashes + "\"");
+        std::string path = "<Path Data=\"M 20,50.5 L 190,50.5\" Stroke=\"#FF000000\" StrokeThickness=\"" +
+                           std::to_string(c.thickness) + "\" StrokeDashArray=\"" + c.dashes + "\"" +
+                           (c.offset.empty() ? "" : " StrokeDashOffset=\"" + c.offset + "\"") + "/>";
+        const auto bitmap = RenderFirstPage(MinimalPackage(path).Build());
+        auto runs = InkRuns(bitmap, 50, 20, 190);
+        ASSERT_GE(runs.size(), c.expectedRuns.size());
+        runs.resize(c.expectedRuns.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_NEAR(runs[i], c.expectedRuns[i], 1) << "run " << i + 1;
+        }
+    }
+}
+
+// The page of the object model goes through the same correction: its dashes
+// are multiples of the thickness too.
+TEST(Rasterizer, ObjectModelPageKeepsDashLengths)
+{
+    using namespace Platform::Xps;
+    Factory factory;
+    auto page = factory.CreatePage(Size{200, 100}, "en-US", PartUri::Parse("/Documents/1/Pages/1.fpage"));
+    auto path = factory.CreatePath();
+    auto geometry = factory.CreateGeometry();
+    auto figure = factory.CreateGeometryFigure(Point{20, 50});
+    figure->SetSegments({SegmentType::Line}, {190, 50}, {true});
+    geometry->GetFigures().Append(figure);
+    path->SetGeometryLocal(geometry);
+    path->SetStrokeBrushLocal(factory.CreateSolidColorBrush(Color::FromArgb(0xFF000000u)));
+    path->SetStrokeThickness(4);
+    path->GetStrokeDashes().Append(Dash{2, 2});
+    page->GetVisuals().Append(path);
+
+    const auto bitmap = Raster::Render(*page, {96.0f, 200, 100});
+    auto runs = InkRuns(bitmap, 50, 20, 190);
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_NEAR(runs[0], 8, 1);
+    EXPECT_NEAR(runs[1], 8, 1);
+}
+
+TEST(Rasterizer, ScalesOnlyDashedPathsThatAreNotOneUnitThick)
+{
+    EXPECT_FALSE(Raster::ScaleStrokeDashes("<Path StrokeThickness=\"3\"/>"));
+    EXPECT_FALSE(Raster::ScaleStrokeDashes("<Path StrokeDashArray=\"1 2\"/>"));
+    EXPECT_FALSE(Raster::ScaleStrokeDashes("<Path StrokeDashArray=\"a b\" StrokeThickness=\"2\"/>"));
+    EXPECT_FALSE(Raster::ScaleStrokeDashes("StrokeDashArray but not XML <"));
+    // A path 0 thick (in dash-styles-600x800.xps) keeps its dashes: scaled to
+    // 0 they would make cairo refuse the page.
+    EXPECT_FALSE(Raster::ScaleStrokeDashes("<Path StrokeDashArray=\"1 2\" StrokeThickness=\"0.0\"/>"));
+    const auto scaled = Raster::ScaleStrokeDashes(
+        "<Canvas xmlns=\"http://schemas.microsoft.com/xps/2005/06\"><Path StrokeThickness=\"2.5\" "
+        "StrokeDashArray=\"1 0.5\" StrokeDashOffset=\"2\"/></Canvas>");
+    ASSERT_TRUE(scaled);
+    EXPECT_NE(scaled->find("StrokeDashArray=\"2.5 1.25\""), std::string::npos) << *scaled;
+    EXPECT_NE(scaled->find("StrokeDashOffset=\"5\""), std::string::npos) << *scaled;
+}
+
+// The bitmap has exactly the size asked for, BGRA premultiplied over
+// transparent pixels; aliased rendering leaves no grey.
+TEST(Rasterizer, BitmapHasTheRequestedSizeAndModes)
+{
+    const std::string package =
+        MinimalPackage("<Path Data=\"M 10,10 L 150,80 L 30,90 Z\" Fill=\"#800000FF\"/>").Build();
+    const auto document = Raster::GxpsDocument::Open(MemFileOf(package));
+    for (auto mode : {Raster::RenderingMode::Aliased, Raster::RenderingMode::Antialiased}) {
+        const auto bitmap = Raster::Render(document, 0, {150.0f, 312, 156, mode, mode});
+        ASSERT_EQ(bitmap.width, 312u);
+        ASSERT_EQ(bitmap.height, 156u);
+        ASSERT_GE(bitmap.stride, 312u * 4);
+        EXPECT_EQ(bitmap.dpi, 150.0f);
+        EXPECT_EQ(Alpha(bitmap, 0, 0), 0);
+        // Inside the triangle: blue at half alpha, premultiplied.
+        const std::uint8_t* pixel = &bitmap.pixels[std::size_t{60} * bitmap.stride + 100 * 4];
+        EXPECT_NEAR(pixel[0], 128, 1);
+        EXPECT_EQ(pixel[1], 0);
+        EXPECT_EQ(pixel[2], 0);
+        EXPECT_NEAR(pixel[3], 128, 1);
+        std::size_t partial = 0;
+        for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+            for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+                const auto a = Alpha(bitmap, x, y);
+                partial += (a != 0 && (a < 127 || a > 129)) ? 1 : 0;
+            }
+        }
+        if (mode == Raster::RenderingMode::Aliased) {
+            EXPECT_EQ(partial, 0u);
+        } else {
+            EXPECT_GT(partial, 0u);
+        }
+    }
+}
+
+TEST(Rasterizer, RefusesSizesAndPackagesItCannotRender)
+{
+    const auto document = Raster::GxpsDocument::Open(MemFileOf(MinimalPackage("").Build()));
+    auto codeOf = [](auto&& action) -> std::string {
+        try {
+            action();
+        } catch (const Platform::Xps::XpsError& error) {
+            return Platform::Xps::HResultText(error.Code()) + " " + error.what();
+        }
+        return "no error";
+    };
+    // Just past the bound: refused before anything is allocated.
+    EXPECT_NE(codeOf([&] { Raster::Render(document, 0, {96.0f, 1u << 14, (1u << 14) + 1}); }).find("0x80004005"), std::string::npos);
+    EXPECT_NE(codeOf([&] { Raster::Render(document, 0, {96.0f, 0, 10}); }).find("0x80004005"), std::string::npos);
+    EXPECT_NE(codeOf([&] { Raster::Render(document, 1, {96.0f, 10, 10}); }).find("no page 2"), std::string::npos);
+    EXPECT_NE(codeOf([&] { Raster::GxpsDocument::Open(MemFileOf(std::string("not a package"))); }).find("0x8051100F"),
+              std::string::npos);
+}
+
+// Spooling keeps at most the bound: a stream one byte longer fails with
+// E_OUTOFMEMORY.
+TEST(Rasterizer, SpoolingStopsAtTheBound)
+{
+    struct Repeated : Platform::Xps::InputStream
+    {
+        std::size_t left;
+        explicit Repeated(std::size_t n) : left(n) {}
+        std::size_t Read(std::span<std::byte> out) override
+        {
+            const std::size_t n = std::min(out.size(), left);
+            std::fill_n(out.begin(), n, std::byte{'x'});
+            left -= n;
+            return n;
+        }
+    };
+    Repeated fits(300000);
+    EXPECT_EQ(Raster::MemFile::Spool(fits, 300000, "fits")->Size(), 300000u);
+    Repeated over(300001);
+    try {
+        Raster::MemFile::Spool(over, 300000, "too long");
+        ADD_FAILURE() << "no error";
+    } catch (const Platform::Xps::XpsError& error) {
+        EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_OUTOFMEMORY_);
+        EXPECT_NE(std::string(error.what()).find("too long"), std::string::npos) << error.what();
+    }
+}
+
+// Every page of the real documents opens with its size and renders ink.
+TEST(Rasterizer, RealDocumentsRender)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::SharedDir() / "xps")) {
+        if (entry.path().extension() != ".xps" && entry.path().extension() != ".oxps") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto document = Raster::GxpsDocument::Open(MemFileOf(entry.path()));
+        ASSERT_GT(document.PageCount(), 0u);
+        const auto size = document.PageSize(0);
+        const auto bitmap = Raster::Render(document, 0,
+                                           {48.0f, static_cast<std::uint32_t>(size.width / 2),
+                                            static_cast<std::uint32_t>(size.height / 2)});
+        std::size_t inked = 0;
+        for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+            for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+                inked += Alpha(bitmap, x, y) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 0u);
+    }
+}
+
+}  // namespace

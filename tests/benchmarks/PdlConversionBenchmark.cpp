@@ -1,0 +1,202 @@
+// Converting a job to PDF costs about what xpstopdf (libgxps-utils) costs on the
+// same file, and memory stays bounded as pages grow: a 1,000-page job peaks at
+// about the resident size of a 100-page one.
+//
+// The jobs are one document made of the pages of a real file
+// (four-documents-two-page-sizes.xps, 13 pages with 4 embedded fonts) again
+// and again, written with the package writer. BM_ConvertToPdf runs the
+// converter (spooling, libgxps, cairo's PDF surface, the output written to a
+// file); BM_XpsToPdfTool runs xpstopdf on the same package. The counter
+// peak_rss_kb of BM_ConvertToPdf is the peak resident size (VmHWM) that this
+// program, started again to do one conversion, reports of itself: the rusage
+// of a spawned child also counts the memory of the parent it was spawned from.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Platform/Pdl/Converter.h"
+#include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsPackageWriter.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace Platform::Xps;
+
+std::filesystem::path Folder()
+{
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("pdl-benchmark-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// One document of `pages` pages, taken in turn from the real file.
+std::filesystem::path RealJob(int pages)
+{
+    static std::map<int, std::filesystem::path> made;
+    if (auto found = made.find(pages); found != made.end()) {
+        return found->second;
+    }
+    const auto path = Folder() / ("job-" + std::to_string(pages) + ".xps");
+    Factory factory;
+    auto package = factory.CreatePackageFromFile(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
+                                                 "four-documents-two-page-sizes.xps");
+    std::vector<std::shared_ptr<PageReference>> sources;
+    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
+        for (const auto& reference : document->GetPageReferences()) {
+            sources.push_back(reference);
+        }
+    }
+    auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(path), WriterOptions{});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    for (int n = 0; n < pages; ++n) {
+        auto page = sources[static_cast<std::size_t>(n) % sources.size()]->GetPage()->Clone();
+        page->SetPartName(PartUri::Parse("/Documents/1/Pages/" + std::to_string(n + 1) + ".fpage"));
+        writer->AddPage(*page);
+    }
+    writer->Close();
+    made[pages] = path;
+    return path;
+}
+
+class FileInput : public InputStream
+{
+public:
+    explicit FileInput(const std::filesystem::path& path) : m_file(std::fopen(path.c_str(), "rb")) {}
+    ~FileInput() override
+    {
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+        }
+    }
+    std::size_t Read(std::span<std::byte> out) override
+    {
+        return m_file != nullptr ? std::fread(out.data(), 1, out.size(), m_file) : 0;
+    }
+
+private:
+    std::FILE* m_file;
+};
+
+void ConvertOnce(const std::filesystem::path& input, const std::filesystem::path& output)
+{
+    Platform::Pdl::Converter converter(Platform::Pdl::ConversionType::XpsToPdf, nullptr);
+    FileInput in(input);
+    FileSink out(output);
+    Platform::Pdl::JobSettings settings;
+    converter.ConvertPdl(settings, in, out, Platform::Pdl::PageOrdering);
+}
+
+// Runs the program with the arguments; what it writes to standard output, or
+// nothing when it fails.
+std::optional<std::string> Run(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    std::string output;
+    char buffer[256];
+    ssize_t n = 0;
+    while (spawned == 0 && (n = ::read(fds[0], buffer, sizeof(buffer))) > 0) {
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return output;
+}
+
+// VmHWM of this process, in KiB.
+long PeakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+void BM_ConvertToPdf(benchmark::State& state)
+{
+    const auto input = RealJob(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ConvertOnce(input, Folder() / "ours.pdf");
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const auto peak = Run({self, "--convert-once", input.string()});
+    state.counters["peak_rss_kb"] = peak ? std::stod(*peak) : -1.0;
+    state.counters["pdf_kb"] = static_cast<double>(std::filesystem::file_size(Folder() / "ours.pdf") / 1024);
+}
+
+void BM_XpsToPdfTool(benchmark::State& state)
+{
+    const auto input = RealJob(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (!Run({"xpstopdf", input.string(), (Folder() / "tool.pdf").string()})) {
+            state.SkipWithError("xpstopdf failed");
+            return;
+        }
+    }
+    state.counters["pdf_kb"] = static_cast<double>(std::filesystem::file_size(Folder() / "tool.pdf") / 1024);
+}
+
+BENCHMARK(BM_ConvertToPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_XpsToPdfTool)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--convert-once") == 0) {
+        try {
+            ConvertOnce(argv[2], Folder() / "once.pdf");
+            std::printf("%ld\n", PeakResidentKb());
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder(), ignored);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+    return 0;
+}
