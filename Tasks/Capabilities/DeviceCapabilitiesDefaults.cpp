@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "Platform/Text/FontCatalog.h"
 #include "Platform/Text/NumberFormat.h"
 #include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Constraints/PaperSizeList.h"
-#include "Tasks/CustomFunctions/SystemFontList.h"
+#include "Tasks/CustomFunctions/HeaderFooter.h"
+#include "Tasks/CustomFunctions/Watermark.h"
 #include "Tasks/Features/BiDirectionalList.h"
 #include "Tasks/Features/BrightnessContrast.h"
 #include "Tasks/Features/ColorModeList.h"
@@ -54,18 +54,6 @@ DefaultOption Text(const std::optional<std::string>& text)
 std::shared_ptr<const IppAttributeMap> Borrowed(const IppAttributeMap& attributes)
 {
     return std::shared_ptr<const IppAttributeMap>(std::shared_ptr<void>(), &attributes);
-}
-
-// The font and the first watermark of the user's home region.
-std::string RegionDefaultFontName()
-{
-    return CustomFunctions::GetFontNameDefaultOption(*Platform::Fonts::Catalog::System(),
-                                                     CustomFunctions::HomeRegion());
-}
-
-std::string RegionFirstWatermark()
-{
-    return CustomFunctions::HomeRegion() == "JP" ? "CONFIDENTIALJP" : "CONFIDENTIAL";
 }
 
 // Features whose default the feature's class answers from the attributes.
@@ -166,9 +154,14 @@ const std::array<ComputedDefault, 40> kComputedDefaults = {{
      [](const IppAttributeMap& a) {
          return DefaultOption(ReduceUnevenLinesList::GetDefaultOption("PageReduceUnevenLinesOtherSize", a));
      }},
-    {"PageFontName", [](const IppAttributeMap&) { return DefaultOption(RegionDefaultFontName()); }},
+    {"PageFontName",
+     [](const IppAttributeMap&) {
+         return DefaultOption(CustomFunctions::HeaderFooter::GetFontNameDefaultOption());
+     }},
     {"PageCustomWatermarkSettingsFirst",
-     [](const IppAttributeMap&) { return DefaultOption(RegionFirstWatermark()); }},
+     [](const IppAttributeMap&) {
+         return DefaultOption(CustomFunctions::Watermark::GetCustomWatermarkSettingsFirstDefaultOption());
+     }},
 }};
 
 // Features with a fixed text default.

@@ -13,6 +13,7 @@
 #include "Platform/Xml/XmlException.h"
 #include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Constraints/ExclusiveUtil.h"
+#include "Tasks/CustomFunctions/CustomFunctionsTestSupport.h"
 
 namespace {
 
@@ -205,14 +206,17 @@ TEST(DefaultOptionsTest, TheDefaultTableRowByRow)
                 << feature;
         }
     }
-    // The region's font and first watermark: Arial and "CONFIDENTIAL" outside Japan.
-    const auto font = DeviceCapabilities::GetDefaultOptionWithKeyValue(empty, std::string("PageFontName"));
-    EXPECT_TRUE(std::holds_alternative<std::string>(font.second) &&
-                !std::get<std::string>(font.second).empty());
-    const auto first = DeviceCapabilities::GetDefaultOptionWithKeyValue(
-        empty, std::string("PageCustomWatermarkSettingsFirst"));
-    EXPECT_TRUE(Describe(first.second) == "\"CONFIDENTIAL\"" ||
-                Describe(first.second) == "\"CONFIDENTIALJP\"");
+    // The header's font and the first watermark follow the home region.
+    const auto regional = [&](const char* feature) {
+        return Describe(DeviceCapabilities::GetDefaultOptionWithKeyValue(empty, std::string(feature)).second);
+    };
+    {
+        const Lumetra::Testing::CustomFunctions::ScopedHomeRegion region("US");
+        EXPECT_EQ(regional("PageFontName"), "\"Arial\"");
+        EXPECT_EQ(regional("PageCustomWatermarkSettingsFirst"), "\"CONFIDENTIAL\"");
+    }
+    const Lumetra::Testing::CustomFunctions::ScopedHomeRegion region("JP");
+    EXPECT_EQ(regional("PageCustomWatermarkSettingsFirst"), "\"CONFIDENTIALJP\"");
 }
 
 TEST(DefaultOptionsTest, NamesWithoutARowGiveNoDefault)
