@@ -12,6 +12,7 @@
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Constraints/ConstraintResolvers.h"
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/ExtendWorkflowPrintTicket.h"
@@ -49,6 +50,23 @@ inline std::shared_ptr<Tasks::Shared::ExtendWorkflowPrintTicket> DefaultTicket(c
     const auto model = Platform::Printing::LoadCapabilities(Platform::Xml::XmlDocument::Parse(pdc), nullptr);
     return std::make_shared<Tasks::Shared::ExtendWorkflowPrintTicket>(
         Platform::Printing::CreateDefaultTicket(model));
+}
+
+// "feature=option|...->feature=option" of each rule ("->none" without a resolver).
+inline std::vector<std::string> RuleTexts(const std::vector<Tasks::ConstraintResolvers::RulePair>& rules)
+{
+    std::vector<std::string> texts;
+    for (const auto& [combination, resolver] : rules) {
+        std::string text;
+        for (const auto& entry : combination) {
+            text += (text.empty() ? "" : "|") + entry.Feature + "=" + entry.Option;
+        }
+        texts.push_back(text + "->" +
+                        (resolver.FeatureName.has_value() && resolver.Option.has_value()
+                             ? *resolver.FeatureName + "=" + *resolver.Option
+                             : std::string("none")));
+    }
+    return texts;
 }
 
 // The ticket's feature of that name in the Print Schema keywords or the

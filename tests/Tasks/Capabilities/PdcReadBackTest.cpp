@@ -42,25 +42,16 @@ std::string Resolver(const Strings& pairs, const std::string& feature, const std
     return xml + Entry("qvpsk:Resolver", feature, option) + "</qvpsk:ResolverCombination>";
 }
 
-// "feature=option|...->feature=option" of each rule, "->none" without resolver.
+// The rules as RuleTexts gives them; a resolver read back has an empty name,
+// and no resolver has none of its three texts.
 Strings Texts(const std::vector<DeviceCapabilities::RulePair>& rules)
 {
-    Strings texts;
     for (const auto& [combination, resolver] : rules) {
-        std::string text;
-        for (const auto& entry : combination) {
-            text += (text.empty() ? "" : "|") + entry.Feature + "=" + entry.Option;
-        }
-        if (resolver.FeatureName.has_value()) {
-            EXPECT_EQ(resolver.ResolverName, std::optional<std::string>(""));
-            text += "->" + *resolver.FeatureName + "=" + *resolver.Option;
-        } else {
-            EXPECT_FALSE(resolver.ResolverName.has_value() || resolver.Option.has_value());
-            text += "->none";
-        }
-        texts.push_back(text);
+        EXPECT_EQ(resolver.ResolverName.has_value(), resolver.FeatureName.has_value());
+        EXPECT_EQ(resolver.ResolverName.value_or(""), "");
+        EXPECT_EQ(resolver.Option.has_value(), resolver.FeatureName.has_value());
     }
-    return texts;
+    return RuleTexts(rules);
 }
 
 const Strings kNUpSquare = {"psk:JobNUpAllDocumentsContiguously", "qvpsk:2in1", "psk:PageScaling",

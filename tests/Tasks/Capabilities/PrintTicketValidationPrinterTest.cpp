@@ -73,23 +73,6 @@ BuiltPdc BuildPdc(const TestPrinter& printer, const std::shared_ptr<const IppAtt
             model.GetValidCutomMediaSizeData()};
 }
 
-// "feature=option|...->feature=option" ("->none" without a resolver).
-Strings Texts(const std::vector<ExclusiveUtil::RulePair>& rules)
-{
-    Strings texts;
-    for (const auto& [combination, resolver] : rules) {
-        std::string text;
-        for (const auto& entry : combination) {
-            text += (text.empty() ? "" : "|") + entry.Feature + "=" + entry.Option;
-        }
-        texts.push_back(text + "->" +
-                        (resolver.FeatureName.has_value() && resolver.Option.has_value()
-                             ? *resolver.FeatureName + "=" + *resolver.Option
-                             : std::string("none")));
-    }
-    return texts;
-}
-
 // The attributes a job without PDC asks the printer for: the workflow's own
 // six, then those the validated features and the two constraint classes need.
 std::shared_ptr<const IppAttributeMap> ValidationAttributes(const TestPrinter& printer,
@@ -228,8 +211,8 @@ TEST_P(PrintTicketValidationPrinterTest, ThePdcsRulesAndDefaultsReadBackAndTheSa
 
     // The rules read back are the model's and the media rules, in order, with
     // the same resolvers; the ranges are the model's.
-    EXPECT_EQ(Texts(DeviceCapabilities::GetInvalidCombinationsFromPdc(built.text, kLog)),
-              Texts(built.modelRules));
+    EXPECT_EQ(RuleTexts(DeviceCapabilities::GetInvalidCombinationsFromPdc(built.text, kLog)),
+              RuleTexts(built.modelRules));
     const auto ranges = DeviceCapabilities::GetValidCustomMediaSizeDataFromPdc(built.text, kLog);
     ASSERT_EQ(ranges.has_value(), built.modelRanges.has_value());
     if (ranges.has_value()) {
@@ -279,13 +262,13 @@ TEST_P(PrintTicketValidationPrinterTest, ThePdcsRulesAndDefaultsReadBackAndTheSa
         // Those attributes give the PDC's rules, but for the rules that need
         // an attribute outside the validation lists.
         Strings expectedRules;
-        for (const std::string& rule : Texts(built.modelRules)) {
+        for (const std::string& rule : RuleTexts(built.modelRules)) {
             if (std::find(expected.missingWithoutPdc.begin(), expected.missingWithoutPdc.end(), rule) ==
                 expected.missingWithoutPdc.end()) {
                 expectedRules.push_back(rule);
             }
         }
-        EXPECT_EQ(Texts(ExclusiveUtil::GetInvalidCombinations(media, model, kLog)), expectedRules);
+        EXPECT_EQ(RuleTexts(ExclusiveUtil::GetInvalidCombinations(media, model, kLog)), expectedRules);
     }
     struct Broken
     {
