@@ -1,6 +1,7 @@
 #include "Dorrow/XpsPageWrapper.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,23 +35,6 @@ class Bitmap final : public RuntimeObject<IBitmap>
     BitmapPixelFormat m_format;
     std::vector<uint8_t> m_pixels;
 };
-
-// 8 bits of grey per pixel from premultiplied BGRA, weighted as for video
-// luma, rounded: a transparent pixel (all 0) gives black, as the grey picture
-// has no alpha to keep it transparent.
-std::vector<uint8_t> ToGray8(const BgraBitmap& bitmap)
-{
-    std::vector<uint8_t> gray(size_t{bitmap.width} * bitmap.height);
-    for (uint32_t row = 0; row < bitmap.height; ++row) {
-        const uint8_t* source = bitmap.pixels.data() + size_t{row} * bitmap.stride;
-        uint8_t* target = gray.data() + size_t{row} * bitmap.width;
-        for (uint32_t column = 0; column < bitmap.width; ++column, source += 4) {
-            target[column] =
-                static_cast<uint8_t>((299u * source[2] + 587u * source[1] + 114u * source[0] + 500u) / 1000u);
-        }
-    }
-    return gray;
-}
 
 } // namespace
 
@@ -90,14 +74,15 @@ HRESULT XpsPageWrapper::RenderPageToBMP(float dstResolution, bool isOutputColor,
     *bitmap = nullptr;
     return Guarded([&] {
         const auto [width, height] = PixelSize(m_page->GetPageDimensions(), dstResolution);
-        BgraBitmap rendered = MakePageRasteriser()->Render(*m_page, dstResolution, width, height);
-        if (isOutputColor) {
-            *bitmap = new Bitmap(rendered.width, rendered.height, rendered.stride,
-                                 BitmapPixelFormat::Bgra8Premultiplied, std::move(rendered.pixels));
-        } else {
-            *bitmap = new Bitmap(rendered.width, rendered.height, rendered.width, BitmapPixelFormat::Gray8,
-                                 ToGray8(rendered));
+        Platform::Imaging::Bitmap rendered = MakePageRasteriser()->Render(*m_page, dstResolution, width, height);
+        if (!isOutputColor) {
+            rendered = Platform::Imaging::ToGray8(rendered);
         }
+        std::vector<uint8_t> pixels(rendered.pixels.size());
+        std::memcpy(pixels.data(), rendered.pixels.data(), pixels.size());
+        *bitmap = new Bitmap(rendered.width, rendered.height, static_cast<uint32_t>(rendered.stride),
+                             isOutputColor ? BitmapPixelFormat::Bgra8Premultiplied : BitmapPixelFormat::Gray8,
+                             std::move(pixels));
         return S_OK;
     });
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Dorrow/XpsPageParse.h"
@@ -83,6 +84,43 @@ std::shared_ptr<Platform::Xps::Page> RedCornerPage()
     rectangle("M 0,0 L 816,0 816,1056 0,1056 Z", 0xFFFFFFFF);
     rectangle("M 0,0 L 96,0 96,48 0,48 Z", 0xFFFF0000);
     return page;
+}
+
+// A page of 200 x 100 with one horizontal black line across y = 50, dashed
+// with `dashes` (multiples of the line's thickness).
+std::shared_ptr<Platform::Xps::Page> DashedLinePage(double thickness, Platform::Xps::Dash dashes)
+{
+    Platform::Xps::Factory factory;
+    auto page = factory.CreatePage({200, 100}, "en-US", factory.CreatePartUri("/Documents/1/Pages/1.fpage"));
+    auto path = factory.CreatePath();
+    path->SetGeometryLocal(Platform::Xps::Markup::ParseAbbreviatedGeometry("M 10,50 L 190,50"));
+    path->SetStrokeBrushLocal(factory.CreateSolidColorBrush(Platform::Xps::Color::FromArgb(0xFF000000)));
+    path->SetStrokeThickness(thickness);
+    path->GetStrokeDashes().Append(dashes);
+    page->GetVisuals().Append(path);
+    return page;
+}
+
+// Lengths of the runs of opaque pixels along row y of a page rendered in
+// colour through its wrapper at 96 dpi.
+std::vector<int> InkRunsOfRow(const std::shared_ptr<Platform::Xps::Page>& page, uint32_t y)
+{
+    Ref<IXpsPageWrapper> wrapper(new Dorrow::XpsPageWrapper(page));
+    Ref<IBitmap> bitmap;
+    EXPECT_EQ(wrapper->RenderPageToBMP(96.0f, true, bitmap.Put()), Dorrow::S_OK);
+    std::vector<int> runs;
+    if (!bitmap) {
+        return runs;
+    }
+    int run = 0;
+    for (uint32_t x = 0; x < bitmap->PixelWidth(); ++x) {
+        if (bitmap->Pixels()[size_t{y} * bitmap->Stride() + size_t{x} * 4 + 3] > 127) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(std::exchange(run, 0));
+        }
+    }
+    return runs;
 }
 
 } // namespace
@@ -190,4 +228,25 @@ TEST(XpsPageWrapperTest, AnEditWithoutChangesLeavesThePageAndClonesAreIndependen
     EXPECT_NE(copy, original);
     copy->GetVisuals().RemoveAt(1);
     EXPECT_EQ(original->GetVisuals().size(), 2u);
+}
+
+// A dash is a multiple of the line's thickness: "3 1" on a line 2 thick is 6
+// pixels on and 2 off at 96 dpi, "2 1" on a line 5 thick 10 on and 5 off.
+TEST(XpsPageWrapperTest, DashedLinesAreDrawnInMultiplesOfTheirThickness)
+{
+    struct Case
+    {
+        double thickness;
+        Platform::Xps::Dash dashes;
+        int dashPixels;
+    };
+    for (const Case& c : {Case{2, {3, 1}, 6}, Case{5, {2, 1}, 10}}) {
+        SCOPED_TRACE("thickness " + std::to_string(c.thickness));
+        std::vector<int> runs = InkRunsOfRow(DashedLinePage(c.thickness, c.dashes), 50);
+        ASSERT_GE(runs.size(), 4u);
+        runs.resize(4);
+        for (int run : runs) {
+            EXPECT_NEAR(run, c.dashPixels, 1);
+        }
+    }
 }
