@@ -1,7 +1,9 @@
 #include "Dorrow/XpsPageWrapper.h"
 
 #include <cmath>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,27 +15,17 @@ namespace Dorrow {
 
 namespace {
 
-// A rendered page handed to the app.
-class Bitmap final : public RuntimeObject<IBitmap>
+// A rendered page handed to the app as an encoded picture.
+class EncodedPicture final : public RuntimeObject<IBuffer>
 {
   public:
-    Bitmap(uint32_t width, uint32_t height, uint32_t stride, BitmapPixelFormat format,
-           std::vector<uint8_t> pixels)
-        : m_width(width), m_height(height), m_stride(stride), m_format(format), m_pixels(std::move(pixels))
-    {}
-    uint32_t PixelWidth() const noexcept override { return m_width; }
-    uint32_t PixelHeight() const noexcept override { return m_height; }
-    uint32_t Stride() const noexcept override { return m_stride; }
-    BitmapPixelFormat PixelFormat() const noexcept override { return m_format; }
-    const uint8_t* Pixels() const noexcept override { return m_pixels.data(); }
-    const char* GetRuntimeClassName() const noexcept override { return "Dorrow.Bitmap"; }
+    explicit EncodedPicture(std::vector<std::byte> bytes) : m_bytes(std::move(bytes)) {}
+    const uint8_t* Data() const noexcept override { return reinterpret_cast<const uint8_t*>(m_bytes.data()); }
+    uint32_t Length() const noexcept override { return static_cast<uint32_t>(m_bytes.size()); }
+    const char* GetRuntimeClassName() const noexcept override { return "Dorrow.EncodedPicture"; }
 
   private:
-    uint32_t m_width;
-    uint32_t m_height;
-    uint32_t m_stride;
-    BitmapPixelFormat m_format;
-    std::vector<uint8_t> m_pixels;
+    std::vector<std::byte> m_bytes;
 };
 
 } // namespace
@@ -66,23 +58,20 @@ HRESULT XpsPageWrapper::Clone(IXpsPageWrapper** clone) noexcept
     return Guarded([&] { return HandOutPage(m_page->Clone(), clone); });
 }
 
-HRESULT XpsPageWrapper::RenderPageToBMP(float dstResolution, bool isOutputColor, IBitmap** bitmap) noexcept
+HRESULT XpsPageWrapper::RenderPageToBMP(float dstResolution, bool isOutputColor, IBuffer** picture) noexcept
 {
-    if (bitmap == nullptr) {
+    if (picture == nullptr) {
         return E_POINTER;
     }
-    *bitmap = nullptr;
+    *picture = nullptr;
     return Guarded([&] {
         const auto [width, height] = PixelSize(m_page->GetPageDimensions(), dstResolution);
-        Platform::Imaging::Bitmap rendered = MakePageRasteriser()->Render(*m_page, dstResolution, width, height);
-        if (!isOutputColor) {
-            rendered = Platform::Imaging::ToGray8(rendered);
-        }
-        std::vector<uint8_t> pixels(rendered.pixels.size());
-        std::memcpy(pixels.data(), rendered.pixels.data(), pixels.size());
-        *bitmap = new Bitmap(rendered.width, rendered.height, static_cast<uint32_t>(rendered.stride),
-                             isOutputColor ? BitmapPixelFormat::Bgra8Premultiplied : BitmapPixelFormat::Gray8,
-                             std::move(pixels));
+        const Platform::Imaging::Bitmap rendered =
+            MakePageRasteriser()->Render(*m_page, dstResolution, width, height);
+        // At most 2^28 pixels of 4 bytes are rendered, so the picture stays
+        // far below the 4 GiB a buffer can hold.
+        *picture = new EncodedPicture(
+            Platform::Imaging::EncodeTiff(rendered, Platform::Imaging::TiffOptions{.gray = !isOutputColor}));
         return S_OK;
     });
 }

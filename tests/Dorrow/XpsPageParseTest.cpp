@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Dorrow/XpsPageParse.h"
 #include "Dorrow/XpsPageWrapper.h"
+#include "Platform/Imaging/Imaging.h"
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsBrushes.h"
 #include "Platform/Xps/XpsFactory.h"
@@ -14,7 +18,7 @@
 #include "Tasks/Shared/DorrowObjects.h"
 #include "common/TestEnvironment.h"
 
-using Dorrow::IBitmap;
+using Dorrow::IBuffer;
 using Dorrow::IInputStream;
 using Dorrow::IXpsPageParse;
 using Dorrow::IXpsPageWrapper;
@@ -101,20 +105,42 @@ std::shared_ptr<Platform::Xps::Page> DashedLinePage(double thickness, Platform::
     return page;
 }
 
+// The page rendered through its wrapper, as the TIFF picture the wrapper
+// gives, decoded into premultiplied BGRA; `signature` gets the picture's
+// first four bytes.
+Platform::Imaging::Bitmap RenderThroughWrapper(IXpsPageWrapper& page, float dpi, bool colour,
+                                               std::string* signature = nullptr)
+{
+    Ref<IBuffer> tiff;
+    EXPECT_EQ(page.RenderPageToBMP(dpi, colour, tiff.Put()), Dorrow::S_OK);
+    if (!tiff) {
+        return {};
+    }
+    if (signature != nullptr) {
+        signature->assign(reinterpret_cast<const char*>(tiff->Data()), std::min<uint32_t>(4, tiff->Length()));
+    }
+    return Platform::Imaging::Decode(std::as_bytes(std::span(tiff->Data(), tiff->Length())),
+                                     Platform::Imaging::PixelFormat::Bgra8Premultiplied);
+}
+
+// The four bytes of the pixel at (x, y).
+std::vector<int> PixelAt(const Platform::Imaging::Bitmap& bitmap, uint32_t x, uint32_t y)
+{
+    const std::byte* at = bitmap.pixels.data() + size_t{y} * bitmap.stride + size_t{x} * 4;
+    return {std::to_integer<int>(at[0]), std::to_integer<int>(at[1]), std::to_integer<int>(at[2]),
+            std::to_integer<int>(at[3])};
+}
+
 // Lengths of the runs of opaque pixels along row y of a page rendered in
 // colour through its wrapper at 96 dpi.
 std::vector<int> InkRunsOfRow(const std::shared_ptr<Platform::Xps::Page>& page, uint32_t y)
 {
     Ref<IXpsPageWrapper> wrapper(new Dorrow::XpsPageWrapper(page));
-    Ref<IBitmap> bitmap;
-    EXPECT_EQ(wrapper->RenderPageToBMP(96.0f, true, bitmap.Put()), Dorrow::S_OK);
+    const Platform::Imaging::Bitmap bitmap = RenderThroughWrapper(*wrapper.Get(), 96.0f, true);
     std::vector<int> runs;
-    if (!bitmap) {
-        return runs;
-    }
     int run = 0;
-    for (uint32_t x = 0; x < bitmap->PixelWidth(); ++x) {
-        if (bitmap->Pixels()[size_t{y} * bitmap->Stride() + size_t{x} * 4 + 3] > 127) {
+    for (uint32_t x = 0; x < bitmap.width; ++x) {
+        if (PixelAt(bitmap, x, y)[3] > 127) {
             ++run;
         } else if (run > 0) {
             runs.push_back(std::exchange(run, 0));
@@ -176,35 +202,30 @@ TEST(XpsPageParseTest, SkipListsAreReadAsTheCLibraryReadsNumbers)
     EXPECT_THAT(XpsPageParse::ParseSkipPages("99999999999"), ElementsAre(2147483647));
 }
 
-TEST(XpsPageWrapperTest, RendersAPageInColourOrGreyAtTheRequestedResolution)
+TEST(XpsPageWrapperTest, RendersAPageToATiffPictureInColourOrGreyAtTheRequestedResolution)
 {
     Ref<IXpsPageWrapper> page(new Dorrow::XpsPageWrapper(RedCornerPage()));
-    Ref<IBitmap> colour;
-    ASSERT_EQ(page->RenderPageToBMP(100.0f, true, colour.Put()), Dorrow::S_OK);
+    std::string signature;
+    const Platform::Imaging::Bitmap colour = RenderThroughWrapper(*page.Get(), 100.0f, true, &signature);
+    EXPECT_EQ(signature, std::string("II*\0", 4)) << "a TIFF picture";
     // 816 x 1056 at 100 / 96 in single precision, truncated.
-    ASSERT_EQ(colour->PixelWidth(), 849u);
-    ASSERT_EQ(colour->PixelHeight(), 1100u);
-    EXPECT_EQ(colour->PixelFormat(), Dorrow::BitmapPixelFormat::Bgra8Premultiplied);
-    auto pixel = [&](const IBitmap& bitmap, uint32_t x, uint32_t y, uint32_t bytes) {
-        const uint8_t* at = bitmap.Pixels() + size_t{y} * bitmap.Stride() + size_t{x} * bytes;
-        return std::vector<int>(at, at + bytes);
-    };
-    EXPECT_THAT(pixel(*colour.Get(), 10, 10, 4), ElementsAre(0, 0, 255, 255)) << "red";
-    EXPECT_THAT(pixel(*colour.Get(), 98, 48, 4), ElementsAre(0, 0, 255, 255)) << "red to 1 x 0.5 inch";
-    EXPECT_THAT(pixel(*colour.Get(), 102, 10, 4), ElementsAre(255, 255, 255, 255)) << "white beside it";
-    EXPECT_THAT(pixel(*colour.Get(), 10, 54, 4), ElementsAre(255, 255, 255, 255)) << "white below it";
+    ASSERT_EQ(colour.width, 849u);
+    ASSERT_EQ(colour.height, 1100u);
+    EXPECT_THAT(PixelAt(colour, 10, 10), ElementsAre(0, 0, 255, 255)) << "red";
+    EXPECT_THAT(PixelAt(colour, 98, 48), ElementsAre(0, 0, 255, 255)) << "red to 1 x 0.5 inch";
+    EXPECT_THAT(PixelAt(colour, 102, 10), ElementsAre(255, 255, 255, 255)) << "white beside it";
+    EXPECT_THAT(PixelAt(colour, 10, 54), ElementsAre(255, 255, 255, 255)) << "white below it";
 
-    Ref<IBitmap> grey;
-    ASSERT_EQ(page->RenderPageToBMP(100.0f, false, grey.Put()), Dorrow::S_OK);
-    EXPECT_EQ(grey->PixelFormat(), Dorrow::BitmapPixelFormat::Gray8);
-    EXPECT_EQ(grey->PixelWidth(), 849u);
-    EXPECT_EQ(grey->Stride(), 849u);
-    EXPECT_THAT(pixel(*grey.Get(), 10, 10, 1), ElementsAre(76)) << "red as grey: 0.299 x 255, rounded";
-    EXPECT_THAT(pixel(*grey.Get(), 500, 500, 1), ElementsAre(255));
+    // A grey picture reads back as equal blue, green and red.
+    const Platform::Imaging::Bitmap grey = RenderThroughWrapper(*page.Get(), 100.0f, false);
+    EXPECT_EQ(grey.width, 849u);
+    EXPECT_EQ(grey.height, 1100u);
+    EXPECT_THAT(PixelAt(grey, 10, 10), ElementsAre(76, 76, 76, 255)) << "red as grey: 0.299 x 255, rounded";
+    EXPECT_THAT(PixelAt(grey, 500, 500), ElementsAre(255, 255, 255, 255));
 
     const auto size150 = Dorrow::XpsPageWrapper::PixelSize({816, 1056}, 150.0f);
     EXPECT_EQ(size150, std::make_pair(1275u, 1650u));
-    Ref<IBitmap> none;
+    Ref<IBuffer> none;
     EXPECT_EQ(page->RenderPageToBMP(-10.0f, true, none.Put()), Dorrow::E_INVALIDARG);
     EXPECT_FALSE(none);
     // Just past 2^28 pixels (a Letter page at 1,700 dpi) is refused before
