@@ -17,8 +17,9 @@ class SharedPageRasteriser final : public PageRasteriser
                                      uint32_t heightPx) const override
     {
         const Platform::Raster::Bitmap rendered = Platform::Raster::Render(
-            page, Platform::Raster::RenderRequest{dpi, widthPx, heightPx, Platform::Raster::RenderingMode::Aliased,
-                                                  Platform::Raster::RenderingMode::Aliased});
+            page,
+            Platform::Raster::RenderRequest{dpi, widthPx, heightPx, Platform::Raster::RenderingMode::Aliased,
+                                            Platform::Raster::RenderingMode::Aliased});
         // The same bytes in the picture layer's bitmap, which the encoders take.
         Platform::Imaging::Bitmap bitmap;
         bitmap.width = rendered.width;

@@ -1,16 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstddef>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Dorrow/XpsPageParse.h"
 #include "Dorrow/XpsPageWrapper.h"
-#include "Platform/Imaging/Imaging.h"
+#include "DorrowTestJobs.h"
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsBrushes.h"
 #include "Platform/Xps/XpsFactory.h"
@@ -23,6 +20,8 @@ using Dorrow::IInputStream;
 using Dorrow::IXpsPageParse;
 using Dorrow::IXpsPageWrapper;
 using Dorrow::Ref;
+using DorrowTests::PixelAt;
+using DorrowTests::RenderThroughWrapper;
 using Tasks::Shared::DorrowActivation;
 using testing::ElementsAre;
 
@@ -103,32 +102,6 @@ std::shared_ptr<Platform::Xps::Page> DashedLinePage(double thickness, Platform::
     path->GetStrokeDashes().Append(dashes);
     page->GetVisuals().Append(path);
     return page;
-}
-
-// The page rendered through its wrapper, as the TIFF picture the wrapper
-// gives, decoded into premultiplied BGRA; `signature` gets the picture's
-// first four bytes.
-Platform::Imaging::Bitmap RenderThroughWrapper(IXpsPageWrapper& page, float dpi, bool colour,
-                                               std::string* signature = nullptr)
-{
-    Ref<IBuffer> tiff;
-    EXPECT_EQ(page.RenderPageToBMP(dpi, colour, tiff.Put()), Dorrow::S_OK);
-    if (!tiff) {
-        return {};
-    }
-    if (signature != nullptr) {
-        signature->assign(reinterpret_cast<const char*>(tiff->Data()), std::min<uint32_t>(4, tiff->Length()));
-    }
-    return Platform::Imaging::Decode(std::as_bytes(std::span(tiff->Data(), tiff->Length())),
-                                     Platform::Imaging::PixelFormat::Bgra8Premultiplied);
-}
-
-// The four bytes of the pixel at (x, y).
-std::vector<int> PixelAt(const Platform::Imaging::Bitmap& bitmap, uint32_t x, uint32_t y)
-{
-    const std::byte* at = bitmap.pixels.data() + size_t{y} * bitmap.stride + size_t{x} * 4;
-    return {std::to_integer<int>(at[0]), std::to_integer<int>(at[1]), std::to_integer<int>(at[2]),
-            std::to_integer<int>(at[3])};
 }
 
 // Lengths of the runs of opaque pixels along row y of a page rendered in
@@ -269,5 +242,39 @@ TEST(XpsPageWrapperTest, DashedLinesAreDrawnInMultiplesOfTheirThickness)
         for (int run : runs) {
             EXPECT_NEAR(run, c.dashPixels, 1);
         }
+    }
+}
+
+// The preview turns a page as the printer will: a quarter turn
+// anticlockwise to turn it back, half a turn for the pages at odd positions
+// (the even page numbers). Rendered at 96 dpi, a pixel is a page unit.
+TEST(XpsPageWrapperTest, AnEditTurnsThePageAsAskedAndTheRenderingShowsIt)
+{
+    struct Case
+    {
+        bool rotateBack;
+        bool evenPageRotate;
+        int32_t pageID;
+        uint32_t width, height;
+        uint32_t redX, redY;     // a pixel inside the red corner where it lands
+        uint32_t whiteX, whiteY; // where the red corner was, if it moved
+    };
+    const Case cases[] = {
+        {true, false, 0, 1056, 816, 24, 816 - 48, 90, 24},        // top left to bottom left
+        {false, true, 1, 816, 1056, 816 - 48, 1056 - 24, 48, 24}, // top left to bottom right
+        {false, true, 0, 816, 1056, 48, 24, 500, 500},            // page 1 is not turned
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rotate back " + std::to_string(c.rotateBack) + ", even pages " +
+                     std::to_string(c.evenPageRotate) + ", page ID " + std::to_string(c.pageID));
+        Ref<IXpsPageWrapper> page(new Dorrow::XpsPageWrapper(RedCornerPage()));
+        uint32_t result = 1;
+        ASSERT_EQ(page->EditXpsPage(0, c.rotateBack, c.evenPageRotate, c.pageID, &result), Dorrow::S_OK);
+        EXPECT_EQ(result, 0u);
+        const Platform::Imaging::Bitmap bitmap = RenderThroughWrapper(*page.Get(), 96.0f, true);
+        ASSERT_EQ(bitmap.width, c.width);
+        ASSERT_EQ(bitmap.height, c.height);
+        EXPECT_THAT(PixelAt(bitmap, c.redX, c.redY), ElementsAre(0, 0, 255, 255)) << "red";
+        EXPECT_THAT(PixelAt(bitmap, c.whiteX, c.whiteY), ElementsAre(255, 255, 255, 255)) << "white";
     }
 }
