@@ -84,7 +84,7 @@ std::optional<Platform::Xml::XmlDocument> DeviceCapabilities::GetResources() con
     return _cachedPdr;
 }
 
-void DeviceCapabilities::Log(const std::string& reason) const
+void DeviceCapabilities::LogBuild(const std::string& reason) const
 {
     DebugUtil::GetInstance().WriteTextLogs(_outputLogType, kFunctionName, reason);
 }
@@ -104,7 +104,7 @@ void DeviceCapabilities::IsExistPrintSettingYamlFile(const std::string& printerN
         }
     } catch (const std::exception& error) {
         // The writers then take their defaults from the printer's attributes.
-        Log(std::string("Exception: ") + error.what());
+        LogBuild(std::string("Exception: ") + error.what());
     }
 }
 
@@ -120,13 +120,13 @@ bool DeviceCapabilities::UpdateCapabilities(const std::shared_ptr<const Platform
     try {
         UpdateAttributeFeatures(shared, printerName, media, paperSizes);
     } catch (const std::exception& error) {
-        Log(std::string("error: ") + error.what());
+        LogBuild(std::string("error: ") + error.what());
         result = false;
     }
     try {
         UpdateCustomFeatures(*shared, paperSizes);
     } catch (const std::exception& error) {
-        Log(std::string("error: ") + error.what());
+        LogBuild(std::string("error: ") + error.what());
         result = false;
     }
     DeleteImportFolder();
@@ -142,7 +142,7 @@ void DeviceCapabilities::UpdateAttributeFeatures(
     const LogName log = _outputLogType;
     Platform::Xml::XmlDocument& pdc = _cachedPdc;
 
-    Log("Set vendor node");
+    LogBuild("Set vendor node");
     pdc.DocumentElement().SetAttribute("xmlns:qvpsk", PrintSchema::QVPRINT_TICKET_SCHEMA);
     media.emplace(attributes, log);
     paperSizes.emplace(attributes, *media, log);
@@ -188,7 +188,7 @@ void DeviceCapabilities::UpdateCustomFeatures(const Platform::Ipp::IppAttributeM
                                               const std::optional<PaperSizeList>& paperSizes)
 {
     const SavedSettings* defaults = _defaultDictionary ? &*_defaultDictionary : nullptr;
-    Log("Set custom node");
+    LogBuild("Set custom node");
     const Platform::Xml::XmlNode root = _cachedPdc.SelectSingleNode("/*");
     if (root.IsNull()) {
         throw std::runtime_error("the PDC has no document element");
@@ -268,8 +268,8 @@ void DeviceCapabilities::DeleteImportFolder() const
             std::filesystem::remove_all(folder);
         }
     } catch (const std::exception& error) {
-        Log("ImportFolder Delete Failed");
-        Log(std::string("Exception: ") + error.what());
+        LogBuild("ImportFolder Delete Failed");
+        LogBuild(std::string("Exception: ") + error.what());
     }
 }
 
