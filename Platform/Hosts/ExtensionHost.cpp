@@ -65,7 +65,7 @@ struct RaiseState
     std::optional<std::string> failure;
 };
 
-}  // namespace
+} // namespace
 
 std::string ExtensionLockFilePath(const std::string& printerName)
 {
@@ -88,16 +88,18 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
         std::filesystem::create_directories(lockPath.parent_path());
         printerLock.emplace(lockPath, Storage::FileLock::Kind::Exclusive);
     } catch (const std::exception& error) {
-        errors << "lumetra extension: cannot lock the printer \"" << printerName << "\": " << error.what() << "\n";
+        errors << "lumetra extension: cannot lock the printer \"" << printerName << "\": " << error.what()
+               << "\n";
         return ExtensionFailed;
     }
 
     Printing::BasePdc base;
     try {
-        base = Printing::BasePdcGenerator::Generate(Printing::BasePdcGenerator::FetchPrinterAttributes(printer));
+        base =
+            Printing::BasePdcGenerator::Generate(Printing::BasePdcGenerator::FetchPrinterAttributes(printer));
     } catch (const std::exception& error) {
-        errors << "lumetra extension: the printer " << line->printerUri << " cannot be queried: " << error.what()
-               << "\n";
+        errors << "lumetra extension: the printer " << line->printerUri
+               << " cannot be queried: " << error.what() << "\n";
         return ExtensionFailed;
     }
 
@@ -122,8 +124,8 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
         return ExtensionFailed;
     }
 
-    const auto eventArgs =
-        std::make_shared<PrintSupportPrintDeviceCapabilitiesChangedEventArgs>(base.pdc.Clone(), base.pdr.Clone());
+    const auto eventArgs = std::make_shared<PrintSupportPrintDeviceCapabilitiesChangedEventArgs>(
+        base.pdc.Clone(), base.pdr.Clone());
     const auto state = std::make_shared<RaiseState>();
     // The handler runs on a thread of its own, so that a handler that never
     // returns cannot hold the host past its bound. The thread keeps what it uses
@@ -153,7 +155,8 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     }
     // A handler that returned with the deferral held finishes its work later.
     if (done && eventArgs->IsDeferralTaken() && !state->failure) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         done = eventArgs->GetDeferral()->WaitForCompletion(std::max(left, std::chrono::milliseconds(0)));
     }
     if (!done) {
@@ -176,8 +179,8 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     }
     const auto pdc = eventArgs->UpdatedPrintDeviceCapabilities();
     if (!pdc) {
-        errors << "lumetra extension: the extension task handed back no device capabilities for \"" << printerName
-               << "\"\n";
+        errors << "lumetra extension: the extension task handed back no device capabilities for \""
+               << printerName << "\"\n";
         return ExtensionFailed;
     }
     const auto pdr = eventArgs->UpdatedPrintDeviceResources();
@@ -191,4 +194,4 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     return ExtensionSucceeded;
 }
 
-}  // namespace Platform::Hosts
+} // namespace Platform::Hosts

@@ -37,8 +37,8 @@ struct ExtensionHostOptions
 enum ExtensionExitStatus : int
 {
     ExtensionSucceeded = 0,
-    ExtensionFailed = 1,        // printer unreachable, task failed or did not complete, store not written
-    ExtensionUsageError = 2,    // wrong command line
+    ExtensionFailed = 1,     // printer unreachable, task failed or did not complete, store not written
+    ExtensionUsageError = 2, // wrong command line
 };
 
 // Runs the command with its arguments (those after "extension"). Every failure
@@ -49,4 +49,4 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
 // The lock file that serialises the runs for one printer.
 std::string ExtensionLockFilePath(const std::string& printerName);
 
-}  // namespace Platform::Hosts
+} // namespace Platform::Hosts

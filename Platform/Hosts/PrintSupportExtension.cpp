@@ -35,8 +35,7 @@ bool Deferral::WaitForCompletion(std::chrono::milliseconds timeout) const
 PrintSupportPrintDeviceCapabilitiesChangedEventArgs::PrintSupportPrintDeviceCapabilitiesChangedEventArgs(
     Xml::XmlDocument currentPdc, Xml::XmlDocument currentPdr)
     : m_currentPdc(std::move(currentPdc)), m_currentPdr(std::move(currentPdr))
-{
-}
+{}
 
 std::shared_ptr<Deferral> PrintSupportPrintDeviceCapabilitiesChangedEventArgs::GetDeferral()
 {
@@ -53,13 +52,15 @@ bool PrintSupportPrintDeviceCapabilitiesChangedEventArgs::IsDeferralTaken() cons
     return m_deferral != nullptr;
 }
 
-Xml::XmlDocument PrintSupportPrintDeviceCapabilitiesChangedEventArgs::GetCurrentPrintDeviceCapabilities() const
+Xml::XmlDocument
+PrintSupportPrintDeviceCapabilitiesChangedEventArgs::GetCurrentPrintDeviceCapabilities() const
 {
     std::lock_guard lock(m_mutex);
     return m_currentPdc.Clone();
 }
 
-void PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatePrintDeviceCapabilities(const Xml::XmlDocument& pdc)
+void PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatePrintDeviceCapabilities(
+    const Xml::XmlDocument& pdc)
 {
     Xml::XmlDocument copy = pdc.Clone();
     std::lock_guard lock(m_mutex);
@@ -72,7 +73,8 @@ Xml::XmlDocument PrintSupportPrintDeviceCapabilitiesChangedEventArgs::GetCurrent
     return m_currentPdr.Clone();
 }
 
-void PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatePrintDeviceResources(const Xml::XmlDocument& pdr)
+void PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatePrintDeviceResources(
+    const Xml::XmlDocument& pdr)
 {
     Xml::XmlDocument copy = pdr.Clone();
     std::lock_guard lock(m_mutex);
@@ -85,7 +87,8 @@ PrintSupportPrintDeviceCapabilitiesChangedEventArgs::MxdcImageQualityConfigurati
     return m_imageQualities;
 }
 
-std::optional<Xml::XmlDocument> PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatedPrintDeviceCapabilities() const
+std::optional<Xml::XmlDocument>
+PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatedPrintDeviceCapabilities() const
 {
     std::lock_guard lock(m_mutex);
     if (!m_updatedPdc) {
@@ -94,7 +97,8 @@ std::optional<Xml::XmlDocument> PrintSupportPrintDeviceCapabilitiesChangedEventA
     return m_updatedPdc->Clone();
 }
 
-std::optional<Xml::XmlDocument> PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatedPrintDeviceResources() const
+std::optional<Xml::XmlDocument>
+PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatedPrintDeviceResources() const
 {
     std::lock_guard lock(m_mutex);
     if (!m_updatedPdr) {
@@ -103,15 +107,16 @@ std::optional<Xml::XmlDocument> PrintSupportPrintDeviceCapabilitiesChangedEventA
     return m_updatedPdr->Clone();
 }
 
-PrintSupportMxdcImageQualityConfiguration PrintSupportPrintDeviceCapabilitiesChangedEventArgs::ImageQualities() const
+PrintSupportMxdcImageQualityConfiguration
+PrintSupportPrintDeviceCapabilitiesChangedEventArgs::ImageQualities() const
 {
     std::lock_guard lock(m_mutex);
     return m_imageQualities;
 }
 
-PrintSupportExtensionSession::PrintSupportExtensionSession(Ipp::IppPrintDevice printer) : m_printer(std::move(printer))
-{
-}
+PrintSupportExtensionSession::PrintSupportExtensionSession(Ipp::IppPrintDevice printer)
+    : m_printer(std::move(printer))
+{}
 
 void PrintSupportExtensionSession::Start()
 {
@@ -162,7 +167,7 @@ bool Contains(const TypeMember (&table)[N], std::string_view typeName, std::stri
     });
 }
 
-}  // namespace
+} // namespace
 
 bool ApiInformation::IsPropertyPresent(std::string_view typeName, std::string_view propertyName)
 {
@@ -174,4 +179,4 @@ bool ApiInformation::IsMethodPresent(std::string_view typeName, std::string_view
     return Contains(kMethods, typeName, methodName);
 }
 
-}  // namespace Platform::Hosts
+} // namespace Platform::Hosts

@@ -5,8 +5,8 @@
 // capabilities change. The extension host (ExtensionHost.h) makes them, raises
 // the event and keeps what the task hands back.
 
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,8 +25,7 @@ namespace Platform::Hosts {
 // A multicast event: Add returns a token, Remove takes it, Raise calls the
 // handlers of a snapshot taken under the lock, so a handler may add or remove
 // handlers while the event is raised.
-template <class... Args>
-class Event
+template <class... Args> class Event
 {
   public:
     using Handler = std::function<void(Args...)>;
@@ -112,7 +111,8 @@ class PrintSupportPrintDeviceCapabilitiesChangedEventArgs
     static constexpr std::string_view TypeName =
         "Windows.Graphics.Printing.PrintSupport.PrintSupportPrintDeviceCapabilitiesChangedEventArgs";
 
-    PrintSupportPrintDeviceCapabilitiesChangedEventArgs(Xml::XmlDocument currentPdc, Xml::XmlDocument currentPdr);
+    PrintSupportPrintDeviceCapabilitiesChangedEventArgs(Xml::XmlDocument currentPdc,
+                                                        Xml::XmlDocument currentPdr);
 
     // The event's one deferral (the same object on every call).
     std::shared_ptr<Deferral> GetDeferral();
@@ -175,8 +175,7 @@ class PrintSupportExtensionTriggerDetails : public IBackgroundTriggerDetails
   public:
     explicit PrintSupportExtensionTriggerDetails(std::shared_ptr<PrintSupportExtensionSession> session)
         : m_session(std::move(session))
-    {
-    }
+    {}
     PrintSupportExtensionSession& Session() const { return *m_session; }
 
   private:
@@ -190,8 +189,7 @@ class BackgroundTaskInstance
   public:
     explicit BackgroundTaskInstance(std::shared_ptr<IBackgroundTriggerDetails> triggerDetails)
         : m_triggerDetails(std::move(triggerDetails))
-    {
-    }
+    {}
     IBackgroundTriggerDetails* TriggerDetails() const { return m_triggerDetails.get(); }
     std::shared_ptr<Deferral> GetDeferral();
     Event<BackgroundTaskInstance&>& Canceled() { return m_canceled; }
@@ -221,4 +219,4 @@ class ApiInformation
     static bool IsMethodPresent(std::string_view typeName, std::string_view methodName);
 };
 
-}  // namespace Platform::Hosts
+} // namespace Platform::Hosts

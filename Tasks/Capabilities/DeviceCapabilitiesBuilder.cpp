@@ -58,15 +58,13 @@ LogName ChangePrinterQueueLogType()
                                                                                  : LogName::NOTOUTPUT;
 }
 
-}  // namespace
+} // namespace
 
 DeviceCapabilities::DeviceCapabilities(Platform::Xml::XmlDocument printDeviceCapabilities,
                                        std::optional<Platform::Xml::XmlDocument> printDeviceResources)
-    : _cachedPdc(std::move(printDeviceCapabilities)),
-      _cachedPdr(std::move(printDeviceResources)),
+    : _cachedPdc(std::move(printDeviceCapabilities)), _cachedPdr(std::move(printDeviceResources)),
       _outputLogType(ChangePrinterQueueLogType())
-{
-}
+{}
 
 Platform::Xml::XmlDocument DeviceCapabilities::GetCapabilities() const
 {
@@ -97,8 +95,8 @@ void DeviceCapabilities::IsExistPrintSettingYamlFile(const std::string& printerN
         if (!std::filesystem::exists(path, ec)) {
             return;
         }
-        const auto record =
-            Shared::YamlFileUtil::GetYamlContentFromPath<Shared::PrintSettingYamlFile>(LogName::PRINTING, path);
+        const auto record = Shared::YamlFileUtil::GetYamlContentFromPath<Shared::PrintSettingYamlFile>(
+            LogName::PRINTING, path);
         if (record.has_value()) {
             _defaultDictionary = record->PrintSetting;
         }
@@ -108,8 +106,8 @@ void DeviceCapabilities::IsExistPrintSettingYamlFile(const std::string& printerN
     }
 }
 
-bool DeviceCapabilities::UpdateCapabilities(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes,
-                                            const std::string& printerName)
+bool DeviceCapabilities::UpdateCapabilities(
+    const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes, const std::string& printerName)
 {
     bool result = true;
     IsExistPrintSettingYamlFile(printerName);
@@ -180,7 +178,8 @@ void DeviceCapabilities::UpdateAttributeFeatures(
 
     const ConstraintResolvers resolvers(attributes, *paperSizes, duplexBooklet.IsSupportDuplex(), log);
     resolvers.Update(pdc, *paperSizes);
-    media->Update(pdc, resolvers.GetInvalidCombinations(), resolvers.SupportConstraintsBorderlessWithPaperSize(),
+    media->Update(pdc, resolvers.GetInvalidCombinations(),
+                  resolvers.SupportConstraintsBorderlessWithPaperSize(),
                   resolvers.IsExistConstraintsAttribute());
 }
 
@@ -273,4 +272,4 @@ void DeviceCapabilities::DeleteImportFolder() const
     }
 }
 
-}  // namespace Tasks
+} // namespace Tasks

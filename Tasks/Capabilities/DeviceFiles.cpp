@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kLengthFieldSize = 4;
 
-}  // namespace
+} // namespace
 
 std::string EncodeCapabilitiesFile(std::string_view pdcText)
 {
@@ -35,8 +35,8 @@ std::string EncodeCapabilitiesFile(std::string_view pdcText)
 std::string DecodeCapabilitiesFile(std::string_view bytes)
 {
     if (bytes.size() < kLengthFieldSize) {
-        throw std::runtime_error("the capabilities device file holds no PDC (" + std::to_string(bytes.size()) +
-                                 " bytes)");
+        throw std::runtime_error("the capabilities device file holds no PDC (" +
+                                 std::to_string(bytes.size()) + " bytes)");
     }
     uint32_t raw = 0;
     for (std::size_t i = 0; i < kLengthFieldSize; ++i) {
@@ -45,7 +45,8 @@ std::string DecodeCapabilitiesFile(std::string_view bytes)
     const auto length = static_cast<int32_t>(raw);
     if (length < 0 || static_cast<std::size_t>(length) > bytes.size() - kLengthFieldSize) {
         throw std::runtime_error("the capabilities device file's PDC length " + std::to_string(length) +
-                                 " is beyond its " + std::to_string(bytes.size() - kLengthFieldSize) + " bytes");
+                                 " is beyond its " + std::to_string(bytes.size() - kLengthFieldSize) +
+                                 " bytes");
     }
     return std::string(bytes.substr(kLengthFieldSize, static_cast<std::size_t>(length)));
 }
@@ -53,7 +54,8 @@ std::string DecodeCapabilitiesFile(std::string_view bytes)
 void WriteDeviceFile(const std::filesystem::path& path, std::string_view content)
 {
     std::filesystem::create_directories(path.parent_path());
-    const Platform::Storage::FileLock lock(path.string() + ".lock", Platform::Storage::FileLock::Kind::Exclusive);
+    const Platform::Storage::FileLock lock(path.string() + ".lock",
+                                           Platform::Storage::FileLock::Kind::Exclusive);
     Shared::ReplaceFileContent(path, content);
 }
 
@@ -72,4 +74,4 @@ std::string ReadDeviceFile(const std::filesystem::path& path)
     return bytes;
 }
 
-}  // namespace Tasks
+} // namespace Tasks

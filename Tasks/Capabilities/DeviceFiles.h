@@ -32,4 +32,4 @@ void WriteDeviceFile(const std::filesystem::path& path, std::string_view content
 // read.
 std::string ReadDeviceFile(const std::filesystem::path& path);
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -27,7 +27,8 @@ using Shared::LogName;
 using Shared::MappedFileNameReturnType;
 using Shared::MappedFileUtil;
 
-constexpr const char* kHandlerName = "PrintSupportExtensionBackGroundTask.OnSessionPrintDeviceCapabilitiesChanged";
+constexpr const char* kHandlerName =
+    "PrintSupportExtensionBackGroundTask.OnSessionPrintDeviceCapabilitiesChanged";
 constexpr const char* kAppVersionOfFailedBuild = "0.0.0";
 
 LogName SwitchedOnOr(LogName category)
@@ -49,19 +50,19 @@ void DumpXml(LogName category, const std::string& name, const Platform::Xml::Xml
     }
 }
 
-}  // namespace
+} // namespace
 
 std::mutex PrintSupportExtensionBackGroundTask::s_printerNameMutex;
 std::string PrintSupportExtensionBackGroundTask::s_printerName;
 
 PrintSupportExtensionBackGroundTask::PrintSupportExtensionBackGroundTask()
-    : _sampleYamlList{"AppInformationYamlFile.yml", "ColorLaserPrintProfiles.yml", "InkjetPrintProfiles.yml",
-                      "MonoLaserPrintProfiles.yml", "UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml",
+    : _sampleYamlList{"AppInformationYamlFile.yml",   "ColorLaserPrintProfiles.yml",
+                      "InkjetPrintProfiles.yml",      "MonoLaserPrintProfiles.yml",
+                      "UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml",
                       "WatermarkSampleFileOther.yml"},
       _outputLogType(SwitchedOnOr(LogName::CHANGEPRINTERQUEUE)),
       _printDeviceCapabilityLogType(SwitchedOnOr(LogName::PRINTDEVICECAPABILITY))
-{
-}
+{}
 
 std::string PrintSupportExtensionBackGroundTask::PrinterName()
 {
@@ -69,7 +70,8 @@ std::string PrintSupportExtensionBackGroundTask::PrinterName()
     return s_printerName;
 }
 
-void PrintSupportExtensionBackGroundTask::Log(const std::string& functionName, const std::string& reason) const
+void PrintSupportExtensionBackGroundTask::Log(const std::string& functionName,
+                                              const std::string& reason) const
 {
     DebugUtil::GetInstance().WriteTextLogs(_outputLogType, functionName, reason);
 }
@@ -83,9 +85,8 @@ void PrintSupportExtensionBackGroundTask::Run(Platform::Hosts::BackgroundTaskIns
 {
     Log("PrintSupportExtensionBackGroundTask.Run", "start");
     TaskInstanceDeferral = taskInstance.GetDeferral();
-    taskInstance.Canceled().Add([this](Platform::Hosts::BackgroundTaskInstance& sender) {
-        OnTaskInstanceCanceled(sender);
-    });
+    taskInstance.Canceled().Add(
+        [this](Platform::Hosts::BackgroundTaskInstance& sender) { OnTaskInstanceCanceled(sender); });
     if (auto* details = dynamic_cast<Platform::Hosts::PrintSupportExtensionTriggerDetails*>(
             taskInstance.TriggerDetails())) {
         Platform::Hosts::PrintSupportExtensionSession& session = details->Session();
@@ -109,7 +110,8 @@ void PrintSupportExtensionBackGroundTask::OnTaskInstanceCanceled(Platform::Hosts
 }
 
 void PrintSupportExtensionBackGroundTask::OnSessionPrintDeviceCapabilitiesChanged(
-    Platform::Hosts::PrintSupportExtensionSession& sender, PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args)
+    Platform::Hosts::PrintSupportExtensionSession& sender,
+    PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args)
 {
     Log("PrinterName: " + sender.Printer().PrinterName() + " start");
     const std::shared_ptr<Platform::Hosts::Deferral> deferral = args.GetDeferral();
@@ -135,9 +137,9 @@ void PrintSupportExtensionBackGroundTask::OnSessionPrintDeviceCapabilitiesChange
     Log("CheckOsFormsUpdate end");
 }
 
-void PrintSupportExtensionBackGroundTask::HandleEvent(Platform::Hosts::PrintSupportExtensionSession& session,
-                                                      PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args,
-                                                      EventState& state)
+void PrintSupportExtensionBackGroundTask::HandleEvent(
+    Platform::Hosts::PrintSupportExtensionSession& session,
+    PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args, EventState& state)
 {
     if (ApiInformation::IsPropertyPresent(PrintSupportPrintDeviceCapabilitiesChangedEventArgs::TypeName,
                                           "MxdcImageQualityConfiguration")) {
@@ -170,8 +172,8 @@ void PrintSupportExtensionBackGroundTask::HandleEvent(Platform::Hosts::PrintSupp
             Shared::YamlFileUtil::GetYamlPath(state.validPrinterName + "PrintSettingYamlFile.yml");
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
-            const auto setting =
-                Shared::YamlFileUtil::GetYamlContentFromPath<Shared::PrintSettingYamlFile>(_outputLogType, path);
+            const auto setting = Shared::YamlFileUtil::GetYamlContentFromPath<Shared::PrintSettingYamlFile>(
+                _outputLogType, path);
             if (setting.has_value() && setting->IsFirstSetting) {
                 state.changePdc = true;
             }
@@ -234,17 +236,17 @@ void PrintSupportExtensionBackGroundTask::ReadInformationRecord(
         state.changePdi = true;
         state.changePdc = true;
         try {
-            WriteDeviceFile(
-                MappedFileUtil::GetInformationMappedFileName(state.validPrinterName, MappedFileNameReturnType::FullPath),
-                "");
+            WriteDeviceFile(MappedFileUtil::GetInformationMappedFileName(state.validPrinterName,
+                                                                         MappedFileNameReturnType::FullPath),
+                            "");
         } catch (const std::exception& error) {
             Log("Failed to generate the PrintDeviceInformations file");
             Log(std::string("Exception: ") + error.what());
         }
         latest.UpdatePDC = 0;
-        attributeNames.insert(attributeNames.end(), {"printer-make-and-model", "print-color-mode-supported",
-                                                     "media-top-margin-supported", "media-supported",
-                                                     "document-format-supported"});
+        attributeNames.insert(attributeNames.end(),
+                              {"printer-make-and-model", "print-color-mode-supported",
+                               "media-top-margin-supported", "media-supported", "document-format-supported"});
         try {
             state.attributes = printer.GetPrinterAttributes(attributeNames);
             SetModelName(*state.attributes, latest);
@@ -308,8 +310,9 @@ void PrintSupportExtensionBackGroundTask::ReadInformationRecord(
         latest.PrinterDivision = recorded->PrinterDivision;
         latest.IsCustomSupported = recorded->IsCustomSupported;
     } else {
-        attributeNames.insert(attributeNames.end(), {"print-color-mode-supported", "media-top-margin-supported",
-                                                     "media-supported", "document-format-supported"});
+        attributeNames.insert(attributeNames.end(),
+                              {"print-color-mode-supported", "media-top-margin-supported", "media-supported",
+                               "document-format-supported"});
     }
     try {
         state.attributes = printer.GetPrinterAttributes(attributeNames);
@@ -338,7 +341,8 @@ void PrintSupportExtensionBackGroundTask::ReadCachedPdc(EventState& state)
 {
     Log("Get the PDC from the PDC cache");
     try {
-        state.mappedFilePdc = ChangePdcID(*state.currentOsPdc, GetXmlDocumentFromMappedFile(state.validPrinterName));
+        state.mappedFilePdc =
+            ChangePdcID(*state.currentOsPdc, GetXmlDocumentFromMappedFile(state.validPrinterName));
     } catch (const std::exception& error) {
         Log("Failed to create the MemoryMappedFile");
         Log(std::string("Exception: ") + error.what());
@@ -347,9 +351,9 @@ void PrintSupportExtensionBackGroundTask::ReadCachedPdc(EventState& state)
     }
 }
 
-void PrintSupportExtensionBackGroundTask::HandOverPdc(Platform::Hosts::PrintSupportExtensionSession& session,
-                                                      PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args,
-                                                      EventState& state)
+void PrintSupportExtensionBackGroundTask::HandOverPdc(
+    Platform::Hosts::PrintSupportExtensionSession& session,
+    PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args, EventState& state)
 {
     Log(std::string("UpdatePrintDeviceCapabilities changePdc:") + (state.changePdc ? "True" : "False"));
     if (!state.changePdc) {
@@ -394,7 +398,8 @@ void PrintSupportExtensionBackGroundTask::HandOverPdc(Platform::Hosts::PrintSupp
 
 void PrintSupportExtensionBackGroundTask::CopySampleYamlFileToLocalFolder() const
 {
-    const std::filesystem::path packageFolder = Platform::Storage::AppData::PackageFolder() / "Assets" / "Yaml";
+    const std::filesystem::path packageFolder =
+        Platform::Storage::AppData::PackageFolder() / "Assets" / "Yaml";
     for (const std::string& name : _sampleYamlList) {
         try {
             const std::filesystem::path target = Shared::YamlFileUtil::GetYamlPath(name);
@@ -436,8 +441,9 @@ void PrintSupportExtensionBackGroundTask::CheckOsFormsUpdate(const std::string& 
     try {
         Tasks::CheckOsFormsUpdate(validPrinterName);
     } catch (const std::exception& error) {
-        Log("PrintSupportExtensionBackGroundTask.CheckOsFormsUpdate", std::string("Exception: ") + error.what());
+        Log("PrintSupportExtensionBackGroundTask.CheckOsFormsUpdate",
+            std::string("Exception: ") + error.what());
     }
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -31,7 +31,7 @@ namespace Tasks {
 // same, exactly once.
 class PrintSupportExtensionBackGroundTask : public Platform::Hosts::IBackgroundTask
 {
-public:
+  public:
     PrintSupportExtensionBackGroundTask();
 
     void Run(Platform::Hosts::BackgroundTaskInstance& taskInstance) override;
@@ -45,7 +45,8 @@ public:
     // copied is logged and skipped.
     void CopySampleYamlFileToLocalFolder() const;
     // Sets all five picture qualities to Png.
-    static void SetImageQualityForPrint(Platform::Hosts::PrintSupportMxdcImageQualityConfiguration& configuration);
+    static void
+    SetImageQualityForPrint(Platform::Hosts::PrintSupportMxdcImageQualityConfiguration& configuration);
     static bool IsSupportPrintDeviceResources();
     // The cached PDC of the printer's capabilities device file. Throws
     // std::runtime_error when the file is missing, empty, shorter than its
@@ -83,7 +84,7 @@ public:
     const std::vector<std::string>& sampleYamlList() const { return _sampleYamlList; }
     Shared::LogName OutputLogType() const { return _outputLogType; }
 
-private:
+  private:
     // The working state of one event.
     struct EventState
     {
@@ -99,13 +100,15 @@ private:
     };
 
     void HandleEvent(Platform::Hosts::PrintSupportExtensionSession& session,
-                     Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args, EventState& state);
+                     Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args,
+                     EventState& state);
     void ReadInformationRecord(const Platform::Ipp::IppPrintDevice& printer,
                                const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& cachedAttributes,
                                std::vector<std::string>& attributeNames, EventState& state);
     void ReadCachedPdc(EventState& state);
     void HandOverPdc(Platform::Hosts::PrintSupportExtensionSession& session,
-                     Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args, EventState& state);
+                     Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args,
+                     EventState& state);
     // Takes over the settings the user interface left in the folder "Import".
     void TakeOverImportedSettings(EventState& state);
 
@@ -121,4 +124,4 @@ private:
     static std::string s_printerName;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

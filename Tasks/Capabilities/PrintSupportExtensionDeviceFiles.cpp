@@ -32,8 +32,7 @@ constexpr const char* kCapabilitiesWriterName =
 constexpr const char* kInformationsWriterName =
     "PrintSupportExtensionBackGroundTask.OnSessionPrintDeviceCapabilitiesChanged.Await2";
 
-template <typename T>
-bool Contains(const std::vector<T>& values, const T& value)
+template <typename T> bool Contains(const std::vector<T>& values, const T& value)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -48,17 +47,19 @@ bool HasZeroTopMargin(const IppAttributeMap& attributes)
     return Contains(DevCapsUtil::GetAttributeValue<int32_t>(attributes, "media-top-margin-supported"), 0);
 }
 
-}  // namespace
+} // namespace
 
-Platform::Xml::XmlDocument PrintSupportExtensionBackGroundTask::GetXmlDocumentFromMappedFile(
-    const std::string& printerName)
+Platform::Xml::XmlDocument
+PrintSupportExtensionBackGroundTask::GetXmlDocumentFromMappedFile(const std::string& printerName)
 {
-    const std::string path = MappedFileUtil::GetMappedFileName(printerName, MappedFileNameReturnType::FullPath);
+    const std::string path =
+        MappedFileUtil::GetMappedFileName(printerName, MappedFileNameReturnType::FullPath);
     return Platform::Xml::XmlDocument::Parse(DecodeCapabilitiesFile(ReadDeviceFile(path)));
 }
 
-Platform::Xml::XmlDocument PrintSupportExtensionBackGroundTask::ChangePdcID(
-    const Platform::Xml::XmlDocument& currentPdc, Platform::Xml::XmlDocument cachedPdc)
+Platform::Xml::XmlDocument
+PrintSupportExtensionBackGroundTask::ChangePdcID(const Platform::Xml::XmlDocument& currentPdc,
+                                                 Platform::Xml::XmlDocument cachedPdc)
 {
     const std::string namespaces = "xmlns:psf2='" + PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "' xmlns:xsi='" +
                                    PrintSchema::XMLSCHEMA_INSTANCE + "'";
@@ -80,7 +81,7 @@ std::string PrintSupportExtensionBackGroundTask::GetCurrentAppVersion()
 }
 
 Shared::Informations& PrintSupportExtensionBackGroundTask::SetModelName(const IppAttributeMap& attributes,
-                                                                       Shared::Informations& informations)
+                                                                        Shared::Informations& informations)
 {
     const auto values = Texts(attributes, "printer-make-and-model");
     informations.ModelName = Shared::Informations::GetCanonicalModelName(
@@ -89,15 +90,16 @@ Shared::Informations& PrintSupportExtensionBackGroundTask::SetModelName(const Ip
 }
 
 Shared::Informations& PrintSupportExtensionBackGroundTask::SetFwVersion(const IppAttributeMap& attributes,
-                                                                       Shared::Informations& informations)
+                                                                        Shared::Informations& informations)
 {
     const auto values = Texts(attributes, "printer-firmware-string-version");
     informations.FWVersion = values.empty() ? std::string("0:0") : values.front();
     return informations;
 }
 
-Shared::Informations& PrintSupportExtensionBackGroundTask::SetPrinterDivision(const IppAttributeMap& attributes,
-                                                                             Shared::Informations& informations)
+Shared::Informations&
+PrintSupportExtensionBackGroundTask::SetPrinterDivision(const IppAttributeMap& attributes,
+                                                        Shared::Informations& informations)
 {
     if (HasZeroTopMargin(attributes)) {
         informations.PrinterDivision = "Ink";
@@ -109,8 +111,10 @@ Shared::Informations& PrintSupportExtensionBackGroundTask::SetPrinterDivision(co
     return informations;
 }
 
-Shared::Informations& PrintSupportExtensionBackGroundTask::SetIsCustomSupported(
-    const IppAttributeMap& attributes, const IppAttributeMap* cachedAttributes, Shared::Informations& informations)
+Shared::Informations&
+PrintSupportExtensionBackGroundTask::SetIsCustomSupported(const IppAttributeMap& attributes,
+                                                          const IppAttributeMap* cachedAttributes,
+                                                          Shared::Informations& informations)
 {
     const bool a6 = Contains(Texts(attributes, "media-supported"), std::string("iso_a6_105x148mm"));
     if (HasZeroTopMargin(attributes) ||
@@ -157,4 +161,4 @@ void PrintSupportExtensionBackGroundTask::WritePrintDeviceInformationsFile(
     }
 }
 
-}  // namespace Tasks
+} // namespace Tasks

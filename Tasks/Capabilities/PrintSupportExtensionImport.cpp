@@ -56,7 +56,7 @@ std::optional<Shared::Informations> ExportingPrinterRecord(const std::string& pr
     }
 }
 
-}  // namespace
+} // namespace
 
 void PrintSupportExtensionBackGroundTask::TakeOverImportedSettings(EventState& state)
 {
@@ -69,7 +69,7 @@ void PrintSupportExtensionBackGroundTask::TakeOverImportedSettings(EventState& s
     const auto log = [this](const std::string& reason) { Log(reason); };
     const auto deleteImport = [&] {
         std::error_code ec;
-        fs::remove_all(importFilesFolder, ec);  // a link is removed, never what it leads to
+        fs::remove_all(importFilesFolder, ec); // a link is removed, never what it leads to
         if (ec) {
             Log("ImportFolder Delete Failed");
             Log("Exception: " + ec.message());
@@ -83,8 +83,8 @@ void PrintSupportExtensionBackGroundTask::TakeOverImportedSettings(EventState& s
     const fs::path yamlFilesFolder = localFolder / "yaml";
     CheckResults checkSuccessYmlFileList;
 
-    const auto printSettingYamlFile =
-        CheckAndUpdateImportYaml::CheckPrintSettingYamlFile(_outputLogType, importFilesFolder, checkSuccessYmlFileList);
+    const auto printSettingYamlFile = CheckAndUpdateImportYaml::CheckPrintSettingYamlFile(
+        _outputLogType, importFilesFolder, checkSuccessYmlFileList);
     // The export names the printer it was made for; that name is outside data
     // and names files only in its file-name-safe form.
     std::string exportingPrinter;
@@ -116,7 +116,8 @@ void PrintSupportExtensionBackGroundTask::TakeOverImportedSettings(EventState& s
                     CheckAndUpdateImportYaml::CheckWatermarkFile(category, importFilesFolder, r);
                 }),
                 run([=](CheckResults& r) {
-                    CheckAndUpdateImportYaml::CheckAllPrintProfiles(category, importFilesFolder, r, modelFlag);
+                    CheckAndUpdateImportYaml::CheckAllPrintProfiles(category, importFilesFolder, r,
+                                                                    modelFlag);
                 }),
             };
             for (auto& check : checks) {
@@ -147,8 +148,8 @@ void PrintSupportExtensionBackGroundTask::TakeOverImportedSettings(EventState& s
         } else if (name == "PrintSettingYamlFile.yml") {
             CheckAndUpdateImportYaml::UpdateOnlyUISettingYamlFile(_outputLogType, importFilesFolder,
                                                                   yamlFilesFolder, exportingPrinter);
-            fs::rename(source,
-                       Platform::Storage::ConfinedPath(yamlFilesFolder, exportingPrinter + "PrintSettingYamlFile.yml"));
+            fs::rename(source, Platform::Storage::ConfinedPath(
+                                   yamlFilesFolder, exportingPrinter + "PrintSettingYamlFile.yml"));
             state.importFlag = true;
         } else {
             fs::rename(source, Platform::Storage::ConfinedPath(yamlFilesFolder, name));
@@ -164,4 +165,4 @@ void PrintSupportExtensionBackGroundTask::TakeOverImportedSettings(EventState& s
     }
 }
 
-}  // namespace Tasks
+} // namespace Tasks

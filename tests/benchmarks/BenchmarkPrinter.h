@@ -45,7 +45,8 @@ inline int Run(const std::vector<std::string>& args, const std::string& output =
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     for (const auto& arg : args) {
@@ -66,12 +67,14 @@ inline int Run(const std::vector<std::string>& args, const std::string& output =
 // The test printer, started on first use and stopped when the program ends.
 class Printer
 {
-public:
+  public:
     Printer()
     {
         const auto script = (SourceDir() / "scripts" / "test-printer.sh").string();
-        const auto profile = (SourceDir().parent_path() / "shared" / "printers" / "mono-laser-mfp-a4.conf").string();
-        const auto output = std::filesystem::temp_directory_path() / ("ipp-benchmark-" + std::to_string(::getpid()));
+        const auto profile =
+            (SourceDir().parent_path() / "shared" / "printers" / "mono-laser-mfp-a4.conf").string();
+        const auto output =
+            std::filesystem::temp_directory_path() / ("ipp-benchmark-" + std::to_string(::getpid()));
         if (Run({script, "start", profile, std::to_string(::getpid())}, output.string()) != 0) {
             throw std::runtime_error("the test printer did not start with " + profile);
         }
@@ -86,7 +89,8 @@ public:
         std::filesystem::remove(output);
         m_script = script;
         // An ipptool test asking for the attributes the base PDC asks for.
-        m_testFile = std::filesystem::temp_directory_path() / ("ipp-benchmark-" + std::to_string(::getpid()) + ".test");
+        m_testFile = std::filesystem::temp_directory_path() /
+                     ("ipp-benchmark-" + std::to_string(::getpid()) + ".test");
         std::ofstream test(m_testFile);
         test << "{\n  NAME \"Get-Printer-Attributes\"\n  OPERATION Get-Printer-Attributes\n"
                 "  GROUP operation-attributes-tag\n  ATTR charset attributes-charset utf-8\n"
@@ -108,7 +112,7 @@ public:
     const std::string& Uri() const { return m_uri; }
     std::string TestFile() const { return m_testFile.string(); }
 
-private:
+  private:
     std::string m_uri;
     std::string m_pid;
     std::string m_script;
@@ -133,4 +137,4 @@ inline void MeasureIpptool(benchmark::State& state)
     }
 }
 
-}  // namespace Lumetra::Benchmarks
+} // namespace Lumetra::Benchmarks

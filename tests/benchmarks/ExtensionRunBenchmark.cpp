@@ -24,7 +24,7 @@ using Lumetra::Benchmarks::ThePrinter;
 // A data folder of its own for the runs, removed at the end.
 class DataHome
 {
-public:
+  public:
     DataHome()
         : m_path(std::filesystem::temp_directory_path() / ("lumetra-benchmark-" + std::to_string(::getpid())))
     {
@@ -33,7 +33,7 @@ public:
     ~DataHome() { Clear(); }
     void Clear() const { std::filesystem::remove_all(m_path); }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -46,7 +46,7 @@ bool RunLumetraExtension()
 void BM_LumetraExtensionCached(benchmark::State& state)
 {
     const DataHome home;
-    if (!RunLumetraExtension()) {  // the first run builds the device files
+    if (!RunLumetraExtension()) { // the first run builds the device files
         state.SkipWithError("lumetra extension failed");
         return;
     }
@@ -80,6 +80,6 @@ void BM_Ipptool(benchmark::State& state)
 }
 BENCHMARK(BM_Ipptool)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -52,6 +52,6 @@ void BM_Ipptool(benchmark::State& state)
 }
 BENCHMARK(BM_Ipptool)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -6,20 +6,20 @@
 
 #include <chrono>
 #include <filesystem>
-#include <stdexcept>
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Printing/BasePdcChecks.h"
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/AppData.h"
 #include "Platform/Xml/XmlDocument.h"
-#include "Tasks/Shared/CacheInformation.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
-#include "Platform/Printing/BasePdcChecks.h"
+#include "Tasks/Shared/CacheInformation.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -69,12 +69,14 @@ void ValidateFinalPdc(const Platform::Xml::XmlDocument& pdc, const Platform::Xml
         }
         EXPECT_LE(defaults, 1) << child.NodeName() << ": more than one default option";
     }
-    EXPECT_FALSE(reparsed.SelectNodes("/*/*[local-name()='InvalidCombinations']").empty()) << "no constraints";
+    EXPECT_FALSE(reparsed.SelectNodes("/*/*[local-name()='InvalidCombinations']").empty())
+        << "no constraints";
     // The catalogue, the constraints and the custom size are there.
-    for (const char* name : {"psk:PageMediaSize", "psk:PageMediaType", "psk:PageOrientation",
-                             "psk:PageMirrorImage", "qvpsk:PageReverseImage", "psk:PagePoster",
-                             "qvpsk:PageHeaderFooter", "psk:PageWatermark", "qvpsk:PageUserDefinedColorTitle",
-                             "qvpsk:PageUserDefinedSizeTitle", "qvpsk:JobPrintPreview", "qvpsk:PageImportSettings"}) {
+    for (const char* name :
+         {"psk:PageMediaSize", "psk:PageMediaType", "psk:PageOrientation", "psk:PageMirrorImage",
+          "qvpsk:PageReverseImage", "psk:PagePoster", "qvpsk:PageHeaderFooter", "psk:PageWatermark",
+          "qvpsk:PageUserDefinedColorTitle", "qvpsk:PageUserDefinedSizeTitle", "qvpsk:JobPrintPreview",
+          "qvpsk:PageImportSettings"}) {
         EXPECT_TRUE(features.count(name)) << name << " missing";
     }
 }
@@ -88,7 +90,8 @@ TEST_P(ExtensionRoadPrinterTest, BuildsAndStoresAValidFinalPdc)
     const TestPrinter printer(GetParam());
     const std::string name = "road-" + GetParam().stem().string();
     std::ostringstream errors;
-    const int status = RunExtensionCommand({"--printer", printer.Uri(), "--printer-name", name}, MakeTask, errors);
+    const int status =
+        RunExtensionCommand({"--printer", printer.Uri(), "--printer-name", name}, MakeTask, errors);
     ASSERT_EQ(status, 0) << errors.str();
 
     const auto stored = Platform::Printing::CapabilitiesStore::Load(name);
@@ -103,19 +106,20 @@ TEST_P(ExtensionRoadPrinterTest, BuildsAndStoresAValidFinalPdc)
 
     // Our own profiles carry the maker's custom-size attributes; the real sets do not.
     if (GetParam().parent_path() == Lumetra::Testing::FixturesDir() / "printers") {
-        EXPECT_TRUE(stored->pdc.DocumentElement().SelectSingleNode("*[name()='psk:PageMediaSizeMediaSizeWidth']"))
+        EXPECT_TRUE(
+            stored->pdc.DocumentElement().SelectSingleNode("*[name()='psk:PageMediaSizeMediaSizeWidth']"))
             << "no custom size";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryProfile, ExtensionRoadPrinterTest, testing::ValuesIn(TestPrinter::AllProfiles()),
-                         Lumetra::Testing::ProfileTestName);
+INSTANTIATE_TEST_SUITE_P(EveryProfile, ExtensionRoadPrinterTest,
+                         testing::ValuesIn(TestPrinter::AllProfiles()), Lumetra::Testing::ProfileTestName);
 
 // Tasks that misbehave: the host never waits past its bound, completes
 // nothing twice, stores nothing and says why.
 class MisbehavingTask : public Platform::Hosts::IBackgroundTask
 {
-public:
+  public:
     enum class Kind
     {
         Throws,
@@ -132,15 +136,18 @@ public:
         if (m_kind == Kind::SubscribesNothing) {
             return;
         }
-        auto& session = static_cast<Platform::Hosts::PrintSupportExtensionTriggerDetails*>(instance.TriggerDetails())
-                            ->Session();
+        auto& session =
+            static_cast<Platform::Hosts::PrintSupportExtensionTriggerDetails*>(instance.TriggerDetails())
+                ->Session();
         session.PrintDeviceCapabilitiesChanged().Add(
             [this](Platform::Hosts::PrintSupportExtensionSession&,
-                   Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args) { Handle(args); });
+                   Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args) {
+                Handle(args);
+            });
         session.Start();
     }
 
-private:
+  private:
     void Handle(Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args)
     {
         switch (m_kind) {
@@ -170,7 +177,7 @@ private:
 
 class ExtensionHostPrinterTest : public Lumetra::Testing::TestPrinterSuite<ExtensionHostPrinterTest>
 {
-public:
+  public:
     static std::filesystem::path ProfilePath() { return TestPrinter::OwnProfile("a4-mono-laser"); }
 };
 
@@ -202,8 +209,9 @@ TEST_F(ExtensionHostPrinterTest, AMisbehavingTaskEndsTheRunWithAClearError)
         EXPECT_EQ(status, Platform::Hosts::ExtensionFailed);
         EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-        EXPECT_FALSE(Platform::Printing::CapabilitiesStore::Load("bounded").has_value()) << "a failed run stored";
+        EXPECT_FALSE(Platform::Printing::CapabilitiesStore::Load("bounded").has_value())
+            << "a failed run stored";
     }
 }
 
-}  // namespace
+} // namespace

@@ -46,10 +46,12 @@ TEST(ExtensionHostTest, AnUnreachablePrinterFailsWithItsUri)
     std::ostringstream errors;
     Platform::Hosts::ExtensionHostOptions options;
     options.printerTimeout = std::chrono::milliseconds(500);
-    const int status = RunExtensionCommand({"--printer", "ipp://127.0.0.1:1/ipp/print"}, NoTask, errors, options);
+    const int status =
+        RunExtensionCommand({"--printer", "ipp://127.0.0.1:1/ipp/print"}, NoTask, errors, options);
     EXPECT_EQ(status, Platform::Hosts::ExtensionFailed);
-    EXPECT_NE(errors.str().find("the printer ipp://127.0.0.1:1/ipp/print cannot be queried"), std::string::npos)
+    EXPECT_NE(errors.str().find("the printer ipp://127.0.0.1:1/ipp/print cannot be queried"),
+              std::string::npos)
         << errors.str();
 }
 
-}  // namespace
+} // namespace

@@ -32,9 +32,9 @@ TEST(DeviceFilesTest, TheCapabilitiesFileIsALittleEndianLengthAndTheText)
 
 TEST(DeviceFilesTest, ACapabilitiesFileThatDoesNotHoldItsLengthIsRefused)
 {
-    for (const std::string& bytes : {std::string(), std::string("\x05\x00", 2),
-                                     std::string("\x05\x00\x00\x00<a/>", 8),        // one byte short
-                                     std::string("\xFF\xFF\xFF\xFF<a/>", 8)}) {     // negative
+    for (const std::string& bytes :
+         {std::string(), std::string("\x05\x00", 2), std::string("\x05\x00\x00\x00<a/>", 8), // one byte short
+          std::string("\xFF\xFF\xFF\xFF<a/>", 8)}) {                                         // negative
         EXPECT_THROW(Tasks::DecodeCapabilitiesFile(bytes), std::runtime_error) << bytes.size();
     }
 }
@@ -74,19 +74,22 @@ TEST(DeviceFilesTest, TheRecordsFieldsComeFromTheAttributes)
     const Case cases[] = {
         {"nothing reported", {}, std::nullopt, "0:0", "MonoLaser", false},
         {"a zero top margin wins over colour",
-         Attributes({{"printer-make-and-model", IppAttributeValue::CreateTextWithoutLanguage("Maker Model 7")},
-                     {"printer-firmware-string-version", IppAttributeValue::CreateTextWithoutLanguageArray({"3.1", "x"})},
-                     {"media-top-margin-supported", IppAttributeValue::CreateIntegerArray({300, 0})},
-                     {"print-color-mode-supported", IppAttributeValue::CreateKeywordArray({"color"})},
-                     {"media-supported", a6}}),
+         Attributes(
+             {{"printer-make-and-model", IppAttributeValue::CreateTextWithoutLanguage("Maker Model 7")},
+              {"printer-firmware-string-version",
+               IppAttributeValue::CreateTextWithoutLanguageArray({"3.1", "x"})},
+              {"media-top-margin-supported", IppAttributeValue::CreateIntegerArray({300, 0})},
+              {"print-color-mode-supported", IppAttributeValue::CreateKeywordArray({"color"})},
+              {"media-supported", a6}}),
          "Model 7", "3.1", "Ink", true},
         {"colour laser that takes PDF without A6",
-         Attributes({{"printer-make-and-model", IppAttributeValue::CreateTextWithoutLanguage("Single")},
-                     {"print-color-mode-supported", IppAttributeValue::CreateKeywordArray({"monochrome", "color"})},
-                     {"document-format-supported", IppAttributeValue::CreateMimeMediaArray({"application/pdf"})}}),
+         Attributes(
+             {{"printer-make-and-model", IppAttributeValue::CreateTextWithoutLanguage("Single")},
+              {"print-color-mode-supported", IppAttributeValue::CreateKeywordArray({"monochrome", "color"})},
+              {"document-format-supported", IppAttributeValue::CreateMimeMediaArray({"application/pdf"})}}),
          std::nullopt, "0:0", "ColorLaser", false},
-        {"A6 without PDF, a zero margin or the maker's attributes",
-         Attributes({{"media-supported", a6}}), std::nullopt, "0:0", "MonoLaser", false},
+        {"A6 without PDF, a zero margin or the maker's attributes", Attributes({{"media-supported", a6}}),
+         std::nullopt, "0:0", "MonoLaser", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,7 +107,8 @@ TEST(DeviceFilesTest, TheRecordsFieldsComeFromTheAttributes)
 
 TEST(DeviceFilesTest, AMakerCustomSizeAttributeLetsA6DecideTheCustomSizes)
 {
-    const auto attributes = Attributes({{"media-supported", IppAttributeValue::CreateKeywordArray({"iso_a6_105x148mm"})}});
+    const auto attributes =
+        Attributes({{"media-supported", IppAttributeValue::CreateKeywordArray({"iso_a6_105x148mm"})}});
     std::string makerName;
     for (const std::string& name : Tasks::CachedAttributes::GetRequestedIppAttributes()) {
         if (name.find("smi7316") != std::string::npos && name.find("supported") != std::string::npos) {
@@ -126,14 +130,17 @@ TEST(DeviceFilesTest, TheCachedPdcTakesTheCurrentChangeIdentifierAndNothingElse)
     const auto current = Platform::Xml::XmlDocument::Parse(
         "<psf2:PrintDeviceCapabilities " + declaration +
         "><psf2:CapabilitiesChangeID>{NEW}</psf2:CapabilitiesChangeID></psf2:PrintDeviceCapabilities>");
-    const auto cached = Platform::Xml::XmlDocument::Parse(
-        "<psf2:PrintDeviceCapabilities " + declaration +
-        "><psf2:CapabilitiesChangeID>{OLD}</psf2:CapabilitiesChangeID><kept/></psf2:PrintDeviceCapabilities>");
+    const auto cached =
+        Platform::Xml::XmlDocument::Parse("<psf2:PrintDeviceCapabilities " + declaration +
+                                          "><psf2:CapabilitiesChangeID>{OLD}</"
+                                          "psf2:CapabilitiesChangeID><kept/></psf2:PrintDeviceCapabilities>");
     const auto stamped = Task::ChangePdcID(current, cached.Clone());
-    EXPECT_EQ(stamped.GetXml(), std::string(cached.GetXml()).replace(cached.GetXml().find("{OLD}"), 5, "{NEW}"));
+    EXPECT_EQ(stamped.GetXml(),
+              std::string(cached.GetXml()).replace(cached.GetXml().find("{OLD}"), 5, "{NEW}"));
 
     const auto without = Platform::Xml::XmlDocument::Parse("<root/>");
-    EXPECT_THROW(Task::ChangePdcID(current, without.Clone()), std::runtime_error) << "a cached PDC it cannot stamp";
+    EXPECT_THROW(Task::ChangePdcID(current, without.Clone()), std::runtime_error)
+        << "a cached PDC it cannot stamp";
 }
 
-}  // namespace
+} // namespace

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -33,7 +33,10 @@ using Tasks::Shared::DebugUtil;
 using Tasks::Shared::LogLevel;
 using Tasks::Shared::LogName;
 
-fs::path DataFolder() { return Platform::Storage::AppData::LocalFolder() / "data"; }
+fs::path DataFolder()
+{
+    return Platform::Storage::AppData::LocalFolder() / "data";
+}
 
 std::string ExtensionLog()
 {
@@ -60,11 +63,16 @@ ExtensionRun RunExtension(const std::string& uri, const std::string& name)
     return {status, errors.str(), ExtensionLog().substr(before)};
 }
 
-fs::path ImportFolder() { return Platform::Storage::AppData::LocalFolder() / "Import"; }
-fs::path YamlFolder() { return Platform::Storage::AppData::LocalFolder() / "yaml"; }
+fs::path ImportFolder()
+{
+    return Platform::Storage::AppData::LocalFolder() / "Import";
+}
+fs::path YamlFolder()
+{
+    return Platform::Storage::AppData::LocalFolder() / "yaml";
+}
 
-template <typename Record>
-void WriteRecord(const fs::path& path, const Record& record)
+template <typename Record> void WriteRecord(const fs::path& path, const Record& record)
 {
     WriteFile(path, Tasks::Shared::SerializeYaml(record));
 }
@@ -94,13 +102,13 @@ void PrepareImport(const std::string& exportingPrinter, const fs::path& folder =
 
 class MonoLaserExtensionPrinterTest : public Lumetra::Testing::TestPrinterSuite<MonoLaserExtensionPrinterTest>
 {
-public:
+  public:
     static fs::path ProfilePath() { return TestPrinter::OwnProfile("a4-mono-laser"); }
 };
 
 TEST_F(MonoLaserExtensionPrinterTest, FirstRunWritesBothDeviceFilesAndTheSecondReusesThem)
 {
-    const std::string name = "first:run";  // the colon is dropped from the file names
+    const std::string name = "first:run"; // the colon is dropped from the file names
     const ExtensionRun first = RunExtension(Printer().Uri(), name);
     ASSERT_EQ(first.status, 0) << first.errors;
     EXPECT_NE(first.log.find("PrintDeviceInformations DOESN'T exists"), std::string::npos) << first.log;
@@ -123,7 +131,8 @@ TEST_F(MonoLaserExtensionPrinterTest, FirstRunWritesBothDeviceFilesAndTheSecondR
     const ExtensionRun second = RunExtension(Printer().Uri(), name);
     ASSERT_EQ(second.status, 0) << second.errors;
     EXPECT_NE(second.log.find("Get the PDC from the PDC cache"), std::string::npos) << second.log;
-    EXPECT_NE(second.log.find("UpdatePrintDeviceCapabilities changePdc:False"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("UpdatePrintDeviceCapabilities changePdc:False"), std::string::npos)
+        << second.log;
     EXPECT_EQ(second.log.find("Write PrintDeviceCapabilities file"), std::string::npos) << second.log;
     EXPECT_EQ(ReadFile(capabilities), bytes) << "the cached PDC was rewritten";
 }
@@ -140,7 +149,8 @@ TEST_F(MonoLaserExtensionPrinterTest, ABrokenCacheIsRebuiltAndTheEventStillSucce
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.log.find("PrintDeviceInformations is empty"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << run.log;
-    EXPECT_NO_THROW(Tasks::DecodeCapabilitiesFile(ReadFile(DataFolder() / (name + "printDeviceCapabilities.data"))));
+    EXPECT_NO_THROW(
+        Tasks::DecodeCapabilitiesFile(ReadFile(DataFolder() / (name + "printDeviceCapabilities.data"))));
 }
 
 TEST_F(MonoLaserExtensionPrinterTest, TwoRunsForOnePrinterTakeTurns)
@@ -154,7 +164,8 @@ TEST_F(MonoLaserExtensionPrinterTest, TwoRunsForOnePrinterTakeTurns)
     ASSERT_EQ(runs[1].status, 0) << runs[1].errors;
     // The handlers' records never interleave: each "start" is followed by its "end".
     const std::string log = ExtensionLog();
-    const std::regex record("PrinterName: two-at-once start|OnSessionPrintDeviceCapabilitiesChanged, log Reason = end");
+    const std::regex record(
+        "PrinterName: two-at-once start|OnSessionPrintDeviceCapabilitiesChanged, log Reason = end");
     std::vector<std::string> marks;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), record); it != std::sregex_iterator(); ++it) {
         marks.push_back(it->str().find("start") != std::string::npos ? "start" : "end");
@@ -169,7 +180,7 @@ TEST_F(MonoLaserExtensionPrinterTest, TwoRunsForOnePrinterTakeTurns)
 TEST_F(MonoLaserExtensionPrinterTest, AnImportMadeForAKnownPrinterIsTakenOverAndRebuilds)
 {
     const std::string name = "exporter";
-    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);  // the exporting printer's record
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0); // the exporting printer's record
     PrepareImport(name);
 
     const ExtensionRun run = RunExtension(Printer().Uri(), name);
@@ -184,7 +195,8 @@ TEST_F(MonoLaserExtensionPrinterTest, AnImportMadeForAKnownPrinterIsTakenOverAnd
                               "WatermarkSampleFileOther.yml", "MonoLaserPrintProfiles.yml"}) {
         EXPECT_TRUE(fs::is_regular_file(YamlFolder() / moved)) << moved;
     }
-    EXPECT_EQ(ReadFile(Platform::Storage::AppData::LocalFolder() / "WatermarkImage" / "picture.png"), "picture");
+    EXPECT_EQ(ReadFile(Platform::Storage::AppData::LocalFolder() / "WatermarkImage" / "picture.png"),
+              "picture");
 }
 
 // Imports that must not be taken over: each is refused as a whole, removed,
@@ -214,9 +226,7 @@ TEST_F(MonoLaserExtensionPrinterTest, AHostileImportIsRefused)
              fs::create_symlink(outside / "elsewhere", ImportFolder());
          }},
         {"an export for a printer whose name climbs out of the folder",
-         [&] {
-             PrepareImport("../../" + name);
-         }},
+         [&] { PrepareImport("../../" + name); }},
         {"only one watermark sample",
          [&] {
              PrepareImport(name);
@@ -254,7 +264,8 @@ TEST_F(MonoLaserExtensionPrinterTest, AnExportForAPrinterNameWithSeparatorsStays
     const ExtensionRun run = RunExtension(Printer().Uri(), safe);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(fs::is_regular_file(YamlFolder() / (safe + "PrintSettingYamlFile.yml")));
-    EXPECT_FALSE(fs::exists(Platform::Storage::AppData::LocalFolder().parent_path() / "climberPrintSettingYamlFile.yml"));
+    EXPECT_FALSE(fs::exists(Platform::Storage::AppData::LocalFolder().parent_path() /
+                            "climberPrintSettingYamlFile.yml"));
     EXPECT_FALSE(fs::exists(YamlFolder().parent_path().parent_path() / "climberPrintSettingYamlFile.yml"));
 }
 
@@ -270,7 +281,8 @@ TEST_F(MonoLaserExtensionPrinterTest, AnImportedWatermarkFolderThatIsALinkIsNotT
 
     const ExtensionRun run = RunExtension(Printer().Uri(), name);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(fs::is_regular_file(YamlFolder() / (name + "PrintSettingYamlFile.yml"))) << "the rest is taken over";
+    EXPECT_TRUE(fs::is_regular_file(YamlFolder() / (name + "PrintSettingYamlFile.yml")))
+        << "the rest is taken over";
     EXPECT_FALSE(fs::is_symlink(Platform::Storage::AppData::LocalFolder() / "WatermarkImage"))
         << "the local pictures would lead out of the local folder";
     EXPECT_EQ(ReadFile(outside / "picture.png"), "theirs");
@@ -283,15 +295,17 @@ TEST(ExtensionChangedPrinterTest, AChangedAttributeSetRebuilds)
     struct Case
     {
         const char* what;
-        const char* from;  // a line of the profile
+        const char* from; // a line of the profile
         const char* to;
         const char* log;
     };
     const Case cases[] = {
         {"new firmware", "ATTR text printer-make-and-model",
-         "ATTR text printer-firmware-string-version \"2.0\"\nATTR text printer-make-and-model", "FirmVersion is outdated"},
+         "ATTR text printer-firmware-string-version \"2.0\"\nATTR text printer-make-and-model",
+         "FirmVersion is outdated"},
         {"other trays", "ATTR keyword media-source-supported \"auto\",\"tray-1\",\"manual\"",
-         "ATTR keyword media-source-supported \"auto\",\"tray-1\",\"tray-2\",\"manual\"", "Input bin has been changed."},
+         "ATTR keyword media-source-supported \"auto\",\"tray-1\",\"tray-2\",\"manual\"",
+         "Input bin has been changed."},
         {"other output bins", "ATTR keyword output-bin-supported \"face-down\"",
          "ATTR keyword output-bin-supported \"face-down\",\"face-up\"", "Output bin has been changed."},
     };
@@ -317,4 +331,4 @@ TEST(ExtensionChangedPrinterTest, AChangedAttributeSetRebuilds)
     }
 }
 
-}  // namespace
+} // namespace
