@@ -172,6 +172,47 @@ TEST(XpsWriter, NumbersAreShortestFixedTextAndAttributeTextIsEscaped)
     EXPECT_EQ(escaped, "plain a&amp;b&lt;c&gt;&quot;d&#9;e&#10;f&#13;g");
 }
 
+// A canvas's clip lies in its own space, under its RenderTransform. libgxps
+// applies the attributes in the order written, so RenderTransform goes first
+// whatever order the slots were set in: a quarter-turned cell clipped to a
+// 100 x 50 strip shows the strip turned, not a strip of the page.
+TEST(XpsWriter, ACanvasClipIsWrittenAfterItsRenderTransformAndRendersInTheCanvasSpace)
+{
+    Factory factory;
+    auto page = factory.CreatePage(Size{200, 200}, "en-US", PartUri::Parse("/Documents/1/Pages/1.fpage"));
+    auto cell = factory.CreateCanvas();
+    cell->SetClipGeometryLocal(Markup::ParseAbbreviatedGeometry("M 0,0 L 100,0 100,50 0,50 Z"));
+    // (x, y) -> (150 - y, x): the strip lands on x 100..150, y 0..100.
+    cell->SetTransformLocal(factory.CreateMatrixTransform(Matrix{0, 1, -1, 0, 150, 0}));
+    auto fill = factory.CreatePath();
+    fill->SetGeometryLocal(Markup::ParseAbbreviatedGeometry("M -200,-200 L 400,-200 400,400 -200,400 Z"));
+    fill->SetFillBrushLocal(factory.CreateSolidColorBrush(Color::FromArgb(0xFF000000u)));
+    cell->GetVisuals().Append(fill);
+    page->GetVisuals().Append(cell);
+
+    const auto output = DataHome() / "turned-clip.oxps";
+    auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(output), {});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    writer->AddPage(*page);
+    writer->Close();
+
+    const std::string file = ReadFile(output);
+    const auto* data = reinterpret_cast<const std::byte*>(file.data());
+    const auto items = ReadWithLibzip(std::vector<std::byte>(data, data + file.size()));
+    const std::string markup = Joined(items, "Documents/1/Pages/1.fpage");
+    const auto canvas = markup.find("<Canvas ");
+    ASSERT_NE(canvas, std::string::npos) << markup;
+    EXPECT_LT(markup.find("RenderTransform=", canvas), markup.find("Clip=", canvas)) << markup;
+
+    const auto rendering = RenderWithGxps(output, 0, 0);
+    ASSERT_TRUE(rendering.error.empty()) << rendering.error;
+    auto black = [&](int x, int y) { return (rendering.pixels.at(static_cast<std::size_t>(y * rendering.width + x)) & 0xFFFFFFu) == 0; };
+    EXPECT_TRUE(black(125, 50));   // inside the turned strip
+    EXPECT_TRUE(black(125, 95));
+    EXPECT_FALSE(black(50, 25));   // inside the strip had it not turned
+    EXPECT_FALSE(black(125, 105)); // past the turned strip
+}
+
 TEST(XpsWriter, TwoInterleavedDocumentsInTheOrderAStreamingReaderNeeds)
 {
     Factory factory;
