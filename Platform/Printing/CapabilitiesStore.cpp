@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -138,6 +141,33 @@ void RemoveOtherGenerations(const std::filesystem::path& generations, const std:
     }
 }
 
+// True when the pair saved last holds exactly these texts and both names lead
+// to it through "current": saving them again would change nothing.
+bool HoldsPair(const std::filesystem::path& folder, const std::string& pdcXml, const std::string& pdrXml)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(folder / CurrentLinkName, error)) {
+        return false;
+    }
+    for (const auto& [name, xml] : {std::pair{PdcFileName, &pdcXml}, std::pair{PdrFileName, &pdrXml}}) {
+        const std::filesystem::path link = std::filesystem::read_symlink(folder / name, error);
+        if (error || link != std::filesystem::path(CurrentLinkName) / name) {
+            return false;
+        }
+        const std::filesystem::path file = folder / CurrentLinkName / name;
+        const auto size = std::filesystem::file_size(file, error);
+        if (error || size != xml->size()) {
+            return false;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes(xml->size(), '\0');
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || bytes != *xml) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<Xml::XmlDocument> ReadDocument(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -172,9 +202,16 @@ void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocumen
     }
     try {
         const Storage::FileLock lock(folder / LockFileName, Storage::FileLock::Kind::Exclusive);
+        const std::string pdcXml = pdc.GetXml();
+        const std::string pdrXml = pdr.GetXml();
+        // A printer whose capabilities did not change is saved on every event:
+        // the pair in place is kept rather than written and flushed again.
+        if (HoldsPair(folder, pdcXml, pdrXml)) {
+            return;
+        }
         NewGeneration generation(generations);
-        WriteNewFile(generation.Path() / PdcFileName, pdc.GetXml());
-        WriteNewFile(generation.Path() / PdrFileName, pdr.GetXml());
+        WriteNewFile(generation.Path() / PdcFileName, pdcXml);
+        WriteNewFile(generation.Path() / PdrFileName, pdrXml);
         SyncFolder(generation.Path());
         // The two names lead through "current". They are placed before the
         // switch: where they were regular files (a pair saved before the store

@@ -232,3 +232,26 @@ TEST(CapabilitiesStoreTest, ConcurrentSavesNeverTearOrMixThePair)
     }
     EXPECT_LE(files, 3);
 }
+
+// Saving the pair that is in place again keeps it (the same generation, no new
+// write); a changed pair, or a pair whose name no longer leads to it, is written.
+TEST(CapabilitiesStoreTest, SavingTheSamePairAgainKeepsItAndAChangeIsWritten)
+{
+    const std::string printer = "Unchanged";
+    const auto folder = CapabilitiesStore::PrinterFolder(printer);
+    const auto generation = [&] { return std::filesystem::read_symlink(folder / "current"); };
+
+    CapabilitiesStore::Save(printer, TicketFixture("final-pdc.xml"), TicketFixture("final-pdr.xml"));
+    const auto first = generation();
+    CapabilitiesStore::Save(printer, TicketFixture("final-pdc.xml"), TicketFixture("final-pdr.xml"));
+    EXPECT_EQ(generation(), first) << "the same pair is not written again";
+
+    CapabilitiesStore::Save(printer, TicketFixture("final-pdc.xml"), TicketFixture("a4-mono-laser-pdr.xml"));
+    const auto second = generation();
+    EXPECT_NE(second, first) << "a changed PDR is a new pair";
+
+    std::filesystem::remove(folder / "pdc.xml");
+    CapabilitiesStore::Save(printer, TicketFixture("final-pdc.xml"), TicketFixture("a4-mono-laser-pdr.xml"));
+    EXPECT_NE(generation(), second) << "a lost name is placed again by a new save";
+    ASSERT_TRUE(CapabilitiesStore::Load(printer).has_value());
+}
