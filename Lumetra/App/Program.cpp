@@ -4,11 +4,22 @@
 
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "Lumetra/App/Activation.h"
 #include "Lumetra/App/Shell/UiProgram.h"
+#include "Platform/Hosts/PrintHost.h"
+#include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
 
 namespace {
+
+// `lumetra print`: the workflow host with the app's workflow task.
+int RunPrint(int argc, char** argv)
+{
+    return Platform::Hosts::RunPrintCommand(
+        std::vector<std::string>(argv + 2, argv + argc),
+        [] { return std::make_shared<Tasks::PrintSupportWorkflowBackgroundTask>(); }, std::cout, std::cerr);
+}
 
 struct Subcommand
 {
@@ -21,6 +32,7 @@ constexpr Subcommand kSubcommands[] = {
     {"settings", Lumetra::App::RunUserInterface},
     {"job-ui", Lumetra::App::RunUserInterface},
     {"info", Lumetra::App::RunUserInterface},
+    {"print", RunPrint},
 };
 
 }  // namespace
