@@ -4,6 +4,7 @@
 
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsResources.h"
+#include "Tembrel/DocumentDecorations.h"
 #include "Tembrel/EmbeddedFonts.h"
 
 namespace Tembrel {
@@ -59,9 +60,9 @@ bool ScalingTakesEffect(const ScalingOption& scaling)
 MatrixTransfer::MatrixTransfer() : MatrixTransfer(SystemFontContext()) {}
 
 MatrixTransfer::MatrixTransfer(FontContext fontContext)
-    : m_fontContext(std::move(fontContext)),
-      m_fontResources(std::make_unique<FontResourceMap>()),
-      m_imageResources(std::make_unique<ImageResourceMap>())
+    : m_fontContext(std::move(fontContext)), m_fontResources(std::make_unique<FontResourceMap>()),
+      m_imageResources(std::make_unique<ImageResourceMap>()),
+      m_decorations(std::make_unique<DocumentDecorations>(m_fontContext))
 {}
 
 MatrixTransfer::~MatrixTransfer() = default;
@@ -244,6 +245,11 @@ WaterMarkInfo MatrixTransfer::ConvertWaterMarkInterfaceToEidtorData(const WaterM
     }
     }
     return info;
+}
+
+std::vector<Platform::Xps::Bytes> MatrixTransfer::GetFontResource() const
+{
+    return ::Tembrel::GetFontResource(m_fontContext, m_headerFooter, m_waterMark, m_waterMark1stPage);
 }
 
 bool MatrixTransfer::IsBooklet() const

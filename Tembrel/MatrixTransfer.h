@@ -10,8 +10,12 @@
 //   1. construct; SetXPSFactory with the factory of the document being
 //      written (the factory must outlive the instance);
 //   2. SetXpsEditOption once, before anything else is asked;
-//   3. per page or sheet, the queries and the composition;
-//   4. destroy the instance before the factory is released.
+//   3. per received page: with IsPoster, ClonePage; unless IsLayout,
+//      EditXpsPage for the page (its page number, or its first tile index) and
+//      for each tile with the following indices;
+//   4. at the end of the document, when IsLayout: EditXpsPage once per booklet
+//      pair (GetBookletPagePair) or per N-up sheet (GetNUpAreaInfo);
+//   5. destroy the instance before the factory is released.
 // One thread uses an instance at a time; it takes no lock.
 
 #include <cstdint>
@@ -21,16 +25,22 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Xps/XpsError.h"
+#include "Platform/Xps/XpsIo.h"
 #include "Tembrel/EditFlags.h"
 #include "Tembrel/FontContext.h"
+#include "Tembrel/PageDecorations.h"
 #include "Tembrel/SheetLayout.h"
 #include "Tembrel/TembrelExport.h"
 #include "Tembrel/XpsEditOption.h"
 
 namespace Platform::Xps {
+class Canvas;
 class Factory;
 class FontResource;
 class ImageResource;
+class Page;
+class PageReference;
 } // namespace Platform::Xps
 
 namespace Tembrel {
@@ -115,7 +125,50 @@ class TEMBREL_API MatrixTransfer
     // that joins it (BlankBookletPairValue for a blank half).
     BookletPagePairs GetBookletPagePair(std::uint32_t pageCount) const;
 
+    // Turns `page` (and the further pages of its sheet, `otherPages`, in order)
+    // into one edited output page, in place: decorations drawn on each source
+    // page, the content moved into one top canvas with a cell per source page,
+    // each cell placed and clipped, the sheet turned and marked, the page size
+    // fixed and the background painted. `pageSize` is the page's size on entry
+    // and the output page's size on return. `index` is 1-based: the page
+    // number, the number of an N-up sheet's or booklet pair's first page, or
+    // the poster tile index. `fontStreams` are the document's font subsets
+    // (header and footer, watermark, first-page watermark). Returns the first
+    // failing step's code; a failed page keeps its source visuals plus what
+    // was added to it.
+    Platform::Xps::HResult EditXpsPage(Platform::Xps::Size& pageSize, std::uint32_t index, bool landscape,
+                                       const std::vector<std::shared_ptr<Platform::Xps::Page>>& otherPages,
+                                       const std::vector<Platform::Xps::Bytes>& fontStreams,
+                                       std::shared_ptr<Platform::Xps::Page>& page);
+    // Makes the N x N - 1 further poster tiles of `page` (tile 0 is the page
+    // itself): new pages of `size` named "/Documents/1/Pages/Poster-<page
+    // number>-<tile>.fpage", each holding one canvas with the page's content.
+    // Their references are appended to `pageReferences` and the pages to
+    // `clones` only when all were made.
+    Platform::Xps::HResult ClonePage(const Platform::Xps::Size& size, std::uint32_t pageNumber,
+                                     std::shared_ptr<Platform::Xps::Page>& page,
+                                     Platform::Xps::Collection<Platform::Xps::PageReference>& pageReferences,
+                                     std::vector<std::shared_ptr<Platform::Xps::Page>>& clones) const;
+
+    // The font subsets of the document's text decorations, once per document:
+    // slot 0 header and footer, 1 watermark, 2 first-page watermark (null when
+    // a decoration has no text or no subset could be made). Every EditXpsPage
+    // of the document is given this vector.
+    std::vector<Platform::Xps::Bytes> GetFontResource() const;
+
+    // What draws the watermarks and the header or footer: by default the
+    // engine's own decorators; none draws nothing.
+    void SetPageDecorations(std::unique_ptr<PageDecorations> decorations);
+
   protected:
+    // After a successful composition only the top canvas (the page's last
+    // visual) stays on the page; a failure is returned unchanged and removes nothing.
+    Platform::Xps::HResult TopCanvasCleanup(Platform::Xps::HResult result,
+                                            std::shared_ptr<Platform::Xps::Page>& page) const;
+    // The page's first visual as a canvas (the content of a later poster tile).
+    Platform::Xps::HResult GetFirstVisual(std::shared_ptr<Platform::Xps::Page>& page,
+                                          std::shared_ptr<Platform::Xps::Canvas>& firstCanvas) const;
+
     HeaderFooterInfo ConvertHeaderFooterInterfaceToEidtorData(const HeaderFooterSettings& settings);
     WaterMarkInfo ConvertWaterMarkInterfaceToEidtorData(const WaterMarkSettings& settings);
 
@@ -147,6 +200,13 @@ class TEMBREL_API MatrixTransfer
     Margin m_margin;
     std::unique_ptr<FontResourceMap> m_fontResources;
     std::unique_ptr<ImageResourceMap> m_imageResources;
+    std::unique_ptr<PageDecorations> m_decorations;
+
+  private:
+    void DrawDecorations(const SheetLayout& layout, Platform::Xps::Size pageSize, std::uint32_t index,
+                         const std::vector<std::shared_ptr<Platform::Xps::Page>>& otherPages,
+                         const std::vector<Platform::Xps::Bytes>& fontStreams, Platform::Xps::Page& page,
+                         Platform::Xps::Collection<Platform::Xps::Visual>& pageVisuals);
 };
 
 } // namespace Tembrel

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "Lumetra/App/CommandLine.h"
+#include "Platform/Process/CommandLine.h"
 #include "Lumetra/Base/UiLog.h"
 
 extern char** environ;
@@ -39,7 +39,7 @@ fs::path FullTrustProcessLauncher::LauncherPath()
 FullTrustLaunchResult FullTrustProcessLauncher::LaunchWithArguments(std::string_view commandLine)
 {
     const fs::path program = LauncherPath();
-    std::vector<std::string> arguments = SplitCommandLine(commandLine);
+    std::vector<std::string> arguments = Platform::Process::SplitCommandLine(commandLine);
     arguments.insert(arguments.begin(), program.string());
     std::vector<char*> argv;
     for (auto& argument : arguments) {

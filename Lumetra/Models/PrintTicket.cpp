@@ -1,7 +1,5 @@
 #include "Lumetra/Models/PrintTicket.h"
 
-#include <openssl/evp.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -360,19 +358,7 @@ void PrintTicket::ApplyOptionToSession()
 
 std::string PrintTicket::EncodeText(std::string_view utf8)
 {
-    const std::u16string wide = Platform::Text::Utf8ToUtf16(utf8);
-    std::string bytes;
-    bytes.reserve(wide.size() * 2);
-    for (const char16_t unit : wide) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
-    encoded.resize(static_cast<std::size_t>(length));
-    return encoded;
+    return Platform::Text::EncodeUtf16LeBase64(utf8);
 }
 
 std::string PrintTicket::EncodeColor(const std::optional<std::string>& optionName, std::int32_t color)

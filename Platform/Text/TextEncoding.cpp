@@ -1,6 +1,11 @@
 #include "Platform/Text/TextEncoding.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <openssl/evp.h>
 
 namespace Platform::Text {
 namespace {
@@ -184,6 +189,57 @@ std::string DecodeTextFile(std::string_view bytes)
         }
     }
     return DecodeUtf8Bytes(bytes);
+}
+
+std::string EncodeUtf16LeBase64(std::string_view utf8)
+{
+    const std::u16string wide = Utf8ToUtf16(utf8);
+    std::string bytes;
+    bytes.reserve(wide.size() * 2);
+    for (const char16_t unit : wide) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<int>(bytes.size()));
+    encoded.resize(static_cast<std::size_t>(length));
+    return encoded;
+}
+
+std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64)
+{
+    // Whole groups of four characters, as a ticket writer makes them.
+    if (base64.size() % 4 != 0 || base64.find_first_of(" \t\r\n") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<EVP_ENCODE_CTX, decltype(&EVP_ENCODE_CTX_free)> context(EVP_ENCODE_CTX_new(),
+                                                                                  &EVP_ENCODE_CTX_free);
+    if (context == nullptr) {
+        throw std::bad_alloc();
+    }
+    EVP_DecodeInit(context.get());
+    std::vector<unsigned char> bytes(base64.size() / 4 * 3 + 3);
+    int written = 0;
+    if (EVP_DecodeUpdate(context.get(), bytes.data(), &written, reinterpret_cast<const unsigned char*>(base64.data()),
+                         static_cast<int>(base64.size())) < 0) {
+        return std::nullopt;
+    }
+    int last = 0;
+    if (EVP_DecodeFinal(context.get(), bytes.data() + written, &last) < 0) {
+        return std::nullopt;
+    }
+    const std::size_t size = static_cast<std::size_t>(written + last);
+    if (size % 2 != 0) {
+        return std::nullopt;
+    }
+    std::u16string units;
+    units.reserve(size / 2);
+    for (std::size_t i = 0; i < size; i += 2) {
+        units.push_back(static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8));
+    }
+    return Utf16ToUtf8(units);
 }
 
 }  // namespace Platform::Text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,13 @@ bool IsWellFormedUtf8(std::string_view text);
 // UTF-8. Whatever the encoding, an ill-formed sequence becomes U+FFFD, so the
 // result is always well-formed UTF-8.
 std::string DecodeTextFile(std::string_view bytes);
+
+// User text in a print ticket travels as Base64 of its UTF-16LE bytes.
+// Encodes UTF-8 text that way (standard alphabet, padded, no line breaks).
+std::string EncodeUtf16LeBase64(std::string_view utf8);
+// The UTF-8 text whose UTF-16LE bytes the Base64 text holds; none when it is
+// not padded standard Base64 without white space, or its bytes are no whole
+// UTF-16 units. The empty text gives the empty text.
+std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64);
 
 }  // namespace Platform::Text

@@ -52,7 +52,8 @@ int Run(const std::vector<std::string>& args, const std::string& output = "/dev/
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     for (const auto& arg : args) {
@@ -73,12 +74,14 @@ int Run(const std::vector<std::string>& args, const std::string& output = "/dev/
 // The test printer, started on first use and stopped when the program ends.
 class Printer
 {
-public:
+  public:
     Printer()
     {
         const auto script = (SourceDir() / "scripts" / "test-printer.sh").string();
-        const auto profile = (SourceDir().parent_path() / "shared" / "printers" / "mono-laser-mfp-a4.conf").string();
-        const auto output = std::filesystem::temp_directory_path() / ("ipp-benchmark-" + std::to_string(::getpid()));
+        const auto profile =
+            (SourceDir().parent_path() / "shared" / "printers" / "mono-laser-mfp-a4.conf").string();
+        const auto output =
+            std::filesystem::temp_directory_path() / ("ipp-benchmark-" + std::to_string(::getpid()));
         if (Run({script, "start", profile, std::to_string(::getpid())}, output.string()) != 0) {
             throw std::runtime_error("the test printer did not start with " + profile);
         }
@@ -93,7 +96,8 @@ public:
         std::filesystem::remove(output);
         m_script = script;
         // An ipptool test asking for the attributes the base PDC asks for.
-        m_testFile = std::filesystem::temp_directory_path() / ("ipp-benchmark-" + std::to_string(::getpid()) + ".test");
+        m_testFile = std::filesystem::temp_directory_path() /
+                     ("ipp-benchmark-" + std::to_string(::getpid()) + ".test");
         std::ofstream test(m_testFile);
         test << "{\n  NAME \"Get-Printer-Attributes\"\n  OPERATION Get-Printer-Attributes\n"
                 "  GROUP operation-attributes-tag\n  ATTR charset attributes-charset utf-8\n"
@@ -115,7 +119,7 @@ public:
     const std::string& Uri() const { return m_uri; }
     std::string TestFile() const { return m_testFile.string(); }
 
-private:
+  private:
     std::string m_uri;
     std::string m_pid;
     std::string m_script;
@@ -162,6 +166,6 @@ void BM_Ipptool(benchmark::State& state)
 }
 BENCHMARK(BM_Ipptool)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -27,12 +27,11 @@ const std::string Namespaces =
 
 std::shared_ptr<const CapabilitiesModel> Model()
 {
-    const std::string pdc =
-        "<psf2:PrintDeviceCapabilities version=\"2\"" + Namespaces +
-        "><psk:PageOrientation psf2:psftype=\"Feature\">"
-        "<psk:Portrait psf2:psftype=\"Option\" psf2:default=\"true\"/>"
-        "<psk:Landscape psf2:psftype=\"Option\"/>"
-        "</psk:PageOrientation></psf2:PrintDeviceCapabilities>";
+    const std::string pdc = "<psf2:PrintDeviceCapabilities version=\"2\"" + Namespaces +
+                            "><psk:PageOrientation psf2:psftype=\"Feature\">"
+                            "<psk:Portrait psf2:psftype=\"Option\" psf2:default=\"true\"/>"
+                            "<psk:Landscape psf2:psftype=\"Option\"/>"
+                            "</psk:PageOrientation></psf2:PrintDeviceCapabilities>";
     return LoadCapabilities(Platform::Xml::XmlDocument::Parse(pdc), nullptr);
 }
 
@@ -41,9 +40,10 @@ std::string HostileTicket(int names)
     std::string text = "<psf:PrintTicket version=\"1\"" + Namespaces + ">";
     for (int i = 0; i < names; ++i) {
         const std::string n = std::to_string(i);
-        text += "<psf:Feature name=\"psk:Unknown" + n + "\"><psf:Option name=\"psk:On\"/></psf:Feature>"
-                "<psf:ParameterInit name=\"psk:UnknownValue" + n +
-                "\"><psf:Value xsi:type=\"xsd:integer\">1</psf:Value></psf:ParameterInit>";
+        text += "<psf:Feature name=\"psk:Unknown" + n +
+                "\"><psf:Option name=\"psk:On\"/></psf:Feature>"
+                "<psf:ParameterInit name=\"psk:UnknownValue" +
+                n + "\"><psf:Value xsi:type=\"xsd:integer\">1</psf:Value></psf:ParameterInit>";
     }
     return text + "</psf:PrintTicket>";
 }
@@ -58,9 +58,14 @@ void BM_ParseAndMerge(benchmark::State& state)
         benchmark::DoNotOptimize(merged);
     }
     state.SetComplexityN(state.range(0));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseAndMerge)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ParseAndMerge)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 14)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace
 

@@ -9,10 +9,6 @@
 // ZIP writer.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -25,34 +21,12 @@
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
 #include "Platform/Xps/ZipStreamWriter.h"
-
-extern char** environ;
+#include "benchmarks/BenchmarkSupport.h"
 
 namespace {
 
 using namespace Platform::Xps;
-
-// Counts and drops what it is given.
-class NullSink : public SequentialSink
-{
-public:
-    void Write(std::span<const std::byte> bytes) override { m_bytes += bytes.size(); }
-    void Close() override {}
-    std::uint64_t Bytes() const { return m_bytes; }
-
-private:
-    std::uint64_t m_bytes = 0;
-};
-
-std::filesystem::path Folder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("xps-benchmark-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+using namespace Lumetra::Benchmarks;
 
 std::filesystem::path GeneratedPackage(int pages)
 {
@@ -61,7 +35,7 @@ std::filesystem::path GeneratedPackage(int pages)
     if (found != made.end()) {
         return found->second;
     }
-    auto path = Folder() / ("generated-" + std::to_string(pages) + ".xps");
+    auto path = ScratchFolder("xps-benchmark") / ("generated-" + std::to_string(pages) + ".xps");
     Lumetra::Testing::Xps::GeneratePackage(std::make_shared<FileSink>(path), pages);
     made[pages] = path;
     return path;
@@ -99,25 +73,6 @@ std::uint64_t ZipCopy(const std::filesystem::path& input)
     return sink.Bytes();
 }
 
-// Peak resident size, in KiB, of this program started again to do one round trip.
-long PeakRssOfRoundTrip(const std::filesystem::path& input)
-{
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string mode = "--round-trip-once";
-    std::string file = input.string();
-    char* argv[] = {self.data(), mode.data(), file.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    struct rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return usage.ru_maxrss;
-}
-
 void BM_RoundTrip(benchmark::State& state)
 {
     auto input = GeneratedPackage(static_cast<int>(state.range(0)));
@@ -126,7 +81,7 @@ void BM_RoundTrip(benchmark::State& state)
         written = RoundTrip(input);
         benchmark::DoNotOptimize(written);
     }
-    state.counters["peak_rss_kb"] = static_cast<double>(PeakRssOfRoundTrip(input));
+    state.counters["peak_rss_kb"] = static_cast<double>(PeakRssOfChild("--round-trip-once", input));
     state.counters["package_kb"] = static_cast<double>(std::filesystem::file_size(input) / 1024);
     state.counters["written_kb"] = static_cast<double>(written / 1024);
 }
@@ -142,7 +97,7 @@ void BM_ZipCopy(benchmark::State& state)
 BENCHMARK(BM_RoundTrip)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ZipCopy)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -159,6 +114,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
+    std::filesystem::remove_all(ScratchFolder("xps-benchmark"), ignored);
     return 0;
 }

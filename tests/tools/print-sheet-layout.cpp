@@ -45,6 +45,7 @@
 #include "Platform/Xps/XpsError.h"
 #include "Tembrel/MatrixTransfer.h"
 #include "Tembrel/SheetMarks.h"
+#include "tools/LayoutToolArguments.h"
 
 namespace {
 
@@ -60,14 +61,32 @@ class LayoutPrinter : public MatrixTransfer
     using MatrixTransfer::GetSheetLayout;
 };
 
+using namespace Lumetra::Tools;
+
 struct Settings
 {
-    XpsEditOption option;
+    LayoutSettings layout;
     Size pageMillimetres{210, 297};
-    std::optional<bool> landscape;
     std::optional<std::uint32_t> pages;
     std::optional<std::uint32_t> sheet;
 };
+
+std::optional<Settings> ParseArguments(int argc, char** argv)
+{
+    Settings s;
+    auto layout = ParseLayoutArguments(
+        argc, argv, {},
+        {{"--page",
+          [&](std::string_view v) { return (s.pageMillimetres = Dimensions(v).value_or(Size{})).width > 0; }},
+         {"--pages", [&](std::string_view v) { return (s.pages = Count(v)).has_value(); }},
+         {"--sheet", [&](std::string_view v) { return (s.sheet = Count(v)).has_value() && *s.sheet > 0; }}});
+    if (!layout || !layout->operands.empty()) {
+        return std::nullopt;
+    }
+    s.layout = std::move(*layout);
+    ApplyFitToPaper(s.layout, s.pageMillimetres);
+    return s;
+}
 
 // One output page: the index the composition is called with and the source pages on it.
 struct OutputPage
@@ -75,216 +94,6 @@ struct OutputPage
     std::uint32_t index = 1;
     std::vector<std::int32_t> pages; // 0-based; -1 for a blank booklet half
 };
-
-float MillimetresToXpsUnits(double millimetres)
-{
-    return static_cast<float>(millimetres * 96.0 / 25.4);
-}
-
-std::optional<double> Number(std::string_view text)
-{
-    const std::string copy(text);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || *end != '\0' || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<std::uint32_t> Count(std::string_view text)
-{
-    const auto value = Number(text);
-    if (!value || *value < 0 || *value > 0xFFFFFFFF || std::floor(*value) != *value) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(*value);
-}
-
-std::optional<Size> Dimensions(std::string_view text)
-{
-    const auto x = text.find('x');
-    if (x == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const auto w = Number(text.substr(0, x));
-    const auto h = Number(text.substr(x + 1));
-    if (!w || !h) {
-        return std::nullopt;
-    }
-    return Size{static_cast<float>(*w), static_cast<float>(*h)};
-}
-
-std::optional<Margin> Margins(std::string_view text)
-{
-    std::vector<std::int32_t> values;
-    while (true) {
-        const auto comma = text.find(',');
-        const auto value = Number(text.substr(0, comma));
-        if (!value || std::fabs(*value) > 1e6) {
-            return std::nullopt;
-        }
-        values.push_back(static_cast<std::int32_t>(std::lround(*value * 100)));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(comma + 1);
-    }
-    if (values.size() != 4) {
-        return std::nullopt;
-    }
-    return Margin{values[0], values[1], values[2], values[3]};
-}
-
-std::optional<std::uint32_t> Micrometres(std::string_view text)
-{
-    const auto value = Number(text);
-    if (!value || *value < 0 || *value > 1e6) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(std::lround(*value * 1000));
-}
-
-std::optional<Settings> ParseArguments(int argc, char** argv)
-{
-    Settings s;
-    XpsEditOption& o = s.option;
-    bool rightSide = false;
-    bool shortEdge = false;
-    std::optional<Size> fitTo;
-    const std::map<std::string_view, std::function<void()>> flags = {
-        {"--landscape", [&] { s.landscape = true; }},
-        {"--portrait", [&] { s.landscape = false; }},
-        {"--booklet", [&] { o.twoSidedBookletOption = TwoSidedBookletOption::Booklet; }},
-        {"--from-right", [&] { o.bookletSettings.twoSidedType = TwoSidedType::LongEdge_RightOrBottom; }},
-        {"--cut-lines", [&] { o.posterSettings.isCutOutLine = true; }},
-        {"--mirror", [&] { o.isMirrorPrint = true; }},
-        {"--reverse", [&] { o.isReversePrint = true; }},
-        {"--clockwise", [&] { o.isRotate90DegreesClockwise = true; }},
-        {"--anticlockwise", [&] { o.isRotate90DegreesAntiClockwise = true; }},
-        {"--even-180", [&] { o.isEvenPage180Degrees = true; }},
-    };
-    // Options with a value: each returns false when the value is wrong.
-    const std::map<std::string_view, std::function<bool(std::string_view)>> valued = {
-        {"--page",
-         [&](std::string_view v) { return (s.pageMillimetres = Dimensions(v).value_or(Size{})).width > 0; }},
-        {"--pages", [&](std::string_view v) { return (s.pages = Count(v)).has_value(); }},
-        {"--sheet", [&](std::string_view v) { return (s.sheet = Count(v)).has_value() && *s.sheet > 0; }},
-        {"--margins",
-         [&](std::string_view v) {
-             const auto m = Margins(v);
-             o.margin = m.value_or(Margin{});
-             return m.has_value();
-         }},
-        {"--nup",
-         [&](std::string_view v) {
-             const auto n = Count(v);
-             o.nUpSettings.nUpNum = static_cast<std::int32_t>(n.value_or(0));
-             return n.has_value();
-         }},
-        {"--order",
-         [&](std::string_view v) {
-             const std::map<std::string_view, NUpPageOrder> orders = {
-                 {"right-down", NUpPageOrder::RightThenDown},
-                 {"down-right", NUpPageOrder::DownThenRight},
-                 {"left-down", NUpPageOrder::LeftThenDown},
-                 {"down-left", NUpPageOrder::DownThenLeft}};
-             const auto found = orders.find(v);
-             o.nUpSettings.pageOrder = found != orders.end() ? found->second : NUpPageOrder::RightThenDown;
-             return found != orders.end();
-         }},
-        {"--border",
-         [&](std::string_view v) {
-             o.nUpSettings.borderLine = v == "broken" ? NUpBorderLine::BreakLine : NUpBorderLine::SolidLine;
-             return v == "solid" || v == "broken";
-         }},
-        {"--divide",
-         [&](std::string_view v) {
-             const auto n = Count(v);
-             o.bookletSettings.divideCount = n.value_or(0);
-             return n.has_value();
-         }},
-        {"--gutter",
-         [&](std::string_view v) {
-             const auto um = Micrometres(v);
-             o.bookletSettings.offset = um.value_or(0);
-             return um.has_value();
-         }},
-        {"--poster",
-         [&](std::string_view v) {
-             const auto n = Count(v);
-             o.posterSettings.oneInNxNPages = static_cast<std::int32_t>(n.value_or(0));
-             return n.has_value();
-         }},
-        {"--scale",
-         [&](std::string_view v) {
-             const auto rate = Count(v);
-             o.scalingOption.scalingOptionType = ScalingOptionType::CustomSquare;
-             o.scalingOption.scalingRate = rate.value_or(0);
-             return rate.has_value();
-         }},
-        {"--fit",
-         [&](std::string_view v) { return (fitTo = Dimensions(v)).has_value() && fitTo->width > 0; }},
-        {"--offset",
-         [&](std::string_view v) {
-             const auto um = Micrometres(v);
-             o.twoSidedBookletOption = TwoSidedBookletOption::TwoSided;
-             o.twoSidedSettings.offset = um.value_or(0);
-             return um.has_value();
-         }},
-        {"--edge",
-         [&](std::string_view v) {
-             shortEdge = v == "short";
-             return v == "short" || v == "long";
-         }},
-        {"--side",
-         [&](std::string_view v) {
-             rightSide = v == "right";
-             return v == "left" || v == "right";
-         }},
-        {"--background",
-         [&](std::string_view v) {
-             const std::string text(v);
-             char* end = nullptr;
-             o.specialOptions.backgroundColor =
-                 static_cast<std::uint32_t>(std::strtoul(text.c_str(), &end, 16));
-             return !text.empty() && *end == '\0';
-         }},
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (const auto flag = flags.find(arg); flag != flags.end()) {
-            flag->second();
-            continue;
-        }
-        const auto option = valued.find(arg);
-        if (option == valued.end()) {
-            std::fprintf(stderr, "unknown option %s\n", argv[i]);
-            return std::nullopt;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "%s needs a value\n", argv[i]);
-            return std::nullopt;
-        }
-        if (!option->second(argv[++i])) {
-            std::fprintf(stderr, "not a value for %s: %s\n", argv[i - 1], argv[i]);
-            return std::nullopt;
-        }
-    }
-    o.twoSidedSettings.twoSidedType =
-        shortEdge ? (rightSide ? TwoSidedType::ShortEdge_RightOrBottom : TwoSidedType::ShortEdge_LeftOrTop)
-                  : (rightSide ? TwoSidedType::LongEdge_RightOrBottom : TwoSidedType::LongEdge_LeftOrTop);
-    if (fitTo) {
-        // Hundredths of a millimetre: only the ratios count.
-        o.scalingOption.scalingOptionType = ScalingOptionType::FitToPaper;
-        o.scalingOption.paperSizeInfo = {
-            static_cast<std::uint32_t>(std::lround(s.pageMillimetres.width * 100)),
-            static_cast<std::uint32_t>(std::lround(s.pageMillimetres.height * 100)),
-            static_cast<std::uint32_t>(std::lround(fitTo->width * 100)),
-            static_cast<std::uint32_t>(std::lround(fitTo->height * 100))};
-    }
-    return s;
-}
 
 // The output pages of a document of `pages` pages, in the order they are composed.
 std::vector<OutputPage> OutputPages(const MatrixTransfer& transfer, std::uint32_t pages,
@@ -443,13 +252,13 @@ int main(int argc, char** argv)
         return 2;
     }
     LayoutPrinter transfer;
-    transfer.SetXpsEditOption(settings->option);
+    transfer.SetXpsEditOption(settings->layout.option);
     const Size page{MillimetresToXpsUnits(settings->pageMillimetres.width),
                     MillimetresToXpsUnits(settings->pageMillimetres.height)};
-    const bool landscape = settings->landscape.value_or(page.width > page.height);
+    const bool landscape = settings->layout.landscape.value_or(page.width > page.height);
     const auto nUp = transfer.GetNUpAreaInfo(1).first;
     const std::uint32_t pages = settings->pages.value_or(transfer.IsBooklet() ? 4 : std::max(nUp, 1u));
-    const auto posterSize = static_cast<std::uint32_t>(settings->option.posterSettings.oneInNxNPages);
+    const auto posterSize = static_cast<std::uint32_t>(settings->layout.option.posterSettings.oneInNxNPages);
     const auto outputs = OutputPages(transfer, pages, posterSize);
     std::printf("page %s (%s), %u pages, %zu output pages\n", Text(page).c_str(),
                 landscape ? "landscape" : "portrait", pages, outputs.size());

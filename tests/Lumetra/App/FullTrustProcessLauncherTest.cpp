@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "Lumetra/App/CommandLine.h"
+#include "Platform/Process/CommandLine.h"
 #include "Lumetra/App/FullTrustProcessLauncher.h"
 #include "common/TestEnvironment.h"
 
@@ -44,8 +44,8 @@ TEST_F(FullTrustProcessLauncherTest, TheLauncherGetsEachValueAsOneArgumentAndNoS
     UseLauncher(script);
 
     const std::string hostile = "Office \"A\" $(touch " + (folder / "injected").string() + ") ; `id`";
-    const std::string line = "/Mode=StartApp /Printer=" + QuoteArgument(hostile) + " /LogFile=" +
-                             QuoteArgument("/tmp/a folder/log.txt");
+    const std::string line = "/Mode=StartApp /Printer=" + Platform::Process::QuoteArgument(hostile) + " /LogFile=" +
+                             Platform::Process::QuoteArgument("/tmp/a folder/log.txt");
     FullTrustProcessLauncher launcher;
     EXPECT_EQ(launcher.LaunchWithArguments(line), FullTrustLaunchResult::Success);
     EXPECT_EQ(WaitForFile(out), "/Mode=StartApp\n/Printer=" + hostile + "\n/LogFile=/tmp/a folder/log.txt\n");

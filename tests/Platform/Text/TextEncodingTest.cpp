@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "Platform/Text/TextEncoding.h"
@@ -54,5 +55,22 @@ TEST(TextEncodingTest, TellsWellFormedUtf8)
     }
     for (const std::string text : {"\xDD", "a\xC3", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"}) {
         EXPECT_FALSE(IsWellFormedUtf8(text)) << text;
+    }
+}
+
+// Ticket texts as Base64 of UTF-16LE: known encodings, round trips with a
+// surrogate pair, and what is refused.
+TEST(Utf16LeBase64Test, EncodesDecodesAndRefuses)
+{
+    using Platform::Text::DecodeUtf16LeBase64;
+    using Platform::Text::EncodeUtf16LeBase64;
+    EXPECT_EQ(EncodeUtf16LeBase64(""), "");
+    EXPECT_EQ(EncodeUtf16LeBase64("A"), "QQA=");
+    EXPECT_EQ(EncodeUtf16LeBase64(","), "LAA=");
+    for (const char* text : {"", "A", "Kopf \xC3\xA9t\xC3\xA9", "\xE6\xB5\x8B\xE8\xAF\x95", "x\xF0\x9F\x98\x80y"}) {
+        EXPECT_EQ(DecodeUtf16LeBase64(EncodeUtf16LeBase64(text)), std::optional<std::string>(text)) << text;
+    }
+    for (const char* bad : {"QQA", "QQA= ", "Q\nA=", "QQ==", "!!!!", "QQA=QQA="}) {
+        EXPECT_EQ(DecodeUtf16LeBase64(bad), std::nullopt) << bad;
     }
 }

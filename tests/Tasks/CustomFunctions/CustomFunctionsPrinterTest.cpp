@@ -3,6 +3,7 @@
 // twice, the PDC loads, and its default ticket gives the defaults to a job.
 
 #include "../Features/CatalogueBuilderOrder.h"
+#include "../Features/LivePrinter.h"
 #include "CustomFunctionsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,10 @@ class CustomFunctionsPrinterTest : public ::testing::TestWithParam<std::filesyst
 
 TEST_P(CustomFunctionsPrinterTest, FeaturesAfterTheCatalogueGiveTheDefaultsToAJob)
 {
-    TestPrinter printer(GetParam());
-    const Platform::Ipp::IppPrintDevice device(printer.Uri());
-    const Tasks::CachedAttributes cache(device, LogName::NOTOUTPUT);
-    ASSERT_NE(cache.GetCachedAttributes(), nullptr);
-    const IppAttributeMap& attributes = *cache.GetCachedAttributes();
+    const LivePrinter printer(GetParam());
+    const IppAttributeMap& attributes = printer.Attributes();
 
-    PatchedPdc documents = BasePdc(Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));
+    PatchedPdc documents = printer.MakeBasePdc();
     const CataloguePatch patch = PatchCatalogueInBuilderOrder(documents.pdc, attributes, nullptr);
     EXPECT_TRUE(patch.Failures.empty()) << ::testing::PrintToString(patch.Failures);
     WriteCustomFunctions(documents.pdc, "US", nullptr);

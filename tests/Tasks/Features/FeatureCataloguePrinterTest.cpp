@@ -4,6 +4,7 @@
 // the default ticket of the PDC gives sound job attributes.
 
 #include "FeatureTestSupport.h"
+#include "LivePrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,13 @@ class FeatureCataloguePrinterTest : public ::testing::TestWithParam<std::filesys
 
 TEST_P(FeatureCataloguePrinterTest, PatchesAValidPdcWithSoundJobAttributes)
 {
-    TestPrinter printer(GetParam());
-    const Platform::Ipp::IppPrintDevice device(printer.Uri());
-    const Tasks::CachedAttributes cache(device, LogName::NOTOUTPUT);
-    ASSERT_NE(cache.GetCachedAttributes(), nullptr);
-    const IppAttributeMap& attributes = *cache.GetCachedAttributes();
+    const LivePrinter printer(GetParam());
+    const IppAttributeMap& attributes = printer.Attributes();
     const bool maker = HasMakerAttributes(attributes);
     const bool isOwnProfile = GetParam().parent_path() == FixturesDir() / "printers";
     EXPECT_EQ(maker, isOwnProfile) << "the own profiles carry the maker's attributes, the real sets none";
 
-    PatchedPdc documents = BasePdc(Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));
+    PatchedPdc documents = printer.MakeBasePdc();
     const std::size_t baseChildren = documents.RootChildren().size();
     const bool isMmModel = Offers(attributes, "media-default", "iso_a4");
     const bool isA3Model =

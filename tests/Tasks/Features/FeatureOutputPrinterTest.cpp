@@ -4,6 +4,7 @@
 // each profile's attribute file.
 
 #include "FeatureTestSupport.h"
+#include "LivePrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -132,12 +133,9 @@ class FeatureOutputPrinterTest : public ::testing::TestWithParam<std::filesystem
 
 TEST_P(FeatureOutputPrinterTest, WritesTheProfilesOptions)
 {
-    TestPrinter printer(GetParam());
-    const Platform::Ipp::IppPrintDevice device(printer.Uri());
-    const Tasks::CachedAttributes cache(device, LogName::NOTOUTPUT);
-    ASSERT_NE(cache.GetCachedAttributes(), nullptr);
-    const IppAttributeMap& attributes = *cache.GetCachedAttributes();
-    PatchedPdc documents = BasePdc(Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));
+    const LivePrinter printer(GetParam());
+    const IppAttributeMap& attributes = printer.Attributes();
+    PatchedPdc documents = printer.MakeBasePdc();
     UpdateAllFeatures(documents, attributes, nullptr, true, false);
 
     const bool isOwnProfile = GetParam().parent_path() == FixturesDir() / "printers";

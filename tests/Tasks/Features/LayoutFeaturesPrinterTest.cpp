@@ -4,6 +4,7 @@
 // sound sides, scaling, PIN and page-editing values.
 
 #include "CatalogueBuilderOrder.h"
+#include "LivePrinter.h"
 #include "FeatureTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,10 @@ class LayoutFeaturesPrinterTest : public ::testing::TestWithParam<std::filesyste
 
 TEST_P(LayoutFeaturesPrinterTest, CatalogueInBuilderOrderGivesASoundPdcAndTicket)
 {
-    TestPrinter printer(GetParam());
-    const Platform::Ipp::IppPrintDevice device(printer.Uri());
-    const Tasks::CachedAttributes cache(device, LogName::NOTOUTPUT);
-    ASSERT_NE(cache.GetCachedAttributes(), nullptr);
-    const IppAttributeMap& attributes = *cache.GetCachedAttributes();
+    const LivePrinter printer(GetParam());
+    const IppAttributeMap& attributes = printer.Attributes();
 
-    PatchedPdc documents = BasePdc(Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));
+    PatchedPdc documents = printer.MakeBasePdc();
     const CataloguePatch patch = PatchCatalogueInBuilderOrder(documents.pdc, attributes, nullptr);
     EXPECT_TRUE(patch.Failures.empty()) << ::testing::PrintToString(patch.Failures);
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Lumetra/App/CommandLine.h"
+#include "Platform/Process/CommandLine.h"
 
-namespace Lumetra::App {
+namespace Platform::Process {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -57,4 +57,4 @@ TEST(CommandLineTest, AQuotedValueComesBackAsExactlyThatValue)
 }
 
 }  // namespace
-}  // namespace Lumetra::App
+}  // namespace Platform::Process

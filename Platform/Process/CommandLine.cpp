@@ -1,6 +1,6 @@
-#include "Lumetra/App/CommandLine.h"
+#include "Platform/Process/CommandLine.h"
 
-namespace Lumetra::App {
+namespace Platform::Process {
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine)
 {
@@ -77,4 +77,4 @@ std::string QuoteArgument(std::string_view value)
     return quoted;
 }
 
-}  // namespace Lumetra::App
+}  // namespace Platform::Process

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Lumetra::App {
+namespace Platform::Process {
 
 // Splits an argument string: blanks (space, tab) outside double quotes separate
 // arguments; double quotes group; 2n backslashes before a quote give n
@@ -20,4 +20,4 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // title or path reaches the Launcher as that text and never adds an argument.
 std::string QuoteArgument(std::string_view value);
 
-}  // namespace Lumetra::App
+}  // namespace Platform::Process
