@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -231,6 +232,22 @@ class JobUiLauncher final : public PrintWorkflowUILauncher
     std::string m_contentType;
 };
 
+// Keeps a task that did not complete, and its request, alive to the end of
+// the process (never destroyed: destroying would wait for the task).
+void Abandon(std::shared_ptr<IWorkflowBackgroundTask> task,
+             std::shared_ptr<PrintWorkflowPdlModificationRequestedEventArgs> request)
+{
+    struct Abandoned
+    {
+        std::shared_ptr<IWorkflowBackgroundTask> task;
+        std::shared_ptr<PrintWorkflowPdlModificationRequestedEventArgs> request;
+    };
+    static std::mutex mutex;
+    static auto* abandoned = new std::vector<Abandoned>;
+    std::lock_guard lock(mutex);
+    abandoned->push_back({std::move(task), std::move(request)});
+}
+
 }  // namespace
 
 std::string ContentTypeOfFile(const std::string& path)
@@ -346,10 +363,11 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
     if (!requestDeferral->WaitForCompletion(options.taskTimeout) || !taskDeferral->WaitForCompletion(left())) {
         errors << "lumetra print: the workflow task did not complete the job on " << parsed->printerUri
                << " within " << options.taskTimeout.count() << " ms\n";
-        // The task's work may still hang in a call that never returns: it is
-        // left to the end of the process rather than waited for.
-        new std::shared_ptr<IWorkflowBackgroundTask>(std::move(task));
         request->Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
+        // The task's work may still hang in a call that never returns: it is
+        // left, with the request it works on, to the end of the process
+        // rather than waited for.
+        Abandon(std::move(task), std::move(request));
         return PrintFailed;
     }
     // The road's work ends with the task; the job at the printer is cancelled

@@ -202,6 +202,66 @@ TEST(PrintHost, PrinterGoneMidDocumentEndsTheJob)
     EXPECT_LT(run.took, std::chrono::seconds(30));
 }
 
+// A task that misbehaves with its deferrals is reported, never taken for a
+// printed job: one that never completes (after the bound), one that completes
+// twice, one that never starts its session.
+class ScriptedTask final : public Platform::Workflow::IWorkflowBackgroundTask
+{
+  public:
+    enum class Kind
+    {
+        NeverCompletes,
+        CompletesTwice,
+        NoSession
+    };
+    explicit ScriptedTask(Kind kind) : m_kind(kind) {}
+    void Run(Platform::Workflow::WorkflowTaskInstance& instance) override
+    {
+        if (m_kind == Kind::NoSession) {
+            return;
+        }
+        auto deferral = instance.GetDeferral();
+        auto& session = *instance.TriggerDetails()->PrintWorkflowJobSession;
+        session.AddPdlModificationRequested([this, deferral](auto&, auto& args) {
+            if (m_kind == Kind::CompletesTwice) {
+                args.CreateJobOnPrinterWithAttributes({}, "application/pdf")
+                    .CompleteStreamSubmission(Platform::Ipp::SubmittedStatus::Succeeded);
+                for (int i = 0; i < 2; ++i) {
+                    args.GetDeferral()->Complete();
+                    deferral->Complete();
+                }
+            }
+        });
+        session.Start();
+    }
+
+  private:
+    Kind m_kind;
+};
+
+TEST(PrintHost, MisbehavingTasksAreReported)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer("\"application/pdf\"");
+    Platform::Hosts::PrintHostOptions options;
+    options.taskTimeout = std::chrono::milliseconds(300);
+    const std::vector<std::pair<ScriptedTask::Kind, const char*>> cases = {
+        {ScriptedTask::Kind::NeverCompletes, "did not complete the job"},
+        {ScriptedTask::Kind::CompletesTwice, "more than once"},
+        {ScriptedTask::Kind::NoSession, "did not start the job's session"},
+    };
+    for (const auto& [kind, message] : cases) {
+        SCOPED_TRACE(message);
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = Platform::Hosts::RunPrintCommand(
+            {"--printer", printer.Uri(), Article().string()},
+            [kind = kind] { return std::make_shared<ScriptedTask>(kind); }, output, errors, options);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(errors.str().find(message), std::string::npos) << errors.str();
+    }
+}
+
 TEST(PrintHost, WrongCommandLinesAreUsageErrors)
 {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
