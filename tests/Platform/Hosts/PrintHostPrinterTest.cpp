@@ -170,6 +170,9 @@ TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
         const auto run = RunPrint(c.arguments);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        // Dorrow's failure event and the road's own failure both end a damaged
+        // job: the deferrals are still completed once.
+        EXPECT_EQ(run.errors.find("more than once"), std::string::npos) << run.errors;
         EXPECT_LT(run.took, std::chrono::seconds(15));
     }
     for (int id : printer.JobIds()) {
