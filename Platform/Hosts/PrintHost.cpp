@@ -78,7 +78,8 @@ std::optional<PrintArguments> ParseArguments(const std::vector<std::string>& arg
         } else if (parsed.documentFile.empty()) {
             parsed.documentFile = argument;
         } else {
-            errors << "lumetra print: more than one document given (\"" << argument << "\")\n" << kUsage << "\n";
+            errors << "lumetra print: more than one document given (\"" << argument << "\")\n"
+                   << kUsage << "\n";
             return std::nullopt;
         }
     }
@@ -95,8 +96,8 @@ std::string ReadTextFile(const std::filesystem::path& path, const char* what)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw std::runtime_error(std::string(what) + " " + path.string() + " cannot be read: " +
-                                 std::strerror(errno));
+        throw std::runtime_error(std::string(what) + " " + path.string() +
+                                 " cannot be read: " + std::strerror(errno));
     }
     std::ostringstream text;
     text << file.rdbuf();
@@ -124,7 +125,8 @@ std::string NewSessionId()
 // The job's ticket as the print system hands it to the task: the given
 // ticket (else the stored user default) laid over the default ticket.
 std::shared_ptr<Printing::WorkflowPrintTicket>
-MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model, const PrintArguments& arguments)
+MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
+              const PrintArguments& arguments)
 {
     std::optional<std::string> text;
     if (arguments.ticketFile) {
@@ -138,8 +140,9 @@ MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model, c
         try {
             delta = Printing::ParseTicket(model, *text);
         } catch (const std::exception& error) {
-            throw std::runtime_error("the ticket " + arguments.ticketFile.value_or(UserDefaultTicketPath(arguments.printerName)) +
-                                     " is not a print ticket: " + error.what());
+            throw std::runtime_error(
+                "the ticket " + arguments.ticketFile.value_or(UserDefaultTicketPath(arguments.printerName)) +
+                " is not a print ticket: " + error.what());
         }
     }
     return Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(delta);
@@ -204,22 +207,18 @@ class JobUiLauncher final : public PrintWorkflowUILauncher
     JobUiLauncher(std::vector<std::string> command, std::string printerUri, std::string printerName,
                   std::string sessionId, std::shared_ptr<Printing::WorkflowPrintTicket> ticket,
                   std::string contentType)
-        : m_command(std::move(command)),
-          m_printerUri(std::move(printerUri)),
-          m_printerName(std::move(printerName)),
-          m_sessionId(std::move(sessionId)),
-          m_ticket(std::move(ticket)),
-          m_contentType(std::move(contentType))
-    {
-    }
+        : m_command(std::move(command)), m_printerUri(std::move(printerUri)),
+          m_printerName(std::move(printerName)), m_sessionId(std::move(sessionId)),
+          m_ticket(std::move(ticket)), m_contentType(std::move(contentType))
+    {}
 
     PrintWorkflowUICompletionStatus LaunchAndCompleteUI() override
     {
         JobTicketFile ticketFile(Printing::SerializeTicket(*m_ticket));
         std::vector<std::string> commandLine = m_command;
-        commandLine.insert(commandLine.end(), {"--printer", m_printerUri, "--printer-name", m_printerName,
-                                               "--session", m_sessionId, "--ticket", ticketFile.Path(),
-                                               "--content-type", m_contentType});
+        commandLine.insert(commandLine.end(),
+                           {"--printer", m_printerUri, "--printer-name", m_printerName, "--session",
+                            m_sessionId, "--ticket", ticketFile.Path(), "--content-type", m_contentType});
         return ProcessUILauncher(std::move(commandLine)).LaunchAndCompleteUI();
     }
 
@@ -248,7 +247,7 @@ void Abandon(std::shared_ptr<IWorkflowBackgroundTask> task,
     abandoned->push_back({std::move(task), std::move(request)});
 }
 
-}  // namespace
+} // namespace
 
 std::string ContentTypeOfFile(const std::string& path)
 {
@@ -291,7 +290,7 @@ PrintWorkflowUICompletionStatus ProcessUILauncher::LaunchAndCompleteUI()
         }
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PrintWorkflowUICompletionStatus::Completed
-                                                          : PrintWorkflowUICompletionStatus::JobFailed;
+                                                         : PrintWorkflowUICompletionStatus::JobFailed;
 }
 
 int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTaskFactory& createTask,
@@ -335,8 +334,8 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
         auto launcher = std::make_shared<JobUiLauncher>(JobUiCommand(options), parsed->printerUri,
                                                         parsed->printerName, sessionId, ticket, contentType);
         request = std::make_shared<PrintWorkflowPdlModificationRequestedEventArgs>(
-            PrintWorkflowPrinterJob(printer, ticket), PrintWorkflowSourceContent(contentType, spool), sessionId,
-            std::move(setup), std::move(launcher));
+            PrintWorkflowPrinterJob(printer, ticket), PrintWorkflowSourceContent(contentType, spool),
+            sessionId, std::move(setup), std::move(launcher));
     } catch (const std::exception& error) {
         errors << "lumetra print: " << error.what() << "\n";
         return PrintFailed;
@@ -358,9 +357,11 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
     const auto taskDeferral = instance.GetDeferral();
     const auto deadline = std::chrono::steady_clock::now() + options.taskTimeout;
     const auto left = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                     std::chrono::steady_clock::now());
     };
-    if (!requestDeferral->WaitForCompletion(options.taskTimeout) || !taskDeferral->WaitForCompletion(left())) {
+    if (!requestDeferral->WaitForCompletion(options.taskTimeout) ||
+        !taskDeferral->WaitForCompletion(left())) {
         errors << "lumetra print: the workflow task did not complete the job on " << parsed->printerUri
                << " within " << options.taskTimeout.count() << " ms\n";
         request->Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
@@ -383,7 +384,8 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
     if (reason) {
         const std::string why = request->Configuration().FailureText();
         errors << "lumetra print: the job on " << parsed->printerUri << " was "
-               << (*reason == PrintWorkflowJobAbortReason::UserCanceled ? "cancelled by the user" : "given up")
+               << (*reason == PrintWorkflowJobAbortReason::UserCanceled ? "cancelled by the user"
+                                                                        : "given up")
                << (why.empty() ? "" : ": " + why) << "\n";
         status = PrintFailed;
     } else if (request->CreatedDocumentFormat().empty()) {
@@ -398,4 +400,4 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
     return status;
 }
 
-}  // namespace Platform::Hosts
+} // namespace Platform::Hosts

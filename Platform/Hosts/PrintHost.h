@@ -43,8 +43,8 @@ struct PrintHostOptions
 enum PrintExitStatus : int
 {
     PrintSucceeded = 0,
-    PrintFailed = 1,      // printer, ticket, document or task failed, or the job was given up
-    PrintUsageError = 2,  // wrong command line
+    PrintFailed = 1,     // printer, ticket, document or task failed, or the job was given up
+    PrintUsageError = 2, // wrong command line
 };
 
 // Runs the command with its arguments (those after "print"). Writes one line
@@ -66,11 +66,12 @@ std::string UserDefaultTicketPath(const std::string& printerName);
 class ProcessUILauncher final : public Workflow::PrintWorkflowUILauncher
 {
   public:
-    explicit ProcessUILauncher(std::vector<std::string> commandLine) : m_commandLine(std::move(commandLine)) {}
+    explicit ProcessUILauncher(std::vector<std::string> commandLine) : m_commandLine(std::move(commandLine))
+    {}
     Workflow::PrintWorkflowUICompletionStatus LaunchAndCompleteUI() override;
 
   private:
     std::vector<std::string> m_commandLine;
 };
 
-}  // namespace Platform::Hosts
+} // namespace Platform::Hosts

@@ -100,7 +100,7 @@ class SpoolInputStream final : public Xps::InputStream
     std::uint64_t m_position = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Xps::InputStream> PrintWorkflowSourceContent::GetInputStream() const
 {
@@ -110,13 +110,9 @@ std::unique_ptr<Xps::InputStream> PrintWorkflowSourceContent::GetInputStream() c
 PrintWorkflowPdlModificationRequestedEventArgs::PrintWorkflowPdlModificationRequestedEventArgs(
     PrintWorkflowPrinterJob printerJob, PrintWorkflowSourceContent sourceContent, std::string sessionId,
     PrinterJobSetup setup, std::shared_ptr<PrintWorkflowUILauncher> uiLauncher)
-    : m_printerJob(std::move(printerJob)),
-      m_sourceContent(std::move(sourceContent)),
-      m_configuration(std::move(sessionId)),
-      m_setup(std::move(setup)),
-      m_uiLauncher(std::move(uiLauncher))
-{
-}
+    : m_printerJob(std::move(printerJob)), m_sourceContent(std::move(sourceContent)),
+      m_configuration(std::move(sessionId)), m_setup(std::move(setup)), m_uiLauncher(std::move(uiLauncher))
+{}
 
 PrintWorkflowPdlModificationRequestedEventArgs::~PrintWorkflowPdlModificationRequestedEventArgs()
 {
@@ -132,9 +128,8 @@ PrintWorkflowPdlModificationRequestedEventArgs::~PrintWorkflowPdlModificationReq
     }
 }
 
-Ipp::TargetStream&
-PrintWorkflowPdlModificationRequestedEventArgs::CreateJobOnPrinterWithAttributes(const Ipp::IppAttributeMap& attributes,
-                                                                                 const std::string& documentFormat)
+Ipp::TargetStream& PrintWorkflowPdlModificationRequestedEventArgs::CreateJobOnPrinterWithAttributes(
+    const Ipp::IppAttributeMap& attributes, const std::string& documentFormat)
 {
     std::lock_guard lock(m_mutex);
     if (m_target) {
@@ -151,8 +146,10 @@ PrintWorkflowPdlModificationRequestedEventArgs::CreateJobOnPrinterWithAttributes
 Pdl::Converter PrintWorkflowPdlModificationRequestedEventArgs::GetPdlConverter(Pdl::ConversionType type) const
 {
     static const Ipp::IppAttributeMap kNoAttributes;
-    const Ipp::IppAttributeMap& attributes = m_setup.printerAttributes ? *m_setup.printerAttributes : kNoAttributes;
-    return Pdl::Converter(type, std::make_shared<Pdl::PrinterOutputCaps>(Pdl::ReadOutputCaps(attributes, m_setup.pdcText)));
+    const Ipp::IppAttributeMap& attributes =
+        m_setup.printerAttributes ? *m_setup.printerAttributes : kNoAttributes;
+    return Pdl::Converter(
+        type, std::make_shared<Pdl::PrinterOutputCaps>(Pdl::ReadOutputCaps(attributes, m_setup.pdcText)));
 }
 
 std::string PrintWorkflowPdlModificationRequestedEventArgs::CreatedDocumentFormat() const
@@ -177,7 +174,8 @@ void PrintWorkflowJobBackgroundSession::RaiseJobStarting(PrintWorkflowJobStartin
     }
 }
 
-void PrintWorkflowJobBackgroundSession::RaisePdlModificationRequested(PrintWorkflowPdlModificationRequestedEventArgs& args)
+void PrintWorkflowJobBackgroundSession::RaisePdlModificationRequested(
+    PrintWorkflowPdlModificationRequestedEventArgs& args)
 {
     if (!m_started) {
         return;
@@ -187,4 +185,4 @@ void PrintWorkflowJobBackgroundSession::RaisePdlModificationRequested(PrintWorkf
     }
 }
 
-}  // namespace Platform::Workflow
+} // namespace Platform::Workflow

@@ -91,8 +91,7 @@ class PrintWorkflowSourceContent
   public:
     PrintWorkflowSourceContent(std::string contentType, std::shared_ptr<Xps::RandomAccessSource> spool)
         : m_contentType(std::move(contentType)), m_spool(std::move(spool))
-    {
-    }
+    {}
     const std::string& ContentType() const { return m_contentType; }
     // The spooled bytes, to be read from any position.
     const std::shared_ptr<Xps::RandomAccessSource>& Spool() const { return m_spool; }
@@ -108,10 +107,10 @@ class PrintWorkflowSourceContent
 class PrintWorkflowPrinterJob
 {
   public:
-    PrintWorkflowPrinterJob(Ipp::IppPrintDevice printer, std::shared_ptr<Printing::WorkflowPrintTicket> ticket)
+    PrintWorkflowPrinterJob(Ipp::IppPrintDevice printer,
+                            std::shared_ptr<Printing::WorkflowPrintTicket> ticket)
         : m_printer(std::move(printer)), m_ticket(std::move(ticket))
-    {
-    }
+    {}
     const Ipp::IppPrintDevice& Printer() const { return m_printer; }
     std::shared_ptr<Printing::WorkflowPrintTicket> GetJobPrintTicket() const { return m_ticket; }
 
@@ -200,7 +199,8 @@ class PrintWorkflowJobStartingEventArgs
 };
 
 class PrintWorkflowJobBackgroundSession;
-using JobStartingHandler = std::function<void(PrintWorkflowJobBackgroundSession&, PrintWorkflowJobStartingEventArgs&)>;
+using JobStartingHandler =
+    std::function<void(PrintWorkflowJobBackgroundSession&, PrintWorkflowJobStartingEventArgs&)>;
 using PdlModificationRequestedHandler =
     std::function<void(PrintWorkflowJobBackgroundSession&, PrintWorkflowPdlModificationRequestedEventArgs&)>;
 
@@ -239,8 +239,7 @@ class WorkflowTaskInstance
   public:
     explicit WorkflowTaskInstance(std::optional<PrintWorkflowJobTriggerDetails> triggerDetails)
         : m_triggerDetails(std::move(triggerDetails))
-    {
-    }
+    {}
     const PrintWorkflowJobTriggerDetails* TriggerDetails() const
     {
         return m_triggerDetails ? &*m_triggerDetails : nullptr;
@@ -261,4 +260,4 @@ class IWorkflowBackgroundTask
     virtual void Run(WorkflowTaskInstance& taskInstance) = 0;
 };
 
-}  // namespace Platform::Workflow
+} // namespace Platform::Workflow

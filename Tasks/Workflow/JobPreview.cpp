@@ -30,7 +30,8 @@ std::filesystem::path PreviewLockPath()
 }
 
 // Requests the abort that the job UI's completion asks for, logging a failed request.
-void AbortAfterPreview(PrintWorkflowPdlModificationRequestedEventArgs& args, PrintWorkflowUICompletionStatus status)
+void AbortAfterPreview(PrintWorkflowPdlModificationRequestedEventArgs& args,
+                       PrintWorkflowUICompletionStatus status)
 {
     if (status == PrintWorkflowUICompletionStatus::Completed) {
         try {
@@ -47,7 +48,7 @@ void AbortAfterPreview(PrintWorkflowPdlModificationRequestedEventArgs& args, Pri
     }
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path JobPreview::PreviewFolder()
 {
@@ -81,8 +82,10 @@ JobPreview::Answer JobPreview::ShowPreview(PrintWorkflowPdlModificationRequested
     Platform::Storage::FileLock handOver(PreviewLockPath(), Platform::Storage::FileLock::Kind::Exclusive);
     LocalSettingsAccess::SetSectionValue(LocalSettingsAccess::PreviewFileSection, name);
     LocalSettingsAccess::SetSectionValueInt(LocalSettingsAccess::FixDuplexSelection, isDuplex ? 1 : 0);
-    LocalSettingsAccess::SetSectionValueInt(LocalSettingsAccess::RotateBack, isRotate90DegreesClockwise ? 1 : 0);
-    LocalSettingsAccess::SetSectionValueInt(LocalSettingsAccess::EvenPageRotateBack, isEvenPage180Degrees ? 1 : 0);
+    LocalSettingsAccess::SetSectionValueInt(LocalSettingsAccess::RotateBack,
+                                            isRotate90DegreesClockwise ? 1 : 0);
+    LocalSettingsAccess::SetSectionValueInt(LocalSettingsAccess::EvenPageRotateBack,
+                                            isEvenPage180Degrees ? 1 : 0);
 
     PrintWorkflowUICompletionStatus status = PrintWorkflowUICompletionStatus::Completed;
     bool returnNothing = false;
@@ -102,7 +105,8 @@ JobPreview::Answer JobPreview::ShowPreview(PrintWorkflowPdlModificationRequested
     LocalSettingsAccess::SetSectionValueInt(LocalSettingsAccess::RotateBack, 0);
     LocalSettingsAccess::SetSectionValueInt(LocalSettingsAccess::EvenPageRotateBack, 0);
 
-    const std::string command = LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewCommandSection).value_or("");
+    const std::string command =
+        LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewCommandSection).value_or("");
     if (command.empty()) {
         returnNothing = true;
     } else {
@@ -118,10 +122,12 @@ JobPreview::Answer JobPreview::ShowPreview(PrintWorkflowPdlModificationRequested
         return answer;
     }
 
-    const std::string skip = LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::SkipPagesSection).value_or("");
+    const std::string skip =
+        LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::SkipPagesSection).value_or("");
     LocalSettingsAccess::SetSectionValue(LocalSettingsAccess::SkipPagesSection, std::string());
     if (skip.empty()) {
-        answer.pages = PrintWorkflowSourceContent("application/oxps", Platform::Xps::OpenFile(path)).GetInputStream();
+        answer.pages =
+            PrintWorkflowSourceContent("application/oxps", Platform::Xps::OpenFile(path)).GetInputStream();
         return answer;
     }
     auto parser = Shared::DorrowActivation::ActivateInstance<Dorrow::IXpsPageParse>("Dorrow.XpsPageParse");
@@ -129,7 +135,8 @@ JobPreview::Answer JobPreview::ShowPreview(PrintWorkflowPdlModificationRequested
     Shared::DorrowActivation::Check(parser->ParseFile(path.c_str(), &result), "parsing the preview file");
     if (result != 0) {
         answer.logText = "Preview parse file error:" + std::to_string(result);
-        answer.failure = "the preview file " + path.string() + " could not be read back (" + std::to_string(result) + ")";
+        answer.failure =
+            "the preview file " + path.string() + " could not be read back (" + std::to_string(result) + ")";
         args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
         return answer;
     }
@@ -137,7 +144,8 @@ JobPreview::Answer JobPreview::ShowPreview(PrintWorkflowPdlModificationRequested
     Dorrow::Ref<Dorrow::IInputStream> kept;
     Shared::DorrowActivation::Check(parser->GetStream(kept.Put()), "writing the kept pages");
     if (!kept) {
-        throw std::runtime_error("the kept pages of the preview file " + path.string() + " could not be written");
+        throw std::runtime_error("the kept pages of the preview file " + path.string() +
+                                 " could not be written");
     }
     answer.pages = std::make_unique<DorrowPageStream>(kept);
     return answer;
@@ -158,4 +166,4 @@ void JobPreview::DeletePreviewFiles(const std::string& sessionId)
     }
 }
 
-}  // namespace Tasks
+} // namespace Tasks

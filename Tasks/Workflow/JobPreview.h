@@ -43,4 +43,4 @@ class JobPreview
     static void DeletePreviewFiles(const std::string& sessionId);
 };
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -4,7 +4,8 @@
 
 namespace Tasks {
 
-void ValidateJobTicket(Shared::IWorkflowPrintTicket&, const std::shared_ptr<const Platform::Ipp::IppAttributeMap>&,
+void ValidateJobTicket(Shared::IWorkflowPrintTicket&,
+                       const std::shared_ptr<const Platform::Ipp::IppAttributeMap>&,
                        const std::optional<std::string>&)
 {
     // The job's combination repair is linked in here when it exists; until
@@ -13,4 +14,4 @@ void ValidateJobTicket(Shared::IWorkflowPrintTicket&, const std::shared_ptr<cons
     WorkflowLog::Write("PrintTicket.SetValidCombination", "not available: the ticket is used as validated");
 }
 
-}  // namespace Tasks
+} // namespace Tasks

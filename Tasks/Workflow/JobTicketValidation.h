@@ -17,4 +17,4 @@ void ValidateJobTicket(Shared::IWorkflowPrintTicket& ticket,
                        const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes,
                        const std::optional<std::string>& pdcString);
 
-}  // namespace Tasks
+} // namespace Tasks

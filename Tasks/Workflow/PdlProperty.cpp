@@ -7,25 +7,18 @@
 #include "Tasks/Constraints/MediaCollaboration.h"
 #include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Workflow/TicketReading.h"
 #include "Tasks/Workflow/WorkflowLog.h"
 
 namespace Tasks {
 
 namespace {
 
-std::optional<std::string> SelectedName(Shared::IWorkflowPrintTicket& ticket, const std::string& feature,
-                                        const std::string& xmlNamespace)
-{
-    auto found = ticket.GetFeature(feature, xmlNamespace);
-    if (!found) {
-        return std::nullopt;
-    }
-    auto option = found->GetSelectedOption();
-    return option ? std::optional<std::string>(option->Name()) : std::nullopt;
-}
+using TicketReading::SelectedName;
 
 // Selects the option of that name of the standard feature.
-void SelectStandardOption(Shared::IWorkflowPrintTicket& ticket, const std::string& feature, const std::string& option)
+void SelectStandardOption(Shared::IWorkflowPrintTicket& ticket, const std::string& feature,
+                          const std::string& option)
 {
     auto found = ticket.GetFeature(feature, PrintSchema::PRINT_TICKET_SCHEMA);
     if (!found) {
@@ -38,7 +31,7 @@ void SelectStandardOption(Shared::IWorkflowPrintTicket& ticket, const std::strin
     found->SetSelectedOption(chosen);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> PdlProperty::GetSupportPdlConverter(const std::vector<std::string>& supported)
 {
@@ -50,14 +43,16 @@ std::optional<std::string> PdlProperty::GetSupportPdlConverter(const std::vector
     return std::nullopt;
 }
 
-std::string PdlProperty::GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes)
+std::string
+PdlProperty::GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes)
 {
-    const auto supported = DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-supported");
+    const auto supported =
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-supported");
     if (auto format = GetSupportPdlConverter(supported)) {
         return *format;
     }
-    return DevCapsUtil::FirstOr(DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-default"),
-                                Pdf);
+    return DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-default"), Pdf);
 }
 
 Platform::Pdl::ConversionType PdlProperty::GetPdlConversionType(const std::string& documentFormat)
@@ -65,10 +60,12 @@ Platform::Pdl::ConversionType PdlProperty::GetPdlConversionType(const std::strin
     if (documentFormat == Pclm) {
         return Platform::Pdl::ConversionType::XpsToPclm;
     }
-    return documentFormat == Pdf ? Platform::Pdl::ConversionType::XpsToPdf : Platform::Pdl::ConversionType::XpsToPwgr;
+    return documentFormat == Pdf ? Platform::Pdl::ConversionType::XpsToPdf
+                                 : Platform::Pdl::ConversionType::XpsToPwgr;
 }
 
-std::uint32_t PdlProperty::GetHostBasedProcessingOperations(const std::string& documentFormat, bool isLongEdgeFeed)
+std::uint32_t PdlProperty::GetHostBasedProcessingOperations(const std::string& documentFormat,
+                                                            bool isLongEdgeFeed)
 {
     using namespace Platform::Pdl;
     std::uint32_t operations =
@@ -79,9 +76,9 @@ std::uint32_t PdlProperty::GetHostBasedProcessingOperations(const std::string& d
     return operations;
 }
 
-bool PdlProperty::IsMediaSizeLongEdgeFeed(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes,
-                                          const std::optional<std::string>& pdcText,
-                                          const std::optional<std::string>& mediaSize)
+bool PdlProperty::IsMediaSizeLongEdgeFeed(
+    const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes,
+    const std::optional<std::string>& pdcText, const std::optional<std::string>& mediaSize)
 {
     if (pdcText && !pdcText->empty()) {
         const auto pdc = Platform::Xml::XmlDocument::Parse(*pdcText);
@@ -130,7 +127,8 @@ std::optional<std::string> PdlProperty::GetApplyMediaSize(Shared::IWorkflowPrint
 void PdlProperty::SetJobPageOrder(Shared::IWorkflowPrintTicket& ticket)
 {
     WorkflowLog::Write("PrintSupportWorkflowBackgroundTask.SetJobPageOrder", "start");
-    const bool hasBorderless = ticket.GetFeature("PageBorderless", PrintSchema::PRINT_TICKET_SCHEMA) != nullptr;
+    const bool hasBorderless =
+        ticket.GetFeature("PageBorderless", PrintSchema::PRINT_TICKET_SCHEMA) != nullptr;
     const bool hasDuplex =
         ticket.GetFeature("JobDuplexAllDocumentsContiguously", PrintSchema::PRINT_TICKET_SCHEMA) != nullptr;
     const bool twoSided = hasDuplex && SelectedName(ticket, "JobDuplexAllDocumentsContiguously",
@@ -141,8 +139,9 @@ void PdlProperty::SetJobPageOrder(Shared::IWorkflowPrintTicket& ticket)
     WorkflowLog::Write("PrintSupportWorkflowBackgroundTask.SetJobPageOrder", "end");
 }
 
-void PdlProperty::SetPageOrientation(Shared::IWorkflowPrintTicket& ticket, bool isNUp2OrBooklet, bool isLongEdgeFeed,
-                                     const std::string& documentFormat, const std::optional<std::string>& orientation)
+void PdlProperty::SetPageOrientation(Shared::IWorkflowPrintTicket& ticket, bool isNUp2OrBooklet,
+                                     bool isLongEdgeFeed, const std::string& documentFormat,
+                                     const std::optional<std::string>& orientation)
 {
     WorkflowLog::Write("PrintSupportWorkflowBackgroundTask.SetPageOrientation", "start");
     const bool pdfLaser =
@@ -166,4 +165,4 @@ void PdlProperty::SetPageOrientation(Shared::IWorkflowPrintTicket& ticket, bool 
     WorkflowLog::Write("PrintSupportWorkflowBackgroundTask.SetPageOrientation", "end");
 }
 
-}  // namespace Tasks
+} // namespace Tasks

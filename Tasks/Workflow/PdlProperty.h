@@ -30,22 +30,25 @@ class PdlProperty
     // "application/pdf" when the printer lists it, else "image/pwg-raster" when
     // listed, else the first "document-format-default", else "application/pdf".
     // No attributes read as a printer that reports no format.
-    static std::string GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
+    static std::string
+    GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
     static std::optional<std::string> GetSupportPdlConverter(const std::vector<std::string>& supported);
     // PCLm for "application/PCLm", PDF for "application/pdf", PWG raster for
     // any other format.
     static Platform::Pdl::ConversionType GetPdlConversionType(const std::string& documentFormat);
     // Page ordering for PDF, else page ordering, copies and blank pages; page
     // rotation besides unless the paper feeds long edge first.
-    static std::uint32_t GetHostBasedProcessingOperations(const std::string& documentFormat, bool isLongEdgeFeed);
+    static std::uint32_t GetHostBasedProcessingOperations(const std::string& documentFormat,
+                                                          bool isLongEdgeFeed);
 
     // Whether the paper size option feeds long edge first: from the PDC's
     // psk:PageMediaSize option's feedDirectionOverride when there is PDC text,
     // else from the printer's media-col database. Throws std::runtime_error
     // for PDC text that has no psk:PageMediaSize.
-    static bool IsMediaSizeLongEdgeFeed(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes,
-                                        const std::optional<std::string>& pdcText,
-                                        const std::optional<std::string>& mediaSize);
+    static bool
+    IsMediaSizeLongEdgeFeed(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes,
+                            const std::optional<std::string>& pdcText,
+                            const std::optional<std::string>& mediaSize);
 
     // The size the pages are made for: the maker's PageFitMediaSize when the
     // ticket scales to fit the paper and has that feature, else PageMediaSize.
@@ -56,8 +59,9 @@ class PdlProperty
     // one-sided (or has no duplex feature).
     static void SetJobPageOrder(Shared::IWorkflowPrintTicket& ticket);
     // The orientation the converter places the composed pages in.
-    static void SetPageOrientation(Shared::IWorkflowPrintTicket& ticket, bool isNUp2OrBooklet, bool isLongEdgeFeed,
-                                   const std::string& documentFormat, const std::optional<std::string>& orientation);
+    static void SetPageOrientation(Shared::IWorkflowPrintTicket& ticket, bool isNUp2OrBooklet,
+                                   bool isLongEdgeFeed, const std::string& documentFormat,
+                                   const std::optional<std::string>& orientation);
 };
 
-}  // namespace Tasks
+} // namespace Tasks

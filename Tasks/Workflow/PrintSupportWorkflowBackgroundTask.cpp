@@ -26,12 +26,15 @@
 #include "Tasks/Workflow/JobTicketValidation.h"
 #include "Tasks/Workflow/PdlProperty.h"
 #include "Tasks/Workflow/PrintTicketJobAttributes.h"
+#include "Tasks/Workflow/TicketReading.h"
 #include "Tasks/Workflow/WorkflowLog.h"
 #include "Tasks/Workflow/WorkflowStreams.h"
 
 namespace Tasks {
 
 namespace {
+
+using TicketReading::SelectedName;
 
 using namespace Platform::Workflow;
 constexpr const char* kTaskName = "PrintSupportWorkflowBackgroundTask.";
@@ -49,16 +52,9 @@ std::string ExceptionText(const std::exception& error)
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::optional<std::string> SelectedName(Shared::IWorkflowPrintTicket& ticket, const std::string& feature,
-                                        const std::string& xmlNamespace)
-{
-    auto found = ticket.GetFeature(feature, xmlNamespace);
-    auto option = found ? found->GetSelectedOption() : nullptr;
-    return option ? std::optional<std::string>(option->Name()) : std::nullopt;
 }
 
 // The attribute names asked of the printer when the job has no device
@@ -68,12 +64,13 @@ void AddValidationAttributeNames(Shared::IWorkflowPrintTicket& ticket, std::vect
     static const std::regex prefix("^((qv)*psk|psf|ns000[0-3]):");
     std::vector<std::optional<std::string>> features;
     for (const auto& current : ExclusiveUtil::GetValidTargetFeaturesCurrentParameter(ticket)) {
-        features.push_back(current.Feature ? std::regex_replace(current.Feature->Name(), prefix, "") : std::string());
+        features.push_back(current.Feature ? std::regex_replace(current.Feature->Name(), prefix, "")
+                                           : std::string());
     }
-    for (const char* name :
-         {"MediaCollaboration", "ConstraintResolvers", "PageMediaType", "JobInputBin", "JobDuplexAllDocumentsContiguously",
-          "JobNUpAllDocumentsContiguously", "JobNUpPresentationDirection", "PageScaling", "DocumentCollate",
-          "JobOutputBin", "PageOutputColor"}) {
+    for (const char* name : {"MediaCollaboration", "ConstraintResolvers", "PageMediaType", "JobInputBin",
+                             "JobDuplexAllDocumentsContiguously", "JobNUpAllDocumentsContiguously",
+                             "JobNUpPresentationDirection", "PageScaling", "DocumentCollate", "JobOutputBin",
+                             "PageOutputColor"}) {
         features.emplace_back(name);
     }
     for (auto& name : CachedAttributes::GetIppAttributesListForValidation(features)) {
@@ -83,7 +80,7 @@ void AddValidationAttributeNames(Shared::IWorkflowPrintTicket& ticket, std::vect
     }
 }
 
-}  // namespace
+} // namespace
 
 // One job's request, kept across the road's steps and shared with Dorrow's
 // failure handler. Completing is guarded: whichever way ends the job first
@@ -94,8 +91,7 @@ class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_
     Road(PrintWorkflowPdlModificationRequestedEventArgs& args, std::shared_ptr<WorkflowDeferral> deferral,
          std::shared_ptr<WorkflowDeferral> taskDeferral)
         : m_args(args), m_deferral(std::move(deferral)), m_taskDeferral(std::move(taskDeferral))
-    {
-    }
+    {}
 
     void PrintStart();
 
@@ -140,7 +136,8 @@ class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_
     std::shared_ptr<const Platform::Ipp::IppAttributeMap> m_attributes;
     bool m_isPreview = false;
     std::atomic<bool> m_generationFailed{false};
-    std::shared_ptr<std::atomic<std::int64_t>> m_composedPageCount = std::make_shared<std::atomic<std::int64_t>>(-1);
+    std::shared_ptr<std::atomic<std::int64_t>> m_composedPageCount =
+        std::make_shared<std::atomic<std::int64_t>>(-1);
 };
 
 PrintSupportWorkflowBackgroundTask::~PrintSupportWorkflowBackgroundTask()
@@ -155,10 +152,12 @@ void PrintSupportWorkflowBackgroundTask::Run(WorkflowTaskInstance& taskInstance)
 {
     Log("Run", "start");
     TaskInstanceDeferral = taskInstance.GetDeferral();
-    if (const auto* details = taskInstance.TriggerDetails(); details != nullptr && details->PrintWorkflowJobSession) {
+    if (const auto* details = taskInstance.TriggerDetails();
+        details != nullptr && details->PrintWorkflowJobSession) {
         auto& session = *details->PrintWorkflowJobSession;
         session.AddJobStarting([this](auto& s, auto& args) { OnJobStarting(s, args); });
-        session.AddPdlModificationRequested([this](auto& s, auto& args) { OnPdlModificationRequested(s, args); });
+        session.AddPdlModificationRequested(
+            [this](auto& s, auto& args) { OnPdlModificationRequested(s, args); });
         session.Start();
     }
     Log("Run", "end");
@@ -173,8 +172,8 @@ void PrintSupportWorkflowBackgroundTask::OnJobStarting(PrintWorkflowJobBackgroun
     Log("OnJobStarting", "end");
 }
 
-void PrintSupportWorkflowBackgroundTask::OnPdlModificationRequested(PrintWorkflowJobBackgroundSession&,
-                                                                    PrintWorkflowPdlModificationRequestedEventArgs& args)
+void PrintSupportWorkflowBackgroundTask::OnPdlModificationRequested(
+    PrintWorkflowJobBackgroundSession&, PrintWorkflowPdlModificationRequestedEventArgs& args)
 {
     Log("OnPdlModificationRequested", "start");
     auto road = std::make_shared<Road>(args, args.GetDeferral(), TaskInstanceDeferral);
@@ -191,9 +190,9 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
 {
     Log("PrintStart", "start");
     Shared::ExtendWorkflowPrintTicket ticket(m_args.PrinterJob().GetJobPrintTicket());
-    std::vector<std::string> requested = {"document-format-default",      "document-format-supported",
-                                          "job-pages-per-set-supported",  "pwg-raster-document-sheet-back",
-                                          "print-quality-supported",      "job-password-encryption-supported"};
+    std::vector<std::string> requested = {"document-format-default",     "document-format-supported",
+                                          "job-pages-per-set-supported", "pwg-raster-document-sheet-back",
+                                          "print-quality-supported",     "job-password-encryption-supported"};
     const auto& printer = m_args.PrinterJob().Printer();
     m_printerName = Platform::Storage::FileNameSafe(printer.PrinterName());
 
@@ -241,8 +240,8 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
 void PrintSupportWorkflowBackgroundTask::Road::PassThrough(const std::string& documentFormat)
 {
     try {
-        auto& target = m_args.CreateJobOnPrinterWithAttributes(LocalStorageUtil::GetCustomIppAttributesFromLocalStorage(),
-                                                               documentFormat);
+        auto& target = m_args.CreateJobOnPrinterWithAttributes(
+            LocalStorageUtil::GetCustomIppAttributesFromLocalStorage(), documentFormat);
         auto output = target.GetOutputStream();
         CopyStream(*m_args.SourceContent().GetInputStream(), *output);
         target.CompleteStreamSubmission(Platform::Ipp::SubmittedStatus::Succeeded);
@@ -257,11 +256,14 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
     Log("PrintStart", "Start DefaultPDLConvert");
     Log("PrintStart", "GetDocument start");
     auto platformTicket = m_args.PrinterJob().GetJobPrintTicket();
-    Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(new Shared::SpooledSourceContent(
-        m_args.SourceContent().Spool(), [platformTicket] { return Platform::Printing::SerializeTicket(*platformTicket); }));
+    Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(
+        new Shared::SpooledSourceContent(m_args.SourceContent().Spool(), [platformTicket] {
+            return Platform::Printing::SerializeTicket(*platformTicket);
+        }));
     Dorrow::Ref<Dorrow::IActivationFactory> factory;
-    Shared::DorrowActivation::Check(Shared::DorrowActivation::GetActivationFactory("Dorrow.XpsSequentialDocument", factory),
-                                    "activating Dorrow.XpsSequentialDocument");
+    Shared::DorrowActivation::Check(
+        Shared::DorrowActivation::GetActivationFactory("Dorrow.XpsSequentialDocument", factory),
+        "activating Dorrow.XpsSequentialDocument");
     Dorrow::Ref<Dorrow::IXpsSequentialDocumentFactory> documentFactory;
     Shared::DorrowActivation::Check(factory.As(documentFactory), "asking for the document factory");
     Dorrow::Ref<Dorrow::IXpsSequentialDocument> document;
@@ -269,36 +271,39 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
                                     "making the job's document");
 
     ValidateJobTicket(ticket, m_attributes, m_pdcString);
-    const bool isLongEdgeFeed =
-        PdlProperty::IsMediaSizeLongEdgeFeed(m_attributes, m_pdcString, PdlProperty::GetApplyMediaSize(ticket));
+    const bool isLongEdgeFeed = PdlProperty::IsMediaSizeLongEdgeFeed(m_attributes, m_pdcString,
+                                                                     PdlProperty::GetApplyMediaSize(ticket));
     const Margin margin = PaperSizeList::GetMarginValues(ticket);
     const auto orientationOption = SelectedName(ticket, "PageOrientation", PrintSchema::PRINT_TICKET_SCHEMA);
-    const Tembrel::XpsEditOption xpsEditOption =
-        SetXpsEditOptionAsync(ticket, isLongEdgeFeed, margin, orientationOption, m_args.PrinterJob().Printer().PrinterName());
-    Shared::DorrowActivation::Check(document->SetXpsEditOption(&xpsEditOption), "handing the job's edit settings");
+    const Tembrel::XpsEditOption xpsEditOption = SetXpsEditOptionAsync(
+        ticket, isLongEdgeFeed, margin, orientationOption, m_args.PrinterJob().Printer().PrinterName());
+    Shared::DorrowActivation::Check(document->SetXpsEditOption(&xpsEditOption),
+                                    "handing the job's edit settings");
 
     // Dorrow reports a failed generation on the thread that delivers pages;
     // the job then ends here and the road finds it ended.
     std::weak_ptr<Road> weak = weak_from_this();
     Dorrow::EventRegistrationToken token = 0;
-    document->add_XpsGenerationFailed(Shared::MakeEventHandler<uint64_t>([weak](auto*, uint64_t code) {
-                                          if (auto road = weak.lock()) {
-                                              Log("PrintStart", "XpsGenerationFailed");
-                                              road->m_generationFailed = true;
-                                              road->m_args.Configuration().ReportFailure(
-                                                  "the pages could not be edited: " +
-                                                  Platform::Xps::HResultText(static_cast<Platform::Xps::HResult>(code)));
-                                              road->m_args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
-                                              road->Complete();
-                                          }
-                                          return Dorrow::S_OK;
-                                      }).Get(),
-                                      &token);
-    document->add_DocumentClosed(Shared::MakeEventHandler<uint32_t>([count = m_composedPageCount](auto*, uint32_t pages) {
-                                     count->store(pages);
-                                     return Dorrow::S_OK;
-                                 }).Get(),
-                                 &token);
+    document->add_XpsGenerationFailed(
+        Shared::MakeEventHandler<uint64_t>([weak](auto*, uint64_t code) {
+            if (auto road = weak.lock()) {
+                Log("PrintStart", "XpsGenerationFailed");
+                road->m_generationFailed = true;
+                road->m_args.Configuration().ReportFailure(
+                    "the pages could not be edited: " +
+                    Platform::Xps::HResultText(static_cast<Platform::Xps::HResult>(code)));
+                road->m_args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
+                road->Complete();
+            }
+            return Dorrow::S_OK;
+        }).Get(),
+        &token);
+    document->add_DocumentClosed(
+        Shared::MakeEventHandler<uint32_t>([count = m_composedPageCount](auto*, uint32_t pages) {
+            count->store(pages);
+            return Dorrow::S_OK;
+        }).Get(),
+        &token);
     Dorrow::Ref<Dorrow::IInputStream> edited;
     Shared::DorrowActivation::Check(document->GetWatermarkedStream(edited.Put()), "opening the edited pages");
     std::unique_ptr<Platform::Xps::InputStream> pages = std::make_unique<DorrowPageStream>(edited);
@@ -316,7 +321,8 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
     PdlProperty::SetJobPageOrder(ticket);
     PdlProperty::SetPageOrientation(ticket,
                                     xpsEditOption.nUpSettings.nUpNum == 2 ||
-                                        xpsEditOption.twoSidedBookletOption == Tembrel::TwoSidedBookletOption::Booklet,
+                                        xpsEditOption.twoSidedBookletOption ==
+                                            Tembrel::TwoSidedBookletOption::Booklet,
                                     isLongEdgeFeed, documentFormat, orientationOption);
     auto& logger = Shared::DebugUtil::GetInstance();
     logger.WriteXmlLogs(WorkflowLog::PrintTicketLogType(), "PrintTicket_Merged",
@@ -326,9 +332,10 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
 
     m_isPreview = SelectedName(ticket, "JobPrintPreview", PrintSchema::QVPRINT_TICKET_SCHEMA) == "On";
     if (m_isPreview) {
-        auto answer = JobPreview::ShowPreview(m_args, std::move(pages),
-                                              xpsEditOption.twoSidedBookletOption != Tembrel::TwoSidedBookletOption::None,
-                                              xpsEditOption.isRotate90DegreesClockwise, xpsEditOption.isEvenPage180Degrees);
+        auto answer = JobPreview::ShowPreview(
+            m_args, std::move(pages),
+            xpsEditOption.twoSidedBookletOption != Tembrel::TwoSidedBookletOption::None,
+            xpsEditOption.isRotate90DegreesClockwise, xpsEditOption.isEvenPage180Degrees);
         if (!answer.pages) {
             JobPreview::DeletePreviewFiles(m_args.Configuration().SessionId());
             if (!answer.failure.empty()) {
@@ -350,15 +357,16 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
     }
 }
 
-void PrintSupportWorkflowBackgroundTask::Road::ConvertAndSend(std::unique_ptr<Platform::Xps::InputStream> pages,
-                                                              const std::string& documentFormat, bool isLongEdgeFeed,
-                                                              const Platform::Ipp::IppAttributeMap& jobAttributes)
+void PrintSupportWorkflowBackgroundTask::Road::ConvertAndSend(
+    std::unique_ptr<Platform::Xps::InputStream> pages, const std::string& documentFormat, bool isLongEdgeFeed,
+    const Platform::Ipp::IppAttributeMap& jobAttributes)
 {
     Log("PrintStart", "CreateJob  start");
     auto& target = m_args.CreateJobOnPrinterWithAttributes(jobAttributes, documentFormat);
     Log("PrintStart", "CreateJob  end");
     auto converter = m_args.GetPdlConverter(PdlProperty::GetPdlConversionType(documentFormat));
-    const std::uint32_t operations = PdlProperty::GetHostBasedProcessingOperations(documentFormat, isLongEdgeFeed);
+    const std::uint32_t operations =
+        PdlProperty::GetHostBasedProcessingOperations(documentFormat, isLongEdgeFeed);
     auto platformTicket = m_args.PrinterJob().GetJobPrintTicket();
     auto& logger = Shared::DebugUtil::GetInstance();
     if (logger.IsOutputLogFile(Shared::LogName::FILEPRINT)) {
@@ -382,11 +390,12 @@ void PrintSupportWorkflowBackgroundTask::Road::ConvertAndSend(std::unique_ptr<Pl
 std::string PrintSupportWorkflowBackgroundTask::GetPdcStringFromMappedFile(const std::string& printerName)
 {
     Log("GetPdcStringFromMappedFile", "start");
-    const std::string path = Shared::MappedFileUtil::GetMappedFileName(printerName, Shared::MappedFileNameReturnType::FullPath);
+    const std::string path =
+        Shared::MappedFileUtil::GetMappedFileName(printerName, Shared::MappedFileNameReturnType::FullPath);
     std::string text = ReadCapabilitiesDeviceFile(path);
     Platform::Xml::XmlDocument::Parse(text);
     Log("GetPdcStringFromMappedFile", "end");
     return text;
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -38,8 +38,8 @@ class PrintSupportWorkflowBackgroundTask final : public Platform::Workflow::IWor
                                     Platform::Workflow::PrintWorkflowPdlModificationRequestedEventArgs& args);
 
     // The page-editing settings of the job from its validated ticket.
-    static Tembrel::XpsEditOption SetXpsEditOptionAsync(Shared::IWorkflowPrintTicket& ticket, bool isLongEdgeFeed,
-                                                        const Margin& margin,
+    static Tembrel::XpsEditOption SetXpsEditOptionAsync(Shared::IWorkflowPrintTicket& ticket,
+                                                        bool isLongEdgeFeed, const Margin& margin,
                                                         const std::optional<std::string>& orientationOption,
                                                         const std::string& printerName);
 
@@ -57,4 +57,4 @@ class PrintSupportWorkflowBackgroundTask final : public Platform::Workflow::IWor
     std::thread m_road;
 };
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -26,24 +26,19 @@
 #include "Tasks/Ipp/IppToPdcDictionary.h"
 #include "Tasks/Ipp/IppToPdcDictionaryExtension.h"
 #include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Workflow/TicketReading.h"
 #include "Tasks/Workflow/WorkflowLog.h"
 
 namespace Tasks {
 
 namespace {
 
+using TicketReading::SelectedName;
+
 using Platform::Ipp::IppAttributeMap;
 using Platform::Ipp::IppAttributeValue;
 const std::string& Psk = PrintSchema::PRINT_TICKET_SCHEMA;
 const std::string& Qvpsk = PrintSchema::QVPRINT_TICKET_SCHEMA;
-
-std::optional<std::string> SelectedName(Shared::IWorkflowPrintTicket& ticket, const std::string& feature,
-                                        const std::string& xmlNamespace = Psk)
-{
-    auto found = ticket.GetFeature(feature, xmlNamespace);
-    auto option = found ? found->GetSelectedOption() : nullptr;
-    return option ? std::optional<std::string>(option->Name()) : std::nullopt;
-}
 
 void AddWhenSet(IppAttributeMap& jobAttributes, std::optional<JobAttribute> attribute)
 {
@@ -55,13 +50,13 @@ void AddWhenSet(IppAttributeMap& jobAttributes, std::optional<JobAttribute> attr
 // The option versions of the media type and the input bin that the printer's
 // capabilities use. The read-back of the device capabilities gives them when
 // it is linked in; until then the tables' first version stands.
-std::int32_t MediaTypeOptionVersion(const PrintTicketJobAttributes::Attributes&, const std::optional<std::string>&,
-                                    const std::optional<std::string>&)
+std::int32_t MediaTypeOptionVersion(const PrintTicketJobAttributes::Attributes&,
+                                    const std::optional<std::string>&, const std::optional<std::string>&)
 {
     return 0;
 }
-std::int32_t InputBinOptionVersion(const PrintTicketJobAttributes::Attributes&, const std::optional<std::string>&,
-                                   const std::optional<std::string>&)
+std::int32_t InputBinOptionVersion(const PrintTicketJobAttributes::Attributes&,
+                                   const std::optional<std::string>&, const std::optional<std::string>&)
 {
     return 0;
 }
@@ -83,7 +78,7 @@ constexpr NotSupportedRow kNotSupportedRows[] = {
     {"JobDuplexAllDocumentsContiguously", "sides-supported"},
 };
 
-}  // namespace
+} // namespace
 
 void PrintTicketJobAttributes::AddJobAttribute(IppAttributeMap& jobAttributes, JobAttribute attribute)
 {
@@ -121,7 +116,8 @@ bool PrintTicketJobAttributes::IsNotSupportedJobAttribute(const Attributes& attr
     return false;
 }
 
-std::optional<std::uint32_t> PrintTicketJobAttributes::WaitForComposedPageCount(const ComposedPageCount& composedPageCount)
+std::optional<std::uint32_t>
+PrintTicketJobAttributes::WaitForComposedPageCount(const ComposedPageCount& composedPageCount)
 {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
@@ -135,12 +131,10 @@ std::optional<std::uint32_t> PrintTicketJobAttributes::WaitForComposedPageCount(
     }
 }
 
-void PrintTicketJobAttributes::SetCustomAttribute(Shared::IWorkflowPrintTicket& ticket, const Attributes& attributes,
-                                                  IppAttributeMap& jobAttributes,
-                                                  const ComposedPageCount& composedPageCount,
-                                                  const std::optional<std::string>& pdcString,
-                                                  const std::string& documentFormat, const Margin& margin,
-                                                  const std::string& printerName)
+void PrintTicketJobAttributes::SetCustomAttribute(
+    Shared::IWorkflowPrintTicket& ticket, const Attributes& attributes, IppAttributeMap& jobAttributes,
+    const ComposedPageCount& composedPageCount, const std::optional<std::string>& pdcString,
+    const std::string& documentFormat, const Margin& margin, const std::string& printerName)
 {
     WorkflowLog::Write("PrintTicket.SetCustomAttribute", "start");
     static const IppAttributeMap kNoAttributes;
@@ -151,7 +145,8 @@ void PrintTicketJobAttributes::SetCustomAttribute(Shared::IWorkflowPrintTicket& 
 
     const std::int32_t mediaTypeVersion =
         MediaTypeOptionVersion(attributes, pdcString, SelectedName(ticket, "PageMediaType"));
-    const std::int32_t inputBinVersion = InputBinOptionVersion(attributes, pdcString, SelectedName(ticket, "JobInputBin"));
+    const std::int32_t inputBinVersion =
+        InputBinOptionVersion(attributes, pdcString, SelectedName(ticket, "JobInputBin"));
     SetCustomMediaColAttribute(ticket, jobAttributes, margin, mediaTypeVersion, inputBinVersion, printerName);
 
     if (supported("JobOutputBin")) {
@@ -165,8 +160,8 @@ void PrintTicketJobAttributes::SetCustomAttribute(Shared::IWorkflowPrintTicket& 
         // The pages of a set are the composed sheet sides; a count the
         // document has not settled within the bound is not sent at all.
         if (auto count = WaitForComposedPageCount(composedPageCount)) {
-            AddJobAttribute(jobAttributes,
-                            {"job-pages-per-set", IppAttributeValue::CreateInteger(static_cast<std::int32_t>(*count))});
+            AddJobAttribute(jobAttributes, {"job-pages-per-set", IppAttributeValue::CreateInteger(
+                                                                     static_cast<std::int32_t>(*count))});
         } else {
             WorkflowLog::Write("PrintTicket.SetCustomAttribute",
                                "job-pages-per-set left out: the document was not complete in time");
@@ -221,12 +216,14 @@ void PrintTicketJobAttributes::SetCustomAttribute(Shared::IWorkflowPrintTicket& 
 }
 
 void PrintTicketJobAttributes::SetCustomMediaColAttribute(Shared::IWorkflowPrintTicket& ticket,
-                                                          IppAttributeMap& jobAttributes, const Margin& margin,
-                                                          std::int32_t mediaTypeVersion, std::int32_t inputBinVersion,
+                                                          IppAttributeMap& jobAttributes,
+                                                          const Margin& margin, std::int32_t mediaTypeVersion,
+                                                          std::int32_t inputBinVersion,
                                                           const std::string& printerName)
 {
     IppAttributeMap mediaSize;
-    for (auto& member : PaperSizeList::GetCustomJobAttribute(WorkflowLog::OutputLogType(), ticket, printerName)) {
+    for (auto& member :
+         PaperSizeList::GetCustomJobAttribute(WorkflowLog::OutputLogType(), ticket, printerName)) {
         mediaSize.emplace(std::move(member.first), std::move(member.second));
     }
     IppAttributeMap mediaCol;
@@ -252,17 +249,20 @@ void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attri
     if (!name || name->empty()) {
         return;
     }
-    PRINTQUALITY quality = IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::QualityDictionary(), name, 0);
+    PRINTQUALITY quality =
+        IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::QualityDictionary(), name, 0);
     static const IppAttributeMap kNoAttributes;
-    if (PrintQualityResolutionList::IsPrintQualityIppAttributeNormalOnly(attributes ? *attributes : kNoAttributes)) {
+    if (PrintQualityResolutionList::IsPrintQualityIppAttributeNormalOnly(attributes ? *attributes
+                                                                                    : kNoAttributes)) {
         quality = PRINTQUALITY::NORMAL;
     }
-    AddJobAttribute(jobAttributes, {"print-quality", IppAttributeValue::CreateEnum(static_cast<std::int32_t>(quality))});
+    AddJobAttribute(jobAttributes,
+                    {"print-quality", IppAttributeValue::CreateEnum(static_cast<std::int32_t>(quality))});
     auto resolution = ticket.GetFeature("PageResolution", Psk);
     const auto resolutions = PrintQualityResolutionList::GetResolutionFromPrintQuality(
         quality, resolution ? resolution->Options().get() : nullptr);
-    AddJobAttribute(jobAttributes,
-                    {"printer-resolution", IppAttributeValue::CreateResolution({resolutions.at(0), resolutions.at(1)})});
+    AddJobAttribute(jobAttributes, {"printer-resolution", IppAttributeValue::CreateResolution(
+                                                              {resolutions.at(0), resolutions.at(1)})});
 }
 
 void PrintTicketJobAttributes::SetFinishingsAttribute(Shared::IWorkflowPrintTicket& ticket,
@@ -272,8 +272,8 @@ void PrintTicketJobAttributes::SetFinishingsAttribute(Shared::IWorkflowPrintTick
         !ticket.GetFeature("JobBindAllDocuments", Psk)) {
         return;
     }
-    const auto bin =
-        IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::OutputBinDictionary(), SelectedName(ticket, "JobOutputBin"), 0);
+    const auto bin = IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::OutputBinDictionary(),
+                                                             SelectedName(ticket, "JobOutputBin"), 0);
     const auto finishing = [&](const std::string& feature) {
         const auto name = SelectedName(ticket, feature);
         if (!name || name->empty() || bin != "top") {
@@ -285,15 +285,17 @@ void PrintTicketJobAttributes::SetFinishingsAttribute(Shared::IWorkflowPrintTick
     const FINISHINGS bind = finishing("JobBindAllDocuments");
     IppAttributeValue value;
     if (staple != FINISHINGS::NONE && bind != FINISHINGS::NONE) {
-        value = IppAttributeValue::CreateEnumArray({static_cast<std::int32_t>(staple), static_cast<std::int32_t>(bind)});
+        value = IppAttributeValue::CreateEnumArray(
+            {static_cast<std::int32_t>(staple), static_cast<std::int32_t>(bind)});
     } else {
-        value = IppAttributeValue::CreateEnum(static_cast<std::int32_t>(staple != FINISHINGS::NONE ? staple : bind));
+        value = IppAttributeValue::CreateEnum(
+            static_cast<std::int32_t>(staple != FINISHINGS::NONE ? staple : bind));
     }
     AddJobAttribute(jobAttributes, {"finishings", std::move(value)});
 }
 
-void PrintTicketJobAttributes::SetNupNumberTo1(Shared::IWorkflowPrintTicket& ticket, IppAttributeMap& jobAttributes,
-                                               bool supported)
+void PrintTicketJobAttributes::SetNupNumberTo1(Shared::IWorkflowPrintTicket& ticket,
+                                               IppAttributeMap& jobAttributes, bool supported)
 {
     if (!supported) {
         return;
@@ -320,7 +322,8 @@ void PrintTicketJobAttributes::SetDocumentTypeAttribute(Shared::IWorkflowPrintTi
                                                         IppAttributeMap& jobAttributes)
 {
     std::optional<std::string> colour;
-    if (auto feature = ticket.GetFeature("PageOutputColor", Psk); feature && feature->GetOption("Color", Psk)) {
+    if (auto feature = ticket.GetFeature("PageOutputColor", Psk);
+        feature && feature->GetOption("Color", Psk)) {
         colour = SelectedName(ticket, "PageOutputColor");
     }
     const bool hasColorMode = ticket.GetFeature("JobColorMode", Qvpsk) != nullptr;
@@ -352,4 +355,4 @@ void PrintTicketJobAttributes::SetDocumentTypeAttribute(Shared::IWorkflowPrintTi
     }
 }
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -41,13 +41,15 @@ class PrintTicketJobAttributes
     static void SetCustomAttribute(Shared::IWorkflowPrintTicket& ticket, const Attributes& attributes,
                                    Platform::Ipp::IppAttributeMap& jobAttributes,
                                    const ComposedPageCount& composedPageCount,
-                                   const std::optional<std::string>& pdcString, const std::string& documentFormat,
-                                   const Margin& margin, const std::string& printerName);
+                                   const std::optional<std::string>& pdcString,
+                                   const std::string& documentFormat, const Margin& margin,
+                                   const std::string& printerName);
 
     // True when the printer takes no job attribute for the ticket feature:
     // from the PDC's qvpsk:JobAttributesNotSupportFeatures when there is PDC
     // text, else from the printer's lack of the feature's attribute.
-    static bool IsNotSupportedJobAttribute(const Attributes& attributes, const std::optional<std::string>& pdcString,
+    static bool IsNotSupportedJobAttribute(const Attributes& attributes,
+                                           const std::optional<std::string>& pdcString,
                                            const std::string& feature);
 
     // Adds the attribute; a stored one of that name gives way (logged).
@@ -55,19 +57,19 @@ class PrintTicketJobAttributes
 
   private:
     static void SetCustomMediaColAttribute(Shared::IWorkflowPrintTicket& ticket,
-                                           Platform::Ipp::IppAttributeMap& jobAttributes, const Margin& margin,
-                                           std::int32_t mediaTypeVersion, std::int32_t inputBinVersion,
-                                           const std::string& printerName);
+                                           Platform::Ipp::IppAttributeMap& jobAttributes,
+                                           const Margin& margin, std::int32_t mediaTypeVersion,
+                                           std::int32_t inputBinVersion, const std::string& printerName);
     static void SetPrintQualityAndResolutionAttribute(const Attributes& attributes,
                                                       Shared::IWorkflowPrintTicket& ticket,
                                                       Platform::Ipp::IppAttributeMap& jobAttributes);
     static void SetFinishingsAttribute(Shared::IWorkflowPrintTicket& ticket,
                                        Platform::Ipp::IppAttributeMap& jobAttributes);
-    static void SetNupNumberTo1(Shared::IWorkflowPrintTicket& ticket, Platform::Ipp::IppAttributeMap& jobAttributes,
-                                bool supported);
+    static void SetNupNumberTo1(Shared::IWorkflowPrintTicket& ticket,
+                                Platform::Ipp::IppAttributeMap& jobAttributes, bool supported);
     static void SetDocumentTypeAttribute(Shared::IWorkflowPrintTicket& ticket,
                                          Platform::Ipp::IppAttributeMap& jobAttributes);
     static std::optional<std::uint32_t> WaitForComposedPageCount(const ComposedPageCount& composedPageCount);
 };
 
-}  // namespace Tasks
+} // namespace Tasks

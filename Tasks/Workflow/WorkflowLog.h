@@ -10,13 +10,13 @@
 
 namespace Tasks::WorkflowLog {
 
-Shared::LogName OutputLogType();       // PRINTING
-Shared::LogName BeforeXpsLogType();    // XPSBEFOREPROCESSING
-Shared::LogName AfterXpsLogType();     // XPSAFTERPROCESSING
-Shared::LogName PrintTicketLogType();  // PRINTTICKET
-Shared::LogName PrintAttributeLogType();  // PRINTATTRIBUTE
+Shared::LogName OutputLogType();         // PRINTING
+Shared::LogName BeforeXpsLogType();      // XPSBEFOREPROCESSING
+Shared::LogName AfterXpsLogType();       // XPSAFTERPROCESSING
+Shared::LogName PrintTicketLogType();    // PRINTTICKET
+Shared::LogName PrintAttributeLogType(); // PRINTATTRIBUTE
 
 // One record in the category PRINTING.
 void Write(std::string_view functionName, std::string_view reason);
 
-}  // namespace Tasks::WorkflowLog
+} // namespace Tasks::WorkflowLog

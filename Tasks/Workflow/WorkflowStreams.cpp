@@ -22,9 +22,9 @@ DorrowPageStream::~DorrowPageStream()
 std::size_t DorrowPageStream::Read(std::span<std::byte> out)
 {
     uint32_t read = 0;
-    const Dorrow::HRESULT result = m_stream->Read(reinterpret_cast<uint8_t*>(out.data()),
-                                                  static_cast<uint32_t>(std::min<std::size_t>(out.size(), 1u << 30)),
-                                                  &read);
+    const Dorrow::HRESULT result =
+        m_stream->Read(reinterpret_cast<uint8_t*>(out.data()),
+                       static_cast<uint32_t>(std::min<std::size_t>(out.size(), 1u << 30)), &read);
     if (read == 0 && result != Dorrow::S_OK) {
         throw std::runtime_error("the edited pages ended with a failure: " +
                                  Platform::Xps::HResultText(static_cast<Platform::Xps::HResult>(result)));
@@ -48,15 +48,19 @@ std::string ReadCapabilitiesDeviceFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw std::runtime_error("the capabilities device file " + path + " cannot be opened: " + std::strerror(errno));
+        throw std::runtime_error("the capabilities device file " + path +
+                                 " cannot be opened: " + std::strerror(errno));
     }
     std::ostringstream bytes;
     bytes << file.rdbuf();
     const std::string content = bytes.str();
     if (content.size() < 4) {
-        throw std::runtime_error("the capabilities device file " + path + " is shorter than its length field");
+        throw std::runtime_error("the capabilities device file " + path +
+                                 " is shorter than its length field");
     }
-    const auto byte = [&](int index) { return static_cast<std::uint32_t>(static_cast<unsigned char>(content[index])); };
+    const auto byte = [&](int index) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(content[index]));
+    };
     const auto length = static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
     if (length < 0 || static_cast<std::uint64_t>(length) > content.size() - 4) {
         throw std::runtime_error("the capabilities device file " + path + " gives a length of " +
@@ -73,4 +77,4 @@ void WritePdlDump(const Platform::Xps::MemorySink& data, const std::string& exte
     Shared::DebugUtil::GetInstance().WritePdlLogs(memory, extension);
 }
 
-}  // namespace Tasks
+} // namespace Tasks

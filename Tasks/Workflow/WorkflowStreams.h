@@ -36,4 +36,4 @@ std::string ReadCapabilitiesDeviceFile(const std::string& path);
 // Writes the converted data as the file-print dump with the extension.
 void WritePdlDump(const Platform::Xps::MemorySink& data, const std::string& extension);
 
-}  // namespace Tasks
+} // namespace Tasks

@@ -52,7 +52,7 @@ std::pair<std::int32_t, std::int32_t> PaperSize(Shared::IWorkflowPrintTicket& ti
             RequiredInteger(option->GetScoredPropertyValue("MediaSizeHeight", Psk), "MediaSizeHeight")};
 }
 
-}  // namespace
+} // namespace
 
 Tembrel::XpsEditOption PrintSupportWorkflowBackgroundTask::SetXpsEditOptionAsync(
     Shared::IWorkflowPrintTicket& ticket, bool isLongEdgeFeed, const Margin& margin,
@@ -66,15 +66,16 @@ Tembrel::XpsEditOption PrintSupportWorkflowBackgroundTask::SetXpsEditOptionAsync
     const std::int32_t n = multiplePage.GetNUpNum(ticket);
     const auto type = DuplexBooklet::GetDuplexBookletOptionType(ticket);
     const std::string orientation = orientationOption.value_or("");
-    const bool rotate =
-        isLongEdgeFeed && n != 2 && type != Tembrel::TwoSidedBookletOption::Booklet && orientation == "Portrait";
+    const bool rotate = isLongEdgeFeed && n != 2 && type != Tembrel::TwoSidedBookletOption::Booklet &&
+                        orientation == "Portrait";
     std::optional<std::string> duplexName;
     if (auto duplex = ticket.GetFeature("JobDuplexAllDocumentsContiguously", Psk)) {
         if (auto selected = duplex->GetSelectedOption()) {
             duplexName = selected->Name();
         }
     }
-    const bool even = isLongEdgeFeed && type == Tembrel::TwoSidedBookletOption::TwoSided && duplexName == "TwoSidedLongEdge";
+    const bool even = isLongEdgeFeed && type == Tembrel::TwoSidedBookletOption::TwoSided &&
+                      duplexName == "TwoSidedLongEdge";
 
     Tembrel::XpsEditOption option;
     option.twoSidedBookletOption = type;
@@ -107,10 +108,13 @@ Tembrel::XpsEditOption PrintSupportWorkflowBackgroundTask::SetXpsEditOptionAsync
         auto fitFeature = ticket.GetFeature("PageFitMediaSize", PrintSchema::QVPRINT_TICKET_SCHEMA);
         auto fit = fitFeature ? fitFeature->GetSelectedOption() : nullptr;
         if (!fit) {
-            throw std::runtime_error("the ticket fits the pages to the paper but selects no PageFitMediaSize");
+            throw std::runtime_error(
+                "the ticket fits the pages to the paper but selects no PageFitMediaSize");
         }
-        size.fitToPageWidth = static_cast<std::uint32_t>(scaling.GetFitToPageWidth(*fit, sizeCache, printerName));
-        size.fitToPageHeight = static_cast<std::uint32_t>(scaling.GetFitToPageHeight(*fit, sizeCache, printerName));
+        size.fitToPageWidth =
+            static_cast<std::uint32_t>(scaling.GetFitToPageWidth(*fit, sizeCache, printerName));
+        size.fitToPageHeight =
+            static_cast<std::uint32_t>(scaling.GetFitToPageHeight(*fit, sizeCache, printerName));
     } else if (option.scalingOption.scalingOptionType == Tembrel::ScalingOptionType::CustomSquare) {
         option.scalingOption.scalingRate = static_cast<std::uint32_t>(scaling.GetScalingRate(ticket));
     }
@@ -140,4 +144,4 @@ Tembrel::XpsEditOption PrintSupportWorkflowBackgroundTask::SetXpsEditOptionAsync
     return option;
 }
 
-}  // namespace Tasks
+} // namespace Tasks

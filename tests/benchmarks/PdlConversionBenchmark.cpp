@@ -28,6 +28,7 @@
 #include "Platform/Pdl/Converter.h"
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsPackageWriter.h"
+#include "benchmarks/RepeatedPagesJob.h"
 
 extern char** environ;
 
@@ -53,23 +54,8 @@ std::filesystem::path RealJob(int pages)
         return found->second;
     }
     const auto path = Folder() / ("job-" + std::to_string(pages) + ".xps");
-    Factory factory;
-    auto package = factory.CreatePackageFromFile(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
-                                                 "four-documents-two-page-sizes.xps");
-    std::vector<std::shared_ptr<PageReference>> sources;
-    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
-        for (const auto& reference : document->GetPageReferences()) {
-            sources.push_back(reference);
-        }
-    }
-    auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(path), WriterOptions{});
-    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
-    for (int n = 0; n < pages; ++n) {
-        auto page = sources[static_cast<std::size_t>(n) % sources.size()]->GetPage()->Clone();
-        page->SetPartName(PartUri::Parse("/Documents/1/Pages/" + std::to_string(n + 1) + ".fpage"));
-        writer->AddPage(*page);
-    }
-    writer->Close();
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(
+        std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" / "four-documents-two-page-sizes.xps", pages, path);
     made[pages] = path;
     return path;
 }

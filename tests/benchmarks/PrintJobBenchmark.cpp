@@ -25,6 +25,7 @@
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsPackageWriter.h"
 #include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
+#include "benchmarks/RepeatedPagesJob.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ const std::string kSourceDir = [] {
 std::filesystem::path Folder()
 {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("print-job-benchmark-" + std::to_string(::getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("print-job-benchmark-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path / "data");
         std::filesystem::create_directories(path / "spool");
         ::setenv("LUMETRA_DATA_HOME", (path / "data").c_str(), 1);
@@ -71,9 +73,9 @@ struct Printer
         std::ofstream profile(Folder() / "printer.conf");
         profile << base.rdbuf() << "ATTR mimeMediaType document-format-supported \"application/pdf\"\n";
         profile.close();
-        std::istringstream started(RunShell(kSourceDir + "/scripts/test-printer.sh start '" +
-                                            (Folder() / "printer.conf").string() + "' " + std::to_string(::getpid()) +
-                                            " '" + (Folder() / "spool").string() + "'"));
+        std::istringstream started(
+            RunShell(kSourceDir + "/scripts/test-printer.sh start '" + (Folder() / "printer.conf").string() +
+                     "' " + std::to_string(::getpid()) + " '" + (Folder() / "spool").string() + "'"));
         started >> uri >> pid;
     }
     ~Printer() { RunShell(kSourceDir + "/scripts/test-printer.sh stop " + pid); }
@@ -91,7 +93,8 @@ Printer& ThePrinter()
 void WaitUntilIdle(const std::string& uri)
 {
     for (int attempt = 0; attempt < 600; ++attempt) {
-        const std::string state = RunShell("ipptool -tv '" + uri + "' get-printer-attributes.test 2>/dev/null");
+        const std::string state =
+            RunShell("ipptool -tv '" + uri + "' get-printer-attributes.test 2>/dev/null");
         if (state.find("printer-state (enum) = idle") != std::string::npos) {
             return;
         }
@@ -107,23 +110,9 @@ std::filesystem::path Job(int pages)
         return found->second;
     }
     const auto path = Folder() / ("job-" + std::to_string(pages) + ".xps");
-    Factory factory;
-    auto package = factory.CreatePackageFromFile(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
-                                                 "wpf-cocoa-article-landscape-4p.xps");
-    std::vector<std::shared_ptr<PageReference>> sources;
-    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
-        for (const auto& reference : document->GetPageReferences()) {
-            sources.push_back(reference);
-        }
-    }
-    auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(path), WriterOptions{});
-    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
-    for (int n = 0; n < pages; ++n) {
-        auto page = sources[static_cast<std::size_t>(n) % sources.size()]->GetPage()->Clone();
-        page->SetPartName(PartUri::Parse("/Documents/1/Pages/" + std::to_string(n + 1) + ".fpage"));
-        writer->AddPage(*page);
-    }
-    writer->Close();
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
+                                                   "wpf-cocoa-article-landscape-4p.xps",
+                                               pages, path);
     made[pages] = path;
     return path;
 }
@@ -131,10 +120,13 @@ std::filesystem::path Job(int pages)
 std::filesystem::path Ticket()
 {
     const auto path = Folder() / "ticket.xml";
-    std::ofstream(path) << "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-                           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" version=\"1\">"
-                           "<psf:Feature name=\"psk:PageBorderless\"><psf:Option name=\"psk:Borderless\"/></psf:Feature>"
-                           "</psf:PrintTicket>";
+    std::ofstream(path)
+        << "<psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "version=\"1\">"
+           "<psf:Feature name=\"psk:PageBorderless\"><psf:Option name=\"psk:Borderless\"/></psf:Feature>"
+           "</psf:PrintTicket>";
     return path;
 }
 
@@ -178,9 +170,9 @@ void BM_XpsToPdfThenIpptool(benchmark::State& state)
     const auto input = Job(static_cast<int>(state.range(0)));
     const auto pdf = Folder() / "peer.pdf";
     for (auto _ : state) {
-        const std::string result = RunShell("xpstopdf '" + input.string() + "' '" + pdf.string() + "' && ipptool -f '" +
-                                            pdf.string() + "' '" + printer.uri +
-                                            "' print-job.test >/dev/null 2>&1 && echo ok");
+        const std::string result =
+            RunShell("xpstopdf '" + input.string() + "' '" + pdf.string() + "' && ipptool -f '" +
+                     pdf.string() + "' '" + printer.uri + "' print-job.test >/dev/null 2>&1 && echo ok");
         if (result.find("ok") == std::string::npos) {
             state.SkipWithError("xpstopdf or ipptool failed");
             break;
@@ -194,6 +186,6 @@ void BM_XpsToPdfThenIpptool(benchmark::State& state)
 BENCHMARK(BM_XpsToPdfThenIpptool)->Arg(4)->Arg(40)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeJob)->Arg(4)->Arg(40)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

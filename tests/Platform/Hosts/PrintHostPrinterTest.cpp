@@ -49,8 +49,8 @@ TEST_P(PrintHostFormatTest, XpsJobArrivesInThePrintersFormat)
     LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer(GetParam().formats);
     TemporaryFolder folder;
-    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", WriteTicket(folder, BorderlessTicket()).string(),
-                               Article().string()});
+    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket",
+                               WriteTicket(folder, BorderlessTicket()).string(), Article().string()});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_GT(run.JobId(), 0) << run.output;
     EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
@@ -66,8 +66,9 @@ TEST_P(PrintHostFormatTest, XpsJobArrivesInThePrintersFormat)
         const auto info = Pdl::RunCommand("pdfinfo '" + printer.KeptDocumentPath(run.JobId()).string() + "'");
         EXPECT_NE(info.output.find("Pages:           4"), std::string::npos) << info.output;
         // The first page rendered: the article's text and pictures, not a blank page.
-        const auto rendered = Pdl::RunCommand("pdftoppm -r 20 -f 1 -l 1 '" + printer.KeptDocumentPath(run.JobId()).string() +
-                                              "' '" + (folder / "page").string() + "'");
+        const auto rendered =
+            Pdl::RunCommand("pdftoppm -r 20 -f 1 -l 1 '" + printer.KeptDocumentPath(run.JobId()).string() +
+                            "' '" + (folder / "page").string() + "'");
         ASSERT_EQ(rendered.status, 0) << rendered.output;
         std::filesystem::path image;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
@@ -86,10 +87,11 @@ TEST_P(PrintHostFormatTest, XpsJobArrivesInThePrintersFormat)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PrintHostFormatTest,
-                         ::testing::Values(FormatCase{"Pdf", "\"application/pdf\",\"image/pwg-raster\"", "application/pdf"},
-                                           FormatCase{"PwgRaster", "\"image/pwg-raster\"", "image/pwg-raster"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PrintHostFormatTest,
+    ::testing::Values(FormatCase{"Pdf", "\"application/pdf\",\"image/pwg-raster\"", "application/pdf"},
+                      FormatCase{"PwgRaster", "\"image/pwg-raster\"", "image/pwg-raster"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The job attributes the printer recorded are the ticket's, in the order the
 // job builds them; the app lays out the pages itself.
@@ -98,12 +100,14 @@ TEST(PrintHost, RecordedJobAttributesFollowTheJobsOrder)
     LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"application/pdf\"");
     TemporaryFolder folder;
-    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", WriteTicket(folder, BorderlessTicket()).string(),
-                               Article().string()});
+    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket",
+                               WriteTicket(folder, BorderlessTicket()).string(), Article().string()});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto names = printer.RecordedJobAttributeNames(run.JobId());
-    const std::vector<std::string> order = {"media-col", "print-quality", "printer-resolution", "copies",
-                                            "number-up", "presentation-direction-number-up", "print-scaling"};
+    const std::vector<std::string> order = {"media-col",          "print-quality",
+                                            "printer-resolution", "copies",
+                                            "number-up",          "presentation-direction-number-up",
+                                            "print-scaling"};
     std::vector<std::string> seen;
     for (const auto& name : names) {
         if (std::find(order.begin(), order.end(), name) != order.end()) {
@@ -159,10 +163,15 @@ TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"unreachable printer", {"--printer", "ipp://127.0.0.1:9/ipp/print", Article().string()}, "127.0.0.1:9"},
-        {"ticket not XML", {"--printer", printer.Uri(), "--ticket", (folder / "not-xml.xml").string(), Article().string()},
+        {"unreachable printer",
+         {"--printer", "ipp://127.0.0.1:9/ipp/print", Article().string()},
+         "127.0.0.1:9"},
+        {"ticket not XML",
+         {"--printer", printer.Uri(), "--ticket", (folder / "not-xml.xml").string(), Article().string()},
          "is not a print ticket"},
-        {"damaged XPS", {"--printer", printer.Uri(), "--ticket", ticket, (folder / "damaged.xps").string()}, "given up"},
+        {"damaged XPS",
+         {"--printer", printer.Uri(), "--ticket", ticket, (folder / "damaged.xps").string()},
+         "given up"},
         {"missing document", {"--printer", printer.Uri(), (folder / "missing.xps").string()}, "missing.xps"},
     };
     for (const auto& c : cases) {
@@ -177,7 +186,8 @@ TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
     }
     for (int id : printer.JobIds()) {
         const auto state = printer.JobAttributes(id).at("job-state").GetEnumArray().at(0);
-        EXPECT_TRUE(state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) << "job " << id << " state " << state;
+        EXPECT_TRUE(state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
+            << "job " << id << " state " << state;
     }
 }
 
@@ -196,9 +206,9 @@ TEST(PrintHost, PrinterGoneMidDocumentEndsTheJob)
     });
     Platform::Hosts::PrintHostOptions options;
     options.printerTimeout = std::chrono::milliseconds(2000);
-    const auto run = RunPrint({"--printer", uri, "--ticket", WriteTicket(folder, BorderlessTicket()).string(),
-                               Article().string()},
-                              options);
+    const auto run = RunPrint(
+        {"--printer", uri, "--ticket", WriteTicket(folder, BorderlessTicket()).string(), Article().string()},
+        options);
     stopper.join();
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.errors.find(uri), std::string::npos) << run.errors;
@@ -267,13 +277,16 @@ TEST(PrintHost, MisbehavingTasksAreReported)
 
 TEST(PrintHost, WrongCommandLinesAreUsageErrors)
 {
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {}, {"--printer"}, {"file.xps"}, {"--printer", "ipp://x/", "--colour", "file.xps"},
-             {"--printer", "ipp://x/", "a.xps", "b.xps"}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--printer"},
+                                               {"file.xps"},
+                                               {"--printer", "ipp://x/", "--colour", "file.xps"},
+                                               {"--printer", "ipp://x/", "a.xps", "b.xps"}}) {
         const auto run = RunPrint(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.errors.find("usage: lumetra print"), std::string::npos) << run.errors;
     }
 }
 
-}  // namespace
+} // namespace

@@ -32,9 +32,11 @@ struct IppDelete
 // that asks for no page edit.
 inline std::string BorderlessTicket(const std::string& extraFeatures = {})
 {
-    return "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+    return "<psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
            "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-           "xmlns:qvpsk=\"http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords\" version=\"1\">"
+           "xmlns:qvpsk=\"http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords\" "
+           "version=\"1\">"
            "<psf:Feature name=\"psk:PageBorderless\"><psf:Option name=\"psk:Borderless\"/></psf:Feature>" +
            extraFeatures + "</psf:PrintTicket>";
 }
@@ -72,9 +74,10 @@ class FormatPrinter
         }
         char scheme[32], userpass[64], host[256], resource[256];
         int port = 0;
-        httpSeparateURI(HTTP_URI_CODING_ALL, Uri().c_str(), scheme, sizeof(scheme), userpass, sizeof(userpass), host,
-                        sizeof(host), &port, resource, sizeof(resource));
-        http_t* http = httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+        httpSeparateURI(HTTP_URI_CODING_ALL, Uri().c_str(), scheme, sizeof(scheme), userpass,
+                        sizeof(userpass), host, sizeof(host), &port, resource, sizeof(resource));
+        http_t* http =
+            httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
         std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http, request, resource));
         httpClose(http);
         return response;
@@ -85,7 +88,8 @@ class FormatPrinter
     {
         std::vector<std::string> names;
         const auto response = Ask(IPP_OP_GET_JOB_ATTRIBUTES, jobId);
-        for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr; a = ippNextAttribute(response.get())) {
+        for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr;
+             a = ippNextAttribute(response.get())) {
             if (ippGetGroupTag(a) == IPP_TAG_JOB && ippGetName(a) != nullptr) {
                 names.emplace_back(ippGetName(a));
             }
@@ -101,7 +105,8 @@ class FormatPrinter
     {
         std::vector<int> ids;
         const auto response = Ask(IPP_OP_GET_JOBS, 0, "all");
-        for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr; a = ippNextAttribute(response.get())) {
+        for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr;
+             a = ippNextAttribute(response.get())) {
             if (ippGetName(a) != nullptr && std::string(ippGetName(a)) == "job-id") {
                 ids.push_back(ippGetInteger(a, 0));
             }
@@ -113,7 +118,8 @@ class FormatPrinter
     std::string KeptDocument(int jobId) const
     {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder / "spool")) {
-            if (entry.is_regular_file() && entry.path().filename().string().rfind(std::to_string(jobId) + "-", 0) == 0) {
+            if (entry.is_regular_file() &&
+                entry.path().filename().string().rfind(std::to_string(jobId) + "-", 0) == 0) {
                 return ReadFile(entry.path());
             }
         }
@@ -122,7 +128,8 @@ class FormatPrinter
     std::filesystem::path KeptDocumentPath(int jobId) const
     {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder / "spool")) {
-            if (entry.is_regular_file() && entry.path().filename().string().rfind(std::to_string(jobId) + "-", 0) == 0) {
+            if (entry.is_regular_file() &&
+                entry.path().filename().string().rfind(std::to_string(jobId) + "-", 0) == 0) {
                 return entry.path();
             }
         }
@@ -150,19 +157,21 @@ struct PrintRun
 };
 
 // `lumetra print` with these arguments, in this process, with the app's task.
-inline PrintRun RunPrint(const std::vector<std::string>& arguments, const Platform::Hosts::PrintHostOptions& options = {})
+inline PrintRun RunPrint(const std::vector<std::string>& arguments,
+                         const Platform::Hosts::PrintHostOptions& options = {})
 {
     std::ostringstream output;
     std::ostringstream errors;
     const auto start = std::chrono::steady_clock::now();
     PrintRun run;
     run.status = Platform::Hosts::RunPrintCommand(
-        arguments, [] { return std::make_shared<Tasks::PrintSupportWorkflowBackgroundTask>(); }, output, errors,
-        options);
-    run.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        arguments, [] { return std::make_shared<Tasks::PrintSupportWorkflowBackgroundTask>(); }, output,
+        errors, options);
+    run.took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     run.output = output.str();
     run.errors = errors.str();
     return run;
 }
 
-}  // namespace Lumetra::Testing::PrintJob
+} // namespace Lumetra::Testing::PrintJob

@@ -20,7 +20,8 @@ using Platform::Ipp::IppAttributeValue;
 using Tasks::PdlProperty;
 using Tasks::PrintTicketJobAttributes;
 
-std::shared_ptr<const IppAttributeMap> Formats(std::vector<std::string> supported, std::vector<std::string> defaults)
+std::shared_ptr<const IppAttributeMap> Formats(std::vector<std::string> supported,
+                                               std::vector<std::string> defaults)
 {
     auto attributes = std::make_shared<IppAttributeMap>();
     if (!supported.empty()) {
@@ -68,17 +69,21 @@ TEST(PdlProperty, HostOperations)
 TEST(PdlProperty, FeedDirectionFromTheDeviceCapabilities)
 {
     const std::string pdc =
-        "<psf2:PrintDeviceCapabilities xmlns:psf2='http://schemas.microsoft.com/windows/2013/12/printing/printschemaframework2' "
+        "<psf2:PrintDeviceCapabilities "
+        "xmlns:psf2='http://schemas.microsoft.com/windows/2013/12/printing/printschemaframework2' "
         "xmlns:psk='http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords'>"
-        "<psk:PageMediaSize><psk:ISOA4><psk:feedDirectionOverride>psk:LongEdgeFirst</psk:feedDirectionOverride></psk:ISOA4>"
+        "<psk:PageMediaSize><psk:ISOA4><psk:feedDirectionOverride>psk:LongEdgeFirst</"
+        "psk:feedDirectionOverride></psk:ISOA4>"
         "<psk:ISOA5><psk:feedDirectionOverride>psk:ShortEdgeFirst</psk:feedDirectionOverride></psk:ISOA5>"
         "<psk:ISOA3/></psk:PageMediaSize></psf2:PrintDeviceCapabilities>";
     EXPECT_TRUE(PdlProperty::IsMediaSizeLongEdgeFeed(nullptr, pdc, "ISOA4"));
     EXPECT_FALSE(PdlProperty::IsMediaSizeLongEdgeFeed(nullptr, pdc, "ISOA5"));
     EXPECT_FALSE(PdlProperty::IsMediaSizeLongEdgeFeed(nullptr, pdc, "ISOA3"));
     EXPECT_FALSE(PdlProperty::IsMediaSizeLongEdgeFeed(nullptr, pdc, "Letter"));
-    EXPECT_THROW(PdlProperty::IsMediaSizeLongEdgeFeed(nullptr, "<psf2:PrintDeviceCapabilities "
-                                                                "xmlns:psf2='urn:x'/>", "ISOA4"),
+    EXPECT_THROW(PdlProperty::IsMediaSizeLongEdgeFeed(nullptr,
+                                                      "<psf2:PrintDeviceCapabilities "
+                                                      "xmlns:psf2='urn:x'/>",
+                                                      "ISOA4"),
                  std::runtime_error);
 }
 
@@ -90,13 +95,17 @@ TEST(PrintTicketJobAttributes, NotSupportedFeatures)
     // Without PDC text: the printer's attributes decide.
     EXPECT_TRUE(PrintTicketJobAttributes::IsNotSupportedJobAttribute(attributes, std::nullopt,
                                                                      "JobDuplexAllDocumentsContiguously"));
-    EXPECT_FALSE(PrintTicketJobAttributes::IsNotSupportedJobAttribute(attributes, std::nullopt, "DocumentCollate"));
-    EXPECT_FALSE(PrintTicketJobAttributes::IsNotSupportedJobAttribute(attributes, std::nullopt, "PageMediaSize"));
+    EXPECT_FALSE(
+        PrintTicketJobAttributes::IsNotSupportedJobAttribute(attributes, std::nullopt, "DocumentCollate"));
+    EXPECT_FALSE(
+        PrintTicketJobAttributes::IsNotSupportedJobAttribute(attributes, std::nullopt, "PageMediaSize"));
     // With PDC text: only the PDC's list, whatever the attributes say.
     const std::string pdc =
-        "<psf2:PrintDeviceCapabilities xmlns:psf2='http://schemas.microsoft.com/windows/2013/12/printing/printschemaframework2' "
+        "<psf2:PrintDeviceCapabilities "
+        "xmlns:psf2='http://schemas.microsoft.com/windows/2013/12/printing/printschemaframework2' "
         "xmlns:qvpsk='http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords'>"
-        "<qvpsk:JobAttributesNotSupportFeatures><qvpsk:DocumentCollate/></qvpsk:JobAttributesNotSupportFeatures>"
+        "<qvpsk:JobAttributesNotSupportFeatures><qvpsk:DocumentCollate/></"
+        "qvpsk:JobAttributesNotSupportFeatures>"
         "</psf2:PrintDeviceCapabilities>";
     EXPECT_TRUE(PrintTicketJobAttributes::IsNotSupportedJobAttribute(attributes, pdc, "DocumentCollate"));
     EXPECT_FALSE(PrintTicketJobAttributes::IsNotSupportedJobAttribute(attributes, pdc,
@@ -110,7 +119,8 @@ TEST(PrintTicketJobAttributes, ComputedAttributeReplacesAStoredOneOfItsName)
     IppAttributeMap jobAttributes{{"copies", IppAttributeValue::CreateKeyword("99")},
                                   {"smi7316-custom", IppAttributeValue::CreateKeyword("kept")}};
     PrintTicketJobAttributes::AddJobAttribute(jobAttributes, {"copies", IppAttributeValue::CreateInteger(2)});
-    PrintTicketJobAttributes::AddJobAttribute(jobAttributes, {"sides", IppAttributeValue::CreateKeyword("one-sided")});
+    PrintTicketJobAttributes::AddJobAttribute(jobAttributes,
+                                              {"sides", IppAttributeValue::CreateKeyword("one-sided")});
     ASSERT_EQ(jobAttributes.size(), 3u);
     EXPECT_EQ(jobAttributes.at("copies").GetIntegerArray(), std::vector<std::int32_t>{2});
     EXPECT_EQ(jobAttributes.at("smi7316-custom").GetKeywordArray(), std::vector<std::string>{"kept"});
@@ -142,10 +152,12 @@ TEST(WorkflowStreams, CapabilitiesDeviceFile)
         return (folder / "caps.data").string();
     };
     EXPECT_EQ(Tasks::ReadCapabilitiesDeviceFile(write(std::string("\x03\0\0\0<a/>tail", 11))), "<a/");
-    EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile(write(std::string("\x09\0\0\0<a/>", 8))), std::runtime_error);
-    EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile(write(std::string("\xff\xff\xff\xff<a/>", 8))), std::runtime_error);
+    EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile(write(std::string("\x09\0\0\0<a/>", 8))),
+                 std::runtime_error);
+    EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile(write(std::string("\xff\xff\xff\xff<a/>", 8))),
+                 std::runtime_error);
     EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile(write("\x01")), std::runtime_error);
     EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile((folder / "missing.data").string()), std::runtime_error);
 }
 
-}  // namespace
+} // namespace

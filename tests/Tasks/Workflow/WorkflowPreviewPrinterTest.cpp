@@ -36,9 +36,12 @@ const bool kJobUiStandIn = [] {
         return false;
     }
     const std::string record =
-        "PreviewFile=" + LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewFileSection).value_or("") +
-        " FixDuplex=" + std::to_string(LocalSettingsAccess::GetSectionValueInt(LocalSettingsAccess::FixDuplexSelection)) +
-        " RotateBack=" + std::to_string(LocalSettingsAccess::GetSectionValueInt(LocalSettingsAccess::RotateBack));
+        "PreviewFile=" +
+        LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewFileSection).value_or("") +
+        " FixDuplex=" +
+        std::to_string(LocalSettingsAccess::GetSectionValueInt(LocalSettingsAccess::FixDuplexSelection)) +
+        " RotateBack=" +
+        std::to_string(LocalSettingsAccess::GetSectionValueInt(LocalSettingsAccess::RotateBack));
     WriteFile(std::getenv(kRecordVariable), record);
     const std::string text = answer;
     if (text == "Crash") {
@@ -46,7 +49,8 @@ const bool kJobUiStandIn = [] {
     }
     if (text.rfind("Print:", 0) == 0) {
         LocalSettingsAccess::SetSectionValue(LocalSettingsAccess::SkipPagesSection, text.substr(6));
-        LocalSettingsAccess::SetSectionValue(LocalSettingsAccess::PreviewCommandSection, std::string("Print"));
+        LocalSettingsAccess::SetSectionValue(LocalSettingsAccess::PreviewCommandSection,
+                                             std::string("Print"));
     } else {
         LocalSettingsAccess::SetSectionValue(LocalSettingsAccess::PreviewCommandSection, std::string());
     }
@@ -92,10 +96,14 @@ class WorkflowPreviewTest : public ::testing::Test
     // The hand-over after the job: nothing waiting, no preview file left.
     void ExpectHandOverCleared()
     {
-        EXPECT_EQ(LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewFileSection).value_or(""), "");
+        EXPECT_EQ(LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewFileSection).value_or(""),
+                  "");
         EXPECT_EQ(LocalSettingsAccess::GetSectionValueInt(LocalSettingsAccess::FixDuplexSelection), 0);
-        EXPECT_EQ(LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewCommandSection).value_or(""), "");
-        EXPECT_EQ(LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::SkipPagesSection).value_or(""), "");
+        EXPECT_EQ(
+            LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewCommandSection).value_or(""),
+            "");
+        EXPECT_EQ(LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::SkipPagesSection).value_or(""),
+                  "");
         std::error_code error;
         EXPECT_TRUE(std::filesystem::is_empty(Tasks::JobPreview::PreviewFolder(), error));
     }
@@ -130,7 +138,8 @@ TEST_F(WorkflowPreviewTest, PrintingAllPagesSendsTheStoredFile)
 // sends anything, both end the command once.
 TEST_F(WorkflowPreviewTest, ClosedOrFailedPreviewSendsNothing)
 {
-    for (const auto& [answer, message] : {std::pair{"Close", "cancelled by the user"}, std::pair{"Crash", "given up"}}) {
+    for (const auto& [answer, message] :
+         {std::pair{"Close", "cancelled by the user"}, std::pair{"Crash", "given up"}}) {
         SCOPED_TRACE(answer);
         const auto run = Print(answer);
         EXPECT_EQ(run.status, 1);
@@ -141,4 +150,4 @@ TEST_F(WorkflowPreviewTest, ClosedOrFailedPreviewSendsNothing)
     EXPECT_TRUE(m_printer.JobIds().empty());
 }
 
-}  // namespace
+} // namespace
