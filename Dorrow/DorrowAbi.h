@@ -163,28 +163,6 @@ class IInputStream : public IInspectable
     ~IInputStream() = default;
 };
 
-enum class BitmapPixelFormat : int32_t
-{
-    Bgra8Premultiplied = 0, // 4 bytes per pixel: blue, green, red, alpha (premultiplied)
-    Gray8 = 1,              // 1 byte per pixel
-};
-
-// A rendered page: rows top to bottom, `Stride` bytes apart.
-class IBitmap : public IInspectable
-{
-  public:
-    static constexpr const char* InterfaceName = "Dorrow.IBitmap";
-
-    virtual uint32_t PixelWidth() const noexcept = 0;
-    virtual uint32_t PixelHeight() const noexcept = 0;
-    virtual uint32_t Stride() const noexcept = 0;
-    virtual BitmapPixelFormat PixelFormat() const noexcept = 0;
-    virtual const uint8_t* Pixels() const noexcept = 0;
-
-  protected:
-    ~IBitmap() = default;
-};
-
 // One page of a parsed file or of a job. Wrappers over one page share it: an
 // edit through one is seen by all.
 class IXpsPageWrapper : public IInspectable
@@ -195,8 +173,10 @@ class IXpsPageWrapper : public IInspectable
     // A new wrapper over an independent copy of the page.
     virtual HRESULT Clone(IXpsPageWrapper** clone) noexcept = 0;
     // The page drawn at `dstResolution` dots per inch on a transparent
-    // background, as 32bpp BGRA when isOutputColor, else as 8bpp grey.
-    virtual HRESULT RenderPageToBMP(float dstResolution, bool isOutputColor, IBitmap** bitmap) noexcept = 0;
+    // background, as a TIFF picture: one frame of 32bpp premultiplied BGRA
+    // (stored as RGB with associated alpha) when isOutputColor, else of 8bpp
+    // grey; sRGB, without a resolution.
+    virtual HRESULT RenderPageToBMP(float dstResolution, bool isOutputColor, IBuffer** picture) noexcept = 0;
     // Turns and colours the page in place; *result is the engine's HRESULT.
     virtual HRESULT EditXpsPage(uint32_t backgroundColor, bool isRotateBack, bool isEvenPageRotate,
                                 int32_t pageID, uint32_t* result) noexcept = 0;

@@ -1,65 +1,63 @@
 #include "Dorrow/PageComposer.h"
 
+#include "Platform/Xps/XpsFactory.h"
+#include "Tembrel/MatrixTransfer.h"
+
 namespace Dorrow {
 
 namespace {
 
-// Passes pages through unchanged; see PageComposer.h.
-class PassThroughComposer final : public PageComposer
+// The imposition engine behind the composer interface. The engine borrows its
+// object factory, so the composer owns one that outlives it.
+class MatrixTransferComposer final : public PageComposer
 {
   public:
+    MatrixTransferComposer() { m_engine.SetXPSFactory(m_factory); }
+
     void SetXpsEditOption(const Tembrel::XpsEditOption& option) override
     {
-        m_asksForEdits = AsksForPageEdits(option);
+        m_engine.SetXpsEditOption(option);
     }
-    bool IsPoster() const override { return false; }
-    bool IsLayout() const override { return false; }
-    bool IsBooklet() const override { return false; }
-    std::pair<uint32_t, uint32_t> GetNUpAreaInfo(uint32_t) const override { return {0, 0}; }
-    BookletPairs GetBookletPagePair(uint32_t) const override { return {}; }
-    std::vector<Platform::Xps::Bytes> GetFontResource() override
+    bool IsPoster() const override { return m_engine.IsPoster(); }
+    bool IsLayout() const override { return m_engine.IsLayout(); }
+    bool IsBooklet() const override { return m_engine.IsBooklet(); }
+    std::pair<uint32_t, uint32_t> GetNUpAreaInfo(uint32_t pageCount) const override
     {
-        return std::vector<Platform::Xps::Bytes>(3);
+        return m_engine.GetNUpAreaInfo(pageCount);
     }
-    Platform::Xps::HResult ClonePage(const Platform::Xps::Size&, uint32_t,
-                                     const std::shared_ptr<Platform::Xps::Page>&,
-                                     Platform::Xps::Collection<Platform::Xps::PageReference>&,
-                                     std::vector<std::shared_ptr<Platform::Xps::Page>>&) const override
+    BookletPairs GetBookletPagePair(uint32_t pageCount) const override
     {
-        return Platform::Xps::Codes::S_OK_;
+        return m_engine.GetBookletPagePair(pageCount);
     }
-    Platform::Xps::HResult EditXpsPage(Platform::Xps::Size&, uint32_t, bool,
-                                       const std::vector<std::shared_ptr<Platform::Xps::Page>>&,
-                                       const std::vector<Platform::Xps::Bytes>&,
-                                       const std::shared_ptr<Platform::Xps::Page>&) override
+    std::vector<Platform::Xps::Bytes> GetFontResource() override { return m_engine.GetFontResource(); }
+    Platform::Xps::HResult ClonePage(const Platform::Xps::Size& size, uint32_t pageNumber,
+                                     const std::shared_ptr<Platform::Xps::Page>& page,
+                                     Platform::Xps::Collection<Platform::Xps::PageReference>& pageReferences,
+                                     std::vector<std::shared_ptr<Platform::Xps::Page>>& tiles) const override
     {
-        return m_asksForEdits ? E_NOTIMPL_ : Platform::Xps::Codes::S_OK_;
+        std::shared_ptr<Platform::Xps::Page> source = page;
+        return m_engine.ClonePage(size, pageNumber, source, pageReferences, tiles);
+    }
+    Platform::Xps::HResult EditXpsPage(Platform::Xps::Size& size, uint32_t pageIndex, bool isLandscape,
+                                       const std::vector<std::shared_ptr<Platform::Xps::Page>>& otherPages,
+                                       const std::vector<Platform::Xps::Bytes>& fontStreams,
+                                       const std::shared_ptr<Platform::Xps::Page>& page) override
+    {
+        // The page is edited in place; the engine never replaces it.
+        std::shared_ptr<Platform::Xps::Page> edited = page;
+        return m_engine.EditXpsPage(size, pageIndex, isLandscape, otherPages, fontStreams, edited);
     }
 
   private:
-    static constexpr Platform::Xps::HResult E_NOTIMPL_ = Platform::Xps::MakeHResult(0x80004001u);
-    bool m_asksForEdits = false;
+    std::shared_ptr<Platform::Xps::Factory> m_factory = std::make_shared<Platform::Xps::Factory>();
+    Tembrel::MatrixTransfer m_engine;
 };
 
 } // namespace
 
-bool AsksForPageEdits(const Tembrel::XpsEditOption& option)
-{
-    return option.twoSidedBookletOption == Tembrel::TwoSidedBookletOption::Booklet ||
-           (option.twoSidedBookletOption == Tembrel::TwoSidedBookletOption::TwoSided &&
-            option.twoSidedSettings.offset != 0) ||
-           option.scalingOption.scalingOptionType != Tembrel::ScalingOptionType::None ||
-           option.nUpSettings.nUpNum >= 2 || option.posterSettings.oneInNxNPages >= 2 ||
-           option.headerFooter.isHeaderFooter || option.waterMark.isWaterMark ||
-           option.waterMark1stPage.isWaterMark || option.margin.Top != 0 || option.margin.Bottom != 0 ||
-           option.margin.Left != 0 || option.margin.Right != 0 || option.isMirrorPrint ||
-           option.isRotate90DegreesClockwise || option.isEvenPage180Degrees ||
-           option.isRotate90DegreesAntiClockwise || option.specialOptions.backgroundColor != 0;
-}
-
 std::unique_ptr<PageComposer> MakePageComposer()
 {
-    return std::make_unique<PassThroughComposer>();
+    return std::make_unique<MatrixTransferComposer>();
 }
 
 } // namespace Dorrow

@@ -6,11 +6,8 @@
 // then per page ClonePage (posters) and EditXpsPage, and at the end of an
 // N-up or booklet job one EditXpsPage per sheet side.
 //
-// MakePageComposer gives the composer in use. Until the engine's page
-// composition is linked in, it is the pass-through composer: pages that need
-// no editing go out as they came; a page whose settings ask for any edit
-// fails with E_NOTIMPL, so such a job ends with a clear failure instead of
-// printing unedited pages.
+// MakePageComposer gives the composer in use: the imposition engine's
+// MatrixTransfer, one instance per document or preview edit.
 
 #include <cstdint>
 #include <memory>
@@ -58,9 +55,6 @@ class PageComposer
                 const std::vector<Platform::Xps::Bytes>& fontStreams,
                 const std::shared_ptr<Platform::Xps::Page>& page) = 0;
 };
-
-// True when the settings ask for any change of the pages.
-bool AsksForPageEdits(const Tembrel::XpsEditOption& option);
 
 // The composer a document or a preview edit uses.
 std::unique_ptr<PageComposer> MakePageComposer();

@@ -1,6 +1,9 @@
 #include "Dorrow/XpsPageWrapper.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,45 +15,18 @@ namespace Dorrow {
 
 namespace {
 
-// A rendered page handed to the app.
-class Bitmap final : public RuntimeObject<IBitmap>
+// A rendered page handed to the app as an encoded picture.
+class EncodedPicture final : public RuntimeObject<IBuffer>
 {
   public:
-    Bitmap(uint32_t width, uint32_t height, uint32_t stride, BitmapPixelFormat format,
-           std::vector<uint8_t> pixels)
-        : m_width(width), m_height(height), m_stride(stride), m_format(format), m_pixels(std::move(pixels))
-    {}
-    uint32_t PixelWidth() const noexcept override { return m_width; }
-    uint32_t PixelHeight() const noexcept override { return m_height; }
-    uint32_t Stride() const noexcept override { return m_stride; }
-    BitmapPixelFormat PixelFormat() const noexcept override { return m_format; }
-    const uint8_t* Pixels() const noexcept override { return m_pixels.data(); }
-    const char* GetRuntimeClassName() const noexcept override { return "Dorrow.Bitmap"; }
+    explicit EncodedPicture(std::vector<std::byte> bytes) : m_bytes(std::move(bytes)) {}
+    const uint8_t* Data() const noexcept override { return reinterpret_cast<const uint8_t*>(m_bytes.data()); }
+    uint32_t Length() const noexcept override { return static_cast<uint32_t>(m_bytes.size()); }
+    const char* GetRuntimeClassName() const noexcept override { return "Dorrow.EncodedPicture"; }
 
   private:
-    uint32_t m_width;
-    uint32_t m_height;
-    uint32_t m_stride;
-    BitmapPixelFormat m_format;
-    std::vector<uint8_t> m_pixels;
+    std::vector<std::byte> m_bytes;
 };
-
-// 8 bits of grey per pixel from premultiplied BGRA, weighted as for video
-// luma, rounded: a transparent pixel (all 0) gives black, as the grey picture
-// has no alpha to keep it transparent.
-std::vector<uint8_t> ToGray8(const BgraBitmap& bitmap)
-{
-    std::vector<uint8_t> gray(size_t{bitmap.width} * bitmap.height);
-    for (uint32_t row = 0; row < bitmap.height; ++row) {
-        const uint8_t* source = bitmap.pixels.data() + size_t{row} * bitmap.stride;
-        uint8_t* target = gray.data() + size_t{row} * bitmap.width;
-        for (uint32_t column = 0; column < bitmap.width; ++column, source += 4) {
-            target[column] =
-                static_cast<uint8_t>((299u * source[2] + 587u * source[1] + 114u * source[0] + 500u) / 1000u);
-        }
-    }
-    return gray;
-}
 
 } // namespace
 
@@ -82,22 +58,20 @@ HRESULT XpsPageWrapper::Clone(IXpsPageWrapper** clone) noexcept
     return Guarded([&] { return HandOutPage(m_page->Clone(), clone); });
 }
 
-HRESULT XpsPageWrapper::RenderPageToBMP(float dstResolution, bool isOutputColor, IBitmap** bitmap) noexcept
+HRESULT XpsPageWrapper::RenderPageToBMP(float dstResolution, bool isOutputColor, IBuffer** picture) noexcept
 {
-    if (bitmap == nullptr) {
+    if (picture == nullptr) {
         return E_POINTER;
     }
-    *bitmap = nullptr;
+    *picture = nullptr;
     return Guarded([&] {
         const auto [width, height] = PixelSize(m_page->GetPageDimensions(), dstResolution);
-        BgraBitmap rendered = MakePageRasteriser()->Render(*m_page, dstResolution, width, height);
-        if (isOutputColor) {
-            *bitmap = new Bitmap(rendered.width, rendered.height, rendered.stride,
-                                 BitmapPixelFormat::Bgra8Premultiplied, std::move(rendered.pixels));
-        } else {
-            *bitmap = new Bitmap(rendered.width, rendered.height, rendered.width, BitmapPixelFormat::Gray8,
-                                 ToGray8(rendered));
-        }
+        const Platform::Imaging::Bitmap rendered =
+            MakePageRasteriser()->Render(*m_page, dstResolution, width, height);
+        // At most 2^28 pixels of 4 bytes are rendered, so the picture stays
+        // far below the 4 GiB a buffer can hold.
+        *picture = new EncodedPicture(
+            Platform::Imaging::EncodeTiff(rendered, Platform::Imaging::TiffOptions{.gray = !isOutputColor}));
         return S_OK;
     });
 }

@@ -18,7 +18,7 @@ class XpsPageWrapper final : public RuntimeObject<IXpsPageWrapper>
     explicit XpsPageWrapper(std::shared_ptr<Platform::Xps::Page> page) : m_page(std::move(page)) {}
 
     HRESULT Clone(IXpsPageWrapper** clone) noexcept override;
-    HRESULT RenderPageToBMP(float dstResolution, bool isOutputColor, IBitmap** bitmap) noexcept override;
+    HRESULT RenderPageToBMP(float dstResolution, bool isOutputColor, IBuffer** picture) noexcept override;
     HRESULT EditXpsPage(uint32_t backgroundColor, bool isRotateBack, bool isEvenPageRotate, int32_t pageID,
                         uint32_t* result) noexcept override;
     const char* GetRuntimeClassName() const noexcept override { return RuntimeClassName; }

@@ -6,8 +6,10 @@
 #   scripts/impose-benchmark.sh [BUILD_DIR] [PAGES] [RUNS]
 #
 # Defaults: build, 200 pages, 5 runs. Each tool runs as a fresh process per
-# run; the mean wall time of each and their ratio are printed, then the
-# in-process benchmark with the peak memory of 100-, 200- and 1,000-page jobs.
+# run; the mean wall and CPU time of each and their ratios are printed, then
+# (when valgrind is installed) the instructions each executes, which do not
+# change with the load of the machine, then the in-process benchmark with the
+# peak memory of 100-, 200- and 1,000-page jobs.
 set -euo pipefail
 
 build_dir=${1:-build}
@@ -49,5 +51,26 @@ printf '  ours (XPS in, OpenXPS out):          %7.3f s %7.3f s\n' "$ours_wall" "
 printf '  pdftopdf (PDF in, PDF out):          %7.3f s %7.3f s\n' "$peer_wall" "$peer_cpu"
 awk -v pw="$peer_wall" -v ow="$ours_wall" -v pc="$peer_cpu" -v oc="$ours_cpu" \
     'BEGIN { printf "  pdftopdf / ours:                     %7.2f   %7.2f\n", pw / ow, pc / oc }'
+
+# Instructions executed by one fresh process, counted by callgrind.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        awk '/Collected :/ { print $NF }'
+}
+
+if command -v valgrind >/dev/null; then
+    ours_instructions=$(instructions "$benchmark" --impose-once "$work/job.xps")
+    peer_instructions=$(instructions "$pdftopdf" 1 user title 1 "number-up=4" "$work/job.pdf")
+    if [[ -z "$ours_instructions" || -z "$peer_instructions" ]]; then
+        echo "impose-benchmark: callgrind counted no instructions" >&2
+        exit 1
+    fi
+    awk -v o="$ours_instructions" -v p="$peer_instructions" 'BEGIN {
+        printf "Instructions (callgrind, one run)\n"
+        printf "  ours:                                %7.1f M\n", o / 1e6
+        printf "  pdftopdf:                            %7.1f M\n", p / 1e6
+        printf "  pdftopdf / ours:                     %7.2f\n", p / o
+    }'
+fi
 
 "$benchmark" --benchmark_counters_tabular=true

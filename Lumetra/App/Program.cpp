@@ -3,15 +3,28 @@
 // beside them.
 
 #include <iostream>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "Lumetra/App/Activation.h"
 #include "Lumetra/App/Shell/UiProgram.h"
+#include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/PrintHost.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
 
 namespace {
+
+// `lumetra extension --printer URI [--printer-name NAME]`: a printer's
+// device-capabilities change, handled by the extension task.
+int RunExtension(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    return Platform::Hosts::RunExtensionCommand(
+        arguments, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, std::cerr);
+}
 
 // `lumetra print`: the workflow host with the app's workflow task.
 int RunPrint(int argc, char** argv)
@@ -32,6 +45,7 @@ constexpr Subcommand kSubcommands[] = {
     {"settings", Lumetra::App::RunUserInterface},
     {"job-ui", Lumetra::App::RunUserInterface},
     {"info", Lumetra::App::RunUserInterface},
+    {"extension", RunExtension},
     {"print", RunPrint},
 };
 

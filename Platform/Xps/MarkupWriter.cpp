@@ -238,12 +238,25 @@ private:
         TypedAttributes(object);
         PlainAttributes(object);
         std::vector<std::pair<Slot, const Object*>> elements;
-        for (const auto& value : object.Slots()) {
+        // RenderTransform first, the other slots in the order they were set: a
+        // Clip or OpacityMask lies in the space the transform makes, and
+        // readers such as libgxps apply the attributes in the order written.
+        auto slot = [&](const Object::SlotValue& value) {
             SlotForm form = FormOf(object, value);
             if (form.element) {
                 elements.emplace_back(value.slot, form.element);
             } else if (!form.attribute.empty()) {
                 Attribute(SlotName(value.slot), form.attribute);
+            }
+        };
+        for (const auto& value : object.Slots()) {
+            if (value.slot == Slot::RenderTransform) {
+                slot(value);
+            }
+        }
+        for (const auto& value : object.Slots()) {
+            if (value.slot != Slot::RenderTransform) {
+                slot(value);
             }
         }
         // The content is written in place after a '>'; an element left without

@@ -54,6 +54,53 @@ std::uint32_t Crc(const Bytes& bytes)
     return static_cast<std::uint32_t>(crc);
 }
 
+// The Compression field of a TIFF's first image is other than 1 (none).
+// Unreadable, BigTIFF or without the field: taken as uncompressed.
+bool TiffIsCompressed(std::span<const std::byte> bytes)
+{
+    if (bytes.size() < 8) {
+        return false;
+    }
+    const bool little = bytes[0] == std::byte{'I'};
+    auto u16 = [&](std::size_t at) -> std::uint32_t {
+        auto a = std::to_integer<std::uint32_t>(bytes[at]), b = std::to_integer<std::uint32_t>(bytes[at + 1]);
+        return little ? a | b << 8 : a << 8 | b;
+    };
+    auto u32 = [&](std::size_t at) { return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2); };
+    if (u16(2) != 42) {
+        return false;
+    }
+    const std::size_t directory = u32(4);
+    if (directory > bytes.size() - 2) {
+        return false;
+    }
+    const std::size_t entries = u16(directory);
+    constexpr std::uint32_t kCompressionTag = 259;
+    constexpr std::uint32_t kShortType = 3;
+    for (std::size_t i = 0; i < entries && directory + 2 + 12 * (i + 1) <= bytes.size(); ++i) {
+        const std::size_t entry = directory + 2 + 12 * i;
+        if (u16(entry) == kCompressionTag) {
+            return u16(entry + 2) == kShortType && u16(entry + 8) != 1;
+        }
+    }
+    return false;
+}
+
+// Pictures whose data is compressed already are stored: deflate would spend
+// time on them for nothing.
+bool IsCompressedPicture(const ImageResource& image)
+{
+    switch (image.Type()) {
+    case ImageType::Jpeg:
+    case ImageType::Png:
+    case ImageType::JpegXr:
+        return true;
+    case ImageType::Tiff:
+        return TiffIsCompressed(*image.Content());
+    }
+    return false;
+}
+
 }  // namespace
 
 // Names the resources of one page (or of a remote dictionary it uses) and
@@ -405,7 +452,11 @@ void PackageWriter::AddPage(const Page& page, Size advisory)
                 }
             } else if (auto image = std::dynamic_pointer_cast<const ImageResource>(pending.resource)) {
                 NoteContentType(pending.name, ImageContentType(image->Type()));
-                WritePart(pending.name, *image->Content());
+                if (IsCompressedPicture(*image)) {
+                    m_zip->WriteStoredItem(ItemName(pending.name), *image->Content());
+                } else {
+                    WritePart(pending.name, *image->Content());
+                }
             } else {
                 NoteContentType(pending.name, Names::kColorProfileType);
                 WritePart(pending.name, *pending.resource->Content());

@@ -14,7 +14,13 @@ constexpr std::size_t kBlock = 64 * 1024;
 constexpr std::uint16_t kDosTime = 0;                          // 00:00:00
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;    // 1980-01-01
 constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
+constexpr std::uint16_t kMethodStore = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
+// zlib's fastest level. An N-up job of 200 real pages (2.5 MB of markup, 0.7 MB
+// of fonts) writes 593 KB in 596 M instructions at level 1 against 545 KB in
+// 740 M at the default level 6: a fifth of the whole job's work for 9 % more
+// bytes. Markup still shrinks to 8 % of its size, fonts to 49 % (47 % at 6).
+constexpr int kDeflateLevel = 1;
 
 struct LittleEndian
 {
@@ -51,7 +57,7 @@ ZipStreamWriter::ZipStreamWriter(SequentialSink& sink)
     : m_sink(sink)
     , m_zstream(new z_stream{})
 {
-    if (deflateInit2(m_zstream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(m_zstream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         delete m_zstream;
         Fail(Codes::E_OUTOFMEMORY_, "cannot start the deflate stream");
     }
@@ -90,7 +96,7 @@ void ZipStreamWriter::Flush()
     m_buffer.clear();
 }
 
-void ZipStreamWriter::BeginItem(const std::string& name)
+ZipStreamWriter::Item& ZipStreamWriter::StartItem(const std::string& name)
 {
     if (m_inItem) {
         Fail(Codes::E_UNEXPECTED_, "ZIP item " + name + " begun inside another");
@@ -102,23 +108,50 @@ void ZipStreamWriter::BeginItem(const std::string& name)
     item.name = name;
     item.offset = BytesWritten();
     item.crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+    m_items.push_back(std::move(item));
+    return m_items.back();
+}
+
+void ZipStreamWriter::LocalHeader(const Item& item)
+{
     LittleEndian header;
     header.U32(0x04034b50);
     header.U16(20);
-    header.U16(kFlagDataDescriptor);
-    header.U16(kMethodDeflate);
+    header.U16(item.stored ? 0 : kFlagDataDescriptor);
+    header.U16(item.stored ? kMethodStore : kMethodDeflate);
     header.U16(kDosTime);
     header.U16(kDosDate);
-    header.U32(0);
-    header.U32(0);
-    header.U32(0);
-    header.U16(static_cast<std::uint16_t>(name.size()));
+    header.U32(item.stored ? item.crc : 0);
+    header.U32(static_cast<std::uint32_t>(item.compressedSize));
+    header.U32(static_cast<std::uint32_t>(item.size));
+    header.U16(static_cast<std::uint16_t>(item.name.size()));
     header.U16(0);
-    header.Text(name);
+    header.Text(item.name);
     Emit(header.bytes.data(), header.bytes.size());
-    m_items.push_back(std::move(item));
+}
+
+void ZipStreamWriter::BeginItem(const std::string& name)
+{
+    LocalHeader(StartItem(name));
     deflateReset(m_zstream);
     m_inItem = true;
+}
+
+void ZipStreamWriter::WriteStoredItem(const std::string& name, std::span<const std::byte> bytes)
+{
+    if (bytes.size() > 0xFFFFFFFEu) {
+        Fail(Codes::E_FAIL_, "part " + name + " is larger than 4 GiB");
+    }
+    Item& item = StartItem(name);
+    item.stored = true;
+    item.size = item.compressedSize = bytes.size();
+    for (auto rest = bytes; !rest.empty();) {
+        std::size_t take = rest.size() < kBlock ? rest.size() : kBlock;
+        item.crc = static_cast<std::uint32_t>(crc32(item.crc, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(take)));
+        rest = rest.subspan(take);
+    }
+    LocalHeader(item);
+    Emit(bytes.data(), bytes.size());
 }
 
 void ZipStreamWriter::Deflate(std::span<const std::byte> bytes, int flush)
@@ -189,8 +222,8 @@ void ZipStreamWriter::Finish()
         entry.U32(0x02014b50);
         entry.U16(bigOffset ? 45 : 20);
         entry.U16(bigOffset ? 45 : 20);
-        entry.U16(kFlagDataDescriptor);
-        entry.U16(kMethodDeflate);
+        entry.U16(item.stored ? 0 : kFlagDataDescriptor);
+        entry.U16(item.stored ? kMethodStore : kMethodDeflate);
         entry.U16(kDosTime);
         entry.U16(kDosDate);
         entry.U32(item.crc);

@@ -11,11 +11,13 @@ typedef struct z_stream_s z_stream;
 
 namespace Platform::Xps::Detail {
 
-// Writes a ZIP archive to a sink that cannot seek: each item is a local header
-// with general-purpose flag bit 3, its deflate stream and a data descriptor;
-// Close writes the central directory (with Zip64 end records when the item
-// count or offsets need them). Fixed times (1980-01-01 00:00), so equal input
-// gives equal bytes. Output goes to the sink in blocks of at most 64 KiB.
+// Writes a ZIP archive to a sink that cannot seek: a deflated item is a local
+// header with general-purpose flag bit 3, its deflate stream and a data
+// descriptor; a stored item, whose bytes are all given at once, has its CRC
+// and sizes in the local header. Close writes the central directory (with
+// Zip64 end records when the item count or offsets need them). Fixed times
+// (1980-01-01 00:00), so equal input gives equal bytes. Output goes to the
+// sink in blocks of at most 64 KiB.
 class ZipStreamWriter
 {
 public:
@@ -28,6 +30,9 @@ public:
     void Write(std::span<const std::byte> bytes);
     void Write(std::string_view text) { Write(std::as_bytes(std::span<const char>(text.data(), text.size()))); }
     void EndItem();
+    // One whole item without compression, for data that is compressed already
+    // (JPEG, PNG, ...): deflating it again costs time and saves nothing.
+    void WriteStoredItem(const std::string& name, std::span<const std::byte> bytes);
     // Central directory and end records; flushes and closes the sink.
     void Finish();
     std::uint64_t BytesWritten() const { return m_offset + m_buffer.size(); }
@@ -40,7 +45,10 @@ private:
         std::uint64_t compressedSize = 0;
         std::uint64_t size = 0;
         std::uint64_t offset = 0;
+        bool stored = false;
     };
+    Item& StartItem(const std::string& name);
+    void LocalHeader(const Item& item);
     void Emit(const void* data, std::size_t size);
     void Flush();
     void Deflate(std::span<const std::byte> bytes, int flush);

@@ -3,9 +3,11 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 
+#include "Platform/Imaging/Imaging.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/DorrowActivation.h"
 #include "Tasks/Shared/DorrowObjects.h"
@@ -100,17 +102,17 @@ SoftwareBitmap XpsToBmpConverter::GetBmpPageFromXpsPage(Dorrow::IXpsPageWrapper&
 {
     constexpr const char* FunctionName = "XpsToBmpConverter.GetBmpPageFromXpsPage";
     Log(FunctionName, "start");
-    Dorrow::Ref<Dorrow::IBitmap> rendered;
-    DorrowActivation::Check(page.RenderPageToBMP(_dstResolution, true, rendered.Put()), "rendering the page");
-    if (rendered->PixelFormat() != Dorrow::BitmapPixelFormat::Bgra8Premultiplied) {
-        throw std::runtime_error("the rendered page is not a BGRA bitmap");
-    }
-    const uint32_t width = rendered->PixelWidth();
-    const uint32_t height = rendered->PixelHeight();
+    Dorrow::Ref<Dorrow::IBuffer> tiff;
+    DorrowActivation::Check(page.RenderPageToBMP(_dstResolution, true, tiff.Put()), "rendering the page");
+    const Platform::Imaging::Bitmap decoded =
+        Platform::Imaging::Decode(std::as_bytes(std::span(tiff->Data(), tiff->Length())),
+                                  Platform::Imaging::PixelFormat::Bgra8Premultiplied);
+    const uint32_t width = decoded.width;
+    const uint32_t height = decoded.height;
     const size_t rowBytes = size_t{width} * 4;
     std::vector<uint8_t> pixels(rowBytes * height);
     for (uint32_t row = 0; row < height; ++row) {
-        std::memcpy(pixels.data() + row * rowBytes, rendered->Pixels() + size_t{row} * rendered->Stride(),
+        std::memcpy(pixels.data() + row * rowBytes, decoded.pixels.data() + size_t{row} * decoded.stride,
                     rowBytes);
     }
     Log(FunctionName, "end");

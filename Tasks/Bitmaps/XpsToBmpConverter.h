@@ -28,7 +28,10 @@ class XpsToBmpConverter
     Dorrow::Ref<Dorrow::IXpsSequentialDocument>
     StartXpsOperation(std::shared_ptr<Platform::Xps::RandomAccessSource> xps, bool insertBlankPage) const;
 
-    // The page rendered in colour at the converter's resolution.
+    // The page rendered in colour at the converter's resolution: Dorrow's TIFF
+    // picture of it, decoded. Throws Tasks::Shared::DorrowError when the
+    // rendering fails and Platform::Imaging::ImagingError when the picture
+    // cannot be decoded.
     SoftwareBitmap GetBmpPageFromXpsPage(Dorrow::IXpsPageWrapper& page) const;
 
   private:

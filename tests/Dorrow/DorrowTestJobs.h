@@ -2,19 +2,26 @@
 
 // Jobs for Dorrow's tests: packages made here or read from the shared XPS
 // files, run through a document made from Dorrow's internals, with every
-// event it raises recorded.
+// event it raises recorded; and the pixels of pages rendered through their
+// wrappers.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "Dorrow/XpsPageWrapper.h"
 #include "Dorrow/XpsSequentialDocument.h"
+#include "Platform/Imaging/Imaging.h"
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsIo.h"
 #include "Tasks/Shared/DorrowObjects.h"
@@ -55,6 +62,32 @@ inline std::string MakeTicket(int copies, bool collated, bool twoSided)
            (twoSided ? "psk:TwoSidedLongEdge" : "psk:OneSided") + "\"/></psf:Feature>" +
            "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">" +
            std::to_string(copies) + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
+}
+
+// The page rendered through its wrapper, as the TIFF picture the wrapper
+// gives, decoded into premultiplied BGRA; `signature` gets the picture's
+// first four bytes.
+inline Platform::Imaging::Bitmap RenderThroughWrapper(Dorrow::IXpsPageWrapper& page, float dpi, bool colour,
+                                                      std::string* signature = nullptr)
+{
+    Dorrow::Ref<Dorrow::IBuffer> tiff;
+    EXPECT_EQ(page.RenderPageToBMP(dpi, colour, tiff.Put()), Dorrow::S_OK);
+    if (!tiff) {
+        return {};
+    }
+    if (signature != nullptr) {
+        signature->assign(reinterpret_cast<const char*>(tiff->Data()), std::min<uint32_t>(4, tiff->Length()));
+    }
+    return Platform::Imaging::Decode(std::as_bytes(std::span(tiff->Data(), tiff->Length())),
+                                     Platform::Imaging::PixelFormat::Bgra8Premultiplied);
+}
+
+// The four bytes of the pixel at (x, y).
+inline std::vector<int> PixelAt(const Platform::Imaging::Bitmap& bitmap, uint32_t x, uint32_t y)
+{
+    const std::byte* at = bitmap.pixels.data() + size_t{y} * bitmap.stride + size_t{x} * 4;
+    return {std::to_integer<int>(at[0]), std::to_integer<int>(at[1]), std::to_integer<int>(at[2]),
+            std::to_integer<int>(at[3])};
 }
 
 // A document over a spooled job, with its events recorded. The records are

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Dorrow/XpsPageParse.h"
 #include "Dorrow/XpsPageWrapper.h"
+#include "DorrowTestJobs.h"
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsBrushes.h"
 #include "Platform/Xps/XpsFactory.h"
@@ -13,11 +15,13 @@
 #include "Tasks/Shared/DorrowObjects.h"
 #include "common/TestEnvironment.h"
 
-using Dorrow::IBitmap;
+using Dorrow::IBuffer;
 using Dorrow::IInputStream;
 using Dorrow::IXpsPageParse;
 using Dorrow::IXpsPageWrapper;
 using Dorrow::Ref;
+using DorrowTests::PixelAt;
+using DorrowTests::RenderThroughWrapper;
 using Tasks::Shared::DorrowActivation;
 using testing::ElementsAre;
 
@@ -85,6 +89,39 @@ std::shared_ptr<Platform::Xps::Page> RedCornerPage()
     return page;
 }
 
+// A page of 200 x 100 with one horizontal black line across y = 50, dashed
+// with `dashes` (multiples of the line's thickness).
+std::shared_ptr<Platform::Xps::Page> DashedLinePage(double thickness, Platform::Xps::Dash dashes)
+{
+    Platform::Xps::Factory factory;
+    auto page = factory.CreatePage({200, 100}, "en-US", factory.CreatePartUri("/Documents/1/Pages/1.fpage"));
+    auto path = factory.CreatePath();
+    path->SetGeometryLocal(Platform::Xps::Markup::ParseAbbreviatedGeometry("M 10,50 L 190,50"));
+    path->SetStrokeBrushLocal(factory.CreateSolidColorBrush(Platform::Xps::Color::FromArgb(0xFF000000)));
+    path->SetStrokeThickness(thickness);
+    path->GetStrokeDashes().Append(dashes);
+    page->GetVisuals().Append(path);
+    return page;
+}
+
+// Lengths of the runs of opaque pixels along row y of a page rendered in
+// colour through its wrapper at 96 dpi.
+std::vector<int> InkRunsOfRow(const std::shared_ptr<Platform::Xps::Page>& page, uint32_t y)
+{
+    Ref<IXpsPageWrapper> wrapper(new Dorrow::XpsPageWrapper(page));
+    const Platform::Imaging::Bitmap bitmap = RenderThroughWrapper(*wrapper.Get(), 96.0f, true);
+    std::vector<int> runs;
+    int run = 0;
+    for (uint32_t x = 0; x < bitmap.width; ++x) {
+        if (PixelAt(bitmap, x, y)[3] > 127) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(std::exchange(run, 0));
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 TEST(XpsPageParseTest, PagesOfEveryDocumentOfEveryFileAreListedInFileOrder)
@@ -138,35 +175,30 @@ TEST(XpsPageParseTest, SkipListsAreReadAsTheCLibraryReadsNumbers)
     EXPECT_THAT(XpsPageParse::ParseSkipPages("99999999999"), ElementsAre(2147483647));
 }
 
-TEST(XpsPageWrapperTest, RendersAPageInColourOrGreyAtTheRequestedResolution)
+TEST(XpsPageWrapperTest, RendersAPageToATiffPictureInColourOrGreyAtTheRequestedResolution)
 {
     Ref<IXpsPageWrapper> page(new Dorrow::XpsPageWrapper(RedCornerPage()));
-    Ref<IBitmap> colour;
-    ASSERT_EQ(page->RenderPageToBMP(100.0f, true, colour.Put()), Dorrow::S_OK);
+    std::string signature;
+    const Platform::Imaging::Bitmap colour = RenderThroughWrapper(*page.Get(), 100.0f, true, &signature);
+    EXPECT_EQ(signature, std::string("II*\0", 4)) << "a TIFF picture";
     // 816 x 1056 at 100 / 96 in single precision, truncated.
-    ASSERT_EQ(colour->PixelWidth(), 849u);
-    ASSERT_EQ(colour->PixelHeight(), 1100u);
-    EXPECT_EQ(colour->PixelFormat(), Dorrow::BitmapPixelFormat::Bgra8Premultiplied);
-    auto pixel = [&](const IBitmap& bitmap, uint32_t x, uint32_t y, uint32_t bytes) {
-        const uint8_t* at = bitmap.Pixels() + size_t{y} * bitmap.Stride() + size_t{x} * bytes;
-        return std::vector<int>(at, at + bytes);
-    };
-    EXPECT_THAT(pixel(*colour.Get(), 10, 10, 4), ElementsAre(0, 0, 255, 255)) << "red";
-    EXPECT_THAT(pixel(*colour.Get(), 98, 48, 4), ElementsAre(0, 0, 255, 255)) << "red to 1 x 0.5 inch";
-    EXPECT_THAT(pixel(*colour.Get(), 102, 10, 4), ElementsAre(255, 255, 255, 255)) << "white beside it";
-    EXPECT_THAT(pixel(*colour.Get(), 10, 54, 4), ElementsAre(255, 255, 255, 255)) << "white below it";
+    ASSERT_EQ(colour.width, 849u);
+    ASSERT_EQ(colour.height, 1100u);
+    EXPECT_THAT(PixelAt(colour, 10, 10), ElementsAre(0, 0, 255, 255)) << "red";
+    EXPECT_THAT(PixelAt(colour, 98, 48), ElementsAre(0, 0, 255, 255)) << "red to 1 x 0.5 inch";
+    EXPECT_THAT(PixelAt(colour, 102, 10), ElementsAre(255, 255, 255, 255)) << "white beside it";
+    EXPECT_THAT(PixelAt(colour, 10, 54), ElementsAre(255, 255, 255, 255)) << "white below it";
 
-    Ref<IBitmap> grey;
-    ASSERT_EQ(page->RenderPageToBMP(100.0f, false, grey.Put()), Dorrow::S_OK);
-    EXPECT_EQ(grey->PixelFormat(), Dorrow::BitmapPixelFormat::Gray8);
-    EXPECT_EQ(grey->PixelWidth(), 849u);
-    EXPECT_EQ(grey->Stride(), 849u);
-    EXPECT_THAT(pixel(*grey.Get(), 10, 10, 1), ElementsAre(76)) << "red as grey: 0.299 x 255, rounded";
-    EXPECT_THAT(pixel(*grey.Get(), 500, 500, 1), ElementsAre(255));
+    // A grey picture reads back as equal blue, green and red.
+    const Platform::Imaging::Bitmap grey = RenderThroughWrapper(*page.Get(), 100.0f, false);
+    EXPECT_EQ(grey.width, 849u);
+    EXPECT_EQ(grey.height, 1100u);
+    EXPECT_THAT(PixelAt(grey, 10, 10), ElementsAre(76, 76, 76, 255)) << "red as grey: 0.299 x 255, rounded";
+    EXPECT_THAT(PixelAt(grey, 500, 500), ElementsAre(255, 255, 255, 255));
 
     const auto size150 = Dorrow::XpsPageWrapper::PixelSize({816, 1056}, 150.0f);
     EXPECT_EQ(size150, std::make_pair(1275u, 1650u));
-    Ref<IBitmap> none;
+    Ref<IBuffer> none;
     EXPECT_EQ(page->RenderPageToBMP(-10.0f, true, none.Put()), Dorrow::E_INVALIDARG);
     EXPECT_FALSE(none);
     // Just past 2^28 pixels (a Letter page at 1,700 dpi) is refused before
@@ -190,4 +222,59 @@ TEST(XpsPageWrapperTest, AnEditWithoutChangesLeavesThePageAndClonesAreIndependen
     EXPECT_NE(copy, original);
     copy->GetVisuals().RemoveAt(1);
     EXPECT_EQ(original->GetVisuals().size(), 2u);
+}
+
+// A dash is a multiple of the line's thickness: "3 1" on a line 2 thick is 6
+// pixels on and 2 off at 96 dpi, "2 1" on a line 5 thick 10 on and 5 off.
+TEST(XpsPageWrapperTest, DashedLinesAreDrawnInMultiplesOfTheirThickness)
+{
+    struct Case
+    {
+        double thickness;
+        Platform::Xps::Dash dashes;
+        int dashPixels;
+    };
+    for (const Case& c : {Case{2, {3, 1}, 6}, Case{5, {2, 1}, 10}}) {
+        SCOPED_TRACE("thickness " + std::to_string(c.thickness));
+        std::vector<int> runs = InkRunsOfRow(DashedLinePage(c.thickness, c.dashes), 50);
+        ASSERT_GE(runs.size(), 4u);
+        runs.resize(4);
+        for (int run : runs) {
+            EXPECT_NEAR(run, c.dashPixels, 1);
+        }
+    }
+}
+
+// The preview turns a page as the printer will: a quarter turn
+// anticlockwise to turn it back, half a turn for the pages at odd positions
+// (the even page numbers). Rendered at 96 dpi, a pixel is a page unit.
+TEST(XpsPageWrapperTest, AnEditTurnsThePageAsAskedAndTheRenderingShowsIt)
+{
+    struct Case
+    {
+        bool rotateBack;
+        bool evenPageRotate;
+        int32_t pageID;
+        uint32_t width, height;
+        uint32_t redX, redY;     // a pixel inside the red corner where it lands
+        uint32_t whiteX, whiteY; // where the red corner was, if it moved
+    };
+    const Case cases[] = {
+        {true, false, 0, 1056, 816, 24, 816 - 48, 90, 24},        // top left to bottom left
+        {false, true, 1, 816, 1056, 816 - 48, 1056 - 24, 48, 24}, // top left to bottom right
+        {false, true, 0, 816, 1056, 48, 24, 500, 500},            // page 1 is not turned
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rotate back " + std::to_string(c.rotateBack) + ", even pages " +
+                     std::to_string(c.evenPageRotate) + ", page ID " + std::to_string(c.pageID));
+        Ref<IXpsPageWrapper> page(new Dorrow::XpsPageWrapper(RedCornerPage()));
+        uint32_t result = 1;
+        ASSERT_EQ(page->EditXpsPage(0, c.rotateBack, c.evenPageRotate, c.pageID, &result), Dorrow::S_OK);
+        EXPECT_EQ(result, 0u);
+        const Platform::Imaging::Bitmap bitmap = RenderThroughWrapper(*page.Get(), 96.0f, true);
+        ASSERT_EQ(bitmap.width, c.width);
+        ASSERT_EQ(bitmap.height, c.height);
+        EXPECT_THAT(PixelAt(bitmap, c.redX, c.redY), ElementsAre(0, 0, 255, 255)) << "red";
+        EXPECT_THAT(PixelAt(bitmap, c.whiteX, c.whiteY), ElementsAre(255, 255, 255, 255)) << "white";
+    }
 }

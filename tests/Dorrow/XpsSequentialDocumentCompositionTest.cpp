@@ -178,3 +178,110 @@ TEST(XpsSequentialDocumentCompositionTest, AnEditFailureStopsTheJobOnceWithWhatW
     failing.job->document->IsClosed(&closed);
     EXPECT_EQ(closed, 1u);
 }
+
+namespace {
+
+// A job of four-documents-two-page-sizes.xps (13 pages) through a document
+// whose pages the imposition engine edits, 4-up, with or without a header.
+struct FourUpJob
+{
+    std::unique_ptr<RecordedJob> job;
+    Tasks::Shared::StreamContent content;
+    std::shared_ptr<Platform::Xps::Package> written;
+
+    explicit FourUpJob(bool header)
+    {
+        job = std::make_unique<RecordedJob>(Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" /
+                                                                    "four-documents-two-page-sizes.xps"),
+                                            MakeTicket(1, false, false));
+        Tembrel::XpsEditOption option;
+        option.nUpSettings.nUpNum = 4;
+        if (header) {
+            option.headerFooter.isHeaderFooter = true;
+            option.headerFooter.position = Tembrel::HeaderFooterPosition::TopCenter;
+            option.headerFooter.textInfo = {u"HEADER HEADER", "DejaVu Sans", Tembrel::FontSytle::Bold, 28,
+                                            0xFF000000};
+        }
+        EXPECT_EQ(job->document->SetXpsEditOption(&option), Dorrow::S_OK);
+        Ref<IInputStream> stream;
+        EXPECT_EQ(job->document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
+        content = Tasks::Shared::ReadToEnd(*stream.Get());
+        EXPECT_TRUE(job->WaitForEnd());
+        written = Platform::Xps::Factory().CreatePackageFromSource(Platform::Xps::MemorySource(
+            Platform::Xps::MakeBytes(content.bytes.data(), content.bytes.size())));
+    }
+
+    std::vector<std::shared_ptr<Platform::Xps::Page>> Sheets() const
+    {
+        std::vector<std::shared_ptr<Platform::Xps::Page>> sheets;
+        const auto& documents = written->GetDocumentSequence()->GetDocuments();
+        for (size_t document = 0; document < documents.size(); ++document) {
+            const auto& pages = documents.at(document)->GetPageReferences();
+            for (size_t page = 0; page < pages.size(); ++page) {
+                sheets.push_back(pages.at(page)->GetPage());
+            }
+        }
+        return sheets;
+    }
+};
+
+// Whether any pixel of the rectangle [x0, x1) x [y0, y1) is inked.
+bool Inked(const Platform::Imaging::Bitmap& bitmap, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
+{
+    for (uint32_t y = y0; y < y1; ++y) {
+        for (uint32_t x = x0; x < x1; ++x) {
+            if (DorrowTests::PixelAt(bitmap, x, y)[3] > 127) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The engine composes the sheets: four cells a sheet, each page with the
+// header at its top.
+TEST(XpsSequentialDocumentCompositionTest, ARealDocumentIsComposedFourUpWithAHeaderByTheEngine)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    const FourUpJob withHeader(true);
+    EXPECT_EQ(withHeader.content.end, Dorrow::S_OK);
+    EXPECT_THAT(withHeader.job->Failures(), testing::IsEmpty());
+    uint32_t spooled = 0;
+    withHeader.job->document->SpooledPageCount(&spooled);
+    EXPECT_EQ(spooled, 13u) << "pages are counted before composition";
+    EXPECT_THAT(withHeader.job->ClosedCounts(), ElementsAre(13u));
+    const auto sheets = withHeader.Sheets();
+    ASSERT_EQ(sheets.size(), 4u) << "13 pages, 4 to a sheet";
+
+    const FourUpJob plain(false);
+    ASSERT_EQ(plain.Sheets().size(), 4u);
+    Ref<Dorrow::IXpsPageWrapper> sheet(new Dorrow::XpsPageWrapper(sheets[0]));
+    Ref<Dorrow::IXpsPageWrapper> plainSheet(new Dorrow::XpsPageWrapper(plain.Sheets()[0]));
+    const auto bitmap = DorrowTests::RenderThroughWrapper(*sheet.Get(), 48.0f, true);
+    const auto plainBitmap = DorrowTests::RenderThroughWrapper(*plainSheet.Get(), 48.0f, true);
+    ASSERT_EQ(bitmap.width, plainBitmap.width);
+    ASSERT_EQ(bitmap.height, plainBitmap.height);
+    const uint32_t w = bitmap.width;
+    const uint32_t h = bitmap.height;
+    EXPECT_TRUE(Inked(bitmap, 0, 0, w / 2, h / 2) && Inked(bitmap, w / 2, 0, w, h / 2) &&
+                Inked(bitmap, 0, h / 2, w / 2, h) && Inked(bitmap, w / 2, h / 2, w, h))
+        << "a page in each quarter of the sheet";
+
+    // The header is all that differs, at the top of both rows of cells.
+    uint32_t topRow = 0;
+    uint32_t bottomRow = 0;
+    uint32_t elsewhere = 0;
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            if (DorrowTests::PixelAt(bitmap, x, y) != DorrowTests::PixelAt(plainBitmap, x, y)) {
+                const bool nearRowTop = y % (h / 2) < h / 16;
+                (nearRowTop ? (y < h / 2 ? topRow : bottomRow) : elsewhere) += 1;
+            }
+        }
+    }
+    EXPECT_GT(topRow, 50u);
+    EXPECT_GT(bottomRow, 50u);
+    EXPECT_EQ(elsewhere, 0u);
+}

@@ -132,15 +132,19 @@ TEST(XpsSequentialDocumentTest, ReceivedPagesAreMultipliedForCopiesAndCompletedW
 TEST(XpsSequentialDocumentTest, AGenerationFailureIsRaisedOnceAndEndsTheStreamWithIt)
 {
     {
-        // A page the composer cannot edit: the first page fails.
+        // A page the engine cannot edit (a page scaled within margins wider
+        // than the page has nothing to print on): the first page fails.
         RecordedJob job(Platform::Xps::MemorySource(MakePackage(3)), MakeTicket(1, false, false));
-        Tembrel::XpsEditOption fourUp;
-        fourUp.nUpSettings.nUpNum = 4;
-        ASSERT_EQ(job.document->SetXpsEditOption(&fourUp), Dorrow::S_OK);
+        Tembrel::XpsEditOption noRoom;
+        noRoom.scalingOption.scalingOptionType = Tembrel::ScalingOptionType::CustomSquare;
+        noRoom.scalingOption.scalingRate = 100;
+        noRoom.margin = {30000, 30000, 30000, 30000}; // 300 mm on every side
+        ASSERT_EQ(job.document->SetXpsEditOption(&noRoom), Dorrow::S_OK);
         const Tasks::Shared::StreamContent content = ReadStream(job);
         ASSERT_TRUE(job.WaitForEnd());
-        EXPECT_EQ(content.end, Dorrow::E_NOTIMPL) << "the reader sees the failure, not a clean end";
-        EXPECT_THAT(job.Failures(), ElementsAre(0xFFFFFFFF80004001ull));
+        EXPECT_EQ(content.end, Dorrow::E_INVALIDARG) << "the reader sees the failure, not a clean end";
+        EXPECT_THAT(job.Failures(), ElementsAre(0xFFFFFFFF80070057ull));
+        EXPECT_EQ(job.PagesAdded().size(), 0u) << "no page after the failing first one";
         EXPECT_THAT(job.ClosedCounts(), IsEmpty());
         uint32_t closed = 0;
         job.document->IsClosed(&closed);

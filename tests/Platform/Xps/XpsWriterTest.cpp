@@ -39,10 +39,12 @@ struct ArchiveItem
 {
     std::string name;
     std::string data;
+    std::uint16_t method = 0;
 };
 
 // Walks the central directory and checks every item against its local header
-// and its data descriptor; returns the items in archive order.
+// and its data descriptor (a deflated item) or the sizes and CRC in its local
+// header (a stored one); returns the items in archive order.
 std::vector<ArchiveItem> CheckedItems(const std::vector<std::byte>& bytes)
 {
     std::vector<ArchiveItem> items;
@@ -62,16 +64,27 @@ std::vector<ArchiveItem> CheckedItems(const std::vector<std::byte>& bytes)
         std::size_t comment = U16(bytes, at + 32);
         std::size_t local = U32(bytes, at + 42);
         std::string name = all.substr(at + 46, nameLength);
-        EXPECT_TRUE(flags & 0x0008) << name;
+        std::uint16_t method = U16(bytes, at + 10);
         EXPECT_EQ(U32(bytes, local), 0x04034b50u) << name;
-        EXPECT_TRUE(U16(bytes, local + 6) & 0x0008) << name;
+        EXPECT_EQ(U16(bytes, local + 6), flags) << name;
+        EXPECT_EQ(U16(bytes, local + 8), method) << name;
         std::size_t data = local + 30 + U16(bytes, local + 26) + U16(bytes, local + 28);
-        std::size_t descriptor = data + compressed;
-        EXPECT_EQ(U32(bytes, descriptor), 0x08074b50u) << name;
-        EXPECT_EQ(U32(bytes, descriptor + 4), crc) << name;
-        EXPECT_EQ(U32(bytes, descriptor + 8), compressed) << name;
-        EXPECT_EQ(U32(bytes, descriptor + 12), size) << name;
-        items.push_back({name, ""});
+        if (method == 8) {
+            EXPECT_TRUE(flags & 0x0008) << name;
+            std::size_t descriptor = data + compressed;
+            EXPECT_EQ(U32(bytes, descriptor), 0x08074b50u) << name;
+            EXPECT_EQ(U32(bytes, descriptor + 4), crc) << name;
+            EXPECT_EQ(U32(bytes, descriptor + 8), compressed) << name;
+            EXPECT_EQ(U32(bytes, descriptor + 12), size) << name;
+        } else {
+            EXPECT_EQ(method, 0) << name;
+            EXPECT_EQ(flags, 0) << name;
+            EXPECT_EQ(compressed, size) << name;
+            EXPECT_EQ(U32(bytes, local + 14), crc) << name;
+            EXPECT_EQ(U32(bytes, local + 18), compressed) << name;
+            EXPECT_EQ(U32(bytes, local + 22), size) << name;
+        }
+        items.push_back({name, "", method});
         at += 46 + nameLength + extra + comment;
     }
     return items;
@@ -170,6 +183,106 @@ TEST(XpsWriter, NumbersAreShortestFixedTextAndAttributeTextIsEscaped)
     Markup::AppendEscaped(escaped, "plain");
     Markup::AppendEscaped(escaped, " a&b<c>\"d\te\nf\rg");
     EXPECT_EQ(escaped, "plain a&amp;b&lt;c&gt;&quot;d&#9;e&#10;f&#13;g");
+}
+
+// A canvas's clip lies in its own space, under its RenderTransform. libgxps
+// applies the attributes in the order written, so RenderTransform goes first
+// whatever order the slots were set in: a quarter-turned cell clipped to a
+// 100 x 50 strip shows the strip turned, not a strip of the page.
+TEST(XpsWriter, ACanvasClipIsWrittenAfterItsRenderTransformAndRendersInTheCanvasSpace)
+{
+    Factory factory;
+    auto page = factory.CreatePage(Size{200, 200}, "en-US", PartUri::Parse("/Documents/1/Pages/1.fpage"));
+    auto cell = factory.CreateCanvas();
+    cell->SetClipGeometryLocal(Markup::ParseAbbreviatedGeometry("M 0,0 L 100,0 100,50 0,50 Z"));
+    // (x, y) -> (150 - y, x): the strip lands on x 100..150, y 0..100.
+    cell->SetTransformLocal(factory.CreateMatrixTransform(Matrix{0, 1, -1, 0, 150, 0}));
+    auto fill = factory.CreatePath();
+    fill->SetGeometryLocal(Markup::ParseAbbreviatedGeometry("M -200,-200 L 400,-200 400,400 -200,400 Z"));
+    fill->SetFillBrushLocal(factory.CreateSolidColorBrush(Color::FromArgb(0xFF000000u)));
+    cell->GetVisuals().Append(fill);
+    page->GetVisuals().Append(cell);
+
+    const auto output = DataHome() / "turned-clip.oxps";
+    auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(output), {});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    writer->AddPage(*page);
+    writer->Close();
+
+    const std::string file = ReadFile(output);
+    const auto* data = reinterpret_cast<const std::byte*>(file.data());
+    const auto items = ReadWithLibzip(std::vector<std::byte>(data, data + file.size()));
+    const std::string markup = Joined(items, "Documents/1/Pages/1.fpage");
+    const auto canvas = markup.find("<Canvas ");
+    ASSERT_NE(canvas, std::string::npos) << markup;
+    EXPECT_LT(markup.find("RenderTransform=", canvas), markup.find("Clip=", canvas)) << markup;
+
+    const auto rendering = RenderWithGxps(output, 0, 0);
+    ASSERT_TRUE(rendering.error.empty()) << rendering.error;
+    auto black = [&](int x, int y) { return (rendering.pixels.at(static_cast<std::size_t>(y * rendering.width + x)) & 0xFFFFFFu) == 0; };
+    EXPECT_TRUE(black(125, 50));   // inside the turned strip
+    EXPECT_TRUE(black(125, 95));
+    EXPECT_FALSE(black(50, 25));   // inside the strip had it not turned
+    EXPECT_FALSE(black(125, 105)); // past the turned strip
+}
+
+// A TIFF header with one directory whose only field is Compression.
+std::string TiffWithCompression(std::uint16_t compression)
+{
+    std::string tiff("II*\0\x08\0\0\0\x01\0", 10);                     // header, directory at 8, one entry
+    tiff += std::string("\x03\x01\x03\0\x01\0\0\0", 8);                // tag 259, SHORT, count 1
+    tiff += static_cast<char>(compression & 0xFF);
+    tiff += static_cast<char>(compression >> 8);
+    tiff += std::string("\0\0\0\0\0\0", 6);                               // value padding, no next directory
+    tiff += std::string(4096, '\x7F');                                        // the "strip"
+    return tiff;
+}
+
+// Pictures compressed already are stored as they are; an uncompressed TIFF,
+// fonts and markup are deflated. Every part reads back byte for byte.
+TEST(XpsWriter, CompressedPicturesAreStoredAndEverythingElseIsDeflated)
+{
+    Factory factory;
+    struct Row
+    {
+        const char* file;
+        ImageType type;
+        std::string content;
+        std::uint16_t method;
+    } rows[] = {
+        {"picture.png", ImageType::Png, MakePng(64, 64), 0},
+        {"picture.jpg", ImageType::Jpeg, std::string("\xFF\xD8\xFF\xE0") + std::string(2048, 'J'), 0},
+        {"picture.wdp", ImageType::JpegXr, std::string("II\xBC\x01") + std::string(2048, 'W'), 0},
+        {"deflated.tif", ImageType::Tiff, TiffWithCompression(8), 0},
+        {"plain.tif", ImageType::Tiff, TiffWithCompression(1), 8},
+        {"bigendian-plain.tif", ImageType::Tiff, std::string("MM\0*\0\0\0\x08", 8) + std::string(4096, 'T'), 8},
+    };
+    auto page = factory.CreatePage(Size{200, 100}, "en-US", PartUri::Parse("/Documents/1/Pages/1.fpage"));
+    for (const auto& row : rows) {
+        page->GetVisuals().Append(PictureRect(factory.CreateImageResource(
+            MakeBytes(row.content.data(), row.content.size()), row.type, PartUri::Parse(std::string("/Resources/") + row.file))));
+    }
+    auto sink = std::make_shared<MemorySink>();
+    auto writer = factory.CreatePackageWriter(sink, WriterOptions{});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    writer->AddPage(*page);
+    writer->Close();
+
+    const auto checked = CheckedItems(sink->Data());
+    const auto read = ReadWithLibzip(sink->Data());
+    ASSERT_EQ(checked.size(), read.size());
+    for (const auto& row : rows) {
+        const std::string name = std::string("Resources/") + row.file;
+        auto found = std::find_if(checked.begin(), checked.end(), [&](const ArchiveItem& item) { return item.name == name; });
+        ASSERT_NE(found, checked.end()) << name;
+        EXPECT_EQ(found->method, row.method) << name;
+        EXPECT_EQ(read[static_cast<std::size_t>(found - checked.begin())].data, row.content) << name;
+    }
+    for (const auto& item : checked) {
+        if (item.name.rfind("Resources/", 0) != 0) {
+            EXPECT_EQ(item.method, 8) << item.name;
+        }
+    }
 }
 
 TEST(XpsWriter, TwoInterleavedDocumentsInTheOrderAStreamingReaderNeeds)

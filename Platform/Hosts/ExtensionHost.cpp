@@ -1,0 +1,197 @@
+#include "Platform/Hosts/ExtensionHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "Platform/Printing/BasePdcGenerator.h"
+#include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Storage/FileLock.h"
+
+namespace Platform::Hosts {
+namespace {
+
+constexpr const char* kUsage = "usage: lumetra extension --printer URI [--printer-name NAME]";
+
+struct CommandLine
+{
+    std::string printerUri;
+    std::string printerName;
+};
+
+// The printer URI and name, or none after a message.
+std::optional<CommandLine> ParseArguments(const std::vector<std::string>& arguments, std::ostream& errors)
+{
+    CommandLine line;
+    bool hasUri = false;
+    bool hasName = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option != "--printer" && option != "--printer-name") {
+            errors << "lumetra extension: unknown argument \"" << option << "\"\n" << kUsage << "\n";
+            return std::nullopt;
+        }
+        bool& seen = option == "--printer" ? hasUri : hasName;
+        if (seen) {
+            errors << "lumetra extension: " << option << " is given twice\n" << kUsage << "\n";
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            errors << "lumetra extension: " << option << " needs a value\n" << kUsage << "\n";
+            return std::nullopt;
+        }
+        seen = true;
+        (option == "--printer" ? line.printerUri : line.printerName) = arguments[++i];
+    }
+    if (!hasUri) {
+        errors << "lumetra extension: --printer is missing\n" << kUsage << "\n";
+        return std::nullopt;
+    }
+    return line;
+}
+
+// What the thread that raises the event reports back.
+struct RaiseState
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool returned = false;
+    std::optional<std::string> failure;
+};
+
+} // namespace
+
+std::string ExtensionLockFilePath(const std::string& printerName)
+{
+    return (Printing::CapabilitiesStore::PrinterFolder(printerName) / "extension.lock").string();
+}
+
+int RunExtensionCommand(const std::vector<std::string>& arguments, const BackgroundTaskFactory& createTask,
+                        std::ostream& errors, const ExtensionHostOptions& options)
+{
+    const auto line = ParseArguments(arguments, errors);
+    if (!line) {
+        return ExtensionUsageError;
+    }
+    Ipp::IppPrintDevice printer(line->printerUri, line->printerName, options.printerTimeout);
+    const std::string& printerName = printer.PrinterName();
+
+    std::optional<Storage::FileLock> printerLock;
+    try {
+        const std::filesystem::path lockPath = ExtensionLockFilePath(printerName);
+        std::filesystem::create_directories(lockPath.parent_path());
+        printerLock.emplace(lockPath, Storage::FileLock::Kind::Exclusive);
+    } catch (const std::exception& error) {
+        errors << "lumetra extension: cannot lock the printer \"" << printerName << "\": " << error.what()
+               << "\n";
+        return ExtensionFailed;
+    }
+
+    Printing::BasePdc base;
+    try {
+        base =
+            Printing::BasePdcGenerator::Generate(Printing::BasePdcGenerator::FetchPrinterAttributes(printer));
+    } catch (const std::exception& error) {
+        errors << "lumetra extension: the printer " << line->printerUri
+               << " cannot be queried: " << error.what() << "\n";
+        return ExtensionFailed;
+    }
+
+    const auto session = std::make_shared<PrintSupportExtensionSession>(printer);
+    const auto instance = std::make_shared<BackgroundTaskInstance>(
+        std::make_shared<PrintSupportExtensionTriggerDetails>(session));
+    std::shared_ptr<IBackgroundTask> task;
+    try {
+        task = createTask();
+        if (!task) {
+            errors << "lumetra extension: no extension task to activate\n";
+            return ExtensionFailed;
+        }
+        task->Run(*instance);
+    } catch (const std::exception& error) {
+        errors << "lumetra extension: the extension task failed to start: " << error.what() << "\n";
+        return ExtensionFailed;
+    }
+    if (!session->IsStarted() || !session->PrintDeviceCapabilitiesChanged().HasHandlers()) {
+        errors << "lumetra extension: the extension task did not start a session that handles the "
+                  "device-capabilities event\n";
+        return ExtensionFailed;
+    }
+
+    const auto eventArgs = std::make_shared<PrintSupportPrintDeviceCapabilitiesChangedEventArgs>(
+        base.pdc.Clone(), base.pdr.Clone());
+    const auto state = std::make_shared<RaiseState>();
+    // The handler runs on a thread of its own, so that a handler that never
+    // returns cannot hold the host past its bound. The thread keeps what it uses
+    // alive; when the host gives up, it is left to end with the process.
+    std::thread raiser([session, eventArgs, state, task, instance] {
+        std::optional<std::string> failure;
+        try {
+            session->PrintDeviceCapabilitiesChanged().Raise(*session, *eventArgs);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (...) {
+            failure = "an exception that is not a std::exception";
+        }
+        {
+            std::lock_guard lock(state->mutex);
+            state->returned = true;
+            state->failure = std::move(failure);
+        }
+        state->changed.notify_all();
+    });
+
+    const auto deadline = std::chrono::steady_clock::now() + options.taskTimeout;
+    bool done = false;
+    {
+        std::unique_lock lock(state->mutex);
+        done = state->changed.wait_until(lock, deadline, [&] { return state->returned; });
+    }
+    // A handler that returned with the deferral held finishes its work later.
+    if (done && eventArgs->IsDeferralTaken() && !state->failure) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        done = eventArgs->GetDeferral()->WaitForCompletion(std::max(left, std::chrono::milliseconds(0)));
+    }
+    if (!done) {
+        raiser.detach();
+        instance->Cancel();
+        errors << "lumetra extension: the extension task did not complete the device-capabilities event of \""
+               << printerName << "\" within " << options.taskTimeout.count() << " ms\n";
+        return ExtensionFailed;
+    }
+    raiser.join();
+
+    if (state->failure) {
+        errors << "lumetra extension: the extension task failed: " << *state->failure << "\n";
+        return ExtensionFailed;
+    }
+    if (eventArgs->IsDeferralTaken() && eventArgs->GetDeferral()->CompletionCount() > 1) {
+        errors << "lumetra extension: the extension task completed the event's deferral "
+               << eventArgs->GetDeferral()->CompletionCount() << " times\n";
+        return ExtensionFailed;
+    }
+    const auto pdc = eventArgs->UpdatedPrintDeviceCapabilities();
+    if (!pdc) {
+        errors << "lumetra extension: the extension task handed back no device capabilities for \""
+               << printerName << "\"\n";
+        return ExtensionFailed;
+    }
+    const auto pdr = eventArgs->UpdatedPrintDeviceResources();
+    try {
+        Printing::CapabilitiesStore::Save(printerName, *pdc, pdr ? *pdr : base.pdr);
+    } catch (const std::exception& error) {
+        errors << "lumetra extension: cannot store the device capabilities of \"" << printerName
+               << "\": " << error.what() << "\n";
+        return ExtensionFailed;
+    }
+    return ExtensionSucceeded;
+}
+
+} // namespace Platform::Hosts

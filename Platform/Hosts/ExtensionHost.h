@@ -1,0 +1,52 @@
+#pragma once
+
+// The host of the command `lumetra extension --printer URI [--printer-name NAME]`:
+// it plays the print system's part in a device-capabilities change of one
+// printer. It asks the printer for its attributes, generates the base PDC and
+// PDR, activates the app's extension task with a session of the printer,
+// raises the capabilities-changed event, waits a bounded time for the task to
+// complete the event's deferral, and keeps the PDC and PDR the task handed back
+// in the platform's capabilities store. Two runs for one printer (in any
+// processes) take turns through a per-printer lock file.
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Hosts/PrintSupportExtension.h"
+#include "Platform/Ipp/IppPrintDevice.h"
+
+namespace Platform::Hosts {
+
+// Makes the background task the event is delivered to.
+using BackgroundTaskFactory = std::function<std::shared_ptr<IBackgroundTask>()>;
+
+struct ExtensionHostOptions
+{
+    // The bound on the task: from raising the event until its handler has
+    // returned with the deferral completed.
+    std::chrono::milliseconds taskTimeout{120000};
+    // The bound on connecting to the printer and on each part of its answer.
+    std::chrono::milliseconds printerTimeout = Ipp::IppPrintDevice::DefaultTimeout;
+};
+
+// Exit statuses of the command.
+enum ExtensionExitStatus : int
+{
+    ExtensionSucceeded = 0,
+    ExtensionFailed = 1,     // printer unreachable, task failed or did not complete, store not written
+    ExtensionUsageError = 2, // wrong command line
+};
+
+// Runs the command with its arguments (those after "extension"). Every failure
+// is written to `errors` as one line naming what failed and why.
+int RunExtensionCommand(const std::vector<std::string>& arguments, const BackgroundTaskFactory& createTask,
+                        std::ostream& errors, const ExtensionHostOptions& options = {});
+
+// The lock file that serialises the runs for one printer.
+std::string ExtensionLockFilePath(const std::string& printerName);
+
+} // namespace Platform::Hosts

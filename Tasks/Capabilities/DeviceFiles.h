@@ -1,0 +1,35 @@
+#pragma once
+
+// The byte layout and the safe writing of the per-printer device files in the
+// folder "data" (names from Tasks::Shared::MappedFileUtil). The capabilities
+// file holds a signed 32-bit little-endian byte count N and then the PDC's XML
+// text as N bytes of UTF-8; the information file holds the record's YAML text
+// alone. Every process reads them; writers replace them whole.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Tasks {
+
+// The capabilities file's bytes for the PDC text.
+std::string EncodeCapabilitiesFile(std::string_view pdcText);
+
+// The PDC text of the capabilities file's bytes. Throws std::runtime_error
+// naming the fault for a file shorter than its length field, a negative
+// length, or a length beyond the file.
+std::string DecodeCapabilitiesFile(std::string_view bytes);
+
+// Replaces the device file's whole content: the "data" folder is made when
+// missing, the file's lock ("<file>.lock" beside it) is held while the new
+// content is written to a temporary file that is then renamed over the old
+// one, so readers (which take no lock) see the old or the new file, never a
+// mix, and two writers never write at once. Throws
+// std::filesystem::filesystem_error and leaves the old file as it was.
+void WriteDeviceFile(const std::filesystem::path& path, std::string_view content);
+
+// The whole file. Throws std::filesystem::filesystem_error when it cannot be
+// read.
+std::string ReadDeviceFile(const std::filesystem::path& path);
+
+} // namespace Tasks

@@ -1,0 +1,217 @@
+// The whole road of `lumetra extension` against real printers: the host asks
+// the printer, the app's extension task builds the final PDC, and the host
+// keeps it in the platform's store.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Printing/BasePdcChecks.h"
+#include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Storage/AppData.h"
+#include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
+#include "Tasks/Shared/CacheInformation.h"
+#include "common/TestEnvironment.h"
+#include "common/TestPrinter.h"
+
+namespace {
+
+using Lumetra::Testing::TestPrinter;
+using Lumetra::Testing::BasePdcChecks::Elements;
+using Platform::Hosts::RunExtensionCommand;
+using Platform::Xml::XmlNode;
+using Platform::Xml::XmlNodeType;
+
+std::shared_ptr<Platform::Hosts::IBackgroundTask> MakeTask()
+{
+    return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>();
+}
+
+// What every final PDC must be: well-formed, each feature once, with options
+// and at most one of them the default; the catalogue's features and the
+// constraints are there.
+void ValidateFinalPdc(const Platform::Xml::XmlDocument& pdc, const Platform::Xml::XmlDocument& pdr)
+{
+    const std::string text = pdc.GetXml();
+    const auto reparsed = Platform::Xml::XmlDocument::Parse(text);
+    ASSERT_TRUE(reparsed.DocumentElement());
+
+    EXPECT_EQ(pdr.DocumentElement().NodeName(), "root");
+    std::set<std::string> features;
+    for (const auto& child : Elements(reparsed.DocumentElement())) {
+        const std::string type = child.GetAttribute("psf2:psftype");
+        if (type != "Feature" && type != "ParameterDef") {
+            continue;
+        }
+        EXPECT_TRUE(features.insert(child.NodeName()).second) << child.NodeName() << " twice";
+        if (type != "Feature") {
+            continue;
+        }
+        int defaults = 0;
+
+        for (const auto& option : Elements(child)) {
+            if (option.GetAttribute("psf2:psftype") != "Option") {
+                continue;
+            }
+
+            if (option.GetAttribute("psf2:default") == "true") {
+                ++defaults;
+            }
+        }
+        EXPECT_LE(defaults, 1) << child.NodeName() << ": more than one default option";
+    }
+    EXPECT_FALSE(reparsed.SelectNodes("/*/*[local-name()='InvalidCombinations']").empty())
+        << "no constraints";
+    // The catalogue, the constraints and the custom size are there.
+    for (const char* name :
+         {"psk:PageMediaSize", "psk:PageMediaType", "psk:PageOrientation", "psk:PageMirrorImage",
+          "qvpsk:PageReverseImage", "psk:PagePoster", "qvpsk:PageHeaderFooter", "psk:PageWatermark",
+          "qvpsk:PageUserDefinedColorTitle", "qvpsk:PageUserDefinedSizeTitle", "qvpsk:JobPrintPreview",
+          "qvpsk:PageImportSettings"}) {
+        EXPECT_TRUE(features.count(name)) << name << " missing";
+    }
+}
+
+class ExtensionRoadPrinterTest : public testing::TestWithParam<std::filesystem::path>
+{
+};
+
+TEST_P(ExtensionRoadPrinterTest, BuildsAndStoresAValidFinalPdc)
+{
+    const TestPrinter printer(GetParam());
+    const std::string name = "road-" + GetParam().stem().string();
+    std::ostringstream errors;
+    const int status =
+        RunExtensionCommand({"--printer", printer.Uri(), "--printer-name", name}, MakeTask, errors);
+    ASSERT_EQ(status, 0) << errors.str();
+
+    const auto stored = Platform::Printing::CapabilitiesStore::Load(name);
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_TRUE(stored->pdr.has_value());
+    ValidateFinalPdc(stored->pdc, *stored->pdr);
+    // Every block of the builder ran to its end: a failed build records "0.0.0".
+    const auto record = Tasks::Shared::CacheInformation::ParseInformationString(Lumetra::Testing::ReadFile(
+        Platform::Storage::AppData::LocalFolder() / "data" / (name + "printDeviceInformations.data")));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->AppVersion, Tasks::PrintSupportExtensionBackGroundTask::GetCurrentAppVersion());
+
+    // Our own profiles carry the maker's custom-size attributes; the real sets do not.
+    if (GetParam().parent_path() == Lumetra::Testing::FixturesDir() / "printers") {
+        EXPECT_TRUE(
+            stored->pdc.DocumentElement().SelectSingleNode("*[name()='psk:PageMediaSizeMediaSizeWidth']"))
+            << "no custom size";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProfile, ExtensionRoadPrinterTest,
+                         testing::ValuesIn(TestPrinter::AllProfiles()), Lumetra::Testing::ProfileTestName);
+
+// Tasks that misbehave: the host never waits past its bound, completes
+// nothing twice, stores nothing and says why.
+class MisbehavingTask : public Platform::Hosts::IBackgroundTask
+{
+  public:
+    enum class Kind
+    {
+        Throws,
+        ThrowsHoldingTheDeferral,
+        NeverCompletes,
+        CompletesTwice,
+        HandsBackNothing,
+        SubscribesNothing,
+    };
+    explicit MisbehavingTask(Kind kind) : m_kind(kind) {}
+
+    void Run(Platform::Hosts::BackgroundTaskInstance& instance) override
+    {
+        if (m_kind == Kind::SubscribesNothing) {
+            return;
+        }
+        auto& session =
+            static_cast<Platform::Hosts::PrintSupportExtensionTriggerDetails*>(instance.TriggerDetails())
+                ->Session();
+        session.PrintDeviceCapabilitiesChanged().Add(
+            [this](Platform::Hosts::PrintSupportExtensionSession&,
+                   Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args) {
+                Handle(args);
+            });
+        session.Start();
+    }
+
+  private:
+    void Handle(Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args)
+    {
+        switch (m_kind) {
+        case Kind::Throws:
+            throw std::runtime_error("the task broke");
+        case Kind::ThrowsHoldingTheDeferral:
+            args.GetDeferral();
+            throw std::runtime_error("the task broke");
+        case Kind::NeverCompletes:
+            args.GetDeferral();
+            return;
+        case Kind::CompletesTwice:
+            args.UpdatePrintDeviceCapabilities(args.GetCurrentPrintDeviceCapabilities());
+            args.GetDeferral()->Complete();
+            args.GetDeferral()->Complete();
+            return;
+        case Kind::HandsBackNothing:
+            args.GetDeferral()->Complete();
+            return;
+        case Kind::SubscribesNothing:
+            return;
+        }
+    }
+
+    Kind m_kind;
+};
+
+class ExtensionHostPrinterTest : public Lumetra::Testing::TestPrinterSuite<ExtensionHostPrinterTest>
+{
+  public:
+    static std::filesystem::path ProfilePath() { return TestPrinter::OwnProfile("a4-mono-laser"); }
+};
+
+TEST_F(ExtensionHostPrinterTest, AMisbehavingTaskEndsTheRunWithAClearError)
+{
+    using Kind = MisbehavingTask::Kind;
+    struct Case
+    {
+        Kind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Kind::Throws, "the extension task failed: the task broke"},
+        {Kind::ThrowsHoldingTheDeferral, "the extension task failed: the task broke"},
+        {Kind::NeverCompletes, "did not complete the device-capabilities event of \"bounded\" within 200 ms"},
+        {Kind::CompletesTwice, "completed the event's deferral 2 times"},
+        {Kind::HandsBackNothing, "handed back no device capabilities"},
+        {Kind::SubscribesNothing, "did not start a session that handles the device-capabilities event"},
+    };
+    Platform::Hosts::ExtensionHostOptions options;
+    options.taskTimeout = std::chrono::milliseconds(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::ostringstream errors;
+        const auto started = std::chrono::steady_clock::now();
+        const int status = RunExtensionCommand(
+            {"--printer", Printer().Uri(), "--printer-name", "bounded"},
+            [&] { return std::make_shared<MisbehavingTask>(c.kind); }, errors, options);
+        EXPECT_EQ(status, Platform::Hosts::ExtensionFailed);
+        EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_FALSE(Platform::Printing::CapabilitiesStore::Load("bounded").has_value())
+            << "a failed run stored";
+    }
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+// The extension task against a real printer, through the extension host: the
+// device files, the cache decision and the settings import take-over.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Storage/AppData.h"
+#include "Tasks/Capabilities/DeviceFiles.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
+#include "Tasks/Shared/CacheInformation.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/YamlFileUtil.h"
+#include "Tasks/Shared/YamlRecords.h"
+#include "Tasks/Shared/YamlSerialization.h"
+#include "common/TestEnvironment.h"
+#include "common/TestPrinter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lumetra::Testing::ReadFile;
+using Lumetra::Testing::TestPrinter;
+using Lumetra::Testing::WriteFile;
+using Tasks::Shared::DebugUtil;
+using Tasks::Shared::LogLevel;
+using Tasks::Shared::LogName;
+
+fs::path DataFolder()
+{
+    return Platform::Storage::AppData::LocalFolder() / "data";
+}
+
+std::string ExtensionLog()
+{
+    return ReadFile(DebugUtil::GetInstance().GetLogFilePath(LogName::CHANGEPRINTERQUEUE));
+}
+
+// Runs `lumetra extension` for the printer; the log lines it added.
+struct ExtensionRun
+{
+    int status;
+    std::string errors;
+    std::string log;
+};
+
+ExtensionRun RunExtension(const std::string& uri, const std::string& name)
+{
+    DebugUtil::GetInstance().LogLevelList()[LogName::CHANGEPRINTERQUEUE] = LogLevel::EXPORT_LOGFILE;
+    fs::create_directories(DebugUtil::LogFolder());
+    const std::size_t before = ExtensionLog().size();
+    std::ostringstream errors;
+    const int status = Platform::Hosts::RunExtensionCommand(
+        {"--printer", uri, "--printer-name", name},
+        [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
+    return {status, errors.str(), ExtensionLog().substr(before)};
+}
+
+fs::path ImportFolder()
+{
+    return Platform::Storage::AppData::LocalFolder() / "Import";
+}
+fs::path YamlFolder()
+{
+    return Platform::Storage::AppData::LocalFolder() / "yaml";
+}
+
+template <typename Record> void WriteRecord(const fs::path& path, const Record& record)
+{
+    WriteFile(path, Tasks::Shared::SerializeYaml(record));
+}
+
+// A settings export made for the printer, unpacked as the settings window
+// leaves it: the print settings, the colours, both watermark samples, the mono
+// laser profiles, the user-defined sizes and a watermark picture.
+void PrepareImport(const std::string& exportingPrinter, const fs::path& folder = ImportFolder())
+{
+    fs::create_directories(folder / "WatermarkImage");
+    Tasks::Shared::PrintSettingYamlFile settings;
+    settings.ModelFlag = 3;
+    settings.PrinterName = exportingPrinter;
+    settings.PrintSetting = Tasks::Shared::YamlStringMap{{"PageOrientation", "Landscape"}};
+    WriteRecord(folder / "PrintSettingYamlFile.yml", settings);
+    WriteRecord(folder / "UserDefinedColorYamlFile.yml", Tasks::Shared::UserDefinedColorYamlFile{});
+    WriteRecord(folder / "WatermarkSampleFileJP.yml", Tasks::Shared::WatermarkYamlFile{});
+    WriteRecord(folder / "WatermarkSampleFileOther.yml", Tasks::Shared::WatermarkYamlFile{});
+    WriteRecord(folder / "MonoLaserPrintProfiles.yml", Tasks::Shared::PrintProfileYamlFile{});
+    Tasks::Shared::UserDefinedSizeYamlFile sizes;
+    sizes.Paper = std::vector<Tasks::Shared::UserDefinedPaperYamlItem>{};
+    sizes.UpdatePrint = Tasks::Shared::YamlIntegerMap{};
+    sizes.CustomDefinedPaperSizeCount = 1;
+    WriteRecord(folder / "UserDefinedSizeYamlFile.yml", sizes);
+    WriteFile(folder / "WatermarkImage" / "picture.png", "picture");
+}
+
+class MonoLaserExtensionPrinterTest : public Lumetra::Testing::TestPrinterSuite<MonoLaserExtensionPrinterTest>
+{
+  public:
+    static fs::path ProfilePath() { return TestPrinter::OwnProfile("a4-mono-laser"); }
+};
+
+TEST_F(MonoLaserExtensionPrinterTest, FirstRunWritesBothDeviceFilesAndTheSecondReusesThem)
+{
+    const std::string name = "first:run"; // the colon is dropped from the file names
+    const ExtensionRun first = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_NE(first.log.find("PrintDeviceInformations DOESN'T exists"), std::string::npos) << first.log;
+    EXPECT_NE(first.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << first.log;
+
+    const fs::path capabilities = DataFolder() / "firstrunprintDeviceCapabilities.data";
+    const fs::path informations = DataFolder() / "firstrunprintDeviceInformations.data";
+    const std::string bytes = ReadFile(capabilities);
+    const std::string pdcText = Tasks::DecodeCapabilitiesFile(bytes);
+    EXPECT_EQ(bytes.size(), pdcText.size() + 4) << "nothing after the PDC";
+    EXPECT_NE(pdcText.find("qvpsk:JobDuplexBooklet"), std::string::npos);
+    const auto record = Tasks::Shared::CacheInformation::ParseInformationString(ReadFile(informations));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->UpdatePDC, 0);
+    EXPECT_EQ(record->ModelName, "Test Mono Laser A4");
+    EXPECT_EQ(record->PrinterDivision, "MonoLaser");
+    EXPECT_EQ(record->FWVersion, "0:0");
+    EXPECT_EQ(record->AppVersion, Tasks::PrintSupportExtensionBackGroundTask::GetCurrentAppVersion());
+
+    const ExtensionRun second = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_NE(second.log.find("Get the PDC from the PDC cache"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("UpdatePrintDeviceCapabilities changePdc:False"), std::string::npos)
+        << second.log;
+    EXPECT_EQ(second.log.find("Write PrintDeviceCapabilities file"), std::string::npos) << second.log;
+    EXPECT_EQ(ReadFile(capabilities), bytes) << "the cached PDC was rewritten";
+}
+
+TEST_F(MonoLaserExtensionPrinterTest, ABrokenCacheIsRebuiltAndTheEventStillSucceeds)
+{
+    const std::string name = "broken-cache";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);
+    // A length beyond the file, and a record that does not read.
+    WriteFile(DataFolder() / (name + "printDeviceCapabilities.data"), std::string("\xff\x00\x00\x00<x/>", 8));
+    WriteFile(DataFolder() / (name + "printDeviceInformations.data"), "UpdatePDC: [not, a, number]\n");
+
+    const ExtensionRun run = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.log.find("PrintDeviceInformations is empty"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << run.log;
+    EXPECT_NO_THROW(
+        Tasks::DecodeCapabilitiesFile(ReadFile(DataFolder() / (name + "printDeviceCapabilities.data"))));
+}
+
+TEST_F(MonoLaserExtensionPrinterTest, TwoRunsForOnePrinterTakeTurns)
+{
+    const std::string name = "two-at-once";
+    ExtensionRun runs[2];
+    std::thread other([&] { runs[1] = RunExtension(Printer().Uri(), name); });
+    runs[0] = RunExtension(Printer().Uri(), name);
+    other.join();
+    ASSERT_EQ(runs[0].status, 0) << runs[0].errors;
+    ASSERT_EQ(runs[1].status, 0) << runs[1].errors;
+    // The handlers' records never interleave: each "start" is followed by its "end".
+    const std::string log = ExtensionLog();
+    const std::regex record(
+        "PrinterName: two-at-once start|OnSessionPrintDeviceCapabilitiesChanged, log Reason = end");
+    std::vector<std::string> marks;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), record); it != std::sregex_iterator(); ++it) {
+        marks.push_back(it->str().find("start") != std::string::npos ? "start" : "end");
+    }
+    ASSERT_GE(marks.size(), 4u);
+    for (std::size_t i = marks.size() - 4; i < marks.size(); i += 2) {
+        EXPECT_EQ(marks[i], "start");
+        EXPECT_EQ(marks[i + 1], "end");
+    }
+}
+
+TEST_F(MonoLaserExtensionPrinterTest, AnImportMadeForAKnownPrinterIsTakenOverAndRebuilds)
+{
+    const std::string name = "exporter";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0); // the exporting printer's record
+    PrepareImport(name);
+
+    const ExtensionRun run = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << run.log;
+    EXPECT_FALSE(fs::exists(ImportFolder())) << "the builder deletes the import";
+    const auto settings = Tasks::Shared::DeserializeYaml<Tasks::Shared::PrintSettingYamlFile>(
+        ReadFile(YamlFolder() / "exporterPrintSettingYamlFile.yml"));
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->PrinterName, "exporter");
+    for (const char* moved : {"UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml",
+                              "WatermarkSampleFileOther.yml", "MonoLaserPrintProfiles.yml"}) {
+        EXPECT_TRUE(fs::is_regular_file(YamlFolder() / moved)) << moved;
+    }
+    EXPECT_EQ(ReadFile(Platform::Storage::AppData::LocalFolder() / "WatermarkImage" / "picture.png"),
+              "picture");
+}
+
+// Imports that must not be taken over: each is refused as a whole, removed,
+// and nothing outside the local folder is touched.
+TEST_F(MonoLaserExtensionPrinterTest, AHostileImportIsRefused)
+{
+    const std::string name = "refusing";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);
+    Lumetra::Testing::TemporaryFolder outside("lumetra-outside");
+    WriteFile(outside / "secret.yml", "Colors: []\n");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"a settings file that is a link out of the folder",
+         [&] {
+             PrepareImport(name);
+             fs::remove(ImportFolder() / "UserDefinedColorYamlFile.yml");
+             fs::create_symlink(outside / "secret.yml", ImportFolder() / "UserDefinedColorYamlFile.yml");
+         }},
+        {"an import folder that is a link out of the local folder",
+         [&] {
+             PrepareImport(name, outside / "elsewhere");
+             fs::create_symlink(outside / "elsewhere", ImportFolder());
+         }},
+        {"an export for a printer whose name climbs out of the folder",
+         [&] { PrepareImport("../../" + name); }},
+        {"only one watermark sample",
+         [&] {
+             PrepareImport(name);
+             fs::remove(ImportFolder() / "WatermarkSampleFileOther.yml");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(YamlFolder() / "UserDefinedColorYamlFile.yml");
+        c.prepare();
+        const ExtensionRun run = RunExtension(Printer().Uri(), name);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(ImportFolder()))) << "the refused import stays";
+        EXPECT_FALSE(fs::exists(YamlFolder() / "UserDefinedColorYamlFile.yml")) << "a file was taken over";
+        EXPECT_EQ(ReadFile(outside / "secret.yml"), "Colors: []\n");
+        EXPECT_TRUE(fs::exists(outside / "elsewhere" / "UserDefinedColorYamlFile.yml") ||
+                    !fs::exists(outside / "elsewhere"))
+            << "files were moved out of a folder outside";
+        for (const auto& entry : fs::directory_iterator(YamlFolder())) {
+            EXPECT_EQ(entry.path().filename().string().find(".."), std::string::npos) << entry.path();
+        }
+    }
+}
+
+// The export names its printer by the queue name, which may hold characters
+// that file names do not: the taken-over file is named by the file-name-safe
+// form, inside the folder "yaml".
+TEST_F(MonoLaserExtensionPrinterTest, AnExportForAPrinterNameWithSeparatorsStaysInTheYamlFolder)
+{
+    const std::string hostile = "../../climber";
+    const std::string safe = "....climber";
+    ASSERT_EQ(RunExtension(Printer().Uri(), safe).status, 0);
+    PrepareImport(hostile);
+
+    const ExtensionRun run = RunExtension(Printer().Uri(), safe);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::is_regular_file(YamlFolder() / (safe + "PrintSettingYamlFile.yml")));
+    EXPECT_FALSE(fs::exists(Platform::Storage::AppData::LocalFolder().parent_path() /
+                            "climberPrintSettingYamlFile.yml"));
+    EXPECT_FALSE(fs::exists(YamlFolder().parent_path().parent_path() / "climberPrintSettingYamlFile.yml"));
+}
+
+TEST_F(MonoLaserExtensionPrinterTest, AnImportedWatermarkFolderThatIsALinkIsNotTakenOver)
+{
+    const std::string name = "linked-pictures";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);
+    Lumetra::Testing::TemporaryFolder outside("lumetra-outside");
+    WriteFile(outside / "picture.png", "theirs");
+    PrepareImport(name);
+    fs::remove_all(ImportFolder() / "WatermarkImage");
+    fs::create_symlink(outside.Path(), ImportFolder() / "WatermarkImage");
+
+    const ExtensionRun run = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::is_regular_file(YamlFolder() / (name + "PrintSettingYamlFile.yml")))
+        << "the rest is taken over";
+    EXPECT_FALSE(fs::is_symlink(Platform::Storage::AppData::LocalFolder() / "WatermarkImage"))
+        << "the local pictures would lead out of the local folder";
+    EXPECT_EQ(ReadFile(outside / "picture.png"), "theirs");
+}
+
+// The same printer name answered by a printer whose attributes changed: a new
+// firmware or other trays make the cached PDC stale.
+TEST(ExtensionChangedPrinterTest, AChangedAttributeSetRebuilds)
+{
+    struct Case
+    {
+        const char* what;
+        const char* from; // a line of the profile
+        const char* to;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"new firmware", "ATTR text printer-make-and-model",
+         "ATTR text printer-firmware-string-version \"2.0\"\nATTR text printer-make-and-model",
+         "FirmVersion is outdated"},
+        {"other trays", "ATTR keyword media-source-supported \"auto\",\"tray-1\",\"manual\"",
+         "ATTR keyword media-source-supported \"auto\",\"tray-1\",\"tray-2\",\"manual\"",
+         "Input bin has been changed."},
+        {"other output bins", "ATTR keyword output-bin-supported \"face-down\"",
+         "ATTR keyword output-bin-supported \"face-down\",\"face-up\"", "Output bin has been changed."},
+    };
+    const fs::path original = TestPrinter::OwnProfile("a4-mono-laser");
+    const std::string text = ReadFile(original);
+    Lumetra::Testing::TemporaryFolder folder("lumetra-changed-printer");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("changed-") + c.what;
+        {
+            const TestPrinter before(original);
+            ASSERT_EQ(RunExtension(before.Uri(), name).status, 0);
+        }
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        const fs::path changed = folder / (name + ".conf");
+        WriteFile(changed, text.substr(0, at) + c.to + text.substr(at + std::string(c.from).size()));
+        const TestPrinter after(changed);
+        const ExtensionRun run = RunExtension(after.Uri(), name);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.log.find(c.log), std::string::npos) << run.log;
+        EXPECT_NE(run.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos) << run.log;
+    }
+}
+
+} // namespace
