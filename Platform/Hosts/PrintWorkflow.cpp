@@ -8,33 +8,6 @@
 
 namespace Platform::Workflow {
 
-void WorkflowDeferral::Complete()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_completions;
-    }
-    m_completed.notify_all();
-}
-
-bool WorkflowDeferral::IsCompleted() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_completions > 0;
-}
-
-int WorkflowDeferral::CompletionCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_completions;
-}
-
-bool WorkflowDeferral::WaitForCompletion(std::chrono::milliseconds timeout) const
-{
-    std::unique_lock lock(m_mutex);
-    return m_completed.wait_for(lock, timeout, [this] { return m_completions > 0; });
-}
-
 const char* ToString(PrintWorkflowUICompletionStatus status)
 {
     switch (status) {

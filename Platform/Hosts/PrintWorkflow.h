@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Hosts/PrintSupportExtension.h"
 #include "Platform/Ipp/IppAttributeValue.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Ipp/PrinterJob.h"
@@ -28,23 +29,9 @@ class WorkflowPrintTicket;
 
 namespace Platform::Workflow {
 
-// The promise of a task that it tells the platform when its part is done. Only
-// the first Complete counts; later ones are counted, so the host can tell a
-// task that completes twice.
-class WorkflowDeferral
-{
-  public:
-    void Complete();
-    bool IsCompleted() const;
-    int CompletionCount() const;
-    // Waits at most `timeout` for the first Complete; true when it came.
-    bool WaitForCompletion(std::chrono::milliseconds timeout) const;
-
-  private:
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_completed;
-    int m_completions = 0;
-};
+// The deferrals of a job are the platform's deferrals: the first Complete
+// counts, later ones are counted.
+using Hosts::Deferral;
 
 enum class PrintWorkflowJobAbortReason
 {
@@ -154,7 +141,7 @@ class PrintWorkflowPdlModificationRequestedEventArgs
                                                    std::shared_ptr<PrintWorkflowUILauncher> uiLauncher);
     ~PrintWorkflowPdlModificationRequestedEventArgs();
 
-    std::shared_ptr<WorkflowDeferral> GetDeferral() { return m_deferral; }
+    std::shared_ptr<Deferral> GetDeferral() { return m_deferral; }
     const PrintWorkflowPrinterJob& PrinterJob() const { return m_printerJob; }
     const PrintWorkflowSourceContent& SourceContent() const { return m_sourceContent; }
     PrintWorkflowConfiguration& Configuration() { return m_configuration; }
@@ -175,7 +162,7 @@ class PrintWorkflowPdlModificationRequestedEventArgs
     int JobId() const;
 
   private:
-    std::shared_ptr<WorkflowDeferral> m_deferral = std::make_shared<WorkflowDeferral>();
+    std::shared_ptr<Deferral> m_deferral = std::make_shared<Deferral>();
     PrintWorkflowPrinterJob m_printerJob;
     PrintWorkflowSourceContent m_sourceContent;
     PrintWorkflowConfiguration m_configuration;
@@ -191,11 +178,11 @@ class PrintWorkflowJobStartingEventArgs
   public:
     void SetSkipSystemRendering() { m_skipSystemRendering = true; }
     bool SkipSystemRendering() const { return m_skipSystemRendering; }
-    std::shared_ptr<WorkflowDeferral> GetDeferral() { return m_deferral; }
+    std::shared_ptr<Deferral> GetDeferral() { return m_deferral; }
 
   private:
     bool m_skipSystemRendering = false;
-    std::shared_ptr<WorkflowDeferral> m_deferral = std::make_shared<WorkflowDeferral>();
+    std::shared_ptr<Deferral> m_deferral = std::make_shared<Deferral>();
 };
 
 class PrintWorkflowJobBackgroundSession;
@@ -244,11 +231,11 @@ class WorkflowTaskInstance
     {
         return m_triggerDetails ? &*m_triggerDetails : nullptr;
     }
-    std::shared_ptr<WorkflowDeferral> GetDeferral() { return m_deferral; }
+    std::shared_ptr<Deferral> GetDeferral() { return m_deferral; }
 
   private:
     std::optional<PrintWorkflowJobTriggerDetails> m_triggerDetails;
-    std::shared_ptr<WorkflowDeferral> m_deferral = std::make_shared<WorkflowDeferral>();
+    std::shared_ptr<Deferral> m_deferral = std::make_shared<Deferral>();
 };
 
 // The workflow task the platform activates for a job. The task may keep work

@@ -12,6 +12,7 @@
 #include "Platform/Storage/AppData.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "Platform/Xps/XpsError.h"
+#include "Tasks/Capabilities/DeviceFiles.h"
 #include "Tasks/Constraints/ExclusiveUtil.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Ipp/CachedAttributes.h"
@@ -88,8 +89,8 @@ void AddValidationAttributeNames(Shared::IWorkflowPrintTicket& ticket, std::vect
 class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_this<Road>
 {
   public:
-    Road(PrintWorkflowPdlModificationRequestedEventArgs& args, std::shared_ptr<WorkflowDeferral> deferral,
-         std::shared_ptr<WorkflowDeferral> taskDeferral)
+    Road(PrintWorkflowPdlModificationRequestedEventArgs& args, std::shared_ptr<Deferral> deferral,
+         std::shared_ptr<Deferral> taskDeferral)
         : m_args(args), m_deferral(std::move(deferral)), m_taskDeferral(std::move(taskDeferral))
     {}
 
@@ -127,8 +128,8 @@ class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_
                         bool isLongEdgeFeed, const Platform::Ipp::IppAttributeMap& jobAttributes);
 
     PrintWorkflowPdlModificationRequestedEventArgs& m_args;
-    std::shared_ptr<WorkflowDeferral> m_deferral;
-    std::shared_ptr<WorkflowDeferral> m_taskDeferral;
+    std::shared_ptr<Deferral> m_deferral;
+    std::shared_ptr<Deferral> m_taskDeferral;
     std::once_flag m_completed;
     // Per request: two jobs of one process never share it.
     std::string m_printerName;
@@ -392,7 +393,7 @@ std::string PrintSupportWorkflowBackgroundTask::GetPdcStringFromMappedFile(const
     Log("GetPdcStringFromMappedFile", "start");
     const std::string path =
         Shared::MappedFileUtil::GetMappedFileName(printerName, Shared::MappedFileNameReturnType::FullPath);
-    std::string text = ReadCapabilitiesDeviceFile(path);
+    std::string text = DecodeCapabilitiesFile(ReadDeviceFile(path));
     Platform::Xml::XmlDocument::Parse(text);
     Log("GetPdcStringFromMappedFile", "end");
     return text;

@@ -52,7 +52,7 @@ class PrintSupportWorkflowBackgroundTask final : public Platform::Workflow::IWor
     class Road;
 
   private:
-    std::shared_ptr<Platform::Workflow::WorkflowDeferral> TaskInstanceDeferral;
+    std::shared_ptr<Platform::Workflow::Deferral> TaskInstanceDeferral;
     std::mutex m_mutex;
     std::thread m_road;
 };

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Features/BiDirectionalList.h"
 #include "Tasks/Features/BrightnessContrast.h"
@@ -45,20 +46,6 @@ void AddWhenSet(IppAttributeMap& jobAttributes, std::optional<JobAttribute> attr
     if (attribute) {
         PrintTicketJobAttributes::AddJobAttribute(jobAttributes, std::move(*attribute));
     }
-}
-
-// The option versions of the media type and the input bin that the printer's
-// capabilities use. The read-back of the device capabilities gives them when
-// it is linked in; until then the tables' first version stands.
-std::int32_t MediaTypeOptionVersion(const PrintTicketJobAttributes::Attributes&,
-                                    const std::optional<std::string>&, const std::optional<std::string>&)
-{
-    return 0;
-}
-std::int32_t InputBinOptionVersion(const PrintTicketJobAttributes::Attributes&,
-                                   const std::optional<std::string>&, const std::optional<std::string>&)
-{
-    return 0;
 }
 
 // The printer attribute whose absence means that a feature takes no job
@@ -143,10 +130,10 @@ void PrintTicketJobAttributes::SetCustomAttribute(
         return !IsNotSupportedJobAttribute(attributes, pdcString, feature);
     };
 
-    const std::int32_t mediaTypeVersion =
-        MediaTypeOptionVersion(attributes, pdcString, SelectedName(ticket, "PageMediaType"));
+    const std::int32_t mediaTypeVersion = DeviceCapabilities::GetMediaTypeOptionVersion(
+        printer, pdcString, SelectedName(ticket, "PageMediaType"));
     const std::int32_t inputBinVersion =
-        InputBinOptionVersion(attributes, pdcString, SelectedName(ticket, "JobInputBin"));
+        DeviceCapabilities::GetInputBinOptionVersion(printer, pdcString, SelectedName(ticket, "JobInputBin"));
     SetCustomMediaColAttribute(ticket, jobAttributes, margin, mediaTypeVersion, inputBinVersion, printerName);
 
     if (supported("JobOutputBin")) {
@@ -259,8 +246,15 @@ void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attri
     AddJobAttribute(jobAttributes,
                     {"print-quality", IppAttributeValue::CreateEnum(static_cast<std::int32_t>(quality))});
     auto resolution = ticket.GetFeature("PageResolution", Psk);
-    const auto resolutions = PrintQualityResolutionList::GetResolutionFromPrintQuality(
-        quality, resolution ? resolution->Options().get() : nullptr);
+    if (!resolution) {
+        // The printer's capabilities offer no resolution: a resolution the
+        // printer may not know would make it refuse the whole job.
+        WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                           "printer-resolution left out: the ticket offers none");
+        return;
+    }
+    const auto resolutions =
+        PrintQualityResolutionList::GetResolutionFromPrintQuality(quality, resolution->Options().get());
     AddJobAttribute(jobAttributes, {"printer-resolution", IppAttributeValue::CreateResolution(
                                                               {resolutions.at(0), resolutions.at(1)})});
 }

@@ -44,31 +44,6 @@ void CopyStream(Platform::Xps::InputStream& input, Platform::Xps::SequentialSink
     }
 }
 
-std::string ReadCapabilitiesDeviceFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("the capabilities device file " + path +
-                                 " cannot be opened: " + std::strerror(errno));
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::string content = bytes.str();
-    if (content.size() < 4) {
-        throw std::runtime_error("the capabilities device file " + path +
-                                 " is shorter than its length field");
-    }
-    const auto byte = [&](int index) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(content[index]));
-    };
-    const auto length = static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
-    if (length < 0 || static_cast<std::uint64_t>(length) > content.size() - 4) {
-        throw std::runtime_error("the capabilities device file " + path + " gives a length of " +
-                                 std::to_string(length) + " bytes for " + std::to_string(content.size() - 4));
-    }
-    return content.substr(4, static_cast<std::size_t>(length));
-}
-
 void WritePdlDump(const Platform::Xps::MemorySink& data, const std::string& extension)
 {
     Platform::Storage::InMemoryRandomAccessStream memory;

@@ -1,8 +1,7 @@
 #pragma once
 
 // The streams on the workflow road: the edited pages Dorrow streams, copying
-// a stream into the printer job, the capabilities device file and the dump of
-// converted data.
+// a stream into the printer job and the dump of converted data.
 
 #include <string>
 
@@ -27,11 +26,6 @@ class DorrowPageStream final : public Platform::Xps::InputStream
 
 // Copies the whole input into the sink (64 KiB at a time); the sink is not closed.
 void CopyStream(Platform::Xps::InputStream& input, Platform::Xps::SequentialSink& output);
-
-// The PDC text of a capabilities device file: a signed 32-bit little-endian
-// byte count N, then N bytes of UTF-8. Throws std::runtime_error naming the
-// file and the fault (missing, shorter than its count, negative count).
-std::string ReadCapabilitiesDeviceFile(const std::string& path);
 
 // Writes the converted data as the file-print dump with the extension.
 void WritePdlDump(const Platform::Xps::MemorySink& data, const std::string& extension);

@@ -48,6 +48,7 @@ TEST_P(PrintHostFormatTest, XpsJobArrivesInThePrintersFormat)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer(GetParam().formats);
+    ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
     const auto run = RunPrint({"--printer", printer.Uri(), "--ticket",
                                WriteTicket(folder, BorderlessTicket()).string(), Article().string()});
@@ -99,15 +100,15 @@ TEST(PrintHost, RecordedJobAttributesFollowTheJobsOrder)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"application/pdf\"");
+    ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
     const auto run = RunPrint({"--printer", printer.Uri(), "--ticket",
                                WriteTicket(folder, BorderlessTicket()).string(), Article().string()});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto names = printer.RecordedJobAttributeNames(run.JobId());
-    const std::vector<std::string> order = {"media-col",          "print-quality",
-                                            "printer-resolution", "copies",
-                                            "number-up",          "presentation-direction-number-up",
-                                            "print-scaling"};
+    const std::vector<std::string> order = {
+        "media-col",    "print-quality", "copies", "number-up", "presentation-direction-number-up",
+        "print-scaling"};
     std::vector<std::string> seen;
     for (const auto& name : names) {
         if (std::find(order.begin(), order.end(), name) != order.end()) {
@@ -149,6 +150,7 @@ TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"application/pdf\"");
+    ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
     WriteFile(folder / "not-xml.xml", "this is { not a ticket");
     std::string damaged = ReadFile(Article());
@@ -197,6 +199,7 @@ TEST(PrintHost, PrinterGoneMidDocumentEndsTheJob)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
     auto printer = std::make_unique<FormatPrinter>("\"image/pwg-raster\"");
+    ASSERT_EQ(printer->RunExtension(), "");
     TemporaryFolder folder;
     const std::string uri = printer->Uri();
     std::thread stopper([&] {

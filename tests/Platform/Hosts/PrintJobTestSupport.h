@@ -15,8 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/PrintHost.h"
 #include "Platform/Ipp/IppConversion.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
@@ -58,6 +60,21 @@ class FormatPrinter
     }
 
     const std::string& Uri() const { return m_printer->Uri(); }
+
+    // `lumetra extension` for the printer, as before its first job: the app
+    // builds the printer's capabilities and device files. Empty when it
+    // succeeded, else what it reported.
+    std::string RunExtension(const std::string& printerName = {}) const
+    {
+        std::vector<std::string> arguments = {"--printer", Uri()};
+        if (!printerName.empty()) {
+            arguments.insert(arguments.end(), {"--printer-name", printerName});
+        }
+        std::ostringstream errors;
+        const int status = Platform::Hosts::RunExtensionCommand(
+            arguments, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
+        return status == 0 ? std::string() : "status " + std::to_string(status) + ": " + errors.str();
+    }
     void Stop() { m_printer->Stop(); }
     const std::filesystem::path& Folder() const { return m_folder.Path(); }
 

@@ -10,7 +10,6 @@
 #include "Tasks/Workflow/JobPreview.h"
 #include "Tasks/Workflow/PdlProperty.h"
 #include "Tasks/Workflow/PrintTicketJobAttributes.h"
-#include "Tasks/Workflow/WorkflowStreams.h"
 #include "common/TestEnvironment.h"
 
 namespace {
@@ -142,22 +141,6 @@ TEST(JobPreview, AJobDeletesOnlyItsOwnPreviewFile)
     EXPECT_TRUE(std::filesystem::exists(folder / second));
     Tasks::JobPreview::DeletePreviewFiles("101-2");
     EXPECT_FALSE(std::filesystem::exists(folder / second));
-}
-
-TEST(WorkflowStreams, CapabilitiesDeviceFile)
-{
-    Lumetra::Testing::TemporaryFolder folder;
-    const auto write = [&](const std::string& bytes) {
-        Lumetra::Testing::WriteFile(folder / "caps.data", bytes);
-        return (folder / "caps.data").string();
-    };
-    EXPECT_EQ(Tasks::ReadCapabilitiesDeviceFile(write(std::string("\x03\0\0\0<a/>tail", 11))), "<a/");
-    EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile(write(std::string("\x09\0\0\0<a/>", 8))),
-                 std::runtime_error);
-    EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile(write(std::string("\xff\xff\xff\xff<a/>", 8))),
-                 std::runtime_error);
-    EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile(write("\x01")), std::runtime_error);
-    EXPECT_THROW(Tasks::ReadCapabilitiesDeviceFile((folder / "missing.data").string()), std::runtime_error);
 }
 
 } // namespace

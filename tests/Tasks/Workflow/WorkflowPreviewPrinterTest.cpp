@@ -9,11 +9,7 @@
 #include <unistd.h>
 
 #include "Platform/Hosts/PrintJobTestSupport.h"
-#include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Pdl/PdlTestSupport.h"
-#include "Platform/Printing/BasePdcGenerator.h"
-#include "Platform/Printing/CapabilitiesStore.h"
-#include "Tasks/Features/LayoutSwitches.h"
 #include "Tasks/Shared/LocalSettingsAccess.h"
 #include "Tasks/Workflow/JobPreview.h"
 
@@ -63,12 +59,9 @@ class WorkflowPreviewTest : public ::testing::Test
     void SetUp() override
     {
         LUMETRA_REQUIRE_SHARED_DIR();
-        // The printer's capabilities as the extension leaves them: with the
+        // The printer's capabilities as the extension makes them: with the
         // maker's preview feature.
-        const auto attributes = Platform::Ipp::IppPrintDevice(m_printer.Uri()).GetPrinterAttributes({});
-        auto base = Platform::Printing::BasePdcGenerator::Generate(*attributes);
-        Tasks::PrintPreview().SetPrintPreview(base.pdc.DocumentElement(), nullptr);
-        Platform::Printing::CapabilitiesStore::Save(kPrinterName, base.pdc, base.pdr);
+        ASSERT_EQ(m_printer.RunExtension(kPrinterName), "");
         const std::string preview =
             "<psf:Feature name=\"qvpsk:JobPrintPreview\"><psf:Option name=\"qvpsk:On\"/></psf:Feature>";
         WriteFile(m_folder / "ticket.xml", BorderlessTicket(preview));
