@@ -79,4 +79,4 @@ cat >"$demo/get-job-attributes.test" <<'TEST'
   STATUS successful-ok
 }
 TEST
-ipptool -tv -d "job_id=$job" "$uri" "$demo/get-job-attributes.test" | sed -n '/job-attributes-tag/,$p'
+ipptool -tv -d "job_id=$job" "$uri" "$demo/get-job-attributes.test" | sed -n '/RECEIVED/,$p' | grep -v -e '^ *attributes-' -e '^ *RECEIVED'

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 #include "Platform/Hosts/PrintJobTestSupport.h"
@@ -21,6 +22,17 @@ using namespace Lumetra::Testing::PrintJob;
 std::filesystem::path Article()
 {
     return SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+}
+
+// Four pages per sheet, one-sided.
+std::string FourUpTicket()
+{
+    return "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "version=\"1\"><psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
+           "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">4</psf:Value>"
+           "</psf:ScoredProperty></psf:Option></psf:Feature></psf:PrintTicket>";
 }
 
 std::filesystem::path WriteTicket(const TemporaryFolder& folder, const std::string& text)
@@ -41,50 +53,73 @@ class PrintHostFormatTest : public ::testing::TestWithParam<FormatCase>
 };
 
 // The job announces the format GetDocumentFormat picks and the printer keeps a
-// document of that format with the article's four pages. (ippeveprinter takes
+// document of that format: the article's four pages composed 4-up on one sheet. (ippeveprinter takes
 // no PCLm document: its own format list decides, so PCLm is left to the
 // converter's tests.)
-TEST_P(PrintHostFormatTest, XpsJobArrivesInThePrintersFormat)
+TEST_P(PrintHostFormatTest, XpsJobFourUpArrivesInThePrintersFormat)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer(GetParam().formats);
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
-    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket",
-                               WriteTicket(folder, BorderlessTicket()).string(), Article().string()});
+    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", WriteTicket(folder, FourUpTicket()).string(),
+                               Article().string()});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_GT(run.JobId(), 0) << run.output;
     EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
     const std::string kept = printer.KeptDocument(run.JobId());
     ASSERT_FALSE(kept.empty());
-    const std::string expected = GetParam().expected;
-    if (expected == "image/pwg-raster") {
+    // Four pages on one portrait sheet (in PWG raster, of the printer's US
+    // Letter paper).
+    std::vector<std::array<int, 3>> pixels;
+    int width = 0;
+    int height = 0;
+    if (std::string(GetParam().expected) == "image/pwg-raster") {
         const auto pages = Pdl::ReadPwgRaster(kept);
-        ASSERT_EQ(pages.size(), 4u);
-        // Landscape pages on portrait paper: the converter turned them.
-        EXPECT_GT(pages[0].header.cupsHeight, pages[0].header.cupsWidth);
+        ASSERT_EQ(pages.size(), 1u);
+        width = static_cast<int>(pages[0].header.cupsWidth);
+        height = static_cast<int>(pages[0].header.cupsHeight);
+        EXPECT_NEAR(pages[0].header.PageSize[0], 612, 1);
+        EXPECT_NEAR(pages[0].header.PageSize[1], 792, 1);
+        for (int y = 0; y < height; y += 8) {
+            for (int x = 0; x < width; x += 8) {
+                pixels.push_back(pages[0].Rgb(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+            }
+        }
+        width = (width + 7) / 8;
+        height = (height + 7) / 8;
     } else {
-        const auto info = Pdl::RunCommand("pdfinfo '" + printer.KeptDocumentPath(run.JobId()).string() + "'");
-        EXPECT_NE(info.output.find("Pages:           4"), std::string::npos) << info.output;
-        // The first page rendered: the article's text and pictures, not a blank page.
-        const auto rendered =
-            Pdl::RunCommand("pdftoppm -r 20 -f 1 -l 1 '" + printer.KeptDocumentPath(run.JobId()).string() +
-                            "' '" + (folder / "page").string() + "'");
+        const auto path = printer.KeptDocumentPath(run.JobId()).string();
+        const auto info = Pdl::RunCommand("pdfinfo '" + path + "'");
+        EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
+        const auto rendered = Pdl::RunCommand("pdftoppm -r 30 -f 1 -l 1 '" + path + "' '" + (folder / "page").string() + "'");
         ASSERT_EQ(rendered.status, 0) << rendered.output;
         std::filesystem::path image;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-            if (entry.path().extension() == ".ppm") {
-                image = entry.path();
-            }
+            image = entry.path().extension() == ".ppm" ? entry.path() : image;
         }
         const auto pixmap = Pdl::ReadPpm(image);
-        std::size_t dark = 0;
-        for (int y = 0; y < pixmap.height; ++y) {
-            for (int x = 0; x < pixmap.width; ++x) {
-                dark += pixmap.At(x, y)[0] < 128 ? 1 : 0;
+        width = pixmap.width;
+        height = pixmap.height;
+        EXPECT_GT(height, width);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back(pixmap.At(x, y));
             }
         }
-        EXPECT_GT(dark, std::size_t(pixmap.width * pixmap.height / 100));
+    }
+    // The layout: each quarter of the sheet holds a page of the article
+    // (text and pictures), none is left blank.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int left = (quarter % 2) * width / 2;
+        const int top = (quarter / 2) * height / 2;
+        std::size_t dark = 0;
+        for (int y = top; y < top + height / 2; ++y) {
+            for (int x = left; x < left + width / 2; ++x) {
+                dark += pixels[static_cast<std::size_t>(y) * width + x][1] < 160 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, std::size_t(width * height / 400)) << "quarter " << quarter;
     }
 }
 
