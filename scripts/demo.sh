@@ -2,8 +2,8 @@
 # The main job of Lumetra, end to end, on this machine alone: sets up, builds,
 # starts a local IPP printer that keeps the documents it receives, lets the
 # app build the printer's capabilities (lumetra extension), prints the sample
-# XPS document with 4 pages per sheet, a header and a text watermark
-# (lumetra print), and shows where the received document is and what the
+# XPS document with 4 pages per sheet, a header and the text watermark switched
+# on (lumetra print), and shows where the received document is and what the
 # printer recorded for the job.
 #   scripts/demo.sh [PROFILE]   PROFILE: a printer of tests/fixtures/printers
 #                               (default letter-colour-laser)
