@@ -5,8 +5,8 @@
 // this process's peak resident size after the 200-page job.
 //
 // The printer is ippeveprinter (the borderless photo inkjet of the fixtures,
-// offering PDF) started by scripts/test-printer.sh; the ticket prints to the
-// edge, so the job asks for no page edit. Between two jobs the benchmark waits,
+// offering PDF) started by scripts/test-printer.sh, its capabilities built by
+// the app's extension first; the ticket prints to the edge. Between two jobs the benchmark waits,
 // untimed, until the printer is idle again (it takes one job at a time).
 #include <benchmark/benchmark.h>
 
@@ -21,9 +21,11 @@
 #include <string>
 #include <thread>
 
+#include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/PrintHost.h"
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsPackageWriter.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
 #include "benchmarks/RepeatedPagesJob.h"
 
@@ -77,6 +79,10 @@ struct Printer
             RunShell(kSourceDir + "/scripts/test-printer.sh start '" + (Folder() / "printer.conf").string() +
                      "' " + std::to_string(::getpid()) + " '" + (Folder() / "spool").string() + "'"));
         started >> uri >> pid;
+        // The app builds the printer's capabilities before its first job.
+        std::ostringstream errors;
+        Platform::Hosts::RunExtensionCommand(
+            {"--printer", uri}, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
     }
     ~Printer() { RunShell(kSourceDir + "/scripts/test-printer.sh stop " + pid); }
     std::string uri;
