@@ -28,7 +28,7 @@
 #include "Platform/Pdl/Converter.h"
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsPackageWriter.h"
-#include "benchmarks/RepeatedPagesJob.h"
+#include "benchmarks/BenchmarkSupport.h"
 
 extern char** environ;
 
@@ -123,19 +123,6 @@ std::optional<std::string> Run(std::vector<std::string> args)
     return output;
 }
 
-// VmHWM of this process, in KiB.
-long PeakResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
 void BM_ConvertToPdf(benchmark::State& state)
 {
     const auto input = RealJob(static_cast<int>(state.range(0)));
@@ -170,7 +157,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--convert-once") == 0) {
         try {
             ConvertOnce(argv[2], Folder() / "once.pdf");
-            std::printf("%ld\n", PeakResidentKb());
+            std::printf("%ld\n", Lumetra::Benchmarks::PeakResidentKb());
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 1;

@@ -27,7 +27,7 @@
 #include "Platform/Xps/XpsPackageWriter.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
-#include "benchmarks/RepeatedPagesJob.h"
+#include "benchmarks/BenchmarkSupport.h"
 
 namespace {
 
@@ -136,18 +136,6 @@ std::filesystem::path Ticket()
     return path;
 }
 
-long PeakResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
 void BM_WholeJob(benchmark::State& state)
 {
     const auto& printer = ThePrinter();
@@ -167,7 +155,7 @@ void BM_WholeJob(benchmark::State& state)
         WaitUntilIdle(printer.uri);
         state.ResumeTiming();
     }
-    state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKb());
+    state.counters["peak_rss_kb"] = static_cast<double>(Lumetra::Benchmarks::PeakResidentKb());
 }
 
 void BM_XpsToPdfThenIpptool(benchmark::State& state)
