@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "Platform/Xml/XmlDocument.h"
@@ -77,30 +78,37 @@ void PrintTicketJobAttributes::AddJobAttribute(IppAttributeMap& jobAttributes, J
     jobAttributes.emplace(std::move(attribute.first), std::move(attribute.second));
 }
 
-bool PrintTicketJobAttributes::IsNotSupportedJobAttribute(const Attributes& attributes,
-                                                          const std::optional<std::string>& pdcString,
-                                                          const std::string& feature)
+std::set<std::string>
+PrintTicketJobAttributes::NotSupportedJobAttributes(const Attributes& attributes,
+                                                    const std::optional<std::string>& pdcString)
 {
+    std::set<std::string> features;
     if (pdcString && !pdcString->empty()) {
         const auto pdc = Platform::Xml::XmlDocument::Parse(*pdcString);
         const auto list = pdc.DocumentElement().SelectSingleNodeNS("//qvpsk:JobAttributesNotSupportFeatures",
                                                                    "xmlns:qvpsk='" + Qvpsk + "'");
-        if (!list) {
-            return false;
-        }
-        for (const auto& child : list.ChildNodes()) {
-            if (child.NodeType() == Platform::Xml::XmlNodeType::Element && child.LocalName() == feature) {
-                return true;
+        if (list) {
+            for (const auto& child : list.ChildNodes()) {
+                if (child.NodeType() == Platform::Xml::XmlNodeType::Element) {
+                    features.insert(child.LocalName());
+                }
             }
         }
-        return false;
+        return features;
     }
     for (const auto& row : kNotSupportedRows) {
-        if (feature == row.feature) {
-            return !attributes || !attributes->contains(row.attribute);
+        if (!attributes || !attributes->contains(row.attribute)) {
+            features.insert(row.feature);
         }
     }
-    return false;
+    return features;
+}
+
+bool PrintTicketJobAttributes::IsNotSupportedJobAttribute(const Attributes& attributes,
+                                                          const std::optional<std::string>& pdcString,
+                                                          const std::string& feature)
+{
+    return NotSupportedJobAttributes(attributes, pdcString).contains(feature);
 }
 
 std::optional<std::uint32_t>
@@ -126,9 +134,9 @@ void PrintTicketJobAttributes::SetCustomAttribute(
     WorkflowLog::Write("PrintTicket.SetCustomAttribute", "start");
     static const IppAttributeMap kNoAttributes;
     const IppAttributeMap& printer = attributes ? *attributes : kNoAttributes;
-    const auto supported = [&](const std::string& feature) {
-        return !IsNotSupportedJobAttribute(attributes, pdcString, feature);
-    };
+    // The device capabilities are read once for every feature asked about.
+    const std::set<std::string> notSupported = NotSupportedJobAttributes(attributes, pdcString);
+    const auto supported = [&](const std::string& feature) { return !notSupported.contains(feature); };
 
     const std::int32_t mediaTypeVersion = DeviceCapabilities::GetMediaTypeOptionVersion(
         printer, pdcString, SelectedName(ticket, "PageMediaType"));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Platform/Ipp/IppAttributeValue.h"
@@ -51,6 +52,9 @@ class PrintTicketJobAttributes
     static bool IsNotSupportedJobAttribute(const Attributes& attributes,
                                            const std::optional<std::string>& pdcString,
                                            const std::string& feature);
+    // Every feature for which the printer takes no job attribute, by the same rule.
+    static std::set<std::string> NotSupportedJobAttributes(const Attributes& attributes,
+                                                           const std::optional<std::string>& pdcString);
 
     // Adds the attribute; a stored one of that name gives way (logged).
     static void AddJobAttribute(Platform::Ipp::IppAttributeMap& jobAttributes, JobAttribute attribute);
