@@ -1,6 +1,6 @@
 // The `lumetra` executable: one subcommand per role of the app. The user
-// interface's subcommands share one entry; the platform's hosts add their rows
-// beside them.
+// interface's subcommands share one entry, in liblumetra_ui.so, loaded only for
+// them; the platform's hosts add their rows beside them and start without Qt.
 
 #include <iostream>
 #include <memory>
@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Lumetra/App/Activation.h"
-#include "Lumetra/App/Shell/UiProgram.h"
+#include "Lumetra/App/UiModule/UiModuleLoader.h"
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/PrintHost.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
@@ -41,10 +40,10 @@ struct Subcommand
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"launch", Lumetra::App::RunUserInterface},
-    {"settings", Lumetra::App::RunUserInterface},
-    {"job-ui", Lumetra::App::RunUserInterface},
-    {"info", Lumetra::App::RunUserInterface},
+    {"launch", Lumetra::App::RunUiModule},
+    {"settings", Lumetra::App::RunUiModule},
+    {"job-ui", Lumetra::App::RunUiModule},
+    {"info", Lumetra::App::RunUiModule},
     {"extension", RunExtension},
     {"print", RunPrint},
 };
@@ -54,7 +53,7 @@ constexpr Subcommand kSubcommands[] = {
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        return Lumetra::App::RunUserInterface(argc, argv);
+        return Lumetra::App::RunUiModule(argc, argv);
     }
     const std::string_view name = argv[1];
     for (const auto& subcommand : kSubcommands) {
@@ -62,6 +61,6 @@ int main(int argc, char** argv)
             return subcommand.Run(argc, argv);
         }
     }
-    std::cerr << "lumetra: unknown subcommand \"" << name << "\"\n" << Lumetra::App::UiUsage();
+    std::cerr << "lumetra: unknown subcommand \"" << name << "\"\n" << Lumetra::App::UiModuleUsage();
     return 2;
 }

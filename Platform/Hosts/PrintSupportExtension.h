@@ -17,53 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Events/Event.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Xml/XmlDocument.h"
 
 namespace Platform::Hosts {
 
-// A multicast event: Add returns a token, Remove takes it, Raise calls the
-// handlers of a snapshot taken under the lock, so a handler may add or remove
-// handlers while the event is raised.
-template <class... Args> class Event
-{
-  public:
-    using Handler = std::function<void(Args...)>;
-    using Token = std::uint64_t;
-
-    Token Add(Handler handler)
-    {
-        std::lock_guard lock(m_mutex);
-        m_handlers.emplace_back(++m_lastToken, std::move(handler));
-        return m_lastToken;
-    }
-    void Remove(Token token)
-    {
-        std::lock_guard lock(m_mutex);
-        std::erase_if(m_handlers, [token](const auto& entry) { return entry.first == token; });
-    }
-    bool HasHandlers() const
-    {
-        std::lock_guard lock(m_mutex);
-        return !m_handlers.empty();
-    }
-    void Raise(Args... args) const
-    {
-        std::vector<std::pair<Token, Handler>> snapshot;
-        {
-            std::lock_guard lock(m_mutex);
-            snapshot = m_handlers;
-        }
-        for (const auto& entry : snapshot) {
-            entry.second(args...);
-        }
-    }
-
-  private:
-    mutable std::mutex m_mutex;
-    Token m_lastToken = 0;
-    std::vector<std::pair<Token, Handler>> m_handlers;
-};
+using Platform::Event;
 
 // The promise of a task that it will tell the platform when its work is done.
 // The first Complete counts; later ones change nothing and are counted, so that

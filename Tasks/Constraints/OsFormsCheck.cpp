@@ -22,13 +22,14 @@ namespace {
 constexpr const char* FunctionName = "PrintSupportExtensionBackGroundTask.CheckOsFormsUpdate";
 constexpr const char* UserDefinedSizeFileName = "UserDefinedSizeYamlFile.yml";
 
-bool EverySizeHasItsForm(const std::optional<UserDefinedSizeYamlFile>& record,
-                         const std::vector<std::string>& forms)
+bool HasSizes(const std::optional<UserDefinedSizeYamlFile>& record)
 {
-    if (!record || !record->Paper) {
-        return true;
-    }
-    return std::all_of(record->Paper->begin(), record->Paper->end(), [&](const auto& paper) {
+    return record && record->Paper && !record->Paper->empty();
+}
+
+bool EverySizeHasItsForm(const UserDefinedSizeYamlFile& record, const std::vector<std::string>& forms)
+{
+    return std::all_of(record.Paper->begin(), record.Paper->end(), [&](const auto& paper) {
         return paper.Title && std::find(forms.begin(), forms.end(), *paper.Title) != forms.end();
     });
 }
@@ -60,11 +61,13 @@ bool CheckOsFormsUpdate(const std::string& validPrinterName)
     const LogName category =
         log.IsOutputLogFile(LogName::CHANGEPRINTERQUEUE) ? LogName::CHANGEPRINTERQUEUE : LogName::NOTOUTPUT;
     try {
-        const std::vector<std::string> forms =
-            RegisteredPaperSizeInWin::GetFormPaperNames(validPrinterName, category);
+        // The forms are asked for only when there are sizes to look up: asking
+        // loads the platform's library.
         const std::string path = YamlFileUtil::GetYamlPath(UserDefinedSizeFileName);
-        if (EverySizeHasItsForm(YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(category, path),
-                                forms)) {
+        const std::optional<UserDefinedSizeYamlFile> record =
+            YamlFileUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(category, path);
+        if (!HasSizes(record) ||
+            EverySizeHasItsForm(*record, RegisteredPaperSizeInWin::GetFormPaperNames(validPrinterName, category))) {
             return true;
         }
         log.WriteTextLogs(category, FunctionName, "Failed to update the OS Forms");

@@ -12,7 +12,8 @@ namespace Tasks {
 // next update rebuilds the printer's capabilities and forms; the file is
 // changed under its update lock, so no other process's change is lost.
 // Logged under ChangePrintQueue when that log is on. True when every size has
-// its form (also when there are no sizes or no readable file).
+// its form (also when there are no sizes or no readable file; the forms are
+// then not asked for).
 bool CheckOsFormsUpdate(const std::string& validPrinterName);
 
 } // namespace Tasks

@@ -54,6 +54,24 @@ bool IsFolderNotWritable(int error)
     return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
 }
 
+// Whether the path is a regular file (not a link) whose bytes are exactly the
+// text: a save that would change nothing leaves the file (and the disk) alone.
+// Any doubt (a missing file, a read error) answers no, and the file is written.
+bool HoldsExactly(const std::string& path, const std::string& text)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) {
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size != text.size()) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(text.size(), '\0');
+    return in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) && in.peek() == EOF && bytes == text;
+}
+
 }  // namespace
 
 YamlFileUtil::UpdateLock::UpdateLock(LogName category, const std::string& path)
@@ -155,7 +173,9 @@ void YamlFileUtil::SaveYamlContentFromPath(LogName category, const std::string& 
     logger.WriteTextLogs(category, kSaveFunction, fileName + " start");
     {
         std::lock_guard guard(GetFileLock(path));
-        ReplaceFileContent(path, yamlText);
+        if (!HoldsExactly(path, yamlText)) {
+            ReplaceFileContent(path, yamlText);
+        }
     }
     logger.WriteTextLogs(category, kSaveFunction, fileName + " end");
 }

@@ -81,8 +81,9 @@ public:
     template <YamlRecord T>
     static void SaveYamlContentFromPath(LogName category, const std::string& path, const T& record);
 
-    // Writes the text (UTF-8, no byte-order mark) as the file's whole content.
-    // Errors are thrown and leave the old file unchanged.
+    // Writes the text (UTF-8, no byte-order mark) as the file's whole content;
+    // a file that already holds exactly these bytes is left as it is (nothing
+    // written or flushed). Errors are thrown and leave the old file unchanged.
     static void SaveYamlContentFromPath(LogName category, const std::string& path, const std::string& yamlText);
 
     // Deletes the file if it exists; logged under USERINTERFACE. Errors are thrown.

@@ -192,6 +192,24 @@ TEST_F(PrinterFormsTest, CheckWithoutASizeFilePassesAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(SizesPath()));
 }
 
+// The forms matter only for the sizes of the file: without a size (no file,
+// an empty list) the check passes without asking for the printer's forms,
+// which loads the platform's library.
+TEST_F(PrinterFormsTest, CheckWithoutSizesDoesNotAskForTheForms)
+{
+    MakePrinter(std::vector<std::string>{});
+    EXPECT_TRUE(CheckOsFormsUpdate(Printer));
+    WriteSizes({}, {{Printer, 0}});
+    EXPECT_TRUE(CheckOsFormsUpdate(Printer));
+    EXPECT_EQ(ReadSizes().UpdatePrint, (YamlIntegerMap{{Printer, 0}}));
+    EXPECT_THAT(Log(), Not(HasSubstr("RegisteredPaperSizeInWin.GetFormPaperNames")));
+
+    WriteSizes({"A"}, {{Printer, 0}});
+    EXPECT_FALSE(CheckOsFormsUpdate(Printer));
+    EXPECT_THAT(Log(), HasSubstr("Function Name = RegisteredPaperSizeInWin.GetFormPaperNames, "
+                                 "log Reason = Empty printer forms, error code:0"));
+}
+
 // The settings window may change the size file (a read-modify-write under its
 // update lock) while the check marks the printer: the mark is made under the
 // same lock on the file as it is then, so both changes stay.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,34 @@ TEST_F(YamlFileUtilTest, TextIsWrittenAsGivenAndReadWithItsByteOrderMark)
     const auto record = YamlFileUtil::GetYamlContentFromPath<PrintSettingYamlFile>(LogName::USERINTERFACE, m_path);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->ModelFlag, 2);
+}
+
+// A save that would not change the file leaves it alone (no new file, no
+// flush to disk): the extension task saves the same record on every event. A
+// file whose bytes differ, a byte-order mark or a longer tail included, is
+// replaced.
+TEST_F(YamlFileUtilTest, ASaveOfTheSameBytesLeavesTheFileAlone)
+{
+    const std::string text = SerializeYaml(SampleRecord());
+    const auto inodeOf = [this] {
+        struct stat status {};
+        EXPECT_EQ(::stat(m_path.c_str(), &status), 0);
+        return status.st_ino;
+    };
+    WriteFile(m_path, text);
+    const auto before = inodeOf();
+    YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, m_path, SampleRecord());
+    EXPECT_EQ(inodeOf(), before);
+    EXPECT_EQ(ReadFile(m_path), text);
+    EXPECT_EQ(Records(), (std::vector<Record>{{kSave, N(" start")}, {kSave, N(" end")}}));
+
+    for (const std::string old : {"\xEF\xBB\xBF" + text, text + "\n", text.substr(0, text.size() - 1) + "X"}) {
+        WriteFile(m_path, old);
+        const auto replaced = inodeOf();
+        YamlFileUtil::SaveYamlContentFromPath(LogName::USERINTERFACE, m_path, text);
+        EXPECT_NE(inodeOf(), replaced);
+        EXPECT_EQ(ReadFile(m_path), text);
+    }
 }
 
 // What a file gives must be writable again: a file edited by hand or brought
