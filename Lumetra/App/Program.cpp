@@ -10,7 +10,9 @@
 
 #include "Lumetra/App/UiModule/UiModuleLoader.h"
 #include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Hosts/PrintHost.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
+#include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
 
 namespace {
 
@@ -21,6 +23,14 @@ int RunExtension(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 2, argv + argc);
     return Platform::Hosts::RunExtensionCommand(
         arguments, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, std::cerr);
+}
+
+// `lumetra print`: the workflow host with the app's workflow task.
+int RunPrint(int argc, char** argv)
+{
+    return Platform::Hosts::RunPrintCommand(
+        std::vector<std::string>(argv + 2, argv + argc),
+        [] { return std::make_shared<Tasks::PrintSupportWorkflowBackgroundTask>(); }, std::cout, std::cerr);
 }
 
 struct Subcommand
@@ -35,6 +45,7 @@ constexpr Subcommand kSubcommands[] = {
     {"job-ui", Lumetra::App::RunUiModule},
     {"info", Lumetra::App::RunUiModule},
     {"extension", RunExtension},
+    {"print", RunPrint},
 };
 
 }  // namespace

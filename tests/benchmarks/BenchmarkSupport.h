@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers of the package benchmarks: a sink that only counts, a scratch
-// folder of the process, and the peak memory of this program started again
-// for one run.
+// folder of the process, a job of any length made of a real file's pages, and
+// the peak memory of this program (started again for one run, or itself).
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -11,10 +11,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsIo.h"
+#include "Platform/Xps/XpsPackageWriter.h"
 
 extern char** environ;
 
@@ -63,6 +67,42 @@ inline long PeakRssOfChild(const std::string& mode, const std::filesystem::path&
         return -1;
     }
     return usage.ru_maxrss;
+}
+
+// One document of `pages` pages, the pages of `source` taken in turn.
+inline void WriteRepeatedPagesJob(const std::filesystem::path& source, int pages,
+                                  const std::filesystem::path& path)
+{
+    using namespace Platform::Xps;
+    Factory factory;
+    auto package = factory.CreatePackageFromFile(source);
+    std::vector<std::shared_ptr<PageReference>> sources;
+    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
+        for (const auto& reference : document->GetPageReferences()) {
+            sources.push_back(reference);
+        }
+    }
+    auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(path), WriterOptions{});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    for (int n = 0; n < pages; ++n) {
+        auto page = sources[static_cast<std::size_t>(n) % sources.size()]->GetPage()->Clone();
+        page->SetPartName(PartUri::Parse("/Documents/1/Pages/" + std::to_string(n + 1) + ".fpage"));
+        writer->AddPage(*page);
+    }
+    writer->Close();
+}
+
+// VmHWM of this process, in KiB; -1 when /proc does not tell.
+inline long PeakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
 }
 
 } // namespace Lumetra::Benchmarks

@@ -28,6 +28,7 @@
 #include "Platform/Pdl/Converter.h"
 #include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsPackageWriter.h"
+#include "benchmarks/BenchmarkSupport.h"
 
 extern char** environ;
 
@@ -53,23 +54,8 @@ std::filesystem::path RealJob(int pages)
         return found->second;
     }
     const auto path = Folder() / ("job-" + std::to_string(pages) + ".xps");
-    Factory factory;
-    auto package = factory.CreatePackageFromFile(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
-                                                 "four-documents-two-page-sizes.xps");
-    std::vector<std::shared_ptr<PageReference>> sources;
-    for (const auto& document : package->GetDocumentSequence()->GetDocuments()) {
-        for (const auto& reference : document->GetPageReferences()) {
-            sources.push_back(reference);
-        }
-    }
-    auto writer = factory.CreatePackageWriter(std::make_shared<FileSink>(path), WriterOptions{});
-    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
-    for (int n = 0; n < pages; ++n) {
-        auto page = sources[static_cast<std::size_t>(n) % sources.size()]->GetPage()->Clone();
-        page->SetPartName(PartUri::Parse("/Documents/1/Pages/" + std::to_string(n + 1) + ".fpage"));
-        writer->AddPage(*page);
-    }
-    writer->Close();
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(
+        std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" / "four-documents-two-page-sizes.xps", pages, path);
     made[pages] = path;
     return path;
 }
@@ -137,19 +123,6 @@ std::optional<std::string> Run(std::vector<std::string> args)
     return output;
 }
 
-// VmHWM of this process, in KiB.
-long PeakResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
 void BM_ConvertToPdf(benchmark::State& state)
 {
     const auto input = RealJob(static_cast<int>(state.range(0)));
@@ -184,7 +157,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--convert-once") == 0) {
         try {
             ConvertOnce(argv[2], Folder() / "once.pdf");
-            std::printf("%ld\n", PeakResidentKb());
+            std::printf("%ld\n", Lumetra::Benchmarks::PeakResidentKb());
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 1;

@@ -1,0 +1,403 @@
+#include "Platform/Hosts/PrintHost.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Platform/Ipp/IppExchange.h"
+#include "Platform/Printing/BasePdcGenerator.h"
+#include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Xps/XpsError.h"
+
+extern char** environ;
+
+namespace Platform::Hosts {
+
+namespace {
+
+using namespace Platform::Workflow;
+
+constexpr const char* kUsage =
+    "usage: lumetra print --printer URI [--printer-name NAME] [--ticket FILE] [--content-type TYPE] FILE";
+
+struct PrintArguments
+{
+    std::string printerUri;
+    std::string printerName;
+    std::optional<std::string> ticketFile;
+    std::optional<std::string> contentType;
+    std::string documentFile;
+};
+
+// The arguments, or none after writing what is wrong to `errors`.
+std::optional<PrintArguments> ParseArguments(const std::vector<std::string>& arguments, std::ostream& errors)
+{
+    PrintArguments parsed;
+    const std::map<std::string, std::string*> valueOptions = {
+        {"--printer", &parsed.printerUri},
+        {"--printer-name", &parsed.printerName},
+    };
+    std::string ticket;
+    std::string contentType;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        std::string* target = nullptr;
+        if (auto found = valueOptions.find(argument); found != valueOptions.end()) {
+            target = found->second;
+        } else if (argument == "--ticket") {
+            parsed.ticketFile.emplace();
+            target = &*parsed.ticketFile;
+        } else if (argument == "--content-type") {
+            parsed.contentType.emplace();
+            target = &*parsed.contentType;
+        }
+        if (target != nullptr) {
+            if (index + 1 >= arguments.size()) {
+                errors << "lumetra print: " << argument << " needs a value\n" << kUsage << "\n";
+                return std::nullopt;
+            }
+            *target = arguments[++index];
+        } else if (argument.starts_with("--")) {
+            errors << "lumetra print: unknown option \"" << argument << "\"\n" << kUsage << "\n";
+            return std::nullopt;
+        } else if (parsed.documentFile.empty()) {
+            parsed.documentFile = argument;
+        } else {
+            errors << "lumetra print: more than one document given (\"" << argument << "\")\n"
+                   << kUsage << "\n";
+            return std::nullopt;
+        }
+    }
+    if (parsed.printerUri.empty() || parsed.documentFile.empty()) {
+        errors << "lumetra print: " << (parsed.printerUri.empty() ? "--printer URI" : "the document FILE")
+               << " is missing\n"
+               << kUsage << "\n";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string ReadTextFile(const std::filesystem::path& path, const char* what)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error(std::string(what) + " " + path.string() +
+                                 " cannot be read: " + std::strerror(errno));
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string UserName()
+{
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_name != nullptr) {
+        return entry->pw_name;
+    }
+    return "lumetra";
+}
+
+// A session id unique among the jobs of this machine's processes.
+std::string NewSessionId()
+{
+    static std::atomic<unsigned> counter{0};
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(getpid()) + "-" +
+           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) + "-" +
+           std::to_string(++counter);
+}
+
+// The job's ticket as the print system hands it to the task: the given
+// ticket (else the stored user default) laid over the default ticket.
+std::shared_ptr<Printing::WorkflowPrintTicket>
+MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
+              const PrintArguments& arguments)
+{
+    std::optional<std::string> text;
+    if (arguments.ticketFile) {
+        text = ReadTextFile(*arguments.ticketFile, "the ticket");
+    } else if (const std::filesystem::path stored = UserDefaultTicketPath(arguments.printerName);
+               std::filesystem::exists(stored)) {
+        text = ReadTextFile(stored, "the stored user-default ticket");
+    }
+    std::shared_ptr<Printing::WorkflowPrintTicket> delta;
+    if (text) {
+        try {
+            delta = Printing::ParseTicket(model, *text);
+        } catch (const std::exception& error) {
+            throw std::runtime_error(
+                "the ticket " + arguments.ticketFile.value_or(UserDefaultTicketPath(arguments.printerName)) +
+                " is not a print ticket: " + error.what());
+        }
+    }
+    return Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(delta);
+}
+
+// The job UI's command: the options', else $LUMETRA_JOB_UI_COMMAND, else this
+// executable's "job-ui".
+std::vector<std::string> JobUiCommand(const PrintHostOptions& options)
+{
+    if (!options.jobUiCommand.empty()) {
+        return options.jobUiCommand;
+    }
+    if (const char* command = std::getenv("LUMETRA_JOB_UI_COMMAND"); command != nullptr && *command != '\0') {
+        return {command};
+    }
+    return {std::filesystem::read_symlink("/proc/self/exe").string(), "job-ui"};
+}
+
+// The job ticket handed to the job UI, in a file of its own that goes with
+// the object.
+class JobTicketFile
+{
+  public:
+    explicit JobTicketFile(const std::string& text)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumetra-job-ticket-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) {
+            throw std::runtime_error(std::string("the job ticket file for the job UI cannot be made: ") +
+                                     std::strerror(errno));
+        }
+        m_path = pattern;
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+            if (count <= 0) {
+                ::close(fd);
+                throw std::runtime_error("the job ticket file " + m_path + " cannot be written");
+            }
+            written += static_cast<std::size_t>(count);
+        }
+        ::close(fd);
+    }
+    ~JobTicketFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    JobTicketFile(const JobTicketFile&) = delete;
+    JobTicketFile& operator=(const JobTicketFile&) = delete;
+    const std::string& Path() const { return m_path; }
+
+  private:
+    std::string m_path;
+};
+
+// The job UI of this job: the command with the job's arguments; the ticket
+// file is written when the UI is launched, from the ticket as it is then.
+class JobUiLauncher final : public PrintWorkflowUILauncher
+{
+  public:
+    JobUiLauncher(std::vector<std::string> command, std::string printerUri, std::string printerName,
+                  std::string sessionId, std::shared_ptr<Printing::WorkflowPrintTicket> ticket,
+                  std::string contentType)
+        : m_command(std::move(command)), m_printerUri(std::move(printerUri)),
+          m_printerName(std::move(printerName)), m_sessionId(std::move(sessionId)),
+          m_ticket(std::move(ticket)), m_contentType(std::move(contentType))
+    {}
+
+    PrintWorkflowUICompletionStatus LaunchAndCompleteUI() override
+    {
+        JobTicketFile ticketFile(Printing::SerializeTicket(*m_ticket));
+        std::vector<std::string> commandLine = m_command;
+        commandLine.insert(commandLine.end(),
+                           {"--printer", m_printerUri, "--printer-name", m_printerName, "--session",
+                            m_sessionId, "--ticket", ticketFile.Path(), "--content-type", m_contentType});
+        return ProcessUILauncher(std::move(commandLine)).LaunchAndCompleteUI();
+    }
+
+  private:
+    std::vector<std::string> m_command;
+    std::string m_printerUri;
+    std::string m_printerName;
+    std::string m_sessionId;
+    std::shared_ptr<Printing::WorkflowPrintTicket> m_ticket;
+    std::string m_contentType;
+};
+
+// Keeps a task that did not complete, and its request, alive to the end of
+// the process (never destroyed: destroying would wait for the task).
+void Abandon(std::shared_ptr<IWorkflowBackgroundTask> task,
+             std::shared_ptr<PrintWorkflowPdlModificationRequestedEventArgs> request)
+{
+    struct Abandoned
+    {
+        std::shared_ptr<IWorkflowBackgroundTask> task;
+        std::shared_ptr<PrintWorkflowPdlModificationRequestedEventArgs> request;
+    };
+    static std::mutex mutex;
+    static auto* abandoned = new std::vector<Abandoned>;
+    std::lock_guard lock(mutex);
+    abandoned->push_back({std::move(task), std::move(request)});
+}
+
+} // namespace
+
+std::string ContentTypeOfFile(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (extension == ".xps" || extension == ".oxps") {
+        return "application/oxps";
+    }
+    if (extension == ".pdf") {
+        return "application/pdf";
+    }
+    return "application/octet-stream";
+}
+
+std::string UserDefaultTicketPath(const std::string& printerName)
+{
+    return (Printing::CapabilitiesStore::PrinterFolder(printerName) / "user-ticket.xml").string();
+}
+
+PrintWorkflowUICompletionStatus ProcessUILauncher::LaunchAndCompleteUI()
+{
+    if (m_commandLine.empty()) {
+        return PrintWorkflowUICompletionStatus::LaunchFailed;
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : m_commandLine) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return PrintWorkflowUICompletionStatus::LaunchFailed;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return PrintWorkflowUICompletionStatus::JobFailed;
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PrintWorkflowUICompletionStatus::Completed
+                                                         : PrintWorkflowUICompletionStatus::JobFailed;
+}
+
+int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTaskFactory& createTask,
+                    std::ostream& output, std::ostream& errors, const PrintHostOptions& options)
+{
+    std::optional<PrintArguments> parsed = ParseArguments(arguments, errors);
+    if (!parsed) {
+        return PrintUsageError;
+    }
+    Ipp::IppPrintDevice printer(parsed->printerUri, parsed->printerName, options.printerTimeout);
+    parsed->printerName = printer.PrinterName();
+    const std::string contentType = parsed->contentType.value_or(ContentTypeOfFile(parsed->documentFile));
+
+    std::shared_ptr<PrintWorkflowPdlModificationRequestedEventArgs> request;
+    try {
+        std::shared_ptr<const Ipp::IppAttributeMap> attributes = printer.GetPrinterAttributes({});
+        std::optional<Printing::BasePdc> basePdc;
+        auto generateBase = [&]() -> Printing::BasePdc {
+            if (!basePdc) {
+                basePdc = Printing::BasePdcGenerator::Generate(*attributes);
+            }
+            return *basePdc;
+        };
+        const auto model = Printing::CapabilitiesStore::LoadCapabilities(parsed->printerName, generateBase);
+        std::string pdcText;
+        if (auto stored = Printing::CapabilitiesStore::Load(parsed->printerName)) {
+            pdcText = stored->pdc.GetXml();
+        } else {
+            pdcText = generateBase().pdc.GetXml();
+        }
+        auto ticket = MakeJobTicket(model, *parsed);
+        std::shared_ptr<Xps::RandomAccessSource> spool = Xps::OpenFile(parsed->documentFile);
+
+        const std::string sessionId = NewSessionId();
+        PrinterJobSetup setup{parsed->printerUri,
+                              std::filesystem::path(parsed->documentFile).filename().string(),
+                              UserName(),
+                              attributes,
+                              pdcText,
+                              options.printerTimeout};
+        auto launcher = std::make_shared<JobUiLauncher>(JobUiCommand(options), parsed->printerUri,
+                                                        parsed->printerName, sessionId, ticket, contentType);
+        request = std::make_shared<PrintWorkflowPdlModificationRequestedEventArgs>(
+            PrintWorkflowPrinterJob(printer, ticket), PrintWorkflowSourceContent(contentType, spool),
+            sessionId, std::move(setup), std::move(launcher));
+    } catch (const std::exception& error) {
+        errors << "lumetra print: " << error.what() << "\n";
+        return PrintFailed;
+    }
+
+    auto session = std::make_shared<PrintWorkflowJobBackgroundSession>();
+    WorkflowTaskInstance instance(PrintWorkflowJobTriggerDetails{session});
+    std::shared_ptr<IWorkflowBackgroundTask> task = createTask();
+    task->Run(instance);
+    if (!session->IsStarted()) {
+        errors << "lumetra print: the workflow task did not start the job's session\n";
+        return PrintFailed;
+    }
+    PrintWorkflowJobStartingEventArgs starting;
+    session->RaiseJobStarting(starting);
+    session->RaisePdlModificationRequested(*request);
+
+    const auto requestDeferral = request->GetDeferral();
+    const auto taskDeferral = instance.GetDeferral();
+    const auto deadline = std::chrono::steady_clock::now() + options.taskTimeout;
+    const auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                     std::chrono::steady_clock::now());
+    };
+    if (!requestDeferral->WaitForCompletion(options.taskTimeout) ||
+        !taskDeferral->WaitForCompletion(left())) {
+        errors << "lumetra print: the workflow task did not complete the job on " << parsed->printerUri
+               << " within " << options.taskTimeout.count() << " ms\n";
+        request->Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
+        // The task's work may still hang in a call that never returns: it is
+        // left, with the request it works on, to the end of the process
+        // rather than waited for.
+        Abandon(std::move(task), std::move(request));
+        return PrintFailed;
+    }
+    // The road's work ends with the task; the job at the printer is cancelled
+    // when the request goes after an aborted flow.
+    task.reset();
+
+    int status = PrintSucceeded;
+    if (requestDeferral->CompletionCount() > 1 || taskDeferral->CompletionCount() > 1) {
+        errors << "lumetra print: the workflow task completed the job more than once\n";
+        status = PrintFailed;
+    }
+    const auto reason = request->Configuration().AbortReason();
+    if (reason) {
+        const std::string why = request->Configuration().FailureText();
+        errors << "lumetra print: the job on " << parsed->printerUri << " was "
+               << (*reason == PrintWorkflowJobAbortReason::UserCanceled ? "cancelled by the user"
+                                                                        : "given up")
+               << (why.empty() ? "" : ": " + why) << "\n";
+        status = PrintFailed;
+    } else if (request->CreatedDocumentFormat().empty()) {
+        const std::string why = request->Configuration().FailureText();
+        errors << "lumetra print: the workflow task ended without a job on " << parsed->printerUri
+               << (why.empty() ? "" : ": " + why) << "\n";
+        status = PrintFailed;
+    } else if (status == PrintSucceeded) {
+        output << "lumetra print: job " << request->JobId() << " on " << parsed->printerUri << " ("
+               << request->CreatedDocumentFormat() << ")\n";
+    }
+    return status;
+}
+
+} // namespace Platform::Hosts

@@ -1,0 +1,402 @@
+#include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Storage/AppData.h"
+#include "Platform/Xml/XmlDocument.h"
+#include "Platform/Xps/XpsError.h"
+#include "Tasks/Capabilities/DeviceFiles.h"
+#include "Tasks/Constraints/ExclusiveUtil.h"
+#include "Tasks/Constraints/PaperSizeList.h"
+#include "Tasks/Ipp/CachedAttributes.h"
+#include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/DorrowActivation.h"
+#include "Tasks/Shared/DorrowObjects.h"
+#include "Tasks/Shared/ExtendWorkflowPrintTicket.h"
+#include "Tasks/Shared/LocalStorageUtil.h"
+#include "Tasks/Shared/MappedFileUtil.h"
+#include "Tasks/Workflow/JobPreview.h"
+#include "Tasks/Workflow/JobTicketValidation.h"
+#include "Tasks/Workflow/PdlProperty.h"
+#include "Tasks/Workflow/PrintTicketJobAttributes.h"
+#include "Tasks/Workflow/TicketReading.h"
+#include "Tasks/Workflow/WorkflowLog.h"
+#include "Tasks/Workflow/WorkflowStreams.h"
+
+namespace Tasks {
+
+namespace {
+
+using TicketReading::SelectedName;
+
+using namespace Platform::Workflow;
+constexpr const char* kTaskName = "PrintSupportWorkflowBackgroundTask.";
+
+void Log(const char* operation, std::string_view reason)
+{
+    WorkflowLog::Write(std::string(kTaskName) + operation, reason);
+}
+
+std::string ExceptionText(const std::exception& error)
+{
+    return std::string("Exception:") + error.what();
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The attribute names asked of the printer when the job has no device
+// capabilities: the ones that validating the ticket's features needs.
+void AddValidationAttributeNames(Shared::IWorkflowPrintTicket& ticket, std::vector<std::string>& requested)
+{
+    static const std::regex prefix("^((qv)*psk|psf|ns000[0-3]):");
+    std::vector<std::optional<std::string>> features;
+    for (const auto& current : ExclusiveUtil::GetValidTargetFeaturesCurrentParameter(ticket)) {
+        features.push_back(current.Feature ? std::regex_replace(current.Feature->Name(), prefix, "")
+                                           : std::string());
+    }
+    for (const char* name : {"MediaCollaboration", "ConstraintResolvers", "PageMediaType", "JobInputBin",
+                             "JobDuplexAllDocumentsContiguously", "JobNUpAllDocumentsContiguously",
+                             "JobNUpPresentationDirection", "PageScaling", "DocumentCollate", "JobOutputBin",
+                             "PageOutputColor"}) {
+        features.emplace_back(name);
+    }
+    for (auto& name : CachedAttributes::GetIppAttributesListForValidation(features)) {
+        if (std::find(requested.begin(), requested.end(), name) == requested.end()) {
+            requested.push_back(std::move(name));
+        }
+    }
+}
+
+} // namespace
+
+// One job's request, kept across the road's steps and shared with Dorrow's
+// failure handler. Completing is guarded: whichever way ends the job first
+// completes both deferrals, every later way finds them completed.
+class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_this<Road>
+{
+  public:
+    Road(PrintWorkflowPdlModificationRequestedEventArgs& args, std::shared_ptr<Deferral> deferral,
+         std::shared_ptr<Deferral> taskDeferral)
+        : m_args(args), m_deferral(std::move(deferral)), m_taskDeferral(std::move(taskDeferral))
+    {}
+
+    void PrintStart();
+
+  private:
+    // Completes both deferrals once; true for the call that did.
+    bool Complete()
+    {
+        bool first = false;
+        std::call_once(m_completed, [&] {
+            m_deferral->Complete();
+            m_taskDeferral->Complete();
+            first = true;
+        });
+        return first;
+    }
+    bool IsCompleted() const { return m_deferral->IsCompleted(); }
+
+    // The failure path: abort the flow as failed and end the job.
+    void Fail(const std::exception& error)
+    {
+        Log("PrintStart", ExceptionText(error));
+        m_args.Configuration().ReportFailure(error.what());
+        m_args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
+        if (m_isPreview) {
+            JobPreview::DeletePreviewFiles(m_args.Configuration().SessionId());
+        }
+        Complete();
+    }
+
+    void PassThrough(const std::string& documentFormat);
+    void DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket, const std::string& documentFormat);
+    void ConvertAndSend(std::unique_ptr<Platform::Xps::InputStream> pages, const std::string& documentFormat,
+                        bool isLongEdgeFeed, const Platform::Ipp::IppAttributeMap& jobAttributes);
+
+    PrintWorkflowPdlModificationRequestedEventArgs& m_args;
+    std::shared_ptr<Deferral> m_deferral;
+    std::shared_ptr<Deferral> m_taskDeferral;
+    std::once_flag m_completed;
+    // Per request: two jobs of one process never share it.
+    std::string m_printerName;
+    std::optional<std::string> m_pdcString;
+    std::shared_ptr<const Platform::Ipp::IppAttributeMap> m_attributes;
+    bool m_isPreview = false;
+    std::atomic<bool> m_generationFailed{false};
+    std::shared_ptr<std::atomic<std::int64_t>> m_composedPageCount =
+        std::make_shared<std::atomic<std::int64_t>>(-1);
+};
+
+PrintSupportWorkflowBackgroundTask::~PrintSupportWorkflowBackgroundTask()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_road.joinable()) {
+        m_road.join();
+    }
+}
+
+void PrintSupportWorkflowBackgroundTask::Run(WorkflowTaskInstance& taskInstance)
+{
+    Log("Run", "start");
+    TaskInstanceDeferral = taskInstance.GetDeferral();
+    if (const auto* details = taskInstance.TriggerDetails();
+        details != nullptr && details->PrintWorkflowJobSession) {
+        auto& session = *details->PrintWorkflowJobSession;
+        session.AddJobStarting([this](auto& s, auto& args) { OnJobStarting(s, args); });
+        session.AddPdlModificationRequested(
+            [this](auto& s, auto& args) { OnPdlModificationRequested(s, args); });
+        session.Start();
+    }
+    Log("Run", "end");
+}
+
+void PrintSupportWorkflowBackgroundTask::OnJobStarting(PrintWorkflowJobBackgroundSession&,
+                                                       PrintWorkflowJobStartingEventArgs& args)
+{
+    Log("OnJobStarting", "start");
+    args.SetSkipSystemRendering();
+    args.GetDeferral()->Complete();
+    Log("OnJobStarting", "end");
+}
+
+void PrintSupportWorkflowBackgroundTask::OnPdlModificationRequested(
+    PrintWorkflowJobBackgroundSession&, PrintWorkflowPdlModificationRequestedEventArgs& args)
+{
+    Log("OnPdlModificationRequested", "start");
+    auto road = std::make_shared<Road>(args, args.GetDeferral(), TaskInstanceDeferral);
+    Log("OnPdlModificationRequested", "2");
+    std::lock_guard lock(m_mutex);
+    if (m_road.joinable()) {
+        m_road.join();
+    }
+    m_road = std::thread([road] { road->PrintStart(); });
+    Log("OnPdlModificationRequested", "end");
+}
+
+void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
+{
+    Log("PrintStart", "start");
+    Shared::ExtendWorkflowPrintTicket ticket(m_args.PrinterJob().GetJobPrintTicket());
+    std::vector<std::string> requested = {"document-format-default",     "document-format-supported",
+                                          "job-pages-per-set-supported", "pwg-raster-document-sheet-back",
+                                          "print-quality-supported",     "job-password-encryption-supported"};
+    const auto& printer = m_args.PrinterJob().Printer();
+    m_printerName = Platform::Storage::FileNameSafe(printer.PrinterName());
+
+    Log("PrintStart", "GetPdcString start");
+    Log("PrintStart", "TryCreateMemoryMappedFile() start");
+    try {
+        m_pdcString = GetPdcStringFromMappedFile(printer.PrinterName());
+        Log("PrintStart", "TryCreateMemoryMappedFile() end");
+    } catch (const std::exception& error) {
+        Log("PrintStart", "Can't CreateMemoryMappedFile Exception");
+        Log("PrintStart", ExceptionText(error));
+        m_pdcString.reset();
+        try {
+            AddValidationAttributeNames(ticket, requested);
+        } catch (const std::exception& namesError) {
+            Log("PrintStart", ExceptionText(namesError));
+        }
+    }
+    Log("PrintStart", "GetPdcString end");
+
+    Log("PrintStart", "Printer.GetPrinterAttributes() start");
+    try {
+        m_attributes = printer.GetPrinterAttributes(requested);
+    } catch (const std::exception& error) {
+        Log("PrintStart", ExceptionText(error));
+    }
+    Log("PrintStart", "Printer.GetPrinterAttributes() end");
+    const std::string documentFormat = PdlProperty::GetDocumentFormat(m_attributes);
+
+    if (!EqualsIgnoringCase(m_args.SourceContent().ContentType(), "application/OXPS")) {
+        PassThrough(documentFormat);
+    } else {
+        try {
+            DefaultPdlConvert(ticket, documentFormat);
+        } catch (const std::exception& error) {
+            Fail(error);
+        }
+    }
+    Complete();
+    Log("PrintStart", "end");
+}
+
+// Content other than OpenXPS goes to the printer byte for byte, with the
+// stored custom attributes only.
+void PrintSupportWorkflowBackgroundTask::Road::PassThrough(const std::string& documentFormat)
+{
+    try {
+        auto& target = m_args.CreateJobOnPrinterWithAttributes(
+            LocalStorageUtil::GetCustomIppAttributesFromLocalStorage(), documentFormat);
+        auto output = target.GetOutputStream();
+        CopyStream(*m_args.SourceContent().GetInputStream(), *output);
+        target.CompleteStreamSubmission(Platform::Ipp::SubmittedStatus::Succeeded);
+    } catch (const std::exception& error) {
+        Fail(error);
+    }
+}
+
+void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket,
+                                                                 const std::string& documentFormat)
+{
+    Log("PrintStart", "Start DefaultPDLConvert");
+    Log("PrintStart", "GetDocument start");
+    auto platformTicket = m_args.PrinterJob().GetJobPrintTicket();
+    Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(
+        new Shared::SpooledSourceContent(m_args.SourceContent().Spool(), [platformTicket] {
+            return Platform::Printing::SerializeTicket(*platformTicket);
+        }));
+    Dorrow::Ref<Dorrow::IActivationFactory> factory;
+    Shared::DorrowActivation::Check(
+        Shared::DorrowActivation::GetActivationFactory("Dorrow.XpsSequentialDocument", factory),
+        "activating Dorrow.XpsSequentialDocument");
+    Dorrow::Ref<Dorrow::IXpsSequentialDocumentFactory> documentFactory;
+    Shared::DorrowActivation::Check(factory.As(documentFactory), "asking for the document factory");
+    Dorrow::Ref<Dorrow::IXpsSequentialDocument> document;
+    Shared::DorrowActivation::Check(documentFactory->CreateInstance(content.Get(), document.Put()),
+                                    "making the job's document");
+
+    ValidateJobTicket(ticket, m_attributes, m_pdcString);
+    const bool isLongEdgeFeed = PdlProperty::IsMediaSizeLongEdgeFeed(m_attributes, m_pdcString,
+                                                                     PdlProperty::GetApplyMediaSize(ticket));
+    const Margin margin = PaperSizeList::GetMarginValues(ticket);
+    const auto orientationOption = SelectedName(ticket, "PageOrientation", PrintSchema::PRINT_TICKET_SCHEMA);
+    const Tembrel::XpsEditOption xpsEditOption = SetXpsEditOptionAsync(
+        ticket, isLongEdgeFeed, margin, orientationOption, m_args.PrinterJob().Printer().PrinterName());
+    Shared::DorrowActivation::Check(document->SetXpsEditOption(&xpsEditOption),
+                                    "handing the job's edit settings");
+
+    // Dorrow reports a failed generation on the thread that delivers pages;
+    // the job then ends here and the road finds it ended.
+    std::weak_ptr<Road> weak = weak_from_this();
+    Dorrow::EventRegistrationToken token = 0;
+    document->add_XpsGenerationFailed(
+        Shared::MakeEventHandler<uint64_t>([weak](auto*, uint64_t code) {
+            if (auto road = weak.lock()) {
+                Log("PrintStart", "XpsGenerationFailed");
+                road->m_generationFailed = true;
+                road->m_args.Configuration().ReportFailure(
+                    "the pages could not be edited: " +
+                    Platform::Xps::HResultText(static_cast<Platform::Xps::HResult>(code)));
+                road->m_args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
+                road->Complete();
+            }
+            return Dorrow::S_OK;
+        }).Get(),
+        &token);
+    document->add_DocumentClosed(
+        Shared::MakeEventHandler<uint32_t>([count = m_composedPageCount](auto*, uint32_t pages) {
+            count->store(pages);
+            return Dorrow::S_OK;
+        }).Get(),
+        &token);
+    Dorrow::Ref<Dorrow::IInputStream> edited;
+    Shared::DorrowActivation::Check(document->GetWatermarkedStream(edited.Put()), "opening the edited pages");
+    std::unique_ptr<Platform::Xps::InputStream> pages = std::make_unique<DorrowPageStream>(edited);
+    Log("PrintStart", "GetDocument end");
+
+    Log("PrintStart", "SetJobAttributes  start");
+    Platform::Ipp::IppAttributeMap jobAttributes = LocalStorageUtil::GetCustomIppAttributesFromLocalStorage();
+    PrintTicketJobAttributes::SetCustomAttribute(
+        ticket, m_attributes, jobAttributes,
+        [count = m_composedPageCount]() -> std::optional<std::uint32_t> {
+            const std::int64_t pages = count->load();
+            return pages < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(pages));
+        },
+        m_pdcString, documentFormat, margin, m_printerName);
+    PdlProperty::SetJobPageOrder(ticket);
+    PdlProperty::SetPageOrientation(ticket,
+                                    xpsEditOption.nUpSettings.nUpNum == 2 ||
+                                        xpsEditOption.twoSidedBookletOption ==
+                                            Tembrel::TwoSidedBookletOption::Booklet,
+                                    isLongEdgeFeed, documentFormat, orientationOption);
+    auto& logger = Shared::DebugUtil::GetInstance();
+    logger.WriteXmlLogs(WorkflowLog::PrintTicketLogType(), "PrintTicket_Merged",
+                        Platform::Printing::SerializeTicket(*platformTicket));
+    logger.WriteXmlLogs(WorkflowLog::PrintAttributeLogType(), "PrintAttribute_Print", &jobAttributes);
+    Log("PrintStart", "SetJobAttributes end");
+
+    m_isPreview = SelectedName(ticket, "JobPrintPreview", PrintSchema::QVPRINT_TICKET_SCHEMA) == "On";
+    if (m_isPreview) {
+        auto answer = JobPreview::ShowPreview(
+            m_args, std::move(pages),
+            xpsEditOption.twoSidedBookletOption != Tembrel::TwoSidedBookletOption::None,
+            xpsEditOption.isRotate90DegreesClockwise, xpsEditOption.isEvenPage180Degrees);
+        if (!answer.pages) {
+            JobPreview::DeletePreviewFiles(m_args.Configuration().SessionId());
+            if (!answer.failure.empty()) {
+                m_args.Configuration().ReportFailure(answer.failure);
+            }
+            Complete();
+            Log("PrintStart", answer.logText);
+            return;
+        }
+        pages = std::move(answer.pages);
+    }
+    if (m_generationFailed) {
+        return;
+    }
+    ConvertAndSend(std::move(pages), documentFormat, isLongEdgeFeed, jobAttributes);
+    Log("PrintStart", "End DefaultPDLConvert");
+    if (m_isPreview) {
+        JobPreview::DeletePreviewFiles(m_args.Configuration().SessionId());
+    }
+}
+
+void PrintSupportWorkflowBackgroundTask::Road::ConvertAndSend(
+    std::unique_ptr<Platform::Xps::InputStream> pages, const std::string& documentFormat, bool isLongEdgeFeed,
+    const Platform::Ipp::IppAttributeMap& jobAttributes)
+{
+    Log("PrintStart", "CreateJob  start");
+    auto& target = m_args.CreateJobOnPrinterWithAttributes(jobAttributes, documentFormat);
+    Log("PrintStart", "CreateJob  end");
+    auto converter = m_args.GetPdlConverter(PdlProperty::GetPdlConversionType(documentFormat));
+    const std::uint32_t operations =
+        PdlProperty::GetHostBasedProcessingOperations(documentFormat, isLongEdgeFeed);
+    auto platformTicket = m_args.PrinterJob().GetJobPrintTicket();
+    auto& logger = Shared::DebugUtil::GetInstance();
+    if (logger.IsOutputLogFile(Shared::LogName::FILEPRINT)) {
+        // File printing: the converted data goes to a dump, never to the printer.
+        Platform::Xps::MemorySink memory;
+        converter.ConvertPdl(*platformTicket, *pages, memory, operations);
+        WritePdlDump(memory, documentFormat == PdlProperty::Pdf ? "pdf" : "bin");
+        m_args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
+        return;
+    }
+    Log("PrintStart", "ConvertAndSend Data start");
+    Log("PrintStart", "ConvertAndSend Data start (param = 4)");
+    converter.ConvertPdl(*platformTicket, *pages, *target.GetOutputStream(), operations);
+    Log("PrintStart", "ConvertAndSend Data end");
+    if (m_generationFailed) {
+        return;
+    }
+    target.CompleteStreamSubmission(Platform::Ipp::SubmittedStatus::Succeeded);
+}
+
+std::string PrintSupportWorkflowBackgroundTask::GetPdcStringFromMappedFile(const std::string& printerName)
+{
+    Log("GetPdcStringFromMappedFile", "start");
+    const std::string path =
+        Shared::MappedFileUtil::GetMappedFileName(printerName, Shared::MappedFileNameReturnType::FullPath);
+    std::string text = DecodeCapabilitiesFile(ReadDeviceFile(path));
+    Platform::Xml::XmlDocument::Parse(text);
+    Log("GetPdcStringFromMappedFile", "end");
+    return text;
+}
+
+} // namespace Tasks

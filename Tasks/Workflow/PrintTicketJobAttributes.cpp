@@ -1,0 +1,360 @@
+#include "Tasks/Workflow/PrintTicketJobAttributes.h"
+
+#include <charconv>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Capabilities/DeviceCapabilities.h"
+#include "Tasks/Constraints/PaperSizeList.h"
+#include "Tasks/Features/BiDirectionalList.h"
+#include "Tasks/Features/BrightnessContrast.h"
+#include "Tasks/Features/ColorModeList.h"
+#include "Tasks/Features/CopyCollateList.h"
+#include "Tasks/Features/DensityAdjustmentList.h"
+#include "Tasks/Features/DocumentPositionAdjustment.h"
+#include "Tasks/Features/DuplexBooklet.h"
+#include "Tasks/Features/InputBinList.h"
+#include "Tasks/Features/MakerOptionLists.h"
+#include "Tasks/Features/MediaTypeList.h"
+#include "Tasks/Features/OutputBinList.h"
+#include "Tasks/Features/OutputColorList.h"
+#include "Tasks/Features/PrintQualityResolutionList.h"
+#include "Tasks/Features/ReduceSmudgeList.h"
+#include "Tasks/Features/ReduceUnevenLinesList.h"
+#include "Tasks/Features/ScalingList.h"
+#include "Tasks/Features/SecurePrintList.h"
+#include "Tasks/Ipp/IppToPdcDictionary.h"
+#include "Tasks/Ipp/IppToPdcDictionaryExtension.h"
+#include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Workflow/TicketReading.h"
+#include "Tasks/Workflow/WorkflowLog.h"
+
+namespace Tasks {
+
+namespace {
+
+using TicketReading::SelectedName;
+
+using Platform::Ipp::IppAttributeMap;
+using Platform::Ipp::IppAttributeValue;
+const std::string& Psk = PrintSchema::PRINT_TICKET_SCHEMA;
+const std::string& Qvpsk = PrintSchema::QVPRINT_TICKET_SCHEMA;
+
+void AddWhenSet(IppAttributeMap& jobAttributes, std::optional<JobAttribute> attribute)
+{
+    if (attribute) {
+        PrintTicketJobAttributes::AddJobAttribute(jobAttributes, std::move(*attribute));
+    }
+}
+
+// The printer attribute whose absence means that a feature takes no job
+// attribute (without PDC text).
+struct NotSupportedRow
+{
+    const char* feature;
+    const char* attribute;
+};
+constexpr NotSupportedRow kNotSupportedRows[] = {
+    {"JobOutputBin", "output-bin-supported"},
+    {"DocumentCollate", "multiple-document-handling-supported"},
+    {"PageOutputColor", "print-color-mode-supported"},
+    {"PageScaling", "print-scaling-supported"},
+    {"JobNUpPresentationDirection", "presentation-direction-number-up-supported"},
+    {"JobNUpAllDocumentsContiguously", "number-up-supported"},
+    {"JobDuplexAllDocumentsContiguously", "sides-supported"},
+};
+
+} // namespace
+
+void PrintTicketJobAttributes::AddJobAttribute(IppAttributeMap& jobAttributes, JobAttribute attribute)
+{
+    if (jobAttributes.contains(attribute.first)) {
+        WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                           "custom attribute " + attribute.first + " replaced by the job's own value");
+        jobAttributes.erase(attribute.first);
+    }
+    jobAttributes.emplace(std::move(attribute.first), std::move(attribute.second));
+}
+
+std::set<std::string>
+PrintTicketJobAttributes::NotSupportedJobAttributes(const Attributes& attributes,
+                                                    const std::optional<std::string>& pdcString)
+{
+    std::set<std::string> features;
+    if (pdcString && !pdcString->empty()) {
+        const auto pdc = Platform::Xml::XmlDocument::Parse(*pdcString);
+        const auto list = pdc.DocumentElement().SelectSingleNodeNS("//qvpsk:JobAttributesNotSupportFeatures",
+                                                                   "xmlns:qvpsk='" + Qvpsk + "'");
+        if (list) {
+            for (const auto& child : list.ChildNodes()) {
+                if (child.NodeType() == Platform::Xml::XmlNodeType::Element) {
+                    features.insert(child.LocalName());
+                }
+            }
+        }
+        return features;
+    }
+    for (const auto& row : kNotSupportedRows) {
+        if (!attributes || !attributes->contains(row.attribute)) {
+            features.insert(row.feature);
+        }
+    }
+    return features;
+}
+
+bool PrintTicketJobAttributes::IsNotSupportedJobAttribute(const Attributes& attributes,
+                                                          const std::optional<std::string>& pdcString,
+                                                          const std::string& feature)
+{
+    return NotSupportedJobAttributes(attributes, pdcString).contains(feature);
+}
+
+std::optional<std::uint32_t>
+PrintTicketJobAttributes::WaitForComposedPageCount(const ComposedPageCount& composedPageCount)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (auto count = composedPageCount()) {
+            return count;
+        }
+        if (std::chrono::steady_clock::now() - start >= PageCountWait) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(PageCountPoll);
+    }
+}
+
+void PrintTicketJobAttributes::SetCustomAttribute(
+    Shared::IWorkflowPrintTicket& ticket, const Attributes& attributes, IppAttributeMap& jobAttributes,
+    const ComposedPageCount& composedPageCount, const std::optional<std::string>& pdcString,
+    const std::string& documentFormat, const Margin& margin, const std::string& printerName)
+{
+    WorkflowLog::Write("PrintTicket.SetCustomAttribute", "start");
+    static const IppAttributeMap kNoAttributes;
+    const IppAttributeMap& printer = attributes ? *attributes : kNoAttributes;
+    // The device capabilities are read once for every feature asked about.
+    const std::set<std::string> notSupported = NotSupportedJobAttributes(attributes, pdcString);
+    const auto supported = [&](const std::string& feature) { return !notSupported.contains(feature); };
+
+    const std::int32_t mediaTypeVersion = DeviceCapabilities::GetMediaTypeOptionVersion(
+        printer, pdcString, SelectedName(ticket, "PageMediaType"));
+    const std::int32_t inputBinVersion =
+        DeviceCapabilities::GetInputBinOptionVersion(printer, pdcString, SelectedName(ticket, "JobInputBin"));
+    SetCustomMediaColAttribute(ticket, jobAttributes, margin, mediaTypeVersion, inputBinVersion, printerName);
+
+    if (supported("JobOutputBin")) {
+        AddWhenSet(jobAttributes, OutputBinList::GetCustomJobAttribute(ticket));
+    }
+    SetPrintQualityAndResolutionAttribute(attributes, ticket, jobAttributes);
+    if (supported("JobDuplexAllDocumentsContiguously")) {
+        AddWhenSet(jobAttributes, DuplexBooklet::GetCustomJobAttribute(ticket));
+    }
+    if (CopyCollateList::ShouldSendJobPagesPerSet(printer, ticket, documentFormat)) {
+        // The pages of a set are the composed sheet sides; a count the
+        // document has not settled within the bound is not sent at all.
+        if (auto count = WaitForComposedPageCount(composedPageCount)) {
+            AddJobAttribute(jobAttributes, {"job-pages-per-set", IppAttributeValue::CreateInteger(
+                                                                     static_cast<std::int32_t>(*count))});
+        } else {
+            WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                               "job-pages-per-set left out: the document was not complete in time");
+        }
+    }
+    const bool isSecure = SecurePrintList::IsSecurePrint(ticket);
+    for (auto& attribute : CopyCollateList::GetCustomJobAttribute(ticket, documentFormat, isSecure)) {
+        if (attribute.first == "multiple-document-handling" && !supported("DocumentCollate")) {
+            continue;
+        }
+        AddJobAttribute(jobAttributes, std::move(attribute));
+    }
+    if (supported("PageOutputColor")) {
+        AddJobAttribute(jobAttributes, OutputColorList::GetCustomJobAttribute(
+                                           ticket, ticket.GetFeature("PageBorderless", Psk) != nullptr));
+    }
+    SetFinishingsAttribute(ticket, jobAttributes);
+    SetNupNumberTo1(ticket, jobAttributes, supported("JobNUpAllDocumentsContiguously"));
+    for (auto& attribute : SecurePrintList::GetCustomJobAttribute(ticket, printer, isSecure)) {
+        AddJobAttribute(jobAttributes, std::move(attribute));
+    }
+    if (supported("PageScaling")) {
+        AddJobAttribute(jobAttributes, ScalingList::GetCustomJobAttribute());
+    }
+
+    const auto unevenLines = ReduceUnevenLinesList::IsSupportAndChecked(ticket);
+    AddWhenSet(jobAttributes, BiDirectionalList::GetCustomJobAttribute(ticket, unevenLines));
+    AddWhenSet(jobAttributes, ReduceSmudgeList::GetCustomJobAttribute(ticket));
+    AddWhenSet(jobAttributes, ReduceUnevenLinesList::GetCustomJobAttribute(unevenLines));
+    AddWhenSet(jobAttributes, AvoidMailBoxFullList::GetCustomJobAttribute(ticket));
+    AddWhenSet(jobAttributes, TonerSaveModeList::GetCustomJobAttribute(ticket));
+    AddWhenSet(jobAttributes, DensityAdjustmentList::GetCustomJobAttribute(ticket));
+    if (ticket.GetFeature("PageDocumentPositionAdjustmentUnit", Qvpsk)) {
+        // A member the ticket cannot give is left out of the collection; with
+        // neither, the attribute is not sent.
+        IppAttributeMap offsets;
+        for (auto member : {DocumentPositionAdjustment::GetDocumentPositionAdjustmentXJobAttribute(ticket),
+                            DocumentPositionAdjustment::GetDocumentPositionAdjustmentYJobAttribute(ticket)}) {
+            if (member) {
+                offsets.emplace(std::move(member->first), std::move(member->second));
+            }
+        }
+        if (!offsets.empty()) {
+            AddJobAttribute(jobAttributes, {"smi7316-document-position-adjustment",
+                                            IppAttributeValue::CreateCollection(std::move(offsets))});
+        }
+    }
+    AddWhenSet(jobAttributes, QuietModeList::GetCustomJobAttribute(ticket));
+    AddWhenSet(jobAttributes, ImprovePrintOutputList::GetCustomJobAttribute(ticket));
+    SetDocumentTypeAttribute(ticket, jobAttributes);
+    WorkflowLog::Write("PrintTicket.SetCustomAttribute", "end");
+}
+
+void PrintTicketJobAttributes::SetCustomMediaColAttribute(Shared::IWorkflowPrintTicket& ticket,
+                                                          IppAttributeMap& jobAttributes,
+                                                          const Margin& margin, std::int32_t mediaTypeVersion,
+                                                          std::int32_t inputBinVersion,
+                                                          const std::string& printerName)
+{
+    IppAttributeMap mediaSize;
+    for (auto& member :
+         PaperSizeList::GetCustomJobAttribute(WorkflowLog::OutputLogType(), ticket, printerName)) {
+        mediaSize.emplace(std::move(member.first), std::move(member.second));
+    }
+    IppAttributeMap mediaCol;
+    mediaCol.emplace("media-size", IppAttributeValue::CreateCollection(std::move(mediaSize)));
+    auto mediaType = MediaTypeList::GetCustomJobAttribute(ticket, mediaTypeVersion);
+    mediaCol.emplace(std::move(mediaType.first), std::move(mediaType.second));
+    auto mediaSource = InputBinList::GetCustomJobAttribute(ticket, inputBinVersion);
+    mediaCol.emplace(std::move(mediaSource.first), std::move(mediaSource.second));
+    if (margin.Top != -1 && margin.Bottom != -1 && margin.Left != -1 && margin.Right != -1) {
+        mediaCol.emplace("media-bottom-margin", IppAttributeValue::CreateInteger(margin.Bottom));
+        mediaCol.emplace("media-left-margin", IppAttributeValue::CreateInteger(margin.Left));
+        mediaCol.emplace("media-right-margin", IppAttributeValue::CreateInteger(margin.Right));
+        mediaCol.emplace("media-top-margin", IppAttributeValue::CreateInteger(margin.Top));
+    }
+    AddJobAttribute(jobAttributes, {"media-col", IppAttributeValue::CreateCollection(std::move(mediaCol))});
+}
+
+void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attributes& attributes,
+                                                                     Shared::IWorkflowPrintTicket& ticket,
+                                                                     IppAttributeMap& jobAttributes)
+{
+    const auto name = SelectedName(ticket, "PageOutputQuality");
+    if (!name || name->empty()) {
+        return;
+    }
+    PRINTQUALITY quality =
+        IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::QualityDictionary(), name, 0);
+    static const IppAttributeMap kNoAttributes;
+    if (PrintQualityResolutionList::IsPrintQualityIppAttributeNormalOnly(attributes ? *attributes
+                                                                                    : kNoAttributes)) {
+        quality = PRINTQUALITY::NORMAL;
+    }
+    AddJobAttribute(jobAttributes,
+                    {"print-quality", IppAttributeValue::CreateEnum(static_cast<std::int32_t>(quality))});
+    auto resolution = ticket.GetFeature("PageResolution", Psk);
+    if (!resolution) {
+        // The printer's capabilities offer no resolution: a resolution the
+        // printer may not know would make it refuse the whole job.
+        WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                           "printer-resolution left out: the ticket offers none");
+        return;
+    }
+    const auto resolutions =
+        PrintQualityResolutionList::GetResolutionFromPrintQuality(quality, resolution->Options().get());
+    AddJobAttribute(jobAttributes, {"printer-resolution", IppAttributeValue::CreateResolution(
+                                                              {resolutions.at(0), resolutions.at(1)})});
+}
+
+void PrintTicketJobAttributes::SetFinishingsAttribute(Shared::IWorkflowPrintTicket& ticket,
+                                                      IppAttributeMap& jobAttributes)
+{
+    if (!ticket.GetFeature("JobOutputBin", Psk) || !ticket.GetFeature("JobStapleAllDocuments", Psk) ||
+        !ticket.GetFeature("JobBindAllDocuments", Psk)) {
+        return;
+    }
+    const auto bin = IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::OutputBinDictionary(),
+                                                             SelectedName(ticket, "JobOutputBin"), 0);
+    const auto finishing = [&](const std::string& feature) {
+        const auto name = SelectedName(ticket, feature);
+        if (!name || name->empty() || bin != "top") {
+            return FINISHINGS::NONE;
+        }
+        return IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::FinishingsDictionary(), name, 0);
+    };
+    const FINISHINGS staple = finishing("JobStapleAllDocuments");
+    const FINISHINGS bind = finishing("JobBindAllDocuments");
+    IppAttributeValue value;
+    if (staple != FINISHINGS::NONE && bind != FINISHINGS::NONE) {
+        value = IppAttributeValue::CreateEnumArray(
+            {static_cast<std::int32_t>(staple), static_cast<std::int32_t>(bind)});
+    } else {
+        value = IppAttributeValue::CreateEnum(
+            static_cast<std::int32_t>(staple != FINISHINGS::NONE ? staple : bind));
+    }
+    AddJobAttribute(jobAttributes, {"finishings", std::move(value)});
+}
+
+void PrintTicketJobAttributes::SetNupNumberTo1(Shared::IWorkflowPrintTicket& ticket,
+                                               IppAttributeMap& jobAttributes, bool supported)
+{
+    if (!supported) {
+        return;
+    }
+    int pagesPerSheet = 0;
+    if (auto feature = ticket.GetFeature("JobNUpAllDocumentsContiguously", Psk)) {
+        if (auto option = feature->GetSelectedOption()) {
+            const std::string display = option->DisplayName();
+            std::from_chars(display.data(), display.data() + display.size(), pagesPerSheet);
+        }
+    }
+    AddJobAttribute(jobAttributes, {"number-up", IppAttributeValue::CreateInteger(1)});
+    static const std::regex prefix("^((qv)*psk|psf|ns000[0-3]):");
+    const bool portrait =
+        std::regex_replace(SelectedName(ticket, "PageOrientation").value_or(""), prefix, "") == "Portrait";
+    const std::string direction = !portrait && pagesPerSheet == 2 ? "BottomRight" : "RightBottom";
+    const auto keyword = IppToPdcDictionaryExtension::ToIppValue(
+        IppToPdcDictionary::NUpPresentationDirectionDictionary(), std::optional<std::string>(direction), 0);
+    AddJobAttribute(jobAttributes, {"presentation-direction-number-up",
+                                    IppAttributeValue::CreateKeyword(keyword.value_or("toright-tobottom"))});
+}
+
+void PrintTicketJobAttributes::SetDocumentTypeAttribute(Shared::IWorkflowPrintTicket& ticket,
+                                                        IppAttributeMap& jobAttributes)
+{
+    std::optional<std::string> colour;
+    if (auto feature = ticket.GetFeature("PageOutputColor", Psk);
+        feature && feature->GetOption("Color", Psk)) {
+        colour = SelectedName(ticket, "PageOutputColor");
+    }
+    const bool hasColorMode = ticket.GetFeature("JobColorMode", Qvpsk) != nullptr;
+    std::optional<ColorModeList::SendDecision> mode;
+    if (hasColorMode && (!colour || *colour == "Color")) {
+        mode = ColorModeList::GetSendColorModeJobAttribute(ticket);
+        if (mode->first) {
+            AddWhenSet(jobAttributes, ColorModeList::GetCustomJobAttribute(*mode));
+        }
+    }
+    const bool modeNotAuto = mode && mode->first && mode->second != COLORMODE::Auto;
+    bool enhance = false;
+    if (colour) {
+        enhance = *colour == "Color" && (mode && mode->first ? mode->second != COLORMODE::Auto : true);
+    } else {
+        enhance = !hasColorMode || !SelectedName(ticket, "JobColorMode", Qvpsk) || modeNotAuto;
+    }
+    if (enhance && ticket.GetFeature("JobImproveGrayColor", Qvpsk)) {
+        AddWhenSet(jobAttributes, ImproveGrayColorList::GetCustomJobAttribute(ticket));
+    }
+    if (enhance && ticket.GetFeature("JobEnhanceBlackPrinting", Qvpsk)) {
+        AddWhenSet(jobAttributes, EnhanceBlackPrintingList::GetCustomJobAttribute(ticket));
+    }
+    if (ticket.GetParameterInitializer("JobBrightness", Qvpsk)) {
+        AddWhenSet(jobAttributes, BrightnessContrast::GetBrightnessCustomJobAttribute(ticket));
+    }
+    if (ticket.GetParameterInitializer("JobContrast", Qvpsk)) {
+        AddWhenSet(jobAttributes, BrightnessContrast::GetContrastCustomJobAttribute(ticket));
+    }
+}
+
+} // namespace Tasks

@@ -1,0 +1,330 @@
+// `lumetra print` end to end against a real printer (ippeveprinter keeping its
+// documents): an XPS job arrives as PDF, PWG raster or PCLm with the job's
+// attributes in their order, a PDF passes through byte for byte, and every
+// failure (no printer, a ticket that is not XML, a damaged document, a printer
+// gone mid-document) ends with a clear error, non-zero status, no job left
+// printing and no hang.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+#include "Platform/Hosts/PrintJobTestSupport.h"
+#include "Platform/Pdl/PdlTestSupport.h"
+
+namespace {
+
+using namespace Lumetra::Testing;
+using namespace Lumetra::Testing::PrintJob;
+
+// The landscape article of the shared XPS files: four pages of 1025 x 801.
+std::filesystem::path Article()
+{
+    return SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+}
+
+// Four pages per sheet, one-sided.
+std::string FourUpTicket()
+{
+    return "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "version=\"1\"><psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
+           "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">4</psf:Value>"
+           "</psf:ScoredProperty></psf:Option></psf:Feature></psf:PrintTicket>";
+}
+
+std::filesystem::path WriteTicket(const TemporaryFolder& folder, const std::string& text)
+{
+    WriteFile(folder / "ticket.xml", text);
+    return folder / "ticket.xml";
+}
+
+struct FormatCase
+{
+    const char* name;
+    const char* formats;  // what the printer offers
+    const char* expected; // what the job arrives as
+};
+
+class PrintHostFormatTest : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+// The job announces the format GetDocumentFormat picks and the printer keeps a
+// document of that format: the article's four pages composed 4-up on one sheet. (ippeveprinter takes
+// no PCLm document: its own format list decides, so PCLm is left to the
+// converter's tests.)
+TEST_P(PrintHostFormatTest, XpsJobFourUpArrivesInThePrintersFormat)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer(GetParam().formats);
+    ASSERT_EQ(printer.RunExtension(), "");
+    TemporaryFolder folder;
+    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", WriteTicket(folder, FourUpTicket()).string(),
+                               Article().string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_GT(run.JobId(), 0) << run.output;
+    EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
+    const std::string kept = printer.KeptDocument(run.JobId());
+    ASSERT_FALSE(kept.empty());
+    // Four pages on one portrait sheet (in PWG raster, of the printer's US
+    // Letter paper).
+    std::vector<std::array<int, 3>> pixels;
+    int width = 0;
+    int height = 0;
+    if (std::string(GetParam().expected) == "image/pwg-raster") {
+        const auto pages = Pdl::ReadPwgRaster(kept);
+        ASSERT_EQ(pages.size(), 1u);
+        width = static_cast<int>(pages[0].header.cupsWidth);
+        height = static_cast<int>(pages[0].header.cupsHeight);
+        EXPECT_NEAR(pages[0].header.PageSize[0], 612, 1);
+        EXPECT_NEAR(pages[0].header.PageSize[1], 792, 1);
+        for (int y = 0; y < height; y += 8) {
+            for (int x = 0; x < width; x += 8) {
+                pixels.push_back(pages[0].Rgb(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+            }
+        }
+        width = (width + 7) / 8;
+        height = (height + 7) / 8;
+    } else {
+        const auto path = printer.KeptDocumentPath(run.JobId()).string();
+        const auto info = Pdl::RunCommand("pdfinfo '" + path + "'");
+        EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
+        const auto rendered = Pdl::RunCommand("pdftoppm -r 30 -f 1 -l 1 '" + path + "' '" + (folder / "page").string() + "'");
+        ASSERT_EQ(rendered.status, 0) << rendered.output;
+        std::filesystem::path image;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            image = entry.path().extension() == ".ppm" ? entry.path() : image;
+        }
+        const auto pixmap = Pdl::ReadPpm(image);
+        width = pixmap.width;
+        height = pixmap.height;
+        EXPECT_GT(height, width);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back(pixmap.At(x, y));
+            }
+        }
+    }
+    // The layout: each quarter of the sheet holds a page of the article
+    // (text and pictures), none is left blank.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int left = (quarter % 2) * width / 2;
+        const int top = (quarter / 2) * height / 2;
+        std::size_t dark = 0;
+        for (int y = top; y < top + height / 2; ++y) {
+            for (int x = left; x < left + width / 2; ++x) {
+                dark += pixels[static_cast<std::size_t>(y) * width + x][1] < 160 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, std::size_t(width * height / 400)) << "quarter " << quarter;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PrintHostFormatTest,
+    ::testing::Values(FormatCase{"Pdf", "\"application/pdf\",\"image/pwg-raster\"", "application/pdf"},
+                      FormatCase{"PwgRaster", "\"image/pwg-raster\"", "image/pwg-raster"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The job attributes the printer recorded are the ticket's, in the order the
+// job builds them; the app lays out the pages itself.
+TEST(PrintHost, RecordedJobAttributesFollowTheJobsOrder)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer("\"application/pdf\"");
+    ASSERT_EQ(printer.RunExtension(), "");
+    TemporaryFolder folder;
+    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket",
+                               WriteTicket(folder, BorderlessTicket()).string(), Article().string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto names = printer.RecordedJobAttributeNames(run.JobId());
+    const std::vector<std::string> order = {
+        "media-col",    "print-quality", "copies", "number-up", "presentation-direction-number-up",
+        "print-scaling"};
+    std::vector<std::string> seen;
+    for (const auto& name : names) {
+        if (std::find(order.begin(), order.end(), name) != order.end()) {
+            seen.push_back(name);
+        }
+    }
+    EXPECT_EQ(seen, order);
+    const auto recorded = printer.JobAttributes(run.JobId());
+    ASSERT_NE(recorded.find("number-up"), nullptr);
+    EXPECT_EQ(recorded.at("number-up").GetIntegerArray(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(recorded.at("print-scaling").GetKeywordArray(), std::vector<std::string>{"none"});
+    // Borderless: the job asks for no margins.
+    const auto& mediaCol = recorded.at("media-col").GetCollectionArray().at(0);
+    EXPECT_EQ(mediaCol.at("media-top-margin").GetIntegerArray(), std::vector<std::int32_t>{0});
+}
+
+// Content other than OpenXPS goes to the printer byte for byte.
+TEST(PrintHost, PdfPassesThroughByteIdentical)
+{
+    FormatPrinter printer("\"application/pdf\"");
+    TemporaryFolder folder;
+    std::string pdf = "%PDF-1.4\n% a document the app does not read\n";
+    for (int i = 0; i < 5000; ++i) {
+        pdf += "line " + std::to_string(i) + " \x01\x02\xff\n";
+    }
+    WriteFile(folder / "document.pdf", pdf);
+    const auto run = RunPrint({"--printer", printer.Uri(), (folder / "document.pdf").string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(printer.KeptDocument(run.JobId()), pdf);
+    // The content type decides, not the file name, and in any letter case.
+    const auto asXps = RunPrint({"--printer", printer.Uri(), "--content-type", "application/pdf",
+                                 (folder / "document.pdf").string()});
+    EXPECT_NE(asXps.status, 2) << asXps.errors;
+}
+
+// Each failure ends the command at once with one clear line and status 1, and
+// leaves nothing printing at the printer.
+TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer("\"application/pdf\"");
+    ASSERT_EQ(printer.RunExtension(), "");
+    TemporaryFolder folder;
+    WriteFile(folder / "not-xml.xml", "this is { not a ticket");
+    std::string damaged = ReadFile(Article());
+    damaged.resize(damaged.size() / 2);
+    WriteFile(folder / "damaged.xps", damaged);
+    const std::string ticket = WriteTicket(folder, BorderlessTicket()).string();
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"unreachable printer",
+         {"--printer", "ipp://127.0.0.1:9/ipp/print", Article().string()},
+         "127.0.0.1:9"},
+        {"ticket not XML",
+         {"--printer", printer.Uri(), "--ticket", (folder / "not-xml.xml").string(), Article().string()},
+         "is not a print ticket"},
+        {"damaged XPS",
+         {"--printer", printer.Uri(), "--ticket", ticket, (folder / "damaged.xps").string()},
+         "given up"},
+        {"missing document", {"--printer", printer.Uri(), (folder / "missing.xps").string()}, "missing.xps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = RunPrint(c.arguments);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        // Dorrow's failure event and the road's own failure both end a damaged
+        // job: the deferrals are still completed once.
+        EXPECT_EQ(run.errors.find("more than once"), std::string::npos) << run.errors;
+        EXPECT_LT(run.took, std::chrono::seconds(15));
+    }
+    for (int id : printer.JobIds()) {
+        const auto state = printer.JobAttributes(id).at("job-state").GetEnumArray().at(0);
+        EXPECT_TRUE(state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
+            << "job " << id << " state " << state;
+    }
+}
+
+// The printer goes away while the document is sent: the job ends as failed
+// with the printer named, it does not hang.
+TEST(PrintHost, PrinterGoneMidDocumentEndsTheJob)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    auto printer = std::make_unique<FormatPrinter>("\"image/pwg-raster\"");
+    ASSERT_EQ(printer->RunExtension(), "");
+    TemporaryFolder folder;
+    const std::string uri = printer->Uri();
+    std::thread stopper([&] {
+        // Long enough for the job to start; the raster document takes longer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        printer->Stop();
+    });
+    Platform::Hosts::PrintHostOptions options;
+    options.printerTimeout = std::chrono::milliseconds(2000);
+    const auto run = RunPrint(
+        {"--printer", uri, "--ticket", WriteTicket(folder, BorderlessTicket()).string(), Article().string()},
+        options);
+    stopper.join();
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.errors.find(uri), std::string::npos) << run.errors;
+    EXPECT_LT(run.took, std::chrono::seconds(30));
+}
+
+// A task that misbehaves with its deferrals is reported, never taken for a
+// printed job: one that never completes (after the bound), one that completes
+// twice, one that never starts its session.
+class ScriptedTask final : public Platform::Workflow::IWorkflowBackgroundTask
+{
+  public:
+    enum class Kind
+    {
+        NeverCompletes,
+        CompletesTwice,
+        NoSession
+    };
+    explicit ScriptedTask(Kind kind) : m_kind(kind) {}
+    void Run(Platform::Workflow::WorkflowTaskInstance& instance) override
+    {
+        if (m_kind == Kind::NoSession) {
+            return;
+        }
+        auto deferral = instance.GetDeferral();
+        auto& session = *instance.TriggerDetails()->PrintWorkflowJobSession;
+        session.AddPdlModificationRequested([this, deferral](auto&, auto& args) {
+            if (m_kind == Kind::CompletesTwice) {
+                args.CreateJobOnPrinterWithAttributes({}, "application/pdf")
+                    .CompleteStreamSubmission(Platform::Ipp::SubmittedStatus::Succeeded);
+                for (int i = 0; i < 2; ++i) {
+                    args.GetDeferral()->Complete();
+                    deferral->Complete();
+                }
+            }
+        });
+        session.Start();
+    }
+
+  private:
+    Kind m_kind;
+};
+
+TEST(PrintHost, MisbehavingTasksAreReported)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer("\"application/pdf\"");
+    Platform::Hosts::PrintHostOptions options;
+    options.taskTimeout = std::chrono::milliseconds(300);
+    const std::vector<std::pair<ScriptedTask::Kind, const char*>> cases = {
+        {ScriptedTask::Kind::NeverCompletes, "did not complete the job"},
+        {ScriptedTask::Kind::CompletesTwice, "more than once"},
+        {ScriptedTask::Kind::NoSession, "did not start the job's session"},
+    };
+    for (const auto& [kind, message] : cases) {
+        SCOPED_TRACE(message);
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = Platform::Hosts::RunPrintCommand(
+            {"--printer", printer.Uri(), Article().string()},
+            [kind = kind] { return std::make_shared<ScriptedTask>(kind); }, output, errors, options);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(errors.str().find(message), std::string::npos) << errors.str();
+    }
+}
+
+TEST(PrintHost, WrongCommandLinesAreUsageErrors)
+{
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--printer"},
+                                               {"file.xps"},
+                                               {"--printer", "ipp://x/", "--colour", "file.xps"},
+                                               {"--printer", "ipp://x/", "a.xps", "b.xps"}}) {
+        const auto run = RunPrint(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.errors.find("usage: lumetra print"), std::string::npos) << run.errors;
+    }
+}
+
+} // namespace

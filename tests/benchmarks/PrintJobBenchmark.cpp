@@ -1,0 +1,185 @@
+// A whole print job (an XPS document, one page per sheet, to PDF, sent to a
+// printer on loopback) costs about what the peer road costs: xpstopdf
+// (libgxps-utils) followed by ipptool's Print-Job of the same file. Memory
+// stays bounded as the job grows: the counter peak_rss_kb of BM_WholeJob is
+// this process's peak resident size after the 200-page job.
+//
+// The printer is ippeveprinter (the borderless photo inkjet of the fixtures,
+// offering PDF) started by scripts/test-printer.sh, its capabilities built by
+// the app's extension first; the ticket prints to the edge. Between two jobs the benchmark waits,
+// untimed, until the printer is idle again (it takes one job at a time).
+#include <benchmark/benchmark.h>
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Hosts/PrintHost.h"
+#include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsPackageWriter.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
+#include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
+#include "benchmarks/BenchmarkSupport.h"
+
+namespace {
+
+using namespace Platform::Xps;
+
+const std::string kSourceDir = [] {
+    std::string shared = LUMETRA_SHARED_DIR;
+    return shared.substr(0, shared.size() - std::string("/../shared").size());
+}();
+
+std::filesystem::path Folder()
+{
+    static const std::filesystem::path folder = [] {
+        auto path =
+            std::filesystem::temp_directory_path() / ("print-job-benchmark-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path / "data");
+        std::filesystem::create_directories(path / "spool");
+        ::setenv("LUMETRA_DATA_HOME", (path / "data").c_str(), 1);
+        return path;
+    }();
+    return folder;
+}
+
+std::string RunShell(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512];
+    std::size_t n = 0;
+    while (pipe != nullptr && (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+        output.append(buffer, n);
+    }
+    if (pipe != nullptr) {
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// The printer for the whole run: its URI; stopped at exit.
+struct Printer
+{
+    Printer()
+    {
+        std::ifstream base(kSourceDir + "/tests/fixtures/printers/photo-inkjet-borderless.conf");
+        std::ofstream profile(Folder() / "printer.conf");
+        profile << base.rdbuf() << "ATTR mimeMediaType document-format-supported \"application/pdf\"\n";
+        profile.close();
+        std::istringstream started(
+            RunShell(kSourceDir + "/scripts/test-printer.sh start '" + (Folder() / "printer.conf").string() +
+                     "' " + std::to_string(::getpid()) + " '" + (Folder() / "spool").string() + "'"));
+        started >> uri >> pid;
+        // The app builds the printer's capabilities before its first job.
+        std::ostringstream errors;
+        Platform::Hosts::RunExtensionCommand(
+            {"--printer", uri}, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
+    }
+    ~Printer() { RunShell(kSourceDir + "/scripts/test-printer.sh stop " + pid); }
+    std::string uri;
+    std::string pid;
+};
+
+Printer& ThePrinter()
+{
+    static Printer printer;
+    return printer;
+}
+
+// Waits until the printer takes jobs again.
+void WaitUntilIdle(const std::string& uri)
+{
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        const std::string state =
+            RunShell("ipptool -tv '" + uri + "' get-printer-attributes.test 2>/dev/null");
+        if (state.find("printer-state (enum) = idle") != std::string::npos) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// One document of `pages` pages, taken in turn from the landscape article.
+std::filesystem::path Job(int pages)
+{
+    static std::map<int, std::filesystem::path> made;
+    if (auto found = made.find(pages); found != made.end()) {
+        return found->second;
+    }
+    const auto path = Folder() / ("job-" + std::to_string(pages) + ".xps");
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
+                                                   "wpf-cocoa-article-landscape-4p.xps",
+                                               pages, path);
+    made[pages] = path;
+    return path;
+}
+
+std::filesystem::path Ticket()
+{
+    const auto path = Folder() / "ticket.xml";
+    std::ofstream(path)
+        << "<psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "version=\"1\">"
+           "<psf:Feature name=\"psk:PageBorderless\"><psf:Option name=\"psk:Borderless\"/></psf:Feature>"
+           "</psf:PrintTicket>";
+    return path;
+}
+
+void BM_WholeJob(benchmark::State& state)
+{
+    const auto& printer = ThePrinter();
+    const auto input = Job(static_cast<int>(state.range(0)));
+    const auto ticket = Ticket();
+    for (auto _ : state) {
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = Platform::Hosts::RunPrintCommand(
+            {"--printer", printer.uri, "--ticket", ticket.string(), input.string()},
+            [] { return std::make_shared<Tasks::PrintSupportWorkflowBackgroundTask>(); }, output, errors);
+        if (status != 0) {
+            state.SkipWithError(errors.str().c_str());
+            break;
+        }
+        state.PauseTiming();
+        WaitUntilIdle(printer.uri);
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_kb"] = static_cast<double>(Lumetra::Benchmarks::PeakResidentKb());
+}
+
+void BM_XpsToPdfThenIpptool(benchmark::State& state)
+{
+    const auto& printer = ThePrinter();
+    const auto input = Job(static_cast<int>(state.range(0)));
+    const auto pdf = Folder() / "peer.pdf";
+    for (auto _ : state) {
+        const std::string result =
+            RunShell("xpstopdf '" + input.string() + "' '" + pdf.string() + "' && ipptool -f '" +
+                     pdf.string() + "' '" + printer.uri + "' print-job.test >/dev/null 2>&1 && echo ok");
+        if (result.find("ok") == std::string::npos) {
+            state.SkipWithError("xpstopdf or ipptool failed");
+            break;
+        }
+        state.PauseTiming();
+        WaitUntilIdle(printer.uri);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_XpsToPdfThenIpptool)->Arg(4)->Arg(40)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeJob)->Arg(4)->Arg(40)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
