@@ -45,8 +45,7 @@ const std::vector<std::string>& SampleNames()
 }
 
 // The record the file holds; a read error fails the test with its message.
-template <typename R>
-R Read(const std::string& name)
+template <typename R> R Read(const std::string& name)
 {
     const std::string text = ReadFile(PackageYaml() / name);
     std::optional<R> record;
@@ -88,7 +87,8 @@ void CheckWatermarks(const std::string& name)
 void CheckProfiles(const std::string& name, int32_t firstId)
 {
     const auto file = Read<Tasks::Shared::PrintProfileYamlFile>(name);
-    ASSERT_TRUE(file.PrintProfileInfos.has_value() && !file.PrintProfileInfos->empty()) << name << ": no presets";
+    ASSERT_TRUE(file.PrintProfileInfos.has_value() && !file.PrintProfileInfos->empty())
+        << name << ": no presets";
     std::set<int32_t> ids;
     for (const auto& profile : *file.PrintProfileInfos) {
         // Presets of one model kind: 101.., 201.. or 301..; the settings window
@@ -111,7 +111,8 @@ void CheckColors(const std::string& name)
     // Names are filled in from LangKey by the settings window while the first
     // one is empty; "White" is the header and footer background.
     EXPECT_EQ(colors.front().ColorName, "");
-    EXPECT_TRUE(std::any_of(colors.begin(), colors.end(), [](const auto& c) { return c.LangKey == "White"; }));
+    EXPECT_TRUE(
+        std::any_of(colors.begin(), colors.end(), [](const auto& c) { return c.LangKey == "White"; }));
     for (const auto& color : colors) {
         EXPECT_FALSE(color.LangKey.value_or("").empty()) << name;
         EXPECT_EQ(color.DeleteFlag, 0) << name;
@@ -179,11 +180,13 @@ TEST(SampleYamlFilesTest, SamplesPassTheImportChecks)
     CheckAndUpdateImportYaml::CheckUserDefinedColorYamlFile(LogName::PRINTING, folders.Import(), results);
     CheckAndUpdateImportYaml::CheckWatermarkFile(LogName::PRINTING, folders.Import(), results);
     for (int32_t modelKind : {1, 2, 3}) {
-        CheckAndUpdateImportYaml::CheckAllPrintProfiles(LogName::PRINTING, folders.Import(), results, modelKind);
+        CheckAndUpdateImportYaml::CheckAllPrintProfiles(LogName::PRINTING, folders.Import(), results,
+                                                        modelKind);
     }
-    EXPECT_EQ(results, (CheckAndUpdateImportYaml::CheckResults{
-                           "UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml", "WatermarkSampleFileOther.yml",
-                           "InkjetPrintProfiles.yml", "ColorLaserPrintProfiles.yml", "MonoLaserPrintProfiles.yml"}));
+    EXPECT_EQ(results,
+              (CheckAndUpdateImportYaml::CheckResults{
+                  "UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml", "WatermarkSampleFileOther.yml",
+                  "InkjetPrintProfiles.yml", "ColorLaserPrintProfiles.yml", "MonoLaserPrintProfiles.yml"}));
 }
 
 TEST(SampleYamlFilesTest, ExtensionTaskCopiesMissingSamplesAndKeepsPresentOnes)
@@ -207,7 +210,8 @@ TEST(SampleYamlFilesTest, ExtensionTaskCopiesMissingSamplesAndKeepsPresentOnes)
     fs::remove(yaml / "WatermarkSampleFileJP.yml");
     task.CopySampleYamlFileToLocalFolder();
     EXPECT_EQ(ReadFile(yaml / "InkjetPrintProfiles.yml"), "PrintProfileInfos: []\n");
-    EXPECT_EQ(ReadFile(yaml / "WatermarkSampleFileJP.yml"), ReadFile(PackageYaml() / "WatermarkSampleFileJP.yml"));
+    EXPECT_EQ(ReadFile(yaml / "WatermarkSampleFileJP.yml"),
+              ReadFile(PackageYaml() / "WatermarkSampleFileJP.yml"));
 
     const fs::path log = DebugUtil::GetInstance().GetLogFilePath(LogName::CHANGEPRINTERQUEUE);
     const std::string logged = fs::exists(log) ? ReadFile(log) : "";
@@ -215,4 +219,4 @@ TEST(SampleYamlFilesTest, ExtensionTaskCopiesMissingSamplesAndKeepsPresentOnes)
     DebugUtil::GetInstance().SetLogLevelList(savedLevels);
 }
 
-}  // namespace
+} // namespace
