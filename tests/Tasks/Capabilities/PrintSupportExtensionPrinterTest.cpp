@@ -63,6 +63,12 @@ ExtensionRun RunExtension(const std::string& uri, const std::string& name)
     return {status, errors.str(), ExtensionLog().substr(before)};
 }
 
+// A sample settings file as the package ships it.
+fs::path PackageSample(const std::string& name)
+{
+    return Platform::Storage::AppData::PackageFolder() / "Assets" / "Yaml" / name;
+}
+
 fs::path ImportFolder()
 {
     return Platform::Storage::AppData::LocalFolder() / "Import";
@@ -193,7 +199,9 @@ TEST_F(MonoLaserExtensionPrinterTest, AnImportMadeForAKnownPrinterIsTakenOverAnd
     EXPECT_EQ(settings->PrinterName, "exporter");
     for (const char* moved : {"UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml",
                               "WatermarkSampleFileOther.yml", "MonoLaserPrintProfiles.yml"}) {
+        // The run copies the package's samples first; the import replaces them.
         EXPECT_TRUE(fs::is_regular_file(YamlFolder() / moved)) << moved;
+        EXPECT_NE(ReadFile(YamlFolder() / moved), ReadFile(PackageSample(moved))) << moved;
     }
     EXPECT_EQ(ReadFile(Platform::Storage::AppData::LocalFolder() / "WatermarkImage" / "picture.png"),
               "picture");
@@ -240,7 +248,10 @@ TEST_F(MonoLaserExtensionPrinterTest, AHostileImportIsRefused)
         const ExtensionRun run = RunExtension(Printer().Uri(), name);
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_FALSE(fs::exists(fs::symlink_status(ImportFolder()))) << "the refused import stays";
-        EXPECT_FALSE(fs::exists(YamlFolder() / "UserDefinedColorYamlFile.yml")) << "a file was taken over";
+        // The run puts the package's sample back; a taken-over import would replace it.
+        EXPECT_EQ(ReadFile(YamlFolder() / "UserDefinedColorYamlFile.yml"),
+                  ReadFile(PackageSample("UserDefinedColorYamlFile.yml")))
+            << "a file was taken over";
         EXPECT_EQ(ReadFile(outside / "secret.yml"), "Colors: []\n");
         EXPECT_TRUE(fs::exists(outside / "elsewhere" / "UserDefinedColorYamlFile.yml") ||
                     !fs::exists(outside / "elsewhere"))
