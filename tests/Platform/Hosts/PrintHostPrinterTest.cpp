@@ -19,6 +19,7 @@
 #include "Platform/Pdl/PdlTestSupport.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/ScopedDataHome.h"
+#include "benchmarks/BenchmarkSupport.h"
 
 namespace {
 
@@ -250,6 +251,38 @@ TEST(PrintHost, SecurePrintSendsTheHashedPinAndNeverShowsIt)
         EXPECT_EQ(text.find(digestBytes), std::string::npos);
         EXPECT_EQ(text.find(digestHex), std::string::npos);
     }
+}
+
+// "job-pages-per-set" is the number of sheet sides a copy of the job takes as
+// composed, not its source pages: the article's pages repeated to 9, 4-up,
+// two collated copies of PWG raster, are 3 sheet sides a set. Disabled until
+// the document's closing event counts the composed sheets: it counts the
+// source pages today, and the printer is told 9.
+TEST(PrintHost, DISABLED_JobPagesPerSetCountsTheComposedSheets)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer("\"image/pwg-raster\"", "letter-colour-laser");
+    ASSERT_EQ(printer.RunExtension(), "");
+    TemporaryFolder folder;
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(Article(), 9, folder / "nine.xps");
+    const std::string ticket =
+        "<psf:PrintTicket "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+        "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "version=\"1\"><psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
+        "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">4</psf:Value>"
+        "</psf:ScoredProperty></psf:Option></psf:Feature>"
+        "<psf:Feature name=\"psk:DocumentCollate\"><psf:Option name=\"psk:Collated\"/></psf:Feature>"
+        "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">2"
+        "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
+    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", WriteTicket(folder, ticket).string(),
+                               (folder / "nine.xps").string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto recorded = printer.JobAttributes(run.JobId());
+    ASSERT_NE(recorded.find("job-pages-per-set"), nullptr);
+    EXPECT_EQ(recorded.at("job-pages-per-set").GetIntegerArray(), std::vector<std::int32_t>{3});
 }
 
 // Content other than OpenXPS goes to the printer byte for byte.
