@@ -32,17 +32,27 @@ std::filesystem::path Article()
     return SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
 }
 
-// Four pages per sheet, one-sided.
-std::string FourUpTicket()
+// A print ticket of these features and parameters.
+std::string TicketOf(const std::string& body)
 {
     return "<psf:PrintTicket "
            "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
            "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:psk11=\"http://schemas.microsoft.com/windows/2013/05/printing/printschemakeywordsv11\" "
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           "version=\"1\"><psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
-           "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">4</psf:Value>"
-           "</psf:ScoredProperty></psf:Option></psf:Feature></psf:PrintTicket>";
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1\">" +
+           body + "</psf:PrintTicket>";
+}
+
+const std::string kFourUp =
+    "<psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
+    "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">4"
+    "</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>";
+
+// Four pages per sheet, one-sided.
+std::string FourUpTicket()
+{
+    return TicketOf(kFourUp);
 }
 
 std::filesystem::path WriteTicket(const TemporaryFolder& folder, const std::string& text)
@@ -209,15 +219,9 @@ TEST(PrintHost, SecurePrintSendsTheHashedPinAndNeverShowsIt)
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
     const std::string ticket =
-        "<psf:PrintTicket "
-        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-        "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-        "xmlns:psk11=\"http://schemas.microsoft.com/windows/2013/05/printing/printschemakeywordsv11\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-        "version=\"1\"><psf:Feature name=\"psk11:JobPasscode\"><psf:Option name=\"psk:On\"/></psf:Feature>"
-        "<psf:ParameterInit name=\"psk11:JobPasscodeString\"><psf:Value xsi:type=\"xsd:string\">" +
-        pin + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
+        TicketOf("<psf:Feature name=\"psk11:JobPasscode\"><psf:Option name=\"psk:On\"/></psf:Feature>"
+                 "<psf:ParameterInit name=\"psk11:JobPasscodeString\"><psf:Value xsi:type=\"xsd:string\">" +
+                 pin + "</psf:Value></psf:ParameterInit>");
     const auto run = RunPrint(
         {"--printer", printer.Uri(), "--ticket", WriteTicket(folder, ticket).string(), Article().string()});
     Platform::SetPlatformLogSink(nullptr);
@@ -266,17 +270,10 @@ TEST(PrintHost, DISABLED_JobPagesPerSetCountsTheComposedSheets)
     TemporaryFolder folder;
     Lumetra::Benchmarks::WriteRepeatedPagesJob(Article(), 9, folder / "nine.xps");
     const std::string ticket =
-        "<psf:PrintTicket "
-        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-        "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-        "version=\"1\"><psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
-        "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">4</psf:Value>"
-        "</psf:ScoredProperty></psf:Option></psf:Feature>"
-        "<psf:Feature name=\"psk:DocumentCollate\"><psf:Option name=\"psk:Collated\"/></psf:Feature>"
-        "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">2"
-        "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
+        TicketOf(kFourUp +
+                 "<psf:Feature name=\"psk:DocumentCollate\"><psf:Option name=\"psk:Collated\"/></psf:Feature>"
+                 "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">2"
+                 "</psf:Value></psf:ParameterInit>");
     const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", WriteTicket(folder, ticket).string(),
                                (folder / "nine.xps").string()});
     ASSERT_EQ(run.status, 0) << run.errors;
