@@ -67,7 +67,9 @@ std::string_view UiUsage()
            "       lumetra settings --printer URI [--printer-name NAME] [--ticket FILE]\n"
            "       lumetra job-ui --printer URI [--printer-name NAME] --session ID --ticket FILE"
            " --content-type TYPE\n"
-           "       lumetra info [TEXT]\n";
+           "       lumetra info [TEXT]\n"
+           "       lumetra print --printer URI [--printer-name NAME] [--ticket FILE] [--content-type TYPE] FILE\n"
+           "       lumetra extension --printer URI [--printer-name NAME]\n";
 }
 
 bool UsesSingleInstance(ActivationKind kind)

@@ -9,9 +9,17 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 
+#include <openssl/sha.h>
+
+#include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Hosts/PrintJobTestSupport.h"
 #include "Platform/Pdl/PdlTestSupport.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/ScopedDataHome.h"
+#include "benchmarks/BenchmarkSupport.h"
 
 namespace {
 
@@ -24,15 +32,27 @@ std::filesystem::path Article()
     return SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
 }
 
+// A print ticket of these features and parameters.
+std::string TicketOf(const std::string& body)
+{
+    return "<psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:psk11=\"http://schemas.microsoft.com/windows/2013/05/printing/printschemakeywordsv11\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1\">" +
+           body + "</psf:PrintTicket>";
+}
+
+const std::string kFourUp =
+    "<psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
+    "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">4"
+    "</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>";
+
 // Four pages per sheet, one-sided.
 std::string FourUpTicket()
 {
-    return "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           "version=\"1\"><psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
-           "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">4</psf:Value>"
-           "</psf:ScoredProperty></psf:Option></psf:Feature></psf:PrintTicket>";
+    return TicketOf(kFourUp);
 }
 
 std::filesystem::path WriteTicket(const TemporaryFolder& folder, const std::string& text)
@@ -62,8 +82,8 @@ TEST_P(PrintHostFormatTest, XpsJobFourUpArrivesInThePrintersFormat)
     FormatPrinter printer(GetParam().formats);
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
-    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", WriteTicket(folder, FourUpTicket()).string(),
-                               Article().string()});
+    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket",
+                               WriteTicket(folder, FourUpTicket()).string(), Article().string()});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_GT(run.JobId(), 0) << run.output;
     EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
@@ -92,7 +112,8 @@ TEST_P(PrintHostFormatTest, XpsJobFourUpArrivesInThePrintersFormat)
         const auto path = printer.KeptDocumentPath(run.JobId()).string();
         const auto info = Pdl::RunCommand("pdfinfo '" + path + "'");
         EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
-        const auto rendered = Pdl::RunCommand("pdftoppm -r 30 -f 1 -l 1 '" + path + "' '" + (folder / "page").string() + "'");
+        const auto rendered =
+            Pdl::RunCommand("pdftoppm -r 30 -f 1 -l 1 '" + path + "' '" + (folder / "page").string() + "'");
         ASSERT_EQ(rendered.status, 0) << rendered.output;
         std::filesystem::path image;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
@@ -158,6 +179,107 @@ TEST(PrintHost, RecordedJobAttributesFollowTheJobsOrder)
     // Borderless: the job asks for no margins.
     const auto& mediaCol = recorded.at("media-col").GetCollectionArray().at(0);
     EXPECT_EQ(mediaCol.at("media-top-margin").GetIntegerArray(), std::vector<std::int32_t>{0});
+}
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Secure print on a printer that takes job passwords: the job goes out with
+// "job-password-encryption" sha2-256 and "job-password" (the PIN's digest, in
+// the operation group as the printer job's own tests show on the wire), and
+// neither the PIN nor its digest shows in the log, the merged ticket's dump or
+// the job attributes' dump. (ippeveprinter neither records a job password nor
+// holds the job for one: the holding is the real printer's part.)
+TEST(PrintHost, SecurePrintSendsTheHashedPinAndNeverShowsIt)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    Lumetra::Testing::ScopedDataHome home;
+    auto& logger = Tasks::Shared::DebugUtil::GetInstance();
+    const auto saved = logger.LogLevelList();
+    auto levels = saved;
+    levels[Tasks::Shared::LogName::PRINTTICKET] = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
+    levels[Tasks::Shared::LogName::PRINTATTRIBUTE] = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
+    logger.SetLogLevelList(levels);
+    const std::filesystem::path dumps = logger.GetLogFilePath(Tasks::Shared::LogName::PRINTATTRIBUTE);
+    std::filesystem::create_directories(dumps);
+    std::mutex logMutex;
+    std::string log;
+    Platform::SetPlatformLogSink([&](std::string_view function, std::string_view reason) {
+        std::lock_guard lock(logMutex);
+        log += std::string(function) + ": " + std::string(reason) + "\n";
+    });
+
+    const std::string pin = "24681357";
+    FormatPrinter printer("\"application/pdf\"", "letter-colour-laser");
+    ASSERT_EQ(printer.RunExtension(), "");
+    TemporaryFolder folder;
+    const std::string ticket =
+        TicketOf("<psf:Feature name=\"psk11:JobPasscode\"><psf:Option name=\"psk:On\"/></psf:Feature>"
+                 "<psf:ParameterInit name=\"psk11:JobPasscodeString\"><psf:Value xsi:type=\"xsd:string\">" +
+                 pin + "</psf:Value></psf:ParameterInit>");
+    const auto run = RunPrint(
+        {"--printer", printer.Uri(), "--ticket", WriteTicket(folder, ticket).string(), Article().string()});
+    Platform::SetPlatformLogSink(nullptr);
+    logger.SetLogLevelList(saved);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(printer.KeptDocument(run.JobId()), "");
+
+    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(reinterpret_cast<const unsigned char*>(pin.data()), pin.size(), digest.data());
+    const std::string digestBytes(digest.begin(), digest.end());
+    std::string digestHex;
+    for (unsigned char byte : digest) {
+        digestHex += "0123456789abcdef"[byte >> 4];
+        digestHex += "0123456789abcdef"[byte & 15];
+    }
+    EXPECT_NE(log.find("job-password-encryption sha2-256, job-password ********"), std::string::npos) << log;
+    std::vector<std::string> texts = {log, run.output, run.errors};
+    int dumpCount = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::getenv("LUMETRA_DATA_HOME"))) {
+        if (entry.is_regular_file()) {
+            const std::string name = entry.path().filename().string();
+            dumpCount += name.find("PrintTicket_Merged") != std::string::npos ||
+                         name.find("PrintAttribute_Print") != std::string::npos;
+            texts.push_back(ReadAll(entry.path()));
+        }
+    }
+    EXPECT_EQ(dumpCount, 2) << "the merged ticket's and the job attributes' dumps";
+    for (const auto& text : texts) {
+        EXPECT_EQ(text.find(pin), std::string::npos) << text.substr(0, 2000);
+        EXPECT_EQ(text.find(digestBytes), std::string::npos);
+        EXPECT_EQ(text.find(digestHex), std::string::npos);
+    }
+}
+
+// "job-pages-per-set" is the number of sheet sides a copy of the job takes as
+// composed, not its source pages: the article's pages repeated to 9, 4-up,
+// two collated copies of PWG raster, are 3 sheet sides a set. Disabled until
+// the document's closing event counts the composed sheets: it counts the
+// source pages today, and the printer is told 9.
+TEST(PrintHost, DISABLED_JobPagesPerSetCountsTheComposedSheets)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer("\"image/pwg-raster\"", "letter-colour-laser");
+    ASSERT_EQ(printer.RunExtension(), "");
+    TemporaryFolder folder;
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(Article(), 9, folder / "nine.xps");
+    const std::string ticket =
+        TicketOf(kFourUp +
+                 "<psf:Feature name=\"psk:DocumentCollate\"><psf:Option name=\"psk:Collated\"/></psf:Feature>"
+                 "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">2"
+                 "</psf:Value></psf:ParameterInit>");
+    const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", WriteTicket(folder, ticket).string(),
+                               (folder / "nine.xps").string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto recorded = printer.JobAttributes(run.JobId());
+    ASSERT_NE(recorded.find("job-pages-per-set"), nullptr);
+    EXPECT_EQ(recorded.at("job-pages-per-set").GetIntegerArray(), std::vector<std::int32_t>{3});
 }
 
 // Content other than OpenXPS goes to the printer byte for byte.

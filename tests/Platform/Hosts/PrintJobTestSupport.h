@@ -43,14 +43,15 @@ inline std::string BorderlessTicket(const std::string& extraFeatures = {})
            extraFeatures + "</psf:PrintTicket>";
 }
 
-// The borderless photo inkjet of the fixtures, offering exactly `formats`,
-// keeping its documents in a folder of its own.
+// A printer of the fixtures (the borderless photo inkjet unless named),
+// offering exactly `formats`, keeping its documents in a folder of its own.
 class FormatPrinter
 {
   public:
-    explicit FormatPrinter(const std::string& formats)
+    explicit FormatPrinter(const std::string& formats,
+                           const std::string& baseProfile = "photo-inkjet-borderless")
     {
-        std::ifstream base(TestPrinter::OwnProfile("photo-inkjet-borderless"));
+        std::ifstream base(TestPrinter::OwnProfile(baseProfile));
         std::stringstream profile;
         profile << base.rdbuf();
         profile << "ATTR mimeMediaType document-format-supported " << formats << "\n";
