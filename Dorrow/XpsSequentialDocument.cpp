@@ -1,6 +1,7 @@
 #include "Dorrow/XpsSequentialDocument.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -524,11 +525,16 @@ HResult XpsSequentialDocument::OnClose()
 {
     m_closed = true;
     InsertBlankPages(m_insertBlankPageRequired);
+    // The pages the job keeps: the received pages, or the composed sheet sides
+    // when pages share sheets (N-up, booklet), which is what the printer counts.
+    std::optional<uint32_t> sheetCount;
     if (m_writer) {
         if (m_composer->IsLayout()) {
-            if (const HResult result = ComposeSheets(); Failed(result)) {
+            uint32_t sheets = 0;
+            if (const HResult result = ComposeSheets(sheets); Failed(result)) {
                 return result;
             }
+            sheetCount = sheets;
         }
         m_fontStreams.clear();
         m_writer->Close();
@@ -538,12 +544,13 @@ HResult XpsSequentialDocument::OnClose()
     }
     uint32_t count = 0;
     SpooledPageCount(&count);
-    m_documentClosed.Raise(this, count);
+    m_documentClosed.Raise(this, sheetCount.value_or(count));
     return S_OK;
 }
 
-HResult XpsSequentialDocument::ComposeSheets()
+HResult XpsSequentialDocument::ComposeSheets(uint32_t& sheetCount)
 {
+    sheetCount = 0;
     const bool landscape = m_ticket.IsLandscape();
     std::vector<PagePtr> pages;
     {
@@ -562,6 +569,7 @@ HResult XpsSequentialDocument::ComposeSheets()
                     Failed(result)) {
                     return result;
                 }
+                ++sheetCount;
             }
         }
         return S_OK;
@@ -574,6 +582,7 @@ HResult XpsSequentialDocument::ComposeSheets()
         if (const HResult result = ComposeSheet(first, others, landscape); Failed(result)) {
             return result;
         }
+        ++sheetCount;
     }
     return S_OK;
 }

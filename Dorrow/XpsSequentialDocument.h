@@ -92,7 +92,9 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
     HResult StartDelivery();
     // Writes the page (edited first unless pages are composed at the end).
     HResult EditAndWritePage(uint32_t pageId, const PagePtr& page);
-    HResult ComposeSheets();
+    // Composes and writes the sheets of an N-up or booklet job; the number of
+    // sheet sides written goes to sheetCount.
+    HResult ComposeSheets(uint32_t& sheetCount);
     HResult ComposeSheet(uint32_t first, const std::vector<PagePtr>& otherPages, bool landscape);
     void MultiplyForCopies();
     void InsertBlankPages(bool insertBlankPageRequired);

@@ -133,7 +133,7 @@ TEST(XpsSequentialDocumentCompositionTest, NUpPagesAreCollectedAndComposedSheetB
     EXPECT_THAT(*fourUp.calls, ElementsAre("fonts", "edit 1 +3", "edit 5 +3", "edit 9 +0"));
     EXPECT_THAT(fourUp.StreamedPages(), ElementsAre("1.fpage", "5.fpage", "9.fpage"));
     EXPECT_EQ(fourUp.spooledPages, 9u) << "pages are counted before composition";
-    EXPECT_THAT(fourUp.job->ClosedCounts(), ElementsAre(9u));
+    EXPECT_THAT(fourUp.job->ClosedCounts(), ElementsAre(3u)) << "the closing event counts the composed sheets";
 }
 
 TEST(XpsSequentialDocumentCompositionTest, BookletSidesFollowThePagePairs)
@@ -251,7 +251,7 @@ TEST(XpsSequentialDocumentCompositionTest, ARealDocumentIsComposedFourUpWithAHea
     uint32_t spooled = 0;
     withHeader.job->document->SpooledPageCount(&spooled);
     EXPECT_EQ(spooled, 13u) << "pages are counted before composition";
-    EXPECT_THAT(withHeader.job->ClosedCounts(), ElementsAre(13u));
+    EXPECT_THAT(withHeader.job->ClosedCounts(), ElementsAre(4u)) << "the closing event counts the composed sheets";
     const auto sheets = withHeader.Sheets();
     ASSERT_EQ(sheets.size(), 4u) << "13 pages, 4 to a sheet";
 

@@ -259,10 +259,9 @@ TEST(PrintHost, SecurePrintSendsTheHashedPinAndNeverShowsIt)
 
 // "job-pages-per-set" is the number of sheet sides a copy of the job takes as
 // composed, not its source pages: the article's pages repeated to 9, 4-up,
-// two collated copies of PWG raster, are 3 sheet sides a set. Disabled until
-// the document's closing event counts the composed sheets: it counts the
-// source pages today, and the printer is told 9.
-TEST(PrintHost, DISABLED_JobPagesPerSetCountsTheComposedSheets)
+// two collated copies of PWG raster, are 3 sheet sides a set (the printer was
+// told 9 while the document's closing event counted the source pages).
+TEST(PrintHost, JobPagesPerSetCountsTheComposedSheets)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"image/pwg-raster\"", "letter-colour-laser");
