@@ -202,46 +202,8 @@ void DeviceCapabilities::UpdateCustomFeatures(const Platform::Ipp::IppAttributeM
     }
     scaling.AddNotSupportedMarkerToPdc(_cachedPdc, attributes);
 
-    const CustomFunctions::HeaderFooter headerFooter;
-    headerFooter.SetHeaderFooter(root, defaults);
-    headerFooter.SetDateFormat(root, defaults);
-    headerFooter.SetTimeFormat(root, defaults);
-    headerFooter.SetIDPrint(root, defaults);
-    headerFooter.SetIDPrintCustomName(root, defaults);
-    headerFooter.SetPreviewText(root);
-    headerFooter.SetPositionX(root, defaults);
-    headerFooter.SetPositionY(root, defaults);
-    headerFooter.SetBackground(root, defaults);
-    headerFooter.SetDarkness(root, defaults);
-    headerFooter.SetFontName(root);
-    headerFooter.SetFontSize(root, defaults);
-    headerFooter.SetFontStyle(root, defaults);
-    headerFooter.SetFontColor(root);
-    headerFooter.SetBackgroudColor(root);
-
-    const CustomFunctions::Watermark watermark;
-    watermark.SetWatermark(root, defaults);
-    watermark.SetLayoutOrder(root, defaults);
-    watermark.SetOutlineTxt(root, defaults);
-    watermark.SetCustomSettings(root, defaults);
-    watermark.SetCustomWatermarkSettingsFirst(root);
-    watermark.SetCustomWatermarkSettingsOther(root);
-    watermark.SetWatermarkSettingPreviewText(root);
-    watermark.SetWatermarkTitle(root);
-    watermark.SetWatermarkPreviewText(root);
-    watermark.SetAutomaticallyCentered(root);
-    watermark.SetWatermarkPostionX(root);
-    watermark.SetWatermarkPostionY(root);
-    watermark.SetWatermarkAngle(root);
-    watermark.SetWatermarkStyle(root);
-    watermark.SetWatermarkText(root);
-    watermark.SetWatermarkFontStyle(root);
-    watermark.SetWatermarkFontSize(root);
-    watermark.SetWatermarkFontColor(root);
-    watermark.SetWatermarkDarkness(root);
-    watermark.SetWatermarkFileName(root);
-    watermark.SetWatermarkScaling(root);
-    watermark.SetBmpLightness(root);
+    CustomFunctions::HeaderFooter().SetAll(root, defaults);
+    CustomFunctions::Watermark().SetAll(root, defaults);
 
     const MultiplePage page;
     page.DeleteNupBaseNode(attributes, _cachedPdc, root);

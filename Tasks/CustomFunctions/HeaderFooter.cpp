@@ -490,4 +490,23 @@ std::string HeaderFooter::GetFontNameDefaultOption()
     return CustomFunctions::GetFontNameDefaultOption(*Platform::Fonts::Catalog::System(), HomeRegion());
 }
 
+void HeaderFooter::SetAll(Platform::Xml::XmlNode root, const SavedSettings* defaults) const
+{
+    SetHeaderFooter(root, defaults);
+    SetDateFormat(root, defaults);
+    SetTimeFormat(root, defaults);
+    SetIDPrint(root, defaults);
+    SetIDPrintCustomName(root, defaults);
+    SetPreviewText(root);
+    SetPositionX(root, defaults);
+    SetPositionY(root, defaults);
+    SetBackground(root, defaults);
+    SetDarkness(root, defaults);
+    SetFontName(root);
+    SetFontSize(root, defaults);
+    SetFontStyle(root, defaults);
+    SetFontColor(root);
+    SetBackgroudColor(root);
+}
+
 } // namespace Tasks::CustomFunctions

@@ -36,6 +36,9 @@ class HeaderFooter
 
     // The writers append their element as root's last child, in this order;
     // defaults is the printer's saved settings (may be null).
+    // Writes every feature and parameter of the function, in the PDC
+    // builder's order (the 15 writers below).
+    void SetAll(Platform::Xml::XmlNode root, const SavedSettings* defaults) const;
     void SetHeaderFooter(Platform::Xml::XmlNode root, const SavedSettings* defaults) const;
     void SetDateFormat(Platform::Xml::XmlNode root, const SavedSettings* defaults) const;
     void SetTimeFormat(Platform::Xml::XmlNode root, const SavedSettings* defaults) const;

@@ -364,4 +364,30 @@ std::string Watermark::GetWatermarkYamlFilePath()
                                                                   : "WatermarkSampleFileOther.yml");
 }
 
+void Watermark::SetAll(Platform::Xml::XmlNode root, const SavedSettings* defaults) const
+{
+    SetWatermark(root, defaults);
+    SetLayoutOrder(root, defaults);
+    SetOutlineTxt(root, defaults);
+    SetCustomSettings(root, defaults);
+    SetCustomWatermarkSettingsFirst(root);
+    SetCustomWatermarkSettingsOther(root);
+    SetWatermarkSettingPreviewText(root);
+    SetWatermarkTitle(root);
+    SetWatermarkPreviewText(root);
+    SetAutomaticallyCentered(root);
+    SetWatermarkPostionX(root);
+    SetWatermarkPostionY(root);
+    SetWatermarkAngle(root);
+    SetWatermarkStyle(root);
+    SetWatermarkText(root);
+    SetWatermarkFontStyle(root);
+    SetWatermarkFontSize(root);
+    SetWatermarkFontColor(root);
+    SetWatermarkDarkness(root);
+    SetWatermarkFileName(root);
+    SetWatermarkScaling(root);
+    SetBmpLightness(root);
+}
+
 } // namespace Tasks::CustomFunctions

@@ -32,6 +32,9 @@ class Watermark
 
     // The writers append their element as root's last child, in this order;
     // defaults is the printer's saved settings (may be null).
+    // Writes every feature and parameter of the function, in the PDC
+    // builder's order (the 22 writers below).
+    void SetAll(Platform::Xml::XmlNode root, const SavedSettings* defaults) const;
     void SetWatermark(Platform::Xml::XmlNode root, const SavedSettings* defaults) const;
     void SetLayoutOrder(Platform::Xml::XmlNode root, const SavedSettings* defaults) const;
     void SetOutlineTxt(Platform::Xml::XmlNode root, const SavedSettings* defaults) const;

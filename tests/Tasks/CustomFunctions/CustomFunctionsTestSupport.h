@@ -92,45 +92,8 @@ inline std::string StringParameter(const std::string& parameter, const std::stri
 inline void WriteCustomFunctions(XmlDocument& pdc, const std::string& region, const SavedSettings* saved)
 {
     const XmlNode root = pdc.SelectSingleNodeNS("/*", Declarations());
-    const Watermark watermark(region, FixedMoment);
-    watermark.SetWatermark(root, saved);
-    watermark.SetLayoutOrder(root, saved);
-    watermark.SetOutlineTxt(root, saved);
-    watermark.SetCustomSettings(root, saved);
-    watermark.SetCustomWatermarkSettingsFirst(root);
-    watermark.SetCustomWatermarkSettingsOther(root);
-    watermark.SetWatermarkSettingPreviewText(root);
-    watermark.SetWatermarkTitle(root);
-    watermark.SetWatermarkPreviewText(root);
-    watermark.SetAutomaticallyCentered(root);
-    watermark.SetWatermarkPostionX(root);
-    watermark.SetWatermarkPostionY(root);
-    watermark.SetWatermarkAngle(root);
-    watermark.SetWatermarkStyle(root);
-    watermark.SetWatermarkText(root);
-    watermark.SetWatermarkFontStyle(root);
-    watermark.SetWatermarkFontSize(root);
-    watermark.SetWatermarkFontColor(root);
-    watermark.SetWatermarkDarkness(root);
-    watermark.SetWatermarkFileName(root);
-    watermark.SetWatermarkScaling(root);
-    watermark.SetBmpLightness(root);
-    const HeaderFooter headerFooter(region, FixedMoment);
-    headerFooter.SetHeaderFooter(root, saved);
-    headerFooter.SetDateFormat(root, saved);
-    headerFooter.SetTimeFormat(root, saved);
-    headerFooter.SetIDPrint(root, saved);
-    headerFooter.SetIDPrintCustomName(root, saved);
-    headerFooter.SetPreviewText(root);
-    headerFooter.SetPositionX(root, saved);
-    headerFooter.SetPositionY(root, saved);
-    headerFooter.SetBackground(root, saved);
-    headerFooter.SetDarkness(root, saved);
-    headerFooter.SetFontName(root);
-    headerFooter.SetFontSize(root, saved);
-    headerFooter.SetFontStyle(root, saved);
-    headerFooter.SetFontColor(root);
-    headerFooter.SetBackgroudColor(root);
+    Watermark(region, FixedMoment).SetAll(root, saved);
+    HeaderFooter(region, FixedMoment).SetAll(root, saved);
     Tasks::CustomFunctions::UserDefinedColor().SetUserDefinedColorTitle(root);
     Tasks::CustomFunctions::UserDefinedSize().SetUserDefinedSizeTitle(root);
 }
