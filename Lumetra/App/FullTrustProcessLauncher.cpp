@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/Process/CommandLine.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Platform/Process/CommandLine.h"
+#include "Platform/Process/Executable.h"
 
 extern char** environ;
 
@@ -25,15 +26,8 @@ fs::path FullTrustProcessLauncher::LauncherPath()
     if (const char* configured = std::getenv("LUMETRA_LAUNCHER"); configured != nullptr && *configured != '\0') {
         return configured;
     }
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path beside = self.parent_path() / "launcher";
-        if (fs::exists(beside, error)) {
-            return beside;
-        }
-    }
-    return fs::path(LUMETRA_INSTALL_PREFIX) / "libexec" / "lumetra" / "launcher";
+    return Platform::Process::BesideExecutable("launcher")
+        .value_or(fs::path(LUMETRA_INSTALL_PREFIX) / "libexec" / "lumetra" / "launcher");
 }
 
 FullTrustLaunchResult FullTrustProcessLauncher::LaunchWithArguments(std::string_view commandLine)

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "Platform/Process/Executable.h"
+
 namespace Tasks::Shared {
 namespace {
 
@@ -59,15 +61,7 @@ std::filesystem::path DorrowActivation::LibraryPath()
         configured != nullptr && *configured != '\0') {
         return configured;
     }
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path beside = executable.parent_path() / LibraryFileName;
-        if (std::filesystem::is_regular_file(beside, error)) {
-            return beside;
-        }
-    }
-    return LUMETRA_DORROW_BUILD_LIBRARY;
+    return Platform::Process::BesideExecutable(LibraryFileName).value_or(LUMETRA_DORROW_BUILD_LIBRARY);
 }
 
 Dorrow::HRESULT DorrowActivation::GetActivationFactory(const std::string& className,

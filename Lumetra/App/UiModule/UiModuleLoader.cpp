@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Lumetra/App/UiModule/UiModuleAbi.h"
+#include "Platform/Process/Executable.h"
 
 namespace Lumetra::App {
 namespace {
@@ -34,15 +35,7 @@ template <class Function> Function LoadEntry(const char* name)
 
 std::filesystem::path UiModulePath()
 {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path beside = executable.parent_path() / kModuleFileName;
-        if (std::filesystem::is_regular_file(beside, error)) {
-            return beside;
-        }
-    }
-    return LUMETRA_UI_BUILD_MODULE;
+    return Platform::Process::BesideExecutable(kModuleFileName).value_or(LUMETRA_UI_BUILD_MODULE);
 }
 
 int RunUiModule(int argc, char** argv)
