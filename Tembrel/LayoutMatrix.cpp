@@ -56,6 +56,16 @@ void PlacePosterTile(Matrix& m, const LayoutPlacement& p, PrintableArea a)
     m.m32 = static_cast<float>(top - 2 * n * top - p.row * a.height);
 }
 
+// The scale of an n x n grid of pages of the given size: the outer cells'
+// printable edges meet the sheet's printable edges in the tighter direction.
+double GridScale(const LayoutPlacement& p, Size size, PrintableArea a)
+{
+    const double n = p.grid;
+    const double sx = a.width / ((n - 1) * size.width + a.width);
+    const double sy = a.height / ((n - 1) * size.height + a.height);
+    return std::min(sx, sy);
+}
+
 // Each cell of an n x n grid is the whole page scaled by s; the outer cells'
 // printable edges meet the sheet's printable edges, and the space left over in
 // the other direction is spread evenly. The space left over counts both
@@ -81,6 +91,31 @@ void PlaceGridCell(Matrix& m, const LayoutPlacement& p, Size size, PrintableArea
         m.m31 = static_cast<float>(m.m31 + (p.column + 0.5) *
                                                (a.width - n * s * w + s * (left + p.margins.right)) / n);
     }
+}
+
+// A rectangle of the sheet that one page's printable area is fitted into.
+struct CellArea
+{
+    double x;
+    double y;
+    double width;
+    double height;
+};
+
+// Cell (column, row) of the n x n grid on the sheet of the given page size:
+// the sheet's printable area less the gutters between the cells, in equal
+// parts. The gutters are the margins of the sheet's own page at the grid's
+// scale, so a page of that size fills its cell just as PlaceGridCell puts it.
+CellArea GridCellArea(const LayoutPlacement& p, Size size, PrintableArea a)
+{
+    const double n = p.grid;
+    const PageMargins& mg = p.margins;
+    const double s = GridScale(p, size, a);
+    const double gutterX = s * (mg.left + mg.right);
+    const double gutterY = s * (mg.top + mg.bottom);
+    const double width = (a.width - (n - 1) * gutterX) / n;
+    const double height = (a.height - (n - 1) * gutterY) / n;
+    return {mg.left + p.column * (width + gutterX), mg.top + p.row * (height + gutterY), width, height};
 }
 
 // One half of a sheet that is the page turned (H wide, W high): side by side
@@ -111,6 +146,46 @@ void PlaceTwoUpHalf(Matrix& m, const LayoutPlacement& p, Size size, PrintableAre
         m.m31 = static_cast<float>((a.height - s * a.width) / 2 + mg.top - 2 * s * mg.left);
         m.m32 = static_cast<float>(y - 2 * s * mg.top);
     }
+}
+
+// The half of the two-up sheet (the page of the given size turned) that
+// PlaceTwoUpHalf centres its page in: the sheet's printable area less the
+// room left at the fold (T for portrait pages, L for landscape ones), halved,
+// and moved away from the fold by the binding offset.
+CellArea TwoUpHalfArea(const LayoutPlacement& p, Size size, PrintableArea a)
+{
+    const PageMargins& mg = p.margins;
+    const double offset = MicrometresToXpsUnits(p.bindingOffset);
+    const bool second = p.column != 0;
+    if (p.landscape == 0) {
+        const double width = (a.height - mg.top) / 2;
+        const double x = second ? size.height - mg.bottom - width + offset : mg.top - offset;
+        return {x, mg.left, width, a.width};
+    }
+    const double height = (a.width - mg.left) / 2;
+    const double y = second ? size.width - mg.right - height + offset : mg.left - offset;
+    return {mg.top, y, a.height, height};
+}
+
+// The cell's own page, scaled to fit its printable area whole into the cell
+// and centred there. With the preceding translation by (L, T): x to
+// X + s (x - L), y to Y + s (y - T), (X, Y) where the printable area starts.
+void PlaceFitted(Matrix& m, const LayoutPlacement& p, CellArea cell)
+{
+    const PrintableArea own = PrintableOf(p, p.pageSize);
+    const double s = std::min(cell.width / own.width, cell.height / own.height);
+    const double x = cell.x + (cell.width - s * own.width) / 2;
+    const double y = cell.y + (cell.height - s * own.height) / 2;
+    ScaleEntries(m, s);
+    m.m31 = static_cast<float>(x - 2 * s * p.margins.left);
+    m.m32 = static_cast<float>(y - 2 * s * p.margins.top);
+}
+
+// The cell holds a page of another size than the sheet's own page.
+bool HasOwnPageSize(const LayoutPlacement& p, Size size)
+{
+    return p.pageSize.width > 0 && p.pageSize.height > 0 &&
+           (p.pageSize.width != size.width || p.pageSize.height != size.height);
 }
 
 // With the preceding translation by (L, T): x to L + s (x - L), y to T + s (y - T).
@@ -208,9 +283,17 @@ Matrix BuildLayoutMatrix(const LayoutPlacement& placement, Size size)
     if (kinds & LayoutKind::Poster) {
         PlacePosterTile(m, placement, area);
     } else if (kinds & LayoutKind::NUpGrid) {
-        PlaceGridCell(m, placement, size, area);
+        if (HasOwnPageSize(placement, size)) {
+            PlaceFitted(m, placement, GridCellArea(placement, size, area));
+        } else {
+            PlaceGridCell(m, placement, size, area);
+        }
     } else if (kinds & LayoutKind::TwoUp) {
-        PlaceTwoUpHalf(m, placement, size, area);
+        if (HasOwnPageSize(placement, size)) {
+            PlaceFitted(m, placement, TwoUpHalfArea(placement, size, area));
+        } else {
+            PlaceTwoUpHalf(m, placement, size, area);
+        }
     } else if (kinds & LayoutKind::Scaling) {
         PlaceScaled(m, placement);
     }

@@ -58,6 +58,9 @@ struct LayoutPlacement
     std::uint8_t offsetEdge = 0;    // 0 shift along x, 1 along y
     std::uint8_t compose = 0;       // combine with the preceding matrix
     std::uint8_t quarterTurns = 0;  // clockwise, 0 … 3
+    // N-up grid and two-up: the size of the cell's own page when it differs
+    // from the size the sheet is laid out from; empty when it is the same.
+    Platform::Xps::Size pageSize;
 };
 
 // The translation by (x, y).
@@ -66,8 +69,10 @@ Platform::Xps::Matrix TranslationMatrix(float x, float y);
 // Builds the placement's matrix for a page (or sheet) of the given size: the
 // first kind step that applies (poster, N-up grid, two-up, scaling), then the
 // binding offset, the mirror, the quarter turns and the composition with the
-// preceding matrix. The numbers are taken as they are: the caller makes sure
-// the size and its printable area are not empty.
+// preceding matrix. An N-up or two-up cell whose page has a size of its own
+// (placement.pageSize) is laid out on the sheet of the given size and its page
+// fitted into the cell whole. The numbers are taken as they are: the caller
+// makes sure the sizes and their printable areas are not empty.
 Platform::Xps::Matrix BuildLayoutMatrix(const LayoutPlacement& placement, Platform::Xps::Size size);
 
 } // namespace Tembrel

@@ -101,6 +101,11 @@ void CheckPrintableArea(Size size, const PageMargins& m, const char* what)
     }
 }
 
+bool SameSize(Size a, Size b)
+{
+    return a.width == b.width && a.height == b.height;
+}
+
 Rect PrintableArea(Size size, const PageMargins& m)
 {
     return {m.left, m.top, static_cast<float>(static_cast<double>(size.width) - m.left - m.right),
@@ -144,11 +149,20 @@ SheetLayout MatrixTransfer::GetSheetLayout(const SheetRequest& request) const
     const bool oddIndex = request.index % 2 == 1;
 
     // Every source page moved onto the sheet becomes one cell canvas.
-    const std::uint32_t cellCount = layout.composed ? 1 + request.otherPages : 1;
-    for (std::uint32_t i = 0; i < cellCount; ++i) {
+    const std::size_t cellCount = layout.composed ? 1 + request.otherPageSizes.size() : 1;
+    for (std::size_t i = 0; i < cellCount; ++i) {
         CellLayout cell;
         LayoutPlacement& p = cell.placement;
         const bool otherPage = i >= 1;
+        // A later page of another size or orientation keeps its own shape: it
+        // is fitted whole into the cell the sheet's layout gives it.
+        const Size ownSize = otherPage ? request.otherPageSizes[i - 1] : size;
+        if (otherPage) {
+            CheckPageSize(ownSize);
+            if (laidOut) {
+                CheckPrintableArea(ownSize, margins, "a page");
+            }
+        }
         if (laidOut || (flags & EditFlag::Scaling) != 0) {
             p.margins = margins;
             p.preceding = TranslationMatrix(margins.left, margins.top);
@@ -172,7 +186,10 @@ SheetLayout MatrixTransfer::GetSheetLayout(const SheetRequest& request) const
             } else {
                 p.kinds |= LayoutKind::NUpGrid;
                 p.grid = GridSize(m_nUpCount);
-                PlaceInGrid(p, i, p.grid, m_nUpOrder);
+                PlaceInGrid(p, static_cast<std::uint32_t>(i), p.grid, m_nUpOrder);
+            }
+            if ((p.kinds & (LayoutKind::TwoUp | LayoutKind::NUpGrid)) != 0 && !SameSize(ownSize, size)) {
+                p.pageSize = ownSize;
             }
         } else if (flags & EditFlag::Scaling) {
             p.kinds |= LayoutKind::Scaling;
@@ -209,7 +226,7 @@ SheetLayout MatrixTransfer::GetSheetLayout(const SheetRequest& request) const
             cell.transform = BuildLayoutMatrix(p, cell.matrixSize);
         }
         if ((flags & ClippedFlags) != 0) {
-            cell.clip = PrintableArea(size, margins);
+            cell.clip = PrintableArea(ownSize, margins);
         }
         layout.cells.push_back(cell);
     }

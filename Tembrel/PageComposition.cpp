@@ -126,8 +126,11 @@ HResult MatrixTransfer::EditXpsPage(Size& pageSize, std::uint32_t index, bool la
             }
         }
         const Factory& factory = *m_factory;
-        const SheetLayout layout =
-            GetSheetLayout({pageSize, index, landscape, static_cast<std::uint32_t>(otherPages.size())});
+        SheetRequest request{pageSize, index, landscape, {}};
+        for (const auto& other : otherPages) {
+            request.otherPageSizes.push_back(other->GetPageDimensions());
+        }
+        const SheetLayout layout = GetSheetLayout(request);
 
         // A later poster tile holds its page's content as one canvas, which
         // receives the decorations.

@@ -19,16 +19,16 @@ namespace Tembrel {
 // One output page to lay out.
 struct SheetRequest
 {
-    // Size of the (first) source page.
+    // Size of the (first) source page: the sheet is laid out from it.
     Platform::Xps::Size pageSize;
     // 1-based: the page number of a plain page, the number of the first page
     // of an N-up sheet or booklet pair, or the poster tile index.
     std::uint32_t index = 1;
     // The document's pages are landscape (from the print ticket).
     bool landscape = false;
-    // Further source pages on the sheet (N-up: the following pages; booklet:
-    // the pair's second page unless it is blank).
-    std::uint32_t otherPages = 0;
+    // The sizes of the further source pages on the sheet, in order (N-up: the
+    // following pages; booklet: the pair's second page unless it is blank).
+    std::vector<Platform::Xps::Size> otherPageSizes;
 };
 
 enum class SheetMarkKind

@@ -133,7 +133,8 @@ TEST(XpsSequentialDocumentCompositionTest, NUpPagesAreCollectedAndComposedSheetB
     EXPECT_THAT(*fourUp.calls, ElementsAre("fonts", "edit 1 +3", "edit 5 +3", "edit 9 +0"));
     EXPECT_THAT(fourUp.StreamedPages(), ElementsAre("1.fpage", "5.fpage", "9.fpage"));
     EXPECT_EQ(fourUp.spooledPages, 9u) << "pages are counted before composition";
-    EXPECT_THAT(fourUp.job->ClosedCounts(), ElementsAre(3u)) << "the closing event counts the composed sheets";
+    EXPECT_THAT(fourUp.job->ClosedCounts(), ElementsAre(3u))
+        << "the closing event counts the composed sheets";
 }
 
 TEST(XpsSequentialDocumentCompositionTest, BookletSidesFollowThePagePairs)
@@ -181,27 +182,20 @@ TEST(XpsSequentialDocumentCompositionTest, AnEditFailureStopsTheJobOnceWithWhatW
 
 namespace {
 
-// A job of four-documents-two-page-sizes.xps (13 pages) through a document
-// whose pages the imposition engine edits, 4-up, with or without a header.
-struct FourUpJob
+// A job of four-documents-two-page-sizes.xps (13 pages: a narrow page, two
+// A4 pages, a narrow page, nine A4 pages) through a document whose pages the
+// imposition engine edits with the given settings.
+struct EngineJob
 {
     std::unique_ptr<RecordedJob> job;
     Tasks::Shared::StreamContent content;
     std::shared_ptr<Platform::Xps::Package> written;
 
-    explicit FourUpJob(bool header)
+    explicit EngineJob(const Tembrel::XpsEditOption& option)
     {
         job = std::make_unique<RecordedJob>(Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" /
                                                                     "four-documents-two-page-sizes.xps"),
                                             MakeTicket(1, false, false));
-        Tembrel::XpsEditOption option;
-        option.nUpSettings.nUpNum = 4;
-        if (header) {
-            option.headerFooter.isHeaderFooter = true;
-            option.headerFooter.position = Tembrel::HeaderFooterPosition::TopCenter;
-            option.headerFooter.textInfo = {u"HEADER HEADER", "DejaVu Sans", Tembrel::FontSytle::Bold, 28,
-                                            0xFF000000};
-        }
         EXPECT_EQ(job->document->SetXpsEditOption(&option), Dorrow::S_OK);
         Ref<IInputStream> stream;
         EXPECT_EQ(job->document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
@@ -222,6 +216,25 @@ struct FourUpJob
             }
         }
         return sheets;
+    }
+};
+
+// 4-up, with or without a header.
+struct FourUpJob : EngineJob
+{
+    explicit FourUpJob(bool header) : EngineJob(Option(header)) {}
+
+    static Tembrel::XpsEditOption Option(bool header)
+    {
+        Tembrel::XpsEditOption option;
+        option.nUpSettings.nUpNum = 4;
+        if (header) {
+            option.headerFooter.isHeaderFooter = true;
+            option.headerFooter.position = Tembrel::HeaderFooterPosition::TopCenter;
+            option.headerFooter.textInfo = {u"HEADER HEADER", "DejaVu Sans", Tembrel::FontSytle::Bold, 28,
+                                            0xFF000000};
+        }
+        return option;
     }
 };
 
@@ -251,7 +264,8 @@ TEST(XpsSequentialDocumentCompositionTest, ARealDocumentIsComposedFourUpWithAHea
     uint32_t spooled = 0;
     withHeader.job->document->SpooledPageCount(&spooled);
     EXPECT_EQ(spooled, 13u) << "pages are counted before composition";
-    EXPECT_THAT(withHeader.job->ClosedCounts(), ElementsAre(4u)) << "the closing event counts the composed sheets";
+    EXPECT_THAT(withHeader.job->ClosedCounts(), ElementsAre(4u))
+        << "the closing event counts the composed sheets";
     const auto sheets = withHeader.Sheets();
     ASSERT_EQ(sheets.size(), 4u) << "13 pages, 4 to a sheet";
 
@@ -284,4 +298,76 @@ TEST(XpsSequentialDocumentCompositionTest, ARealDocumentIsComposedFourUpWithAHea
     EXPECT_GT(topRow, 50u);
     EXPECT_GT(bottomRow, 50u);
     EXPECT_EQ(elsewhere, 0u);
+}
+
+// N-up 2 and booklet of the narrow and A4 pages: on every sheet each cell is
+// clipped at its own page's edges, and its page lies whole inside one half of
+// the sheet, the other page of the sheet in the other half.
+TEST(XpsSequentialDocumentCompositionTest, PagesOfTwoSizesLandWholeInTheirHalvesOfTheSheet)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    using Platform::Xps::Rect;
+    using Platform::Xps::Size;
+    const Size narrow{396.8f, 1122.56f};
+    const Size a4{793.6f, 1122.4f};
+    auto pageSize = [&](size_t page) { return page == 0 || page == 3 ? narrow : a4; };
+    struct Layout
+    {
+        const char* name;
+        void (*set)(Tembrel::XpsEditOption&);
+        std::vector<std::vector<size_t>> sheets; // the job's pages on each sheet, by cell
+    };
+    const Layout layouts[] = {
+        {"N-up 2",
+         [](Tembrel::XpsEditOption& o) { o.nUpSettings.nUpNum = 2; },
+         {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12}}},
+        {"booklet",
+         [](Tembrel::XpsEditOption& o) { o.twoSidedBookletOption = Tembrel::TwoSidedBookletOption::Booklet; },
+         {{0}, {1}, {2}, {3, 12}, {4, 11}, {5, 10}, {6, 9}, {7, 8}}},
+    };
+    for (const Layout& layout : layouts) {
+        Tembrel::XpsEditOption option;
+        layout.set(option);
+        const EngineJob job(option);
+        EXPECT_EQ(job.content.end, Dorrow::S_OK) << layout.name;
+        const auto sheets = job.Sheets();
+        ASSERT_EQ(sheets.size(), layout.sheets.size()) << layout.name;
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            const std::string what = std::string(layout.name) + ", sheet " + std::to_string(s + 1);
+            const Size sheetSize = sheets[s]->GetPageDimensions();
+            const auto top = std::dynamic_pointer_cast<Platform::Xps::Canvas>(sheets[s]->GetVisuals().at(0));
+            ASSERT_TRUE(top) << what;
+            ASSERT_EQ(top->GetVisuals().size(), layout.sheets[s].size()) << what;
+            std::vector<int> halves;
+            for (size_t i = 0; i < layout.sheets[s].size(); ++i) {
+                const size_t page = layout.sheets[s][i];
+                const std::string cell = what + ", page " + std::to_string(page + 1);
+                const Size own = pageSize(page);
+                const auto visual = top->GetVisuals().at(i);
+                ASSERT_TRUE(visual->GetTransformLocal() && visual->GetClipGeometryLocal()) << cell;
+                // The clip is a rectangle from its start point through three corners.
+                const auto figure = visual->GetClipGeometryLocal()->GetFigures().at(0);
+                const auto& corners = figure->GetSegmentData();
+                ASSERT_EQ(corners.size(), 6u) << cell;
+                const float clipRight = std::max({figure->GetStartPoint().x, corners[2], corners[4]});
+                const float clipBottom = std::max({figure->GetStartPoint().y, corners[1], corners[3]});
+                EXPECT_GE(clipRight, own.width - 0.01f) << cell << ": the page is cut";
+                EXPECT_GE(clipBottom, own.height - 0.01f) << cell << ": the page is cut";
+                const auto m = visual->GetTransformLocal()->GetMatrix();
+                const float left = m.m31;
+                const float right = m.m31 + own.width * m.m11;
+                const float bottom = m.m32 + own.height * m.m22;
+                const float half = sheetSize.width / 2;
+                const int side = left + right < sheetSize.width ? 0 : 1;
+                EXPECT_TRUE(left >= side * half - 0.01f && right <= (side + 1) * half + 0.01f &&
+                            m.m32 >= -0.01f && bottom <= sheetSize.height + 0.01f)
+                    << cell << ": from (" << left << ", " << m.m32 << ") to (" << right << ", " << bottom
+                    << ") is not inside its half";
+                halves.push_back(side);
+            }
+            if (halves.size() == 2) {
+                EXPECT_NE(halves[0], halves[1]) << what << ": both pages on one half";
+            }
+        }
+    }
 }

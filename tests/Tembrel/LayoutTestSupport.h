@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Tembrel/MatrixTransferProbe.h"
 
@@ -21,11 +22,12 @@ using Platform::Xps::Size;
 inline constexpr Size A4Portrait{793.7f, 1122.5f};
 inline constexpr Size A4Landscape{1122.5f, 793.7f};
 
+// A sheet whose other pages all have the first page's size.
 inline ::Tembrel::SheetLayout LayOut(const ::Tembrel::XpsEditOption& option, Size page, std::uint32_t index,
                                      std::uint32_t otherPages = 0, bool landscape = false)
 {
     const MatrixTransferProbe transfer(option);
-    return transfer.GetSheetLayout({page, index, landscape, otherPages});
+    return transfer.GetSheetLayout({page, index, landscape, std::vector<Size>(otherPages, page)});
 }
 
 inline Point Map(const Matrix& m, double x, double y)

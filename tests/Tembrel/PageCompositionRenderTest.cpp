@@ -4,6 +4,7 @@
 // source pages rendered through the expected matrices and clips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -108,9 +109,11 @@ ExpectedSheet CheckSheet(const Case& c, const XpsEditOption& option, const Sheet
                          const std::string& what)
 {
     const MatrixTransferProbe probe(option);
-    const Size first = SizeOf(c.pages[sheet.pages.front()]);
-    const auto layout = probe.GetSheetLayout(
-        {first, sheet.index, c.landscape, static_cast<std::uint32_t>(sheet.pages.size() - 1)});
+    SheetRequest request{SizeOf(c.pages[sheet.pages.front()]), sheet.index, c.landscape, {}};
+    for (std::size_t i = 1; i < sheet.pages.size(); ++i) {
+        request.otherPageSizes.push_back(SizeOf(c.pages[sheet.pages[i]]));
+    }
+    const auto layout = probe.GetSheetLayout(request);
     ExpectSize(written.GetPageDimensions(), layout.outputSize, what + ": sheet size");
 
     ExpectedSheet expected;
@@ -465,6 +468,110 @@ TEST(PageCompositionRealDocuments, DecorationsAreDrawnOnThePagesOfTheSheet)
     EXPECT_GT(changed[1][0], 0u) << "footer of page 2";
     EXPECT_EQ(changed[0][1], 0u) << "page 1 carries no watermark";
     EXPECT_GT(changed[1][1], 0u) << "watermark of page 2";
+}
+
+// The bounds of a clip geometry (a rectangle of line segments).
+Rect BoundsOf(const Platform::Xps::Geometry& geometry)
+{
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    auto add = [&](float x, float y) {
+        x0 = first ? x : std::min(x0, x);
+        y0 = first ? y : std::min(y0, y);
+        x1 = first ? x : std::max(x1, x);
+        y1 = first ? y : std::max(y1, y);
+        first = false;
+    };
+    for (const auto& figure : geometry.GetFigures()) {
+        add(figure->GetStartPoint().x, figure->GetStartPoint().y);
+        const auto& data = figure->GetSegmentData();
+        for (std::size_t k = 0; k + 1 < data.size(); k += 2) {
+            add(data[k], data[k + 1]);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The shared document of narrow and A4 pages, two to a sheet and as a
+// booklet: every page lands whole in its half of the sheet. Read back from the
+// written sheets, each cell is clipped at its own page's edges and its page
+// lies inside one half, the other page in the other; rendered, each sheet shows
+// every page whole, as the page alone drawn through its cell's matrix.
+TEST(PageCompositionRealDocuments, PagesOfTwoSizesLandWholeInTheirHalves)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    const auto fourDocuments = Shared("four-documents-two-page-sizes.xps");
+    const int pagesPerDocument[] = {3, 1, 8, 1};
+    std::vector<SourcePage> pages;
+    for (int d = 0; d < 4; ++d) {
+        for (int p = 0; p < pagesPerDocument[d]; ++p) {
+            pages.push_back({fourDocuments, d, p});
+        }
+    }
+    struct Layout
+    {
+        const char* name;
+        void (*set)(XpsEditOption&);
+        std::vector<std::vector<std::size_t>> sheets; // the job's pages on each sheet, by cell
+    };
+    const Layout layouts[] = {
+        {"mixed-nup2",
+         [](XpsEditOption& o) { o.nUpSettings.nUpNum = 2; },
+         {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12}}},
+        {"mixed-booklet",
+         [](XpsEditOption& o) { o.twoSidedBookletOption = TwoSidedBookletOption::Booklet; },
+         {{0}, {1}, {2}, {3, 12}, {4, 11}, {5, 10}, {6, 9}, {7, 8}}},
+    };
+    const Factory factory;
+    for (const Layout& layout : layouts) {
+        const Case c{layout.name, pages, layout.set, false, {}};
+        XpsEditOption option;
+        c.set(option);
+        const auto output = Impose(c, option);
+        const auto written = PageReferencesOf(*factory.CreatePackageFromFile(output));
+        ASSERT_EQ(written.size(), layout.sheets.size()) << c.name;
+        for (std::size_t s = 0; s < written.size(); ++s) {
+            const std::string what = std::string(c.name) + ", sheet " + std::to_string(s + 1);
+            const auto sheet = written[s]->GetPage();
+            const Size sheetSize = sheet->GetPageDimensions();
+            ASSERT_GT(sheetSize.width, sheetSize.height) << what << ": the portrait pages' sheet is turned";
+            const auto top = std::dynamic_pointer_cast<Canvas>(sheet->GetVisuals().at(0));
+            ASSERT_TRUE(top) << what;
+            const auto& onSheet = layout.sheets[s];
+            ASSERT_EQ(top->GetVisuals().size(), onSheet.size()) << what;
+
+            ExpectedSheet expected;
+            expected.size = sheetSize;
+            expected.sheetSpace = sheetSize;
+            std::vector<int> halves;
+            for (std::size_t i = 0; i < onSheet.size(); ++i) {
+                const std::string cell = what + ", page " + std::to_string(onSheet[i] + 1);
+                const SourcePage& source = pages[onSheet[i]];
+                const Size own = SizeOf(source);
+                const Rect whole{0, 0, own.width, own.height};
+                const auto visual = top->GetVisuals().at(i);
+                ASSERT_TRUE(visual->GetTransformLocal() && visual->GetClipGeometryLocal()) << cell;
+                const Matrix m = visual->GetTransformLocal()->GetMatrix();
+                EXPECT_TRUE(Inside(whole, BoundsOf(*visual->GetClipGeometryLocal()), 0.01f))
+                    << cell << ": the cell's clip cuts the page";
+                const Rect placed = MapRect(m, whole);
+                const float half = sheetSize.width / 2;
+                const int side = placed.x + placed.width / 2 < half ? 0 : 1;
+                EXPECT_TRUE(Inside(placed, {side * half, 0, half, sheetSize.height}, 0.01f))
+                    << cell << ": lands at " << placed.x << ", " << placed.y << " size " << placed.width
+                    << " x " << placed.height << ", not inside its half";
+                halves.push_back(side);
+                expected.pages.push_back({source, m, whole});
+            }
+            if (halves.size() == 2) {
+                EXPECT_NE(halves[0], halves[1]) << what << ": both pages on one half";
+            }
+            const auto difference =
+                CompareRenderings(RenderExpectedSheet(expected, RenderScale),
+                                  RenderWithGxps(output, 0, static_cast<int>(s), RenderScale));
+            EXPECT_FALSE(difference.has_value()) << what << ": " << difference.value_or("");
+        }
+    }
 }
 
 } // namespace

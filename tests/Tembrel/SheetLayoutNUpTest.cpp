@@ -259,4 +259,170 @@ TEST(SheetLayoutNUp, BookletGutterMovesBothHalvesAwayFromTheFold)
     EXPECT_EQ(single.cells[0].placement.column, 1u) << "page 1 on the right half, the left one blank";
 }
 
+// Pages of other sizes and orientations than the sheet's first page, which
+// the sheet is laid out from: each page is fitted whole into its own cell,
+// unstretched, clipped only at its own printable edges, clear of the other
+// cells and on the sheet. The cells are those of the first page's layout: a
+// page a hair larger lands where a page of the first page's size does, and a
+// page of exactly that size gets the very same matrix.
+TEST(SheetLayoutNUp, PagesOfOtherSizesFitWholeIntoTheirCells)
+{
+    constexpr Size Narrow{396.8f, 1122.56f}; // 105 x 297 mm
+    constexpr Size A4Wpf{793.6f, 1122.4f};
+    constexpr Size A5Portrait{559.37f, 793.7f};
+    constexpr Size A3Portrait{1122.5f, 1587.4f};
+    struct Case
+    {
+        const char* name;
+        std::int32_t nUp; // 0 for a booklet
+        NUpPageOrder order;
+        Margin margin;
+        std::uint32_t gutter; // booklet, micrometres
+        bool landscape;
+        Size first;
+        std::vector<Size> others;
+        float secondScale; // the second page's scale; 0 when not checked
+    };
+    const Margin none{};
+    const Margin uneven{300, 900, 500, 200};
+    const Case cases[] = {
+        {"2-up portrait, landscape",
+         2,
+         NUpPageOrder::RightThenDown,
+         none,
+         0,
+         false,
+         A4Portrait,
+         {A4Landscape},
+         0.5f},
+        {"2-up landscape, portrait",
+         2,
+         NUpPageOrder::RightThenDown,
+         none,
+         0,
+         true,
+         A4Landscape,
+         {A4Portrait},
+         0.5f},
+        {"2-up narrow, A4", 2, NUpPageOrder::RightThenDown, none, 0, false, Narrow, {A4Wpf}, 0.35353f},
+        {"2-up A3, A5 from the right",
+         2,
+         NUpPageOrder::LeftThenDown,
+         none,
+         0,
+         false,
+         A3Portrait,
+         {A5Portrait},
+         1.41421f},
+        {"2-up A5, A3 with margins",
+         2,
+         NUpPageOrder::RightThenDown,
+         uneven,
+         0,
+         false,
+         A5Portrait,
+         {A3Portrait},
+         0},
+        {"4-up of four shapes",
+         4,
+         NUpPageOrder::DownThenRight,
+         uneven,
+         0,
+         false,
+         A4Portrait,
+         {A4Landscape, A4Portrait, A3Portrait},
+         0},
+        {"9-up landscape sheet",
+         9,
+         NUpPageOrder::DownThenLeft,
+         {423, 423, 423, 423},
+         0,
+         true,
+         A4Landscape,
+         {A4Portrait, Narrow, A5Portrait, A3Portrait, A4Landscape},
+         0},
+        {"booklet A5, A4 landscape",
+         0,
+         NUpPageOrder::RightThenDown,
+         {423, 423, 423, 423},
+         1000,
+         false,
+         A5Portrait,
+         {A4Landscape},
+         0},
+        {"booklet landscape, narrow",
+         0,
+         NUpPageOrder::RightThenDown,
+         uneven,
+         0,
+         true,
+         A4Landscape,
+         {Narrow},
+         0},
+    };
+    for (const Case& c : cases) {
+        XpsEditOption option;
+        if (c.nUp != 0) {
+            option.nUpSettings = {c.nUp, c.order, NUpBorderLine::None};
+        } else {
+            option.twoSidedBookletOption = TwoSidedBookletOption::Booklet;
+            option.bookletSettings.offset = c.gutter;
+        }
+        option.margin = c.margin;
+        const MatrixTransferProbe transfer(option);
+        const float gutter = static_cast<float>(MicrometresToXpsUnits(static_cast<std::int32_t>(c.gutter)));
+        std::vector<Size> sizes{c.first};
+        sizes.insert(sizes.end(), c.others.begin(), c.others.end());
+        // The odd and the even side of a booklet put the first page on either half.
+        for (std::uint32_t index : {1u, 2u}) {
+            const std::string what = std::string(c.name) + ", index " + std::to_string(index);
+            const auto layout = transfer.GetSheetLayout({c.first, index, c.landscape, c.others});
+            ASSERT_EQ(layout.cells.size(), sizes.size()) << what;
+            const auto uniform =
+                LayOut(option, c.first, index, static_cast<std::uint32_t>(c.others.size()), c.landscape);
+            std::vector<Rect> areas;
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                const std::string cell = what + ", page " + std::to_string(i + 1);
+                const CellLayout& placed = layout.cells[i];
+                ASSERT_TRUE(placed.transform && placed.clip) << cell;
+                const Matrix m = *placed.transform;
+                const PageMargins mg = layout.margins;
+                const Rect own{mg.left, mg.top, sizes[i].width - mg.left - mg.right,
+                               sizes[i].height - mg.top - mg.bottom};
+                EXPECT_NEAR(placed.clip->x, own.x, Tolerance) << cell;
+                EXPECT_NEAR(placed.clip->y, own.y, Tolerance) << cell;
+                EXPECT_NEAR(placed.clip->width, own.width, Tolerance) << cell << ": clipped at its own edges";
+                EXPECT_NEAR(placed.clip->height, own.height, Tolerance)
+                    << cell << ": clipped at its own edges";
+                EXPECT_EQ(m.m12, 0) << cell;
+                EXPECT_EQ(m.m21, 0) << cell;
+                EXPECT_GT(m.m11, 0) << cell;
+                EXPECT_NEAR(m.m11, m.m22, 1e-6f) << cell << ": not stretched";
+                areas.push_back(MapRect(m, own));
+                EXPECT_TRUE(Inside(areas.back(), layout.sheetClip, Tolerance + gutter)) << cell;
+                if (sizes[i].width == c.first.width && sizes[i].height == c.first.height) {
+                    const Matrix expected = *uniform.cells[i].transform;
+                    EXPECT_TRUE(m.m11 == expected.m11 && m.m22 == expected.m22 && m.m31 == expected.m31 &&
+                                m.m32 == expected.m32)
+                        << cell << ": a page of the first page's size keeps the uniform matrix";
+                }
+                for (std::size_t j = 0; j < i; ++j) {
+                    EXPECT_FALSE(Overlap(areas[i], areas[j], Tolerance))
+                        << what << ": pages " << j + 1 << ", " << i + 1 << " overlap";
+                }
+            }
+            if (c.secondScale != 0) {
+                EXPECT_NEAR(layout.cells[1].transform->m11, c.secondScale, 1e-4f) << what;
+            }
+
+            std::vector<Size> hair(c.others.size(), Size{c.first.width, c.first.height + 0.01f});
+            const auto nearlyUniform = transfer.GetSheetLayout({c.first, index, c.landscape, hair});
+            for (std::size_t i = 1; i < sizes.size(); ++i) {
+                ExpectMatrix(*nearlyUniform.cells[i].transform, *uniform.cells[i].transform, 0.02f,
+                             what + ", page " + std::to_string(i + 1) + " a hair larger");
+            }
+        }
+    }
+}
+
 } // namespace

@@ -267,9 +267,11 @@ int main(int argc, char** argv)
             continue;
         }
         const OutputPage& output = outputs[i];
-        std::uint32_t others = 0;
+        std::vector<Size> others;
         for (std::size_t k = 1; k < output.pages.size(); ++k) {
-            others += output.pages[k] >= 0 ? 1 : 0;
+            if (output.pages[k] >= 0) {
+                others.push_back(page);
+            }
         }
         try {
             PrintLayout(i + 1, output, transfer.GetSheetLayout({page, output.index, landscape, others}));
