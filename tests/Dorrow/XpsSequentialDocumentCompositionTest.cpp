@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,13 @@ struct EngineJob
     }
 };
 
+// The size of page `page` (0-based) of the job: pages 1 and 4 are narrow, the others A4.
+Platform::Xps::Size PageSizeOf(size_t page)
+{
+    return page == 0 || page == 3 ? Platform::Xps::Size{396.8f, 1122.56f}
+                                  : Platform::Xps::Size{793.6f, 1122.4f};
+}
+
 // 4-up, with or without a header.
 struct FourUpJob : EngineJob
 {
@@ -283,20 +291,41 @@ TEST(XpsSequentialDocumentCompositionTest, ARealDocumentIsComposedFourUpWithAHea
                 Inked(bitmap, 0, h / 2, w / 2, h) && Inked(bitmap, w / 2, h / 2, w, h))
         << "a page in each quarter of the sheet";
 
-    // The header is all that differs, at the top of both rows of cells.
-    uint32_t topRow = 0;
-    uint32_t bottomRow = 0;
+    // The header is all that differs, at the top of each page of the sheet
+    // (its top eighth, wherever its cell put it).
+    const auto top = std::dynamic_pointer_cast<Platform::Xps::Canvas>(sheets[0]->GetVisuals().at(0));
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->GetVisuals().size(), 4u);
+    const float pixelsPerUnit = 48.0f / 96.0f;
+    std::vector<std::array<float, 4>> pageTops;
+    for (size_t page = 0; page < 4; ++page) {
+        const auto m = top->GetVisuals().at(page)->GetTransformLocal()->GetMatrix();
+        const auto size = PageSizeOf(page);
+        pageTops.push_back({m.m31 * pixelsPerUnit - 1, m.m32 * pixelsPerUnit - 1,
+                            (m.m31 + size.width * m.m11) * pixelsPerUnit + 1,
+                            (m.m32 + size.height / 8 * m.m22) * pixelsPerUnit + 1});
+    }
+    std::vector<uint32_t> atPageTop(4, 0);
     uint32_t elsewhere = 0;
     for (uint32_t y = 0; y < h; ++y) {
         for (uint32_t x = 0; x < w; ++x) {
-            if (DorrowTests::PixelAt(bitmap, x, y) != DorrowTests::PixelAt(plainBitmap, x, y)) {
-                const bool nearRowTop = y % (h / 2) < h / 16;
-                (nearRowTop ? (y < h / 2 ? topRow : bottomRow) : elsewhere) += 1;
+            if (DorrowTests::PixelAt(bitmap, x, y) == DorrowTests::PixelAt(plainBitmap, x, y)) {
+                continue;
             }
+            bool counted = false;
+            for (size_t page = 0; page < 4 && !counted; ++page) {
+                const auto& box = pageTops[page];
+                if (x >= box[0] && x <= box[2] && y >= box[1] && y <= box[3]) {
+                    ++atPageTop[page];
+                    counted = true;
+                }
+            }
+            elsewhere += counted ? 0 : 1;
         }
     }
-    EXPECT_GT(topRow, 50u);
-    EXPECT_GT(bottomRow, 50u);
+    for (size_t page = 0; page < 4; ++page) {
+        EXPECT_GT(atPageTop[page], 20u) << "the header of page " << page + 1;
+    }
     EXPECT_EQ(elsewhere, 0u);
 }
 
@@ -308,9 +337,6 @@ TEST(XpsSequentialDocumentCompositionTest, PagesOfTwoSizesLandWholeInTheirHalves
     LUMETRA_REQUIRE_SHARED_DIR();
     using Platform::Xps::Rect;
     using Platform::Xps::Size;
-    const Size narrow{396.8f, 1122.56f};
-    const Size a4{793.6f, 1122.4f};
-    auto pageSize = [&](size_t page) { return page == 0 || page == 3 ? narrow : a4; };
     struct Layout
     {
         const char* name;
@@ -342,7 +368,7 @@ TEST(XpsSequentialDocumentCompositionTest, PagesOfTwoSizesLandWholeInTheirHalves
             for (size_t i = 0; i < layout.sheets[s].size(); ++i) {
                 const size_t page = layout.sheets[s][i];
                 const std::string cell = what + ", page " + std::to_string(page + 1);
-                const Size own = pageSize(page);
+                const Size own = PageSizeOf(page);
                 const auto visual = top->GetVisuals().at(i);
                 ASSERT_TRUE(visual->GetTransformLocal() && visual->GetClipGeometryLocal()) << cell;
                 // The clip is a rectangle from its start point through three corners.
