@@ -12,6 +12,10 @@
 #   test-printer.sh start PROFILE OWNER_PID SPOOL_DIR
 #                                   the same, and the printer keeps the documents
 #                                   of its jobs in SPOOL_DIR (-k -d)
+#   test-printer.sh start PROFILE OWNER_PID SPOOL_DIR instant
+#                                   the same, and each job is done as soon as its
+#                                   document is in (no simulated printing time,
+#                                   which is 5 to 15 s a job otherwise)
 #   test-printer.sh stop PID        stop the printer started with that PID
 #
 # The printer listens on a free port and is reached over loopback; it does not
@@ -113,13 +117,18 @@ answers() {
 }
 
 start() {
-  local conf owner="${2:-}" spool="${3:-}"
+  local conf owner="${2:-}" spool="${3:-}" speed="${4:-}"
   conf="$(resolve_profile "$1")"
   local -a options=()
   if [ -n "$spool" ]; then
     [ -d "$spool" ] || die "no spool folder \"$spool\""
     options+=(-k -d "$spool")
   fi
+  case "$speed" in
+    "") ;;
+    instant) options+=(-c "$(type -P true)") ;;
+    *) die "unknown job speed \"$speed\" (instant)" ;;
+  esac
   if [ -n "$owner" ] && ! [[ "$owner" =~ ^[0-9]+$ ]]; then
     die "not a process id: $owner"
   fi
@@ -187,9 +196,9 @@ watch_owner() {
 }
 
 case "${1:-}" in
-  start) [ $# -ge 2 ] && [ $# -le 4 ] || die "usage: $0 start PROFILE [OWNER_PID [SPOOL_DIR]]"
-         start "$2" "${3:-}" "${4:-}" ;;
+  start) [ $# -ge 2 ] && [ $# -le 5 ] || die "usage: $0 start PROFILE [OWNER_PID [SPOOL_DIR [instant]]]"
+         start "$2" "${3:-}" "${4:-}" "${5:-}" ;;
   watch) [ $# -eq 3 ] || die "usage: $0 watch OWNER_PID PID"; watch_owner "$2" "$3" ;;
   stop)  [ $# -eq 2 ] || die "usage: $0 stop PID"; stop_pid "$2" ;;
-  *)     die "usage: $0 start PROFILE [OWNER_PID [SPOOL_DIR]] | stop PID" ;;
+  *)     die "usage: $0 start PROFILE [OWNER_PID [SPOOL_DIR [instant]]] | stop PID" ;;
 esac

@@ -21,7 +21,7 @@ namespace {
 struct ScriptResult
 {
     int ExitCode = -1;
-    std::string Output;  // standard output and standard error together
+    std::string Output; // standard output and standard error together
 };
 
 // Runs scripts/test-printer.sh with the arguments, without a shell in between.
@@ -82,16 +82,24 @@ std::vector<std::filesystem::path> ConfFiles(const std::filesystem::path& folder
     return files;
 }
 
-}  // namespace
+} // namespace
 
 TestPrinter::TestPrinter(const std::filesystem::path& profile) : TestPrinter(profile, {}) {}
 
 TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder)
+    : TestPrinter(profile, spoolFolder, JobSpeed::Simulated)
+{}
+
+TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder,
+                         JobSpeed speed)
     : m_profile(profile)
 {
     std::vector<std::string> args{"start", profile.string(), std::to_string(::getpid())};
-    if (!spoolFolder.empty()) {
+    if (!spoolFolder.empty() || speed == JobSpeed::Instant) {
         args.push_back(spoolFolder.string());
+    }
+    if (speed == JobSpeed::Instant) {
+        args.push_back("instant");
     }
     const ScriptResult result = RunScript(args);
     // The printer's line is the last one: "URI PID".
@@ -111,7 +119,10 @@ TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesy
     m_pid = static_cast<pid_t>(pid);
 }
 
-TestPrinter::~TestPrinter() { Stop(); }
+TestPrinter::~TestPrinter()
+{
+    Stop();
+}
 
 void TestPrinter::Stop()
 {
@@ -140,9 +151,15 @@ std::filesystem::path TestPrinter::OwnProfile(const std::string& name)
     return FixturesDir() / "printers" / (name + ".conf");
 }
 
-std::vector<std::filesystem::path> TestPrinter::OwnProfiles() { return ConfFiles(FixturesDir() / "printers"); }
+std::vector<std::filesystem::path> TestPrinter::OwnProfiles()
+{
+    return ConfFiles(FixturesDir() / "printers");
+}
 
-std::vector<std::filesystem::path> TestPrinter::SharedProfiles() { return ConfFiles(SharedDir() / "printers"); }
+std::vector<std::filesystem::path> TestPrinter::SharedProfiles()
+{
+    return ConfFiles(SharedDir() / "printers");
+}
 
 std::vector<std::filesystem::path> TestPrinter::AllProfiles()
 {
@@ -182,4 +199,4 @@ std::vector<std::pair<std::string, std::string>> ProfileAttributes(const std::fi
     return attributes;
 }
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing

@@ -15,13 +15,22 @@ namespace Lumetra::Testing {
 // process id when the object goes (also when the test fails).
 class TestPrinter
 {
-public:
+  public:
     // Starts the printer with the attribute file and waits until it answers.
     // Throws std::runtime_error with the script's message when it cannot start.
     explicit TestPrinter(const std::filesystem::path& profile);
     // The same, and the printer keeps the documents of its jobs in spoolFolder
     // (an existing folder).
     TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder);
+    // How long the printer takes to print a job: ippeveprinter's simulated 5 to
+    // 15 s, or done as soon as the document is in.
+    enum class JobSpeed
+    {
+        Simulated,
+        Instant
+    };
+    TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder,
+                JobSpeed speed);
     ~TestPrinter();
     TestPrinter(const TestPrinter&) = delete;
     TestPrinter& operator=(const TestPrinter&) = delete;
@@ -43,7 +52,7 @@ public:
     // Own profiles first, then the real printers' sets.
     static std::vector<std::filesystem::path> AllProfiles();
 
-private:
+  private:
     std::filesystem::path m_profile;
     std::string m_uri;
     pid_t m_pid = -1;
@@ -63,10 +72,9 @@ std::vector<std::pair<std::string, std::string>> ProfileAttributes(const std::fi
 //   class MonoLaserPrinterTest : public TestPrinterSuite<MonoLaserPrinterTest> {
 //   public: static std::filesystem::path ProfilePath() { return TestPrinter::OwnProfile("a4-mono-laser"); }
 //   };
-template <typename Derived>
-class TestPrinterSuite : public ::testing::Test
+template <typename Derived> class TestPrinterSuite : public ::testing::Test
 {
-public:
+  public:
     static void SetUpTestSuite()
     {
         try {
@@ -77,16 +85,13 @@ public:
     }
     static void TearDownTestSuite() { s_printer.reset(); }
 
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(s_printer, nullptr) << "test printer did not start: " << s_startError;
-    }
+  protected:
+    void SetUp() override { ASSERT_NE(s_printer, nullptr) << "test printer did not start: " << s_startError; }
     static const TestPrinter& Printer() { return *s_printer; }
 
-private:
+  private:
     static inline std::unique_ptr<TestPrinter> s_printer;
     static inline std::string s_startError;
 };
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing

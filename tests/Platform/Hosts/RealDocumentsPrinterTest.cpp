@@ -1,0 +1,389 @@
+// Every real printer's attribute set with every real document, as a user prints
+// them: `lumetra extension`, then `lumetra print` one page per side, two pages
+// per side on both sides, and as a booklet. Each job must reach the printer,
+// and what the printer received, rendered at low resolution, must show the
+// document's own pages: each page once, whole, in its place among the sides.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "Platform/Hosts/PageLikeness.h"
+#include "Platform/Hosts/PrintJobTestSupport.h"
+#include "Platform/Pdl/PdlTestSupport.h"
+#include "Platform/Raster/Rasterizer.h"
+#include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsPage.h"
+
+namespace {
+
+using namespace Lumetra::Testing;
+using namespace Lumetra::Testing::PrintJob;
+using Likeness::GreyImage;
+
+// Below this a printed cell does not show the page (same pages score above
+// 0.9; two different pages of one document rarely above 0.5).
+constexpr double kAlike = 0.75;
+// Resolution of the comparison, in dots per inch.
+constexpr float kDpi = 30.0f;
+
+std::string Ticket(const std::string& body)
+{
+    return "<psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:qvpsk=\"http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1\">" +
+           body + "</psf:PrintTicket>";
+}
+
+struct Layout
+{
+    const char* name;
+    int pagesPerSide;
+    std::string ticket;
+};
+
+const std::vector<Layout>& Layouts()
+{
+    static const std::vector<Layout> layouts = {
+        {"one-up", 1, Ticket("")},
+        {"two-up-duplex", 2,
+         Ticket(
+             "<psf:Feature name=\"psk:JobNUpAllDocumentsContiguously\"><psf:Option>"
+             "<psf:ScoredProperty name=\"psk:PagesPerSheet\"><psf:Value xsi:type=\"xsd:integer\">2"
+             "</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>"
+             "<psf:Feature name=\"qvpsk:JobDuplexBooklet\"><psf:Option name=\"qvpsk:Duplex\"/></psf:Feature>"
+             "<psf:Feature name=\"psk:JobDuplexAllDocumentsContiguously\">"
+             "<psf:Option name=\"psk:TwoSidedLongEdge\"/></psf:Feature>")},
+        {"booklet", 2,
+         Ticket(
+             "<psf:Feature name=\"qvpsk:JobDuplexBooklet\"><psf:Option name=\"qvpsk:Booklet\"/></psf:Feature>"
+             "<psf:Feature name=\"qvpsk:JobDuplexBookletBindType\"><psf:Option name=\"qvpsk:Booklet\"/>"
+             "</psf:Feature>"
+             "<psf:Feature name=\"psk:JobDuplexAllDocumentsContiguously\">"
+             "<psf:Option name=\"psk:TwoSidedShortEdge\"/></psf:Feature>")},
+    };
+    return layouts;
+}
+
+std::vector<std::filesystem::path> Documents()
+{
+    std::vector<std::filesystem::path> documents;
+    for (const auto& entry : std::filesystem::directory_iterator(SharedDir() / "xps")) {
+        if (entry.path().extension() == ".xps" || entry.path().extension() == ".oxps") {
+            documents.push_back(entry.path());
+        }
+    }
+    std::sort(documents.begin(), documents.end());
+    return documents;
+}
+
+// Each page of the document drawn on its own (a one-page package of what the
+// page uses), over white.
+std::vector<GreyImage> DocumentPages(const std::filesystem::path& document)
+{
+    std::vector<GreyImage> pages;
+    auto package = Platform::Xps::Factory().CreatePackageFromFile(document);
+    for (const auto& fixedDocument : package->GetDocumentSequence()->GetDocuments()) {
+        for (const auto& reference : fixedDocument->GetPageReferences()) {
+            const auto page = reference->GetPage();
+            const auto size = page->GetPageDimensions();
+            Platform::Raster::RenderRequest request;
+            request.dpi = kDpi;
+            request.widthPx = static_cast<std::uint32_t>(std::max(1.0f, size.width * kDpi / 96.0f));
+            request.heightPx = static_cast<std::uint32_t>(std::max(1.0f, size.height * kDpi / 96.0f));
+            request.nonText = Platform::Raster::RenderingMode::Antialiased;
+            request.text = Platform::Raster::RenderingMode::Antialiased;
+            const auto bitmap = Platform::Raster::Render(*page, request);
+            GreyImage image{static_cast<int>(bitmap.width), static_cast<int>(bitmap.height), {}};
+            image.lightness.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height);
+            for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+                for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+                    const std::uint8_t* p = &bitmap.pixels[std::size_t{y} * bitmap.stride + 4 * x];
+                    // Premultiplied BGRA over white.
+                    const float alpha = p[3] / 255.0f;
+                    const float grey = (0.114f * p[0] + 0.587f * p[1] + 0.299f * p[2]) / 255.0f;
+                    image.lightness[std::size_t{y} * bitmap.width + x] = grey + (1.0f - alpha);
+                }
+            }
+            pages.push_back(std::move(image));
+        }
+    }
+    return pages;
+}
+
+// The sides of a document the printer kept (PDF or PCLm through pdftoppm, PWG
+// raster through libcups), at about the comparison's resolution.
+std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const TemporaryFolder& scratch)
+{
+    std::vector<GreyImage> sides;
+    const std::string bytes = ReadFile(kept);
+    if (bytes.rfind("RaS2", 0) == 0) {
+        for (const auto& page : Pdl::ReadPwgRaster(bytes)) {
+            const int step = std::max(1, static_cast<int>(page.header.HWResolution[0] / kDpi));
+            GreyImage image{static_cast<int>(page.header.cupsWidth) / step,
+                            static_cast<int>(page.header.cupsHeight) / step,
+                            {}};
+            for (int y = 0; y < image.height; ++y) {
+                for (int x = 0; x < image.width; ++x) {
+                    float sum = 0;
+                    for (int dy = 0; dy < step; ++dy) {
+                        for (int dx = 0; dx < step; ++dx) {
+                            const auto rgb = page.Rgb(static_cast<unsigned>(x * step + dx),
+                                                      static_cast<unsigned>(y * step + dy));
+                            sum += (0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2]) / 255.0f;
+                        }
+                    }
+                    image.lightness.push_back(sum / static_cast<float>(step * step));
+                }
+            }
+            sides.push_back(std::move(image));
+        }
+        return sides;
+    }
+    const auto prefix = scratch / "side";
+    const auto rendered = Pdl::RunCommand("pdftoppm -gray -r " + std::to_string(static_cast<int>(kDpi)) +
+                                          " '" + kept.string() + "' '" + prefix.string() + "'");
+    if (rendered.status != 0) {
+        return sides;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path())) {
+        if (entry.path().extension() == ".pgm") {
+            files.push_back(entry.path());
+        }
+    }
+    // pdftoppm numbers with as many digits as the last page needs.
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        sides.push_back(Likeness::ReadPnm(file));
+        std::filesystem::remove(file);
+    }
+    return sides;
+}
+
+// The halves of a side, split across its width or across its height, each
+// without the few pixels next to the split (where a layout may draw a line
+// between the pages).
+std::vector<GreyImage> Halves(const GreyImage& side, bool acrossHeight)
+{
+    constexpr int kGap = 2;
+    if (acrossHeight) {
+        const int half = side.height / 2;
+        return {side.Crop(0, 0, side.width, half - kGap),
+                side.Crop(0, half + kGap, side.width, side.height - half - kGap)};
+    }
+    const int half = side.width / 2;
+    return {side.Crop(0, 0, half - kGap, side.height),
+            side.Crop(half + kGap, 0, side.width - half - kGap, side.height)};
+}
+
+// The cells of a side: the whole side, or the pair of halves that shows the
+// document's pages best (pages lie side by side or one above the other, as
+// the layout turned the sheet).
+std::vector<GreyImage> Cells(const GreyImage& side, int pagesPerSide, const std::vector<GreyImage>& pages)
+{
+    if (pagesPerSide == 1) {
+        return {side};
+    }
+    std::vector<GreyImage> best;
+    double bestScore = -1;
+    for (const bool acrossHeight : {side.height >= side.width, side.height < side.width}) {
+        auto halves = Halves(side, acrossHeight);
+        double score = 0;
+        for (const auto& half : halves) {
+            double halfBest = 0;
+            for (const auto& page : pages) {
+                halfBest = std::max(halfBest, Likeness::Likeness(half, page));
+            }
+            score += halfBest;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = std::move(halves);
+        }
+    }
+    return best;
+}
+
+// What is wrong with the received sides for the document's pages; empty when
+// each page shows whole in one cell and no cell shows anything else.
+std::string Compare(const std::vector<GreyImage>& pages, const std::vector<GreyImage>& sides,
+                    const Layout& layout)
+{
+    std::ostringstream problems;
+    std::vector<GreyImage> cells;
+    for (const auto& side : sides) {
+        for (auto& cell : Cells(side, layout.pagesPerSide, pages)) {
+            cells.push_back(std::move(cell));
+        }
+    }
+    if (layout.pagesPerSide == 1) {
+        if (cells.size() != pages.size()) {
+            problems << cells.size() << " sides for " << pages.size() << " pages; ";
+        }
+        for (std::size_t i = 0; i < std::min(cells.size(), pages.size()); ++i) {
+            const double alike = Likeness::Likeness(cells[i], pages[i]);
+            if (alike < kAlike) {
+                problems << "side " << i + 1 << " shows page " << i + 1 << " at " << alike << "; ";
+            }
+        }
+        return problems.str();
+    }
+    // Two to a side: pair each page with the cell most like it, best pairs first.
+    std::vector<std::tuple<double, std::size_t, std::size_t>> pairs;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            pairs.emplace_back(Likeness::Likeness(cells[c], pages[p]), c, p);
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+    std::vector<bool> cellTaken(cells.size(), false);
+    std::vector<double> pageScore(pages.size(), -1.0);
+    std::vector<std::size_t> pageCell(pages.size(), 0);
+    for (const auto& [score, c, p] : pairs) {
+        if (!cellTaken[c] && pageScore[p] < 0) {
+            cellTaken[c] = true;
+            pageScore[p] = score;
+            pageCell[p] = c;
+        }
+    }
+    const std::size_t expectedSides = (pages.size() + 1) / 2;
+    if (sides.size() < expectedSides || sides.size() > expectedSides + 3) {
+        problems << sides.size() << " sides for " << pages.size() << " pages; ";
+    }
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (!Likeness::InkBox(pages[p])) {
+            continue; // a blank page may take any blank cell
+        }
+        if (pageScore[p] < kAlike) {
+            problems << "page " << p + 1 << " best seen at " << std::max(0.0, pageScore[p]) << " (cell "
+                     << pageCell[p] + 1 << "); ";
+        }
+    }
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (!cellTaken[c] && Likeness::InkBox(cells[c])) {
+            problems << "cell " << c + 1 << " shows no page of the document; ";
+        }
+    }
+    return problems.str();
+}
+
+void WritePgm(const GreyImage& image, const std::filesystem::path& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << image.width << " " << image.height << "\n255\n";
+    for (const float v : image.lightness) {
+        out.put(static_cast<char>(std::clamp(static_cast<int>(v * 255.0f + 0.5f), 0, 255)));
+    }
+}
+
+// Keeps the received sides of a failed job, and the document's pages as they
+// should look, for people to look at.
+void KeepSides(const std::vector<GreyImage>& sides, const std::vector<GreyImage>& pages,
+               const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        WritePgm(sides[i], folder / ("side-" + std::to_string(i + 1) + ".pgm"));
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        WritePgm(pages[i], folder / ("page-" + std::to_string(i + 1) + ".pgm"));
+    }
+}
+
+// Waits until the printer has finished the job (it prints one at a time).
+void WaitUntilDone(const std::string& uri, int jobId)
+{
+    char scheme[32], userpass[64], host[256], resource[256];
+    int port = 0;
+    httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof(scheme), userpass, sizeof(userpass),
+                    host, sizeof(host), &port, resource, sizeof(resource));
+    for (int wait = 0; wait < 600; ++wait) {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "job-state");
+        http_t* http =
+            httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+        std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http, request, resource));
+        httpClose(http);
+        ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+        if (state == nullptr || ippGetInteger(state, 0) >= IPP_JSTATE_CANCELED) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+class RealDocumentsPrinterTest : public ::testing::TestWithParam<std::filesystem::path>
+{
+};
+
+TEST_P(RealDocumentsPrinterTest, EveryDocumentPrintsItsOwnPagesInEveryLayout)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    const std::string printerName = GetParam().stem().string();
+    TemporaryFolder spool("lumetra-matrix-spool");
+    TestPrinter printer(GetParam(), spool.Path(), TestPrinter::JobSpeed::Instant);
+    {
+        std::ostringstream errors;
+        const int status = Platform::Hosts::RunExtensionCommand(
+            {"--printer", printer.Uri(), "--printer-name", printerName},
+            [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
+        ASSERT_EQ(status, 0) << errors.str();
+    }
+    const auto shots = std::filesystem::path(LUMETRA_BINARY_DIR) / "print-matrix" / printerName;
+    std::filesystem::remove_all(shots);
+    for (const auto& document : Documents()) {
+        const auto pages = DocumentPages(document);
+        for (const auto& layout : Layouts()) {
+            SCOPED_TRACE(document.filename().string() + " " + layout.name);
+            TemporaryFolder scratch("lumetra-matrix");
+            WriteFile(scratch / "ticket.xml", layout.ticket);
+            const auto run = RunPrint({"--printer", printer.Uri(), "--printer-name", printerName, "--ticket",
+                                       (scratch / "ticket.xml").string(), document.string()});
+            if (run.status != 0 || run.JobId() <= 0) {
+                ADD_FAILURE() << "the job failed: " << run.errors;
+                continue;
+            }
+            WaitUntilDone(printer.Uri(), run.JobId());
+            std::filesystem::path kept;
+            for (int wait = 0; wait < 100 && kept.empty(); ++wait) {
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(spool.Path())) {
+                    // (".prn" holds what the printer's command printed.)
+                    if (entry.is_regular_file() && entry.path().extension() != ".prn" &&
+                        entry.path().filename().string().rfind(std::to_string(run.JobId()) + "-", 0) == 0) {
+                        kept = entry.path();
+                    }
+                }
+                if (kept.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            }
+            if (kept.empty()) {
+                ADD_FAILURE() << "the printer kept no document for job " << run.JobId();
+                continue;
+            }
+            const auto sides = ReceivedSides(kept, scratch);
+            const std::string problems = Compare(pages, sides, layout);
+            if (!problems.empty()) {
+                const auto folder = shots / (document.stem().string() + "-" + layout.name);
+                KeepSides(sides, pages, folder);
+                ADD_FAILURE() << problems << "(received sides kept in " << folder.string() << ")";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedPrinters, RealDocumentsPrinterTest,
+                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealDocumentsPrinterTest);
+
+} // namespace
