@@ -449,8 +449,10 @@ TEST(PrintHost, JobsSentTogetherToABusyPrinterAllPrint)
     const std::string pdf = "%PDF-1.4\n% waits its turn\n";
     WriteFile(folder / "document.pdf", pdf);
     constexpr int kJobs = 8;
-    // Eight programs starting at once on a loaded machine: each part of an
-    // answer is given longer than usual.
+    // Eight programs on a loaded machine: each part of an answer is given
+    // longer than usual. They start 100 ms apart, well within the first job's
+    // time at the printer: ippeveprinter leaves one of several connections
+    // opened in the same instant unread.
     Platform::Hosts::PrintHostOptions options;
     options.printerTimeout = std::chrono::seconds(20);
     std::vector<PrintRun> runs(kJobs);
@@ -459,6 +461,7 @@ TEST(PrintHost, JobsSentTogetherToABusyPrinterAllPrint)
         threads.emplace_back([&, i] {
             runs[i] = RunPrint({"--printer", printer.Uri(), (folder / "document.pdf").string()}, options);
         });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     for (auto& thread : threads) {
         thread.join();
