@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "Platform/Hosts/PrinterData.h"
 #include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/FileLock.h"
@@ -79,7 +80,22 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     if (!line) {
         return ExtensionUsageError;
     }
-    Ipp::IppPrintDevice printer(line->printerUri, line->printerName, options.printerTimeout);
+    // A URI that names no printer, or a printer that does not answer, is
+    // refused before anything is kept.
+    std::string givenName = line->printerName;
+    try {
+        Ipp::IppPrintDevice::CheckUri(line->printerUri);
+        if (givenName.empty()) {
+            givenName = Ipp::IppPrintDevice::DefaultName(
+                line->printerUri, *Ipp::IppPrintDevice(line->printerUri, {}, options.printerTimeout)
+                                       .GetPrinterAttributes({"printer-name"}));
+        }
+    } catch (const std::exception& error) {
+        errors << "lumetra extension: the printer " << line->printerUri
+               << " cannot be queried: " << error.what() << "\n";
+        return ExtensionFailed;
+    }
+    Ipp::IppPrintDevice printer(line->printerUri, givenName, options.printerTimeout);
     const std::string& printerName = printer.PrinterName();
 
     std::optional<Storage::FileLock> printerLock;
@@ -92,6 +108,9 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
                << "\n";
         return ExtensionFailed;
     }
+
+    // What is kept under the name for another printer is built anew.
+    ForgetDataOfOtherPrinter(printerName, line->printerUri);
 
     Printing::BasePdc base;
     try {
@@ -185,7 +204,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     }
     const auto pdr = eventArgs->UpdatedPrintDeviceResources();
     try {
-        Printing::CapabilitiesStore::Save(printerName, *pdc, pdr ? *pdr : base.pdr);
+        Printing::CapabilitiesStore::Save(printerName, *pdc, pdr ? *pdr : base.pdr, line->printerUri);
     } catch (const std::exception& error) {
         errors << "lumetra extension: cannot store the device capabilities of \"" << printerName
                << "\": " << error.what() << "\n";

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Platform/Hosts/PrinterData.h"
 #include "Platform/Ipp/IppExchange.h"
 #include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/CapabilitiesStore.h"
@@ -231,6 +232,30 @@ class JobUiLauncher final : public PrintWorkflowUILauncher
     std::string m_contentType;
 };
 
+// Where the job's waiting notices go: the command's error stream, until the
+// command has returned (a task left running may still wait after that).
+class WaitingNoticeSink
+{
+  public:
+    explicit WaitingNoticeSink(std::ostream& errors) : m_errors(&errors) {}
+    void Write(const std::string& line)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_errors != nullptr) {
+            *m_errors << "lumetra print: " << line << "\n" << std::flush;
+        }
+    }
+    void Close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_errors = nullptr;
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::ostream* m_errors;
+};
+
 // Keeps a task that did not complete, and its request, alive to the end of
 // the process (never destroyed: destroying would wait for the task).
 void Abandon(std::shared_ptr<IWorkflowBackgroundTask> task,
@@ -300,26 +325,42 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
     if (!parsed) {
         return PrintUsageError;
     }
-    Ipp::IppPrintDevice printer(parsed->printerUri, parsed->printerName, options.printerTimeout);
-    parsed->printerName = printer.PrinterName();
     const std::string contentType = parsed->contentType.value_or(ContentTypeOfFile(parsed->documentFile));
+    // A busy printer is waited for no longer than the task is given from here.
+    const auto taskDeadline = std::chrono::steady_clock::now() + options.taskTimeout;
+    const auto notices = std::make_shared<WaitingNoticeSink>(errors);
+    struct CloseNotices
+    {
+        std::shared_ptr<WaitingNoticeSink> sink;
+        ~CloseNotices() { sink->Close(); }
+    } closeNotices{notices};
 
     std::shared_ptr<PrintWorkflowPdlModificationRequestedEventArgs> request;
     try {
-        std::shared_ptr<const Ipp::IppAttributeMap> attributes = printer.GetPrinterAttributes({});
-        std::optional<Printing::BasePdc> basePdc;
-        auto generateBase = [&]() -> Printing::BasePdc {
-            if (!basePdc) {
-                basePdc = Printing::BasePdcGenerator::Generate(*attributes);
-            }
-            return *basePdc;
-        };
-        const auto model = Printing::CapabilitiesStore::LoadCapabilities(parsed->printerName, generateBase);
+        // A URI that names no printer is refused before anything is kept.
+        Ipp::IppPrintDevice::CheckUri(parsed->printerUri);
+        std::shared_ptr<const Ipp::IppAttributeMap> attributes =
+            Ipp::IppPrintDevice(parsed->printerUri, parsed->printerName, options.printerTimeout)
+                .GetPrinterAttributes({});
+        if (parsed->printerName.empty()) {
+            parsed->printerName = Ipp::IppPrintDevice::DefaultName(parsed->printerUri, *attributes);
+        }
+        Ipp::IppPrintDevice printer(parsed->printerUri, parsed->printerName, options.printerTimeout);
+        // Capabilities kept under the name for another printer are not this
+        // one's: the job goes with the base pair, as on first use.
+        std::optional<Printing::CapabilitiesStore::Documents> stored;
+        if (!ForgetDataOfOtherPrinter(parsed->printerName, parsed->printerUri)) {
+            stored = Printing::CapabilitiesStore::Load(parsed->printerName);
+        }
+        std::shared_ptr<const Printing::CapabilitiesModel> model;
         std::string pdcText;
-        if (auto stored = Printing::CapabilitiesStore::Load(parsed->printerName)) {
+        if (stored) {
+            model = Printing::LoadCapabilities(stored->pdc, stored->pdr ? &*stored->pdr : nullptr);
             pdcText = stored->pdc.GetXml();
         } else {
-            pdcText = generateBase().pdc.GetXml();
+            const Printing::BasePdc base = Printing::BasePdcGenerator::Generate(*attributes);
+            model = Printing::LoadCapabilities(base.pdc, &base.pdr);
+            pdcText = base.pdc.GetXml();
         }
         auto ticket = MakeJobTicket(model, *parsed);
         std::shared_ptr<Xps::RandomAccessSource> spool = Xps::OpenFile(parsed->documentFile);
@@ -330,7 +371,9 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
                               UserName(),
                               attributes,
                               pdcText,
-                              options.printerTimeout};
+                              options.printerTimeout,
+                              taskDeadline,
+                              [notices](const std::string& line) { notices->Write(line); }};
         auto launcher = std::make_shared<JobUiLauncher>(JobUiCommand(options), parsed->printerUri,
                                                         parsed->printerName, sessionId, ticket, contentType);
         request = std::make_shared<PrintWorkflowPdlModificationRequestedEventArgs>(
@@ -362,9 +405,13 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
     };
     if (!requestDeferral->WaitForCompletion(options.taskTimeout) ||
         !taskDeferral->WaitForCompletion(left())) {
+        notices->Close();
         errors << "lumetra print: the workflow task did not complete the job on " << parsed->printerUri
                << " within " << options.taskTimeout.count() << " ms\n";
         request->Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
+        // The job the printer has is given up now; the task, if it still
+        // writes to it, fails.
+        request->CancelPrinterJob();
         // The task's work may still hang in a call that never returns: it is
         // left, with the request it works on, to the end of the process
         // rather than waited for.

@@ -28,7 +28,8 @@ using WorkflowTaskFactory = std::function<std::shared_ptr<Workflow::IWorkflowBac
 struct PrintHostOptions
 {
     // The bound on the task: from raising the request until both deferrals
-    // are completed.
+    // are completed. A task past it has its printer job canceled. A busy
+    // printer is waited for within it (each wait told on `errors`).
     std::chrono::milliseconds taskTimeout{600000};
     // The bound on connecting to the printer and on each part of its answer.
     std::chrono::milliseconds printerTimeout = Ipp::IppPrintDevice::DefaultTimeout;

@@ -111,9 +111,24 @@ Ipp::TargetStream& PrintWorkflowPdlModificationRequestedEventArgs::CreateJobOnPr
     }
     Ipp::PrinterJob job(m_setup.printerUri, m_setup.jobName, m_setup.userName, m_setup.printerAttributes,
                         m_setup.timeout);
+    if (m_setup.busyUntil) {
+        job.RetryWhileBusy(*m_setup.busyUntil, m_setup.waitingNotice);
+    }
     m_target = job.CreateJobOnPrinterWithAttributes(attributes, documentFormat);
     m_documentFormat = documentFormat;
+    if (m_canceled) {
+        m_target->Cancel();
+    }
     return *m_target;
+}
+
+void PrintWorkflowPdlModificationRequestedEventArgs::CancelPrinterJob()
+{
+    std::lock_guard lock(m_mutex);
+    m_canceled = true;
+    if (m_target) {
+        m_target->Cancel();
+    }
 }
 
 Pdl::Converter PrintWorkflowPdlModificationRequestedEventArgs::GetPdlConverter(Pdl::ConversionType type) const

@@ -127,6 +127,10 @@ struct PrinterJobSetup
     // The printer's device capabilities as the platform keeps them (may be empty).
     std::string pdcText;
     std::chrono::milliseconds timeout = Ipp::IppPrintDevice::DefaultTimeout;
+    // The job waits for a busy printer no longer than this (none: the printer
+    // job's own bound), and tells each wait to the notice.
+    std::optional<std::chrono::steady_clock::time_point> busyUntil;
+    Ipp::PrinterJob::WaitingNotice waitingNotice;
 };
 
 // The job's request to produce the printer's document: holds the request's
@@ -153,6 +157,11 @@ class PrintWorkflowPdlModificationRequestedEventArgs
     // job at the printer.
     Ipp::TargetStream& CreateJobOnPrinterWithAttributes(const Ipp::IppAttributeMap& attributes,
                                                         const std::string& documentFormat);
+    // The host gives the job up from its own thread: the printer job, made or
+    // made later, is canceled at the printer at once, while the task may still
+    // write to it (its writes then fail).
+    void CancelPrinterJob();
+
     // The converter of the type, over the printer's output attributes.
     Pdl::Converter GetPdlConverter(Pdl::ConversionType type) const;
 
@@ -171,6 +180,7 @@ class PrintWorkflowPdlModificationRequestedEventArgs
     mutable std::mutex m_mutex;
     std::unique_ptr<Ipp::TargetStream> m_target;
     std::string m_documentFormat;
+    bool m_canceled = false;
 };
 
 class PrintWorkflowJobStartingEventArgs

@@ -1,6 +1,9 @@
 #include "Platform/Ipp/IppExchange.h"
 
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +54,43 @@ std::unique_ptr<ipp_t, IppDeleter> ParseIpp(const std::string& octets)
     return message;
 }
 
+std::size_t CountAttributes(const std::string& octets, std::size_t stopAfter)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(octets.data());
+    const std::size_t size = octets.size();
+    const auto length = [&](std::size_t at) { return static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]); };
+    std::size_t count = 0;
+    // Version, operation or status, request id; then the groups.
+    std::size_t at = 8;
+    while (at < size && count <= stopAfter) {
+        const unsigned char tag = bytes[at++];
+        if (tag == IPP_TAG_END) {
+            break;
+        }
+        if (tag < 0x10) {
+            continue;  // a group starts
+        }
+        if (tag == IPP_TAG_EXTENSION) {
+            at += 4;
+        }
+        if (at + 2 > size) {
+            break;
+        }
+        const std::size_t nameLength = length(at);
+        at += 2 + nameLength;
+        if (at + 2 > size) {
+            break;
+        }
+        at += 2 + length(at);
+        // A name starts an attribute; in a collection the member's name is a
+        // value of its own.
+        if (nameLength > 0 || tag == IPP_TAG_MEMBERNAME) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 Endpoint ParsePrinterUri(const std::string& printerUri)
 {
     char scheme[32] = {};
@@ -66,6 +106,9 @@ Endpoint ParsePrinterUri(const std::string& printerUri)
     if (schemeText != "ipp" && schemeText != "ipps" && schemeText != "http" && schemeText != "https") {
         throw IppRequestError(printerUri, "unsupported URI scheme \"" + schemeText + "\"");
     }
+    if (host[0] == '\0') {
+        throw IppRequestError(printerUri, "the printer URI names no host");
+    }
     Endpoint endpoint;
     endpoint.Host = host;
     endpoint.Port = port;
@@ -80,23 +123,79 @@ Endpoint ParsePrinterUri(const std::string& printerUri)
     throw IppRequestError(target.PrinterUri, reason);
 }
 
+// Why no connection to the host's addresses could be made: libcups reports
+// every failed connect as "Host is down" (after its own wait), so the reason
+// is asked of the system once more, on a socket of this function's own.
+// Empty when a connection could be made after all.
+std::string ConnectFailure(const char* host, int port, std::chrono::milliseconds timeout)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* addresses = nullptr;
+    if (const int error = ::getaddrinfo(host, std::to_string(port).c_str(), &hints, &addresses); error != 0) {
+        return gai_strerror(error);
+    }
+    std::string reason = "connection failed";
+    for (const addrinfo* address = addresses; address != nullptr; address = address->ai_next) {
+        const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                                address->ai_protocol);
+        if (fd < 0) {
+            continue;
+        }
+        int error = 0;
+        if (::connect(fd, address->ai_addr, address->ai_addrlen) != 0) {
+            error = errno;
+            if (error == EINPROGRESS) {
+                pollfd wait{fd, POLLOUT, 0};
+                if (::poll(&wait, 1, static_cast<int>(timeout.count())) == 1) {
+                    socklen_t length = sizeof(error);
+                    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+                } else {
+                    error = ETIMEDOUT;
+                }
+            }
+        }
+        ::close(fd);
+        if (error == 0) {
+            reason.clear();
+            break;
+        }
+        reason = error == ECONNREFUSED ? "connection refused" : std::strerror(error);
+        if (error == ECONNREFUSED) {
+            break;
+        }
+    }
+    ::freeaddrinfo(addresses);
+    return reason;
+}
+
 std::unique_ptr<http_t, HttpCloser> Connect(const RequestTarget& target)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(target.Deadline - Clock::now());
     const auto timeout = std::max(std::chrono::milliseconds(1), std::min(target.ReadTimeout, left));
+    const std::string address = std::string(target.Host) + ":" + std::to_string(target.Port);
+    // The connection object first, the connection after: httpConnect2 closes
+    // what failed to connect, and with it the reason (errno then tells of the
+    // close, "Bad file descriptor").
+    std::unique_ptr<http_t, HttpCloser> http(
+        httpConnect2(target.Host, target.Port, nullptr, AF_UNSPEC, target.Encryption, 1, 0, nullptr));
+    if (!http) {
+        Fail(target, "cannot connect to " + address + " (" + LastCupsError("the host name is not known") + ")");
+    }
     int cancel = 0;
     errno = 0;
     const auto start = Clock::now();
-    std::unique_ptr<http_t, HttpCloser> http(httpConnect2(target.Host, target.Port, nullptr, AF_UNSPEC,
-                                                          target.Encryption, 1, static_cast<int>(timeout.count()),
-                                                          &cancel));
-    if (!http) {
-        const int error = errno;
-        std::string reason = "cannot connect to " + std::string(target.Host) + ":" + std::to_string(target.Port);
-        if (Clock::now() - start >= timeout) {
+    if (httpReconnect2(http.get(), static_cast<int>(timeout.count()), &cancel) != 0) {
+        const int error = httpError(http.get());
+        std::string reason = "cannot connect to " + address;
+        if (Clock::now() - start >= timeout || error == ETIMEDOUT) {
             reason += " (no connection within " + Milliseconds(timeout) + ")";
+        } else if (error == EHOSTDOWN) {
+            const std::string why = ConnectFailure(target.Host, target.Port, timeout);
+            reason += " (" + (why.empty() ? std::string(std::strerror(error)) : why) + ")";
         } else if (error != 0) {
-            reason += " (" + std::string(std::strerror(error)) + ")";
+            reason += " (" + (error == ECONNREFUSED ? std::string("connection refused") : std::strerror(error)) + ")";
         } else {
             reason += " (" + LastCupsError("connection failed") + ")";
         }
@@ -209,6 +308,10 @@ Exchange ReadAnswer(Connection& connection)
         exchange.Octets.size() < static_cast<std::uint64_t>(announced)) {
         Fail(target, "no valid IPP response: the answer ended after " + std::to_string(exchange.Octets.size()) +
                          " of " + std::to_string(announced) + " bytes");
+    }
+    if (CountAttributes(exchange.Octets, IppPrintDevice::MaxAnswerAttributes) > IppPrintDevice::MaxAnswerAttributes) {
+        Fail(target, "the answer has more than " + std::to_string(IppPrintDevice::MaxAnswerAttributes) +
+                         " attributes; it is refused unread");
     }
     return exchange;
 }

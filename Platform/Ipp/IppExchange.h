@@ -86,6 +86,11 @@ std::string Milliseconds(std::chrono::milliseconds duration);
 // The IPP message in the octets; null when they are not one whole message.
 IppPtr ParseIpp(const std::string& octets);
 
+// The attributes in an answer's IPP octets (collection members counted),
+// counted without reading them into a message; the count stops once it is
+// past stopAfter.
+std::size_t CountAttributes(const std::string& octets, std::size_t stopAfter);
+
 // Where and how a request goes, and the bounds it keeps.
 struct RequestTarget
 {
@@ -109,7 +114,8 @@ struct Exchange
 };
 
 // Host, port, resource and encryption of a printer URI ("ipp", "ipps",
-// "http", "https"); throws IppRequestError naming the URI otherwise.
+// "http", "https") with a host; throws IppRequestError naming the URI
+// otherwise.
 struct Endpoint
 {
     std::string Host;

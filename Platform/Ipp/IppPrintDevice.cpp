@@ -5,6 +5,7 @@
 
 #include "Platform/Ipp/IppConversion.h"
 #include "Platform/Ipp/IppExchange.h"
+#include "Platform/Storage/AppData.h"
 
 namespace Platform::Ipp {
 
@@ -23,13 +24,51 @@ IppPrintDevice::IppPrintDevice(std::string printerUri, std::string printerName, 
     , m_timeout(timeout)
 {
     if (m_printerName.empty()) {
-        std::string path = m_printerUri;
-        while (!path.empty() && path.back() == '/') {
-            path.pop_back();
-        }
-        const auto slash = path.find_last_of('/');
-        m_printerName = slash == std::string::npos ? path : path.substr(slash + 1);
+        m_printerName = AddressName(m_printerUri);
     }
+}
+
+void IppPrintDevice::CheckUri(const std::string& printerUri) { ParsePrinterUri(printerUri); }
+
+std::string IppPrintDevice::AddressName(const std::string& printerUri)
+{
+    std::string text;
+    try {
+        const Endpoint endpoint = ParsePrinterUri(printerUri);
+        text = endpoint.Host + "_" + std::to_string(endpoint.Port) + endpoint.Resource;
+    } catch (const IppRequestError&) {
+        text = printerUri;
+    }
+    std::string name;
+    for (const char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '-' || c == '_';
+        name.push_back(plain ? c : '_');
+    }
+    while (!name.empty() && name.back() == '_') {
+        name.pop_back();
+    }
+    return name;
+}
+
+std::string IppPrintDevice::DefaultName(const std::string& printerUri, const IppAttributeMap& attributes)
+{
+    const IppAttributeValue* value = attributes.find("printer-name");
+    std::string own;
+    if (value != nullptr && value->Count() > 0) {
+        if (value->Kind() == IppAttributeValueKind::NameWithLanguage) {
+            own = value->GetNameWithLanguageArray().front().Value;
+        } else if (IppAttributeValue::IsStringKind(value->Kind())) {
+            own = value->GetStringArray().front();
+        }
+    }
+    if (!own.empty()) {
+        const std::string safe = Storage::FileNameSafe(own);
+        if (!safe.empty() && safe != "." && safe != ".." && safe.find_first_not_of(' ') != std::string::npos) {
+            return own;
+        }
+    }
+    return AddressName(printerUri);
 }
 
 std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std::vector<std::string>& names) const

@@ -34,10 +34,21 @@ public:
     // answer; a printer that does not answer within it fails the request.
     static constexpr std::chrono::milliseconds DefaultTimeout{5000};
 
-    // The name is the queue name shown to the user; when empty, the last path
-    // segment of the URI stands in.
+    // The name is the queue name shown to the user, and the printer's data are
+    // kept under it; when empty, AddressName(printerUri) stands in.
     explicit IppPrintDevice(std::string printerUri, std::string printerName = {},
                             std::chrono::milliseconds timeout = DefaultTimeout);
+
+    // Refuses a printer URI that is not "ipp", "ipps", "http" or "https" with a
+    // host, with an IppRequestError naming it. Nothing is sent.
+    static void CheckUri(const std::string& printerUri);
+    // The name that tells the printer at this URI apart from any other: host,
+    // port and path joined by "_", each character that file names do not take
+    // as "_" ("ipp://127.0.0.1:8631/ipp/print" gives "127.0.0.1_8631_ipp_print").
+    static std::string AddressName(const std::string& printerUri);
+    // The default name of the printer: its own "printer-name" when the
+    // attributes have one that makes a file name, else AddressName.
+    static std::string DefaultName(const std::string& printerUri, const IppAttributeMap& attributes);
 
     const std::string& PrinterUri() const { return m_printerUri; }
     const std::string& PrinterName() const { return m_printerName; }
@@ -52,6 +63,11 @@ public:
     // The bound on the size of an answer's IPP message; a larger one fails the
     // request.
     static constexpr std::size_t DefaultMaxResponseBytes = 16 * 1024 * 1024;
+    // The bound on the attributes of an answer (collection members counted):
+    // libcups' reading of an answer grows faster than its count of names, so
+    // an answer past it is refused before it is read. Printers send a few
+    // hundred.
+    static constexpr std::size_t MaxAnswerAttributes = 20000;
     std::size_t MaxResponseBytes() const { return m_maxResponseBytes; }
     void SetMaxResponseBytes(std::size_t bytes) { m_maxResponseBytes = bytes; }
 

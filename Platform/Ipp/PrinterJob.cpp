@@ -1,5 +1,8 @@
 #include "Platform/Ipp/PrinterJob.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,6 +26,21 @@ bool InOperationGroup(const std::string& name)
     return name == "job-password" || name == "job-password-encryption";
 }
 
+// The answers RFC 8011 gives for a printer that cannot take the request now
+// but may soon: busy with other requests, overloaded or in maintenance, or a
+// passing error condition. "server-error-not-accepting-jobs" is left out: the
+// printer was set to refuse jobs, which waiting does not end.
+bool IsTemporary(ipp_status_t status)
+{
+    return status == IPP_STATUS_ERROR_BUSY || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+           status == IPP_STATUS_ERROR_TEMPORARY;
+}
+
+std::string Seconds(std::chrono::steady_clock::duration duration)
+{
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(duration).count()) + " s";
+}
+
 std::string StatusText(ipp_t* response)
 {
     std::string text = ippErrorString(ippGetStatusCode(response));
@@ -41,7 +59,8 @@ class TargetStream::State : public Xps::SequentialSink, public Pdl::HostOperatio
 public:
     State(std::string printerUri, std::string jobName, std::string userName,
           std::shared_ptr<const IppAttributeMap> printerAttributes, std::chrono::milliseconds timeout,
-          IppAttributeMap attributes, std::string documentFormat)
+          IppAttributeMap attributes, std::string documentFormat,
+          std::optional<Clock::time_point> busyUntil, PrinterJob::WaitingNotice waitingNotice)
         : m_printerUri(std::move(printerUri))
         , m_jobName(std::move(jobName))
         , m_userName(std::move(userName))
@@ -50,6 +69,8 @@ public:
         , m_attributes(std::move(attributes))
         , m_documentFormat(std::move(documentFormat))
         , m_endpoint(ParsePrinterUri(m_printerUri))
+        , m_busyUntil(busyUntil)
+        , m_waitingNotice(std::move(waitingNotice))
     {
     }
 
@@ -95,6 +116,7 @@ public:
             m_connection->StartDeadline(Clock::now() + IppPrintDevice::DefaultRequestDeadline);
             const IppPtr response = ParseAnswer(ReadAnswer(*m_connection), m_printJob ? "Print-Job" : "Send-Document");
             if (m_printJob) {
+                std::lock_guard lock(m_cancelMutex);
                 m_jobId = ippGetInteger(ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER), 0);
             }
             m_connection.reset();
@@ -104,7 +126,30 @@ public:
         });
     }
 
-    int JobId() const { return m_jobId; }
+    int JobId() const
+    {
+        std::lock_guard lock(m_cancelMutex);
+        return m_jobId;
+    }
+
+    void Cancel() noexcept
+    {
+        int jobId = 0;
+        {
+            std::lock_guard lock(m_cancelMutex);
+            if (m_canceled) {
+                return;
+            }
+            m_canceled = true;
+            jobId = m_jobId;
+            m_cancelSent = jobId > 0;
+        }
+        m_cancelWake.notify_all();
+        PlatformLog(kLogFunction, "job on " + m_printerUri + ": canceled while it runs");
+        if (jobId > 0) {
+            SendCancel(jobId);
+        }
+    }
 
 private:
     enum class Phase
@@ -123,6 +168,7 @@ private:
             throw IppRequestError(m_printerUri, *m_failure);
         }
         try {
+            ThrowIfCanceled();
             action();
         } catch (const IppRequestError& error) {
             m_failure = error.Reason();
@@ -134,6 +180,21 @@ private:
     }
 
     [[noreturn]] void Fail(const std::string& reason) const { throw IppRequestError(m_printerUri, reason); }
+
+    void ThrowIfCanceled() const
+    {
+        std::lock_guard lock(m_cancelMutex);
+        if (m_canceled) {
+            Fail("the job was canceled");
+        }
+    }
+
+    // Waits the time unless the job is canceled first; true when it was not.
+    bool WaitUnlessCanceled(std::chrono::seconds wait)
+    {
+        std::unique_lock lock(m_cancelMutex);
+        return !m_cancelWake.wait_for(lock, wait, [this] { return m_canceled; });
+    }
 
     [[noreturn]] void Broken(const std::string& what) const
     {
@@ -150,7 +211,7 @@ private:
                              IppPrintDevice::DefaultMaxResponseBytes};
     }
 
-    IppPtr ParseAnswer(const Exchange& exchange, const char* operation) const
+    IppPtr ParseMessage(const Exchange& exchange, const char* operation) const
     {
         if (exchange.UpgradeRequired) {
             Fail(std::string(operation) + " answered that the printer wants TLS first");
@@ -159,6 +220,16 @@ private:
         if (!response) {
             Fail(std::string(operation) + ": no valid IPP response: the answer is not a whole IPP message");
         }
+        return response;
+    }
+
+    IppPtr ParseAnswer(const Exchange& exchange, const char* operation) const
+    {
+        return CheckStatus(ParseMessage(exchange, operation), operation);
+    }
+
+    IppPtr CheckStatus(IppPtr response, const char* operation) const
+    {
         const ipp_status_t status = ippGetStatusCode(response.get());
         if (status > IPP_STATUS_OK_CONFLICTING) {
             Fail(std::string(operation) + " answered " + StatusText(response.get()));
@@ -254,13 +325,17 @@ private:
         }
         IppPtr request;
         if (createJob) {
-            const auto deadline = Clock::now() + IppPrintDevice::DefaultRequestDeadline;
-            const RequestTarget target = Target(deadline, IppPrintDevice::DefaultRequestDeadline);
-            const IppPtr response = ParseAnswer(Send(target, JobRequest(IPP_OP_CREATE_JOB).get()), "Create-Job");
-            m_jobId = ippGetInteger(ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER), 0);
-            if (m_jobId <= 0) {
+            const IppPtr response = CreateJob();
+            const int jobId = ippGetInteger(ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER), 0);
+            if (jobId <= 0) {
                 Fail("Create-Job answered without a job id");
             }
+            {
+                std::lock_guard lock(m_cancelMutex);
+                m_jobId = jobId;
+            }
+            // A cancel while the job was being created is sent now.
+            ThrowIfCanceled();
             request = NewRequest(IPP_OP_SEND_DOCUMENT);
             ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_jobId);
             ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
@@ -285,25 +360,73 @@ private:
         }
     }
 
+    // Create-Job, asked again while the printer answers that it cannot take
+    // the job yet and the wait ends before the bound.
+    IppPtr CreateJob()
+    {
+        const auto started = Clock::now();
+        const auto until = m_busyUntil.value_or(started + PrinterJob::DefaultBusyWait);
+        std::chrono::seconds wait{1};
+        for (;;) {
+            const auto deadline = Clock::now() + IppPrintDevice::DefaultRequestDeadline;
+            const RequestTarget target = Target(deadline, IppPrintDevice::DefaultRequestDeadline);
+            Exchange exchange;
+            try {
+                exchange = Send(target, JobRequest(IPP_OP_CREATE_JOB).get());
+            } catch (const IppRequestError& error) {
+                Fail("Create-Job: " + error.Reason());
+            }
+            IppPtr response = ParseMessage(exchange, "Create-Job");
+            const ipp_status_t status = ippGetStatusCode(response.get());
+            if (!IsTemporary(status)) {
+                return CheckStatus(std::move(response), "Create-Job");
+            }
+            if (Clock::now() + wait >= until) {
+                Fail("Create-Job answered " + StatusText(response.get()) + " (asked for " +
+                     Seconds(Clock::now() - started) + "; no time is left to ask again)");
+            }
+            const std::string line = "the printer " + m_printerUri + " is busy (" + StatusText(response.get()) +
+                                     "), retrying in " + Seconds(wait);
+            PlatformLog(kLogFunction, line);
+            if (m_waitingNotice) {
+                m_waitingNotice(line);
+            }
+            if (!WaitUnlessCanceled(wait)) {
+                Fail("the job was canceled");
+            }
+            wait = std::min(wait * 2, std::chrono::seconds(10));
+        }
+    }
+
+    // Cancel-Job on a connection of its own; never fails (logged).
+    void SendCancel(int jobId) const noexcept
+    {
+        try {
+            const auto deadline = Clock::now() + IppPrintDevice::DefaultRequestDeadline;
+            const RequestTarget target = Target(deadline, IppPrintDevice::DefaultRequestDeadline);
+            IppPtr request = NewRequest(IPP_OP_CANCEL_JOB);
+            ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+            ParseAnswer(Send(target, request.get()), "Cancel-Job");
+            PlatformLog(kLogFunction, "job " + std::to_string(jobId) + " on " + m_printerUri + " canceled");
+        } catch (const std::exception& error) {
+            PlatformLog(kLogFunction, "job " + std::to_string(jobId) + " on " + m_printerUri +
+                                          " could not be canceled: " + error.what());
+        }
+    }
+
     // Cancel-Job for a job the printer has, sent while its document is still
     // open, so that the printer knows of the cancel before the document breaks
     // off; a Print-Job still being sent ends with its connection.
     void CancelAtPrinter() noexcept
     {
-        if (m_jobId <= 0 || m_phase == Phase::Done) {
-            m_connection.reset();
-            return;
+        bool send = m_jobId > 0 && m_phase != Phase::Done;
+        if (send) {
+            std::lock_guard lock(m_cancelMutex);
+            send = !m_cancelSent;
+            m_cancelSent = true;
         }
-        try {
-            const auto deadline = Clock::now() + IppPrintDevice::DefaultRequestDeadline;
-            const RequestTarget target = Target(deadline, IppPrintDevice::DefaultRequestDeadline);
-            IppPtr request = NewRequest(IPP_OP_CANCEL_JOB);
-            ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_jobId);
-            ParseAnswer(Send(target, request.get()), "Cancel-Job");
-            PlatformLog(kLogFunction, "job " + std::to_string(m_jobId) + " on " + m_printerUri + " canceled");
-        } catch (const std::exception& error) {
-            PlatformLog(kLogFunction, "job " + std::to_string(m_jobId) + " on " + m_printerUri +
-                                          " could not be canceled: " + error.what());
+        if (send) {
+            SendCancel(m_jobId);
         }
         m_connection.reset();
     }
@@ -330,7 +453,15 @@ private:
     std::uint32_t m_hostOperations = 0;
     Phase m_phase = Phase::NotStarted;
     bool m_printJob = false;
+    std::optional<Clock::time_point> m_busyUntil;
+    PrinterJob::WaitingNotice m_waitingNotice;
+    // The job id and the cancel are shared with Cancel, which may come from
+    // another thread; the job id is written only by the writing thread.
+    mutable std::mutex m_cancelMutex;
+    std::condition_variable m_cancelWake;
     int m_jobId = 0;
+    bool m_canceled = false;
+    bool m_cancelSent = false;
     std::uint64_t m_sent = 0;
     std::optional<std::string> m_failure;
     std::unique_ptr<RequestTarget> m_target;
@@ -347,6 +478,8 @@ void TargetStream::CompleteStreamSubmission(SubmittedStatus status) { m_state->C
 
 int TargetStream::JobId() const { return m_state->JobId(); }
 
+void TargetStream::Cancel() { m_state->Cancel(); }
+
 PrinterJob::PrinterJob(std::string printerUri, std::string jobName, std::string userName,
                        std::shared_ptr<const IppAttributeMap> printerAttributes, std::chrono::milliseconds timeout)
     : m_printerUri(std::move(printerUri))
@@ -357,11 +490,18 @@ PrinterJob::PrinterJob(std::string printerUri, std::string jobName, std::string 
 {
 }
 
+void PrinterJob::RetryWhileBusy(std::chrono::steady_clock::time_point until, WaitingNotice notice)
+{
+    m_busyUntil = until;
+    m_waitingNotice = std::move(notice);
+}
+
 std::unique_ptr<TargetStream> PrinterJob::CreateJobOnPrinterWithAttributes(const IppAttributeMap& attributes,
                                                                            std::string documentFormat)
 {
     return std::make_unique<TargetStream>(std::make_shared<TargetStream::State>(
-        m_printerUri, m_jobName, m_userName, m_printerAttributes, m_timeout, attributes, std::move(documentFormat)));
+        m_printerUri, m_jobName, m_userName, m_printerAttributes, m_timeout, attributes, std::move(documentFormat),
+        m_busyUntil, m_waitingNotice));
 }
 
 }  // namespace Platform::Ipp

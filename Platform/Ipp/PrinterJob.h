@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/Ipp/IppAttributeValue.h"
@@ -54,6 +56,12 @@ public:
     // The printer's job id; 0 before the printer gave one.
     int JobId() const;
 
+    // Gives the job up from any thread, also while another thread writes to
+    // it: a job the printer has gets Cancel-Job at once, one still being
+    // created gets it as soon as the printer names it, and every later write
+    // or completion fails with "the job was canceled".
+    void Cancel();
+
     class State;
     explicit TargetStream(std::shared_ptr<State> state);
 
@@ -71,6 +79,18 @@ public:
                std::shared_ptr<const IppAttributeMap> printerAttributes = nullptr,
                std::chrono::milliseconds timeout = IppPrintDevice::DefaultTimeout);
 
+    // Told one line each time the job waits for a busy printer.
+    using WaitingNotice = std::function<void(const std::string& line)>;
+
+    // A printer that answers the job's creation with a temporary refusal
+    // ("server-error-busy", "server-error-service-unavailable",
+    // "server-error-temporary-error") is asked again after 1, 2, 4, 8 and then
+    // every 10 s, while the wait ends before `until`; after that the job fails
+    // with the printer's answer. Each wait is told to `notice` first. Without
+    // this call the job waits up to DefaultBusyWait from its first write.
+    void RetryWhileBusy(std::chrono::steady_clock::time_point until, WaitingNotice notice);
+    static constexpr std::chrono::seconds DefaultBusyWait{300};
+
     // The attributes go to the printer in the map's order: "job-password" and
     // "job-password-encryption" in the operation group, every other one in the
     // job group. Nothing is sent before the first write.
@@ -83,6 +103,8 @@ private:
     std::string m_userName;
     std::shared_ptr<const IppAttributeMap> m_printerAttributes;
     std::chrono::milliseconds m_timeout;
+    std::optional<std::chrono::steady_clock::time_point> m_busyUntil;
+    WaitingNotice m_waitingNotice;
 };
 
 }  // namespace Platform::Ipp

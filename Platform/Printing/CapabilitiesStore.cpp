@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <string>
-#include <utility>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Storage/AppData.h"
@@ -23,7 +23,8 @@ namespace Platform::Printing {
 namespace {
 
 // The printer folder holds:
-//   generations/<id>/pdc.xml, pdr.xml  one folder per saved pair
+//   generations/<id>/pdc.xml, pdr.xml  one folder per saved pair, with the
+//                                      printer's URI in printer-uri
 //   current                            symbolic link to generations/<id> of the last save
 //   pdc.xml, pdr.xml                   symbolic links to current/pdc.xml, current/pdr.xml
 //   .lock                              locked by every save (alone) and load (shared)
@@ -32,6 +33,7 @@ namespace {
 // saving process dies midway.
 constexpr const char* PdcFileName = "pdc.xml";
 constexpr const char* PdrFileName = "pdr.xml";
+constexpr const char* UriFileName = "printer-uri";
 constexpr const char* CurrentLinkName = "current";
 constexpr const char* GenerationsFolderName = "generations";
 constexpr const char* LockFileName = ".lock";
@@ -141,12 +143,25 @@ void RemoveOtherGenerations(const std::filesystem::path& generations, const std:
     }
 }
 
+// The URI recorded in the file; empty when there is none.
+std::string ReadUri(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string uri;
+    std::getline(in, uri);
+    return uri;
+}
+
 // True when the pair saved last holds exactly these texts and both names lead
 // to it through "current": saving them again would change nothing.
-bool HoldsPair(const std::filesystem::path& folder, const std::string& pdcXml, const std::string& pdrXml)
+bool HoldsPair(const std::filesystem::path& folder, const std::string& pdcXml, const std::string& pdrXml,
+               std::string_view printerUri)
 {
     std::error_code error;
     if (!std::filesystem::is_symlink(folder / CurrentLinkName, error)) {
+        return false;
+    }
+    if (ReadUri(folder / CurrentLinkName / UriFileName) != printerUri) {
         return false;
     }
     for (const auto& [name, xml] : {std::pair{PdcFileName, &pdcXml}, std::pair{PdrFileName, &pdrXml}}) {
@@ -191,7 +206,7 @@ std::filesystem::path CapabilitiesStore::PrinterFolder(std::string_view printerN
 }
 
 void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocument& pdc,
-                             const Xml::XmlDocument& pdr)
+                             const Xml::XmlDocument& pdr, std::string_view printerUri)
 {
     const std::filesystem::path folder = PrinterFolder(printerName);
     const std::filesystem::path generations = folder / GenerationsFolderName;
@@ -206,12 +221,15 @@ void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocumen
         const std::string pdrXml = pdr.GetXml();
         // A printer whose capabilities did not change is saved on every event:
         // the pair in place is kept rather than written and flushed again.
-        if (HoldsPair(folder, pdcXml, pdrXml)) {
+        if (HoldsPair(folder, pdcXml, pdrXml, printerUri)) {
             return;
         }
         NewGeneration generation(generations);
         WriteNewFile(generation.Path() / PdcFileName, pdcXml);
         WriteNewFile(generation.Path() / PdrFileName, pdrXml);
+        if (!printerUri.empty()) {
+            WriteNewFile(generation.Path() / UriFileName, std::string(printerUri) + "\n");
+        }
         SyncFolder(generation.Path());
         // The two names lead through "current". They are placed before the
         // switch: where they were regular files (a pair saved before the store
@@ -250,7 +268,8 @@ std::optional<CapabilitiesStore::Documents> CapabilitiesStore::Load(std::string_
     if (!pdc || !pdc->DocumentElement()) {
         return std::nullopt;
     }
-    return Documents{std::move(*pdc), ReadDocument(folder / PdrFileName)};
+    return Documents{std::move(*pdc), ReadDocument(folder / PdrFileName),
+                     ReadUri(folder / CurrentLinkName / UriFileName)};
 }
 
 std::shared_ptr<const CapabilitiesModel>

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Platform/Printing/BasePdcGenerator.h"
@@ -26,6 +27,9 @@ class CapabilitiesStore
     {
         Xml::XmlDocument pdc;
         std::optional<Xml::XmlDocument> pdr; // empty when no PDR is stored
+        // The URI of the printer the pair was made from; empty when the save
+        // recorded none.
+        std::string printerUri;
     };
 
     // <data root>/Platform/printers/<file-name-safe name>. A name that is empty,
@@ -37,8 +41,11 @@ class CapabilitiesStore
     // renamed to lead to it (pdc.xml and pdr.xml are links through it). Saves
     // of any threads and processes run one at a time (a lock file in the
     // printer folder), and a save that dies midway leaves the old pair.
+    // The printer's URI is kept with the pair ("printer-uri"), so that a pair
+    // made from another printer of the same name is never taken for this one's.
     // Throws std::runtime_error when the pair cannot be stored.
-    static void Save(std::string_view printerName, const Xml::XmlDocument& pdc, const Xml::XmlDocument& pdr);
+    static void Save(std::string_view printerName, const Xml::XmlDocument& pdc, const Xml::XmlDocument& pdr,
+                     std::string_view printerUri = {});
 
     // The stored pair, both documents from the same save (loads wait while a
     // save switches the pair); empty when no PDC is stored, or when the stored

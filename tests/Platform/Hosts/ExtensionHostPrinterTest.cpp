@@ -175,6 +175,61 @@ class MisbehavingTask : public Platform::Hosts::IBackgroundTask
     Kind m_kind;
 };
 
+// The record the app's extension task keeps beside its device files.
+Tasks::Shared::Informations DeviceRecord(const std::string& name)
+{
+    const auto record = Tasks::Shared::CacheInformation::ParseInformationString(
+        Lumetra::Testing::ReadFile(Platform::Storage::AppData::LocalFolder() / "data" /
+                                   (Platform::Storage::FileNameSafe(name) + "printDeviceInformations.data")));
+    return record.value_or(Tasks::Shared::Informations{});
+}
+
+// The name ippeveprinter goes by: scripts/test-printer.sh names it after its port.
+std::string OwnName(const TestPrinter& printer)
+{
+    const std::string& uri = printer.Uri();
+    const auto colon = uri.rfind(':');
+    return "lumetra-test-" + uri.substr(colon + 1, uri.find('/', colon) - colon - 1);
+}
+
+// Printers named by default keep their data apart (each ippeveprinter's own
+// "printer-name" differs where the last segment of their URIs, "print", does
+// not); a name given to two printers never lends the first one's
+// capabilities to the second: they are built anew from the second printer.
+TEST(ExtensionHostTwoPrinters, EachPrinterKeepsItsOwnCapabilities)
+{
+    using Platform::Printing::CapabilitiesStore;
+    const TestPrinter mono(TestPrinter::OwnProfile("a4-mono-laser"));
+    const TestPrinter colour(TestPrinter::OwnProfile("letter-colour-laser"));
+    auto run = [](const std::vector<std::string>& arguments) {
+        std::ostringstream errors;
+        const int status = RunExtensionCommand(arguments, MakeTask, errors);
+        return status == 0 ? std::string() : errors.str();
+    };
+    ASSERT_EQ(run({"--printer", mono.Uri()}), "");
+    ASSERT_EQ(run({"--printer", colour.Uri()}), "");
+    const auto monoPair = CapabilitiesStore::Load(OwnName(mono));
+    const auto colourPair = CapabilitiesStore::Load(OwnName(colour));
+    ASSERT_TRUE(monoPair.has_value());
+    ASSERT_TRUE(colourPair.has_value());
+    EXPECT_EQ(monoPair->printerUri, mono.Uri());
+    EXPECT_EQ(colourPair->printerUri, colour.Uri());
+    EXPECT_FALSE(CapabilitiesStore::Load("print").has_value());
+    const auto monoModel = DeviceRecord(OwnName(mono)).ModelName;
+    const auto colourModel = DeviceRecord(OwnName(colour)).ModelName;
+    ASSERT_TRUE(monoModel.has_value());
+    ASSERT_NE(monoModel, colourModel);
+
+    // One name for both: the second run builds from its own printer.
+    ASSERT_EQ(run({"--printer", mono.Uri(), "--printer-name", "shared"}), "");
+    EXPECT_EQ(DeviceRecord("shared").ModelName, monoModel);
+    ASSERT_EQ(run({"--printer", colour.Uri(), "--printer-name", "shared"}), "");
+    const auto shared = CapabilitiesStore::Load("shared");
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_EQ(shared->printerUri, colour.Uri());
+    EXPECT_EQ(DeviceRecord("shared").ModelName, colourModel);
+}
+
 class ExtensionHostPrinterTest : public Lumetra::Testing::TestPrinterSuite<ExtensionHostPrinterTest>
 {
   public:

@@ -8,15 +8,20 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <set>
+#include <span>
 #include <sstream>
+#include <thread>
 
 #include <openssl/sha.h>
 
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Hosts/PrintJobTestSupport.h"
 #include "Platform/Pdl/PdlTestSupport.h"
+#include "Platform/Storage/AppData.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/ScopedDataHome.h"
 #include "benchmarks/BenchmarkSupport.h"
@@ -432,6 +437,183 @@ TEST(PrintHost, MisbehavingTasksAreReported)
         EXPECT_EQ(status, 1);
         EXPECT_NE(errors.str().find(message), std::string::npos) << errors.str();
     }
+}
+
+// ippeveprinter takes one job at a time and answers the others
+// "server-error-busy": jobs sent together wait their turn, each saying so on
+// the error stream, and all of them print.
+TEST(PrintHost, JobsSentTogetherToABusyPrinterAllPrint)
+{
+    FormatPrinter printer("\"application/pdf\"");
+    TemporaryFolder folder;
+    const std::string pdf = "%PDF-1.4\n% waits its turn\n";
+    WriteFile(folder / "document.pdf", pdf);
+    constexpr int kJobs = 8;
+    // Eight programs on a loaded machine: each part of an answer is given
+    // longer than usual. They start 100 ms apart, well within the first job's
+    // time at the printer: ippeveprinter leaves one of several connections
+    // opened in the same instant unread.
+    Platform::Hosts::PrintHostOptions options;
+    options.printerTimeout = std::chrono::seconds(20);
+    std::vector<PrintRun> runs(kJobs);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kJobs; ++i) {
+        threads.emplace_back([&, i] {
+            runs[i] = RunPrint({"--printer", printer.Uri(), (folder / "document.pdf").string()}, options);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    std::set<int> jobIds;
+    bool waited = false;
+    for (const auto& run : runs) {
+        EXPECT_EQ(run.status, 0) << run.errors;
+        jobIds.insert(run.JobId());
+        EXPECT_EQ(printer.KeptDocument(run.JobId()), pdf) << "job " << run.JobId();
+        // Nothing but the waiting notices, one line each.
+        std::istringstream lines(run.errors);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(
+                line.rfind("lumetra print: the printer " + printer.Uri() + " is busy (server-error-busy", 0),
+                0U)
+                << line;
+            EXPECT_NE(line.find("), retrying in "), std::string::npos) << line;
+            waited = true;
+        }
+    }
+    EXPECT_EQ(jobIds.size(), static_cast<std::size_t>(kJobs));
+    EXPECT_TRUE(waited) << "no job waited for the printer";
+}
+
+// A task that opens the printer job, sends a part of the document and then
+// does not go on until it is let go; it then tries to finish the job.
+class StalledTask final : public Platform::Workflow::IWorkflowBackgroundTask
+{
+  public:
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int jobId = 0;
+        bool released = false;
+        std::string finish; // what finishing the job gave after the release
+        bool finished = false;
+    };
+    explicit StalledTask(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+    ~StalledTask() override
+    {
+        if (m_road.joinable()) {
+            m_road.join();
+        }
+    }
+    void Run(Platform::Workflow::WorkflowTaskInstance& instance) override
+    {
+        auto deferral = instance.GetDeferral();
+        auto& session = *instance.TriggerDetails()->PrintWorkflowJobSession;
+        session.AddPdlModificationRequested([this, deferral](auto&, auto& args) {
+            m_road = std::thread([shared = m_shared, deferral, &args] {
+                auto& target = args.CreateJobOnPrinterWithAttributes({}, "application/pdf");
+                const std::string part = "%PDF-1.4\n" + std::string(4096, 'x');
+                target.GetOutputStream()->Write(
+                    std::as_bytes(std::span<const char>(part.data(), part.size())));
+                std::unique_lock lock(shared->mutex);
+                shared->jobId = target.JobId();
+                shared->changed.notify_all();
+                shared->changed.wait(lock, [&] { return shared->released; });
+                lock.unlock();
+                std::string finish = "completed";
+                try {
+                    target.GetOutputStream()->Write(
+                        std::as_bytes(std::span<const char>(part.data(), part.size())));
+                    target.CompleteStreamSubmission(Platform::Ipp::SubmittedStatus::Succeeded);
+                } catch (const std::exception& error) {
+                    finish = error.what();
+                }
+                args.GetDeferral()->Complete();
+                deferral->Complete();
+                lock.lock();
+                shared->finish = finish;
+                shared->finished = true;
+                shared->changed.notify_all();
+            });
+        });
+        session.Start();
+    }
+
+  private:
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_road;
+};
+
+// The task runs past the host's bound with the printer job open: the host
+// cancels the job at the printer, and the task, when it goes on, cannot
+// finish it.
+TEST(PrintHost, TaskTimeOutCancelsThePrinterJob)
+{
+    FormatPrinter printer("\"application/pdf\"");
+    TemporaryFolder folder;
+    WriteFile(folder / "document.pdf", "%PDF-1.4\n");
+    const auto shared = std::make_shared<StalledTask::Shared>();
+    Platform::Hosts::PrintHostOptions options;
+    options.taskTimeout = std::chrono::milliseconds(1500);
+    std::ostringstream output;
+    std::ostringstream errors;
+    const int status = Platform::Hosts::RunPrintCommand(
+        {"--printer", printer.Uri(), (folder / "document.pdf").string()},
+        [shared] { return std::make_shared<StalledTask>(shared); }, output, errors, options);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors.str().find("did not complete the job on " + printer.Uri() + " within 1500 ms"),
+              std::string::npos)
+        << errors.str();
+    int jobId = 0;
+    {
+        std::unique_lock lock(shared->mutex);
+        ASSERT_TRUE(
+            shared->changed.wait_for(lock, std::chrono::seconds(10), [&] { return shared->jobId > 0; }));
+        jobId = shared->jobId;
+        shared->released = true;
+        shared->changed.notify_all();
+        ASSERT_TRUE(
+            shared->changed.wait_for(lock, std::chrono::seconds(30), [&] { return shared->finished; }));
+        EXPECT_NE(shared->finish.find("the job was canceled"), std::string::npos) << shared->finish;
+    }
+    // ippeveprinter shows the cancel once the document's connection ends.
+    int state = 0;
+    for (int i = 0; i < 300; ++i) {
+        state = printer.JobAttributes(jobId).at("job-state").GetEnumArray().at(0);
+        if (state >= IPP_JSTATE_CANCELED) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(state, IPP_JSTATE_CANCELED);
+}
+
+// Capabilities kept under a name for another printer are not used for this
+// one: the job goes as on first use, and the app's device files made from
+// the other printer are removed.
+TEST(PrintHost, CapabilitiesOfAnotherPrinterAreNotUsed)
+{
+    FormatPrinter first("\"application/pdf\"");
+    FormatPrinter second("\"application/pdf\"", "a4-mono-laser");
+    ASSERT_EQ(first.RunExtension("shared"), "");
+    const auto data = Platform::Storage::AppData::LocalFolder() / "data";
+    ASSERT_TRUE(std::filesystem::exists(data / "sharedprintDeviceInformations.data"));
+    TemporaryFolder folder;
+    WriteFile(folder / "document.pdf", "%PDF-1.4\n");
+    const auto run =
+        RunPrint({"--printer", second.Uri(), "--printer-name", "shared", (folder / "document.pdf").string()});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(data / "sharedprintDeviceInformations.data"));
+    EXPECT_FALSE(std::filesystem::exists(data / "sharedprintDeviceCapabilities.data"));
+    // The first printer's own job still finds its capabilities.
+    ASSERT_EQ(first.RunExtension("shared"), "");
+    const auto again =
+        RunPrint({"--printer", first.Uri(), "--printer-name", "shared", (folder / "document.pdf").string()});
+    EXPECT_EQ(again.status, 0) << again.errors;
+    EXPECT_TRUE(std::filesystem::exists(data / "sharedprintDeviceInformations.data"));
 }
 
 TEST(PrintHost, WrongCommandLinesAreUsageErrors)

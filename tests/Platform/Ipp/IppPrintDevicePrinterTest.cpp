@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -94,7 +95,7 @@ TEST_P(IppPrintDeviceProfileTest, FetchesDeclaredAttributesWithTheirKinds)
     }
     TestPrinter printer(GetParam());
     const IppPrintDevice device(printer.Uri());
-    EXPECT_EQ(device.PrinterName(), "print");
+    EXPECT_EQ(device.PrinterName(), IppPrintDevice::AddressName(printer.Uri()));
 
     const auto attributes = device.GetPrinterAttributes(names);
     ASSERT_NE(attributes, nullptr);
@@ -233,13 +234,88 @@ TEST(IppPrintDevicePrinterTest, RequestsEndAtTheirDeadlineAndSizeBound)
     }
 }
 
+// The octets of a successful answer whose printer group holds the records
+// (tag, name, value) in this order.
+std::string AnswerOf(const std::vector<std::tuple<std::uint8_t, std::string, std::string>>& records)
+{
+    std::string octets("\x02\x00\x00\x00\x00\x00\x00\x01\x01", 9);
+    auto put = [&](std::uint8_t tag, const std::string& name, const std::string& value) {
+        octets += static_cast<char>(tag);
+        octets += static_cast<char>(name.size() >> 8);
+        octets += static_cast<char>(name.size() & 0xff);
+        octets += name;
+        octets += static_cast<char>(value.size() >> 8);
+        octets += static_cast<char>(value.size() & 0xff);
+        octets += value;
+    };
+    put(0x47, "attributes-charset", "utf-8");
+    put(0x48, "attributes-natural-language", "en");
+    octets += '\x04';
+    for (const auto& [tag, name, value] : records) {
+        put(tag, name, value);
+    }
+    octets += '\x03';
+    return octets;
+}
+
+// An answer of very many attributes is refused before libcups reads it (its
+// reading grows faster than the count: 700,000 names took minutes); the
+// bound counts collection members too, and an answer at the bound is read.
+TEST(IppPrintDevicePrinterTest, AnswersPastTheAttributeBoundAreRefused)
+{
+    const std::size_t bound = IppPrintDevice::MaxAnswerAttributes;
+    // The two attributes of the operation group count as well.
+    auto names = [](std::size_t count) {
+        std::vector<std::tuple<std::uint8_t, std::string, std::string>> records;
+        for (std::size_t i = 0; i < count; ++i) {
+            records.emplace_back(0x44, "x-" + std::to_string(i), "k");
+        }
+        return records;
+    };
+    auto members = [](std::size_t count) {
+        std::vector<std::tuple<std::uint8_t, std::string, std::string>> records = {{0x34, "x-collection", ""}};
+        for (std::size_t i = 0; i < count; ++i) {
+            records.emplace_back(0x4a, "", "m-" + std::to_string(i));
+            records.emplace_back(0x44, "", "k");
+        }
+        records.emplace_back(0x37, "", "");
+        return records;
+    };
+    const struct
+    {
+        const char* Name;
+        std::string Answer;
+        bool Refused;
+    } cases[] = {
+        {"700,000 names", AnswerOf(names(700000)), true},
+        {"one name past the bound", AnswerOf(names(bound - 1)), true},
+        {"at the bound", AnswerOf(names(bound - 2)), false},
+        {"collection members past the bound", AnswerOf(members(bound)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_LE(c.Answer.size(), IppPrintDevice::DefaultMaxResponseBytes);
+        LoopbackServer server(LoopbackServer::HttpIppAnswer(c.Answer));
+        const IppPrintDevice device(server.Uri(), "crowded");
+        if (c.Refused) {
+            ExpectRequestError(device, "the answer has more than " + std::to_string(bound) + " attributes",
+                               std::chrono::seconds(30));
+        } else {
+            EXPECT_EQ(device.GetPrinterAttributes({})->size(), bound - 2);
+        }
+    }
+}
+
 TEST(IppPrintDevicePrinterTest, UnreachableAndInvalidAddressesFailQuickly)
 {
     const std::string refused = "ipp://127.0.0.1:" + std::to_string(ClosedPort()) + "/ipp/print";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {refused, "cannot connect to 127.0.0.1"},
+        {refused, "cannot connect to 127.0.0.1:" + refused.substr(16, refused.find('/', 16) - 16) +
+                      " (connection refused)"},
+        {"ipp://no-such-host.invalid/ipp/print", "cannot connect to no-such-host.invalid:631"},
         {"not a uri", "not a valid printer URI"},
         {"ftp://127.0.0.1/printer", "unsupported URI scheme \"ftp\""},
+        {"file:///etc/passwd", "unsupported URI scheme \"file\""},
     };
     for (const auto& [uri, reason] : cases) {
         SCOPED_TRACE(uri);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/AppData.h"
 #include "Tasks/Capabilities/DeviceFiles.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
@@ -335,6 +336,12 @@ TEST(ExtensionChangedPrinterTest, AChangedAttributeSetRebuilds)
         const fs::path changed = folder / (name + ".conf");
         WriteFile(changed, text.substr(0, at) + c.to + text.substr(at + std::string(c.from).size()));
         const TestPrinter after(changed);
+        // The changed printer stands at another port: what was kept for the
+        // name is taken as made at its URI, as for one printer whose
+        // attributes changed (data made from another URI are never used).
+        const auto kept = Platform::Printing::CapabilitiesStore::Load(name);
+        ASSERT_TRUE(kept.has_value() && kept->pdr.has_value());
+        Platform::Printing::CapabilitiesStore::Save(name, kept->pdc, *kept->pdr, after.Uri());
         const ExtensionRun run = RunExtension(after.Uri(), name);
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_NE(run.log.find(c.log), std::string::npos) << run.log;

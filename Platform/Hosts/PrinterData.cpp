@@ -1,0 +1,32 @@
+#include "Platform/Hosts/PrinterData.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Storage/AppData.h"
+
+namespace Platform::Hosts {
+
+bool ForgetDataOfOtherPrinter(const std::string& printerName, const std::string& printerUri)
+{
+    const auto stored = Printing::CapabilitiesStore::Load(printerName);
+    if (!stored || stored->printerUri == printerUri) {
+        return false;
+    }
+    PlatformLog(
+        "Hosts.PrinterData",
+        "the capabilities kept for \"" + printerName + "\" were made from " +
+            (stored->printerUri.empty() ? std::string("an unrecorded printer URI") : stored->printerUri) +
+            ", not from " + printerUri + ": they are not used, and the app's device files are rebuilt");
+    const std::filesystem::path data = Storage::AppData::LocalFolder() / "data";
+    const std::string safe = Storage::FileNameSafe(printerName);
+    for (const char* kind : {"printDeviceCapabilities", "printDeviceInformations"}) {
+        std::error_code ignored;
+        std::filesystem::remove(Storage::ConfinedPath(data, safe + kind + ".data"), ignored);
+    }
+    return true;
+}
+
+} // namespace Platform::Hosts
