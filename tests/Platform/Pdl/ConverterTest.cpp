@@ -477,6 +477,30 @@ TEST(Converter, RefusesRasterPagesBeyondTheBound)
     }
 }
 
+// A page without a usable size, printed without a paper in the ticket, has no
+// paper to be rastered on: refused with that reason (libcups has none of its
+// own to give).
+TEST(Converter, RasterPageWithoutAUsableSizeOrAPaperIsRefused)
+{
+    // 10^8 units high: more hundredths of a millimetre than libcups takes.
+    auto zip = Lumetra::Testing::Xps::MinimalPackage("<Path Data=\"M 0,0 L 200,0\" Stroke=\"#FF000000\"/>");
+    std::string& page = zip.Items().back().data;
+    page.replace(page.find("Height=\"100\""), 12, "Height=\"100000000\"");
+    const std::string package = zip.Build();
+    PrinterOutputCaps caps = ColourRasterCaps();
+    JobSettings settings;
+    settings.outputColor = "Grayscale";
+    for (auto type : {ConversionType::XpsToPwgr, ConversionType::XpsToPclm}) {
+        try {
+            Convert(type, caps, settings, package, 14);
+            ADD_FAILURE() << "no error";
+        } catch (const Platform::Xps::XpsError& error) {
+            EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_FAIL_);
+            EXPECT_NE(std::string(error.what()).find("no paper size"), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(Converter, InputThatIsNotAPackageWritesNothing)
 {
     for (auto type : {ConversionType::XpsToPdf, ConversionType::XpsToPwgr, ConversionType::XpsToPclm}) {
