@@ -228,7 +228,8 @@ class IXpsSequentialDocument;
 
 // A handler of a document's events. PageAdded carries the page's identifier
 // and DocumentClosed the output page count (both 32-bit values);
-// XpsGenerationFailed the failure's HRESULT sign-extended to 64 bits. A
+// XpsGenerationFailed the failure's HRESULT sign-extended to 64 bits (its
+// handler reads the failure's message through DorrowGetErrorText). A
 // handler that answers RPC_E_DISCONNECTED, RPC_S_SERVER_UNAVAILABLE or
 // JSCRIPT_E_CANTEXECUTE is dropped from the event; any other failure is
 // ignored.

@@ -621,6 +621,8 @@ HResult XpsSequentialDocument::Failure(HResult reason, const std::string& what)
     if (m_pipe) {
         m_pipe->End(reason);
     }
+    // The handlers run on this thread: the message is theirs to read.
+    SetErrorText(what.c_str());
     m_xpsGenerationFailed.Raise(this, static_cast<uint64_t>(static_cast<int64_t>(reason)));
     return reason;
 }

@@ -1,5 +1,7 @@
 // GIF through giflib: the first image on its logical screen, with its
-// transparency; both sizes are checked before any line is read.
+// transparency; both sizes are checked before any line is read, and the
+// screen's pixels are taken only once the image is there and its first line
+// has been read.
 
 #include <gif_lib.h>
 
@@ -68,10 +70,12 @@ class GifReader
         return info;
     }
 
-    // The first image, drawn on a transparent screen at its own place.
-    void ReadPixels(Bitmap& bitmap)
+    // Reads up to the first image's descriptor (with the transparency of the
+    // graphic control before it) and checks that image: a picture without one,
+    // or whose image is beyond the limits or has no colours, is refused here,
+    // before any memory of the screen's size is taken.
+    void ReadFrame()
     {
-        std::optional<int> transparent;
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         do {
             if (DGifGetRecordType(m_gif, &type) == GIF_ERROR) {
@@ -87,7 +91,7 @@ class GifReader
                     GraphicsControlBlock control;
                     DGifExtensionToGCB(block[0], block + 1, &control);
                     if (control.TransparentColor != NO_TRANSPARENT_COLOR) {
-                        transparent = control.TransparentColor;
+                        m_transparent = control.TransparentColor;
                     }
                 }
                 while (block) {
@@ -103,10 +107,20 @@ class GifReader
         const GifImageDesc& image = m_gif->Image;
         CheckSize("GIF", static_cast<std::uint32_t>(image.Width), static_cast<std::uint32_t>(image.Height),
                   m_limits);
-        const ColorMapObject* colours = image.ColorMap ? image.ColorMap : m_gif->SColorMap;
-        if (!colours) {
+        if (!image.ColorMap && !m_gif->SColorMap) {
             throw ImagingError(WINCODEC_ERR_BADIMAGE, "GIF picture damaged: no colour table");
         }
+    }
+
+    // The image read by ReadFrame, drawn on a transparent screen of the
+    // picture's size at its own place. The screen is allocated once the
+    // image's first line has been read.
+    Bitmap ReadPixels(const ImageInfo& info)
+    {
+        Bitmap bitmap;
+        const std::optional<int> transparent = m_transparent;
+        const GifImageDesc& image = m_gif->Image;
+        const ColorMapObject* colours = image.ColorMap ? image.ColorMap : m_gif->SColorMap;
         std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width));
         std::vector<int> rows(static_cast<std::size_t>(image.Height));
         if (image.Interlace) {
@@ -127,6 +141,9 @@ class GifReader
             if (DGifGetLine(m_gif, line.data(), image.Width) == GIF_ERROR) {
                 Fail(m_gif->Error);
             }
+            if (bitmap.pixels.empty()) {
+                bitmap = AllocateBitmap(info);
+            }
             const long y = image.Top + row;
             if (y < 0 || y >= static_cast<long>(bitmap.height)) {
                 continue;
@@ -146,10 +163,12 @@ class GifReader
                 out[3] = std::byte{255};
             }
         }
+        return bitmap;
     }
 
   private:
     Limits m_limits;
+    std::optional<int> m_transparent;
     MemoryInput m_input;
     GifFileType* m_gif = nullptr;
 };
@@ -164,9 +183,9 @@ ImageInfo ProbeGif(std::span<const std::byte> data, const Limits& limits)
 Bitmap DecodeGif(std::span<const std::byte> data, const Limits& limits)
 {
     GifReader reader(data, limits);
-    Bitmap bitmap = AllocateBitmap(reader.ReadInfo());
-    reader.ReadPixels(bitmap);
-    return bitmap;
+    const ImageInfo info = reader.ReadInfo();
+    reader.ReadFrame();
+    return reader.ReadPixels(info);
 }
 
 } // namespace Platform::Imaging::Detail

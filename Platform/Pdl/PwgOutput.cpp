@@ -1,5 +1,6 @@
 #include <cups/raster.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -40,8 +41,21 @@ ssize_t WriteToSink(void* context, unsigned char* buffer, size_t length)
     }
 }
 
-// Hundredths of a millimetre of a length in XPS units.
-int Hundredths(float units) { return static_cast<int>(std::lround(units * 2540.0 / 96.0)); }
+// libcups's reason for the last raster failure; it has none for some (a
+// header asked for a paper it cannot describe).
+std::string RasterErrorText()
+{
+    const char* text = cupsRasterErrorString();
+    return text != nullptr && *text != '\0' ? std::string(text) : std::string("libcups gave no reason");
+}
+
+// Hundredths of a millimetre of a length in XPS units; 0 for a length below
+// one or beyond what libcups takes.
+int Hundredths(float units)
+{
+    const double hundredths = std::round(units * 2540.0 / 96.0);
+    return hundredths >= 1 && hundredths <= INT_MAX ? static_cast<int>(hundredths) : 0;
+}
 
 // The header libcups makes for the paper, type, resolution and side.
 cups_page_header2_t InitHeader(Xps::Size paper, const std::string& type, PrinterOutputCaps::Resolution resolution,
@@ -49,13 +63,23 @@ cups_page_header2_t InitHeader(Xps::Size paper, const std::string& type, Printer
 {
     const bool landscape = paper.width > paper.height;
     const Xps::Size portrait = landscape ? Xps::Size{paper.height, paper.width} : paper;
-    pwg_media_t* media = pwgMediaForSize(Hundredths(portrait.width), Hundredths(portrait.height));
+    // A page without a usable size of its own, printed without a paper in the
+    // ticket, has nothing to lay the raster out on.
+    const int width = Hundredths(portrait.width);
+    const int height = Hundredths(portrait.height);
+    pwg_media_t* media = width > 0 && height > 0 ? pwgMediaForSize(width, height) : nullptr;
+    if (media == nullptr) {
+        Xps::Fail(Xps::Codes::E_FAIL_,
+                  "PWG raster output: no paper for a page of " + std::to_string(paper.width) + " x " +
+                      std::to_string(paper.height) +
+                      " XPS units (the page gives no usable size and the ticket no paper size)");
+    }
     cups_page_header2_t header;
     std::memset(&header, 0, sizeof(header));
-    if (media == nullptr ||
-        !cupsRasterInitPWGHeader(&header, media, type.c_str(), resolution.x, resolution.y, sides, sheetBack)) {
-        Xps::Fail(Xps::Codes::E_FAIL_, "PWG raster output: libcups cannot describe a page of type " + type + " (" +
-                                           cupsRasterErrorString() + ")");
+    if (!cupsRasterInitPWGHeader(&header, media, type.c_str(), resolution.x, resolution.y, sides,
+                                 sheetBack)) {
+        Xps::Fail(Xps::Codes::E_FAIL_, "PWG raster output: libcups cannot describe a page of type " + type +
+                                           " (" + RasterErrorText() + ")");
     }
     if (landscape) {
         // Fed long edge first: the raster runs across the long edge.
@@ -109,7 +133,7 @@ void WritePwgRaster(const Raster::GxpsDocument& document, const std::vector<Plan
         if (target.failure) {
             std::rethrow_exception(target.failure);
         }
-        Xps::Fail(Xps::Codes::E_FAIL_, "PWG raster output: " + step + " (" + cupsRasterErrorString() + ")");
+        Xps::Fail(Xps::Codes::E_FAIL_, "PWG raster output: " + step + " (" + RasterErrorText() + ")");
     };
     if (!raster) {
         failed("libcups cannot open the raster stream");

@@ -113,11 +113,67 @@ std::optional<std::string> ScaleStrokeDashes(std::string_view markup)
     return document.GetXml();
 }
 
+std::optional<std::string> ScopePageResources(std::string_view markup)
+{
+    if (markup.find("FixedPage.Resources") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    Xml::XmlDocument document;
+    try {
+        document.LoadXml(markup);
+    } catch (const Xml::XmlException&) {
+        return std::nullopt;
+    }
+    Xml::XmlNode page = document.DocumentElement();
+    if (!page || page.LocalName() != "FixedPage") {
+        return std::nullopt;
+    }
+    const std::string ns = page.NamespaceUri();
+    Xml::XmlNode resources;
+    for (Xml::XmlNode child = page.FirstChild(); child; child = child.NextSibling()) {
+        if (child.NodeType() == Xml::XmlNodeType::Element && child.LocalName() == "FixedPage.Resources" &&
+            child.NamespaceUri() == ns) {
+            resources = child;
+            break;
+        }
+    }
+    if (!resources) {
+        return std::nullopt;
+    }
+    const std::string prefix = page.Prefix().empty() ? std::string() : page.Prefix() + ":";
+    Xml::XmlNode canvas = document.CreateElementNS(ns, prefix + "Canvas");
+    Xml::XmlNode canvasResources =
+        canvas.AppendChild(document.CreateElementNS(ns, prefix + "Canvas.Resources"));
+    while (Xml::XmlNode child = resources.FirstChild()) {
+        canvasResources.AppendChild(child);
+    }
+    // Everything after the dictionary is the page's content.
+    while (Xml::XmlNode next = resources.NextSibling()) {
+        canvas.AppendChild(next);
+    }
+    page.ReplaceChild(canvas, resources);
+    return document.GetXml();
+}
+
+namespace {
+
+// The markup with every change libgxps needs; nothing when it needs none.
+std::optional<std::string> PrepareMarkup(std::string_view markup)
+{
+    std::optional<std::string> scaled = ScaleStrokeDashes(markup);
+    if (std::optional<std::string> scoped = ScopePageResources(scaled ? std::string_view(*scaled) : markup)) {
+        return scoped;
+    }
+    return scaled;
+}
+
+}  // namespace
+
 std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
 {
     Xps::Detail::ZipReader reader(package, Xps::ReadLimits{});
     const auto names = reader.PartNames();
-    // Only markup can hold dashes: the search reads no font or picture.
+    // Only markup can need a change: the search reads no font or picture.
     std::vector<std::pair<Xps::PartUri, std::string>> changed;
     for (const auto& name : names) {
         const std::string extension = name.Extension();
@@ -126,15 +182,15 @@ std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
         }
         const auto bytes = reader.Read(name);
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        if (auto scaled = ScaleStrokeDashes(text)) {
-            changed.emplace_back(name, std::move(*scaled));
+        if (auto prepared = PrepareMarkup(text)) {
+            changed.emplace_back(name, std::move(*prepared));
         }
     }
     if (changed.empty()) {
         return package;
     }
 
-    auto prepared = std::make_shared<MemFile>(package->Name() + " (dashes scaled)");
+    auto prepared = std::make_shared<MemFile>(package->Name() + " (prepared for rendering)");
     Xps::Detail::ZipStreamWriter writer(*prepared);
     // The content types first, under the item name OPC gives it (the part name
     // escapes its brackets).

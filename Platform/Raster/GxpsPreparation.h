@@ -1,11 +1,22 @@
 #pragma once
 
-// What a package needs before libgxps renders it. libgxps (0.3.2) takes a
-// path's StrokeDashArray and StrokeDashOffset as lengths in page units, while
-// XPS gives them in multiples of the stroke thickness: a dashed line of
-// thickness 3 would come out with dashes a third of their length. The markup
-// handed to libgxps therefore carries the dashes already multiplied by the
-// thickness, which draws them at the length XPS means.
+// What a package needs before libgxps renders it.
+//
+// libgxps (0.3.2) takes a path's StrokeDashArray and StrokeDashOffset as
+// lengths in page units, while XPS gives them in multiples of the stroke
+// thickness: a dashed line of thickness 3 would come out with dashes a third
+// of their length. The markup handed to libgxps therefore carries the dashes
+// already multiplied by the thickness, which draws them at the length XPS
+// means.
+//
+// libgxps also keeps the entries of a page's own resource dictionary (local or
+// remote) for every later page of the package it opened, and the first entry
+// of a key wins: a later page that defines the same key differently (WPF
+// numbers its resources b0, b1 ... on every page) draws the earlier page's
+// brush or picture. A Canvas's dictionary is dropped when its canvas ends, so
+// the markup handed to libgxps holds each page's dictionary in a Canvas that
+// wraps the whole page content: the same keys resolve for the same elements,
+// and nothing is left behind for the next page.
 
 #include <memory>
 #include <optional>
@@ -21,10 +32,15 @@ class MemFile;
 // 1, or markup that is not XML, which libgxps then reports itself).
 std::optional<std::string> ScaleStrokeDashes(std::string_view markup);
 
+// The page markup with its FixedPage.Resources moved into a Canvas that holds
+// everything the page drew; nothing when the page has no dictionary of its
+// own (or the markup is not XML, which libgxps then reports itself).
+std::optional<std::string> ScopePageResources(std::string_view markup);
+
 // The package as libgxps must read it: the same file when no part needs a
-// change; otherwise a new memory file with every part whole and the dashes of
-// every markup part scaled. Throws XpsError (the reader's code for a damaged
-// package).
+// change; otherwise a new memory file with every part whole, the dashes of
+// every markup part scaled and every page's dictionary kept to its page.
+// Throws XpsError (the reader's code for a damaged package).
 std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package);
 
 }  // namespace Platform::Raster

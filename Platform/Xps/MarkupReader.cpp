@@ -28,6 +28,7 @@ std::shared_ptr<Page> Reader::ReadPage(xmlNode* root)
         Bad(root, "the page part does not hold a FixedPage");
     }
     IgnorableScope scope(*this, root);
+    KeyScope keys(*this);
     auto page = std::make_shared<Page>(Page::EmptyTag{});
     page->SetPartName(m_part);
     std::optional<float> width, height;

@@ -203,6 +203,7 @@ std::vector<Reader::Attribute> Reader::Attributes(xmlNode* node, std::optional<s
 void Reader::ReadSlotAttribute(xmlNode* node, Object& object, Slot slot, const std::string& value)
 {
     if (auto key = Markup::StaticResourceKey(value)) {
+        NoteLookup(*key);
         object.SetSlotLookupUnresolved(slot, *key);
         return;
     }

@@ -92,6 +92,26 @@ private:
         std::string value;
     };
 
+    // The dictionaries of an element (page or canvas) that hold for its
+    // subtree: what ReadDictionaryEntries pushes is dropped when the element
+    // ends.
+    class KeyScope
+    {
+    public:
+        explicit KeyScope(Reader& reader)
+            : m_reader(reader)
+            , m_size(reader.m_keyDepths.size())
+        {
+        }
+        ~KeyScope() { m_reader.m_keyDepths.resize(m_size); }
+        KeyScope(const KeyScope&) = delete;
+        KeyScope& operator=(const KeyScope&) = delete;
+
+    private:
+        Reader& m_reader;
+        std::size_t m_size;
+    };
+
     // Pushes the namespaces an element declares ignorable for its subtree.
     class IgnorableScope
     {
@@ -139,6 +159,11 @@ private:
     template <class Special>
     void ReadAttributes(xmlNode* node, Object& object, std::optional<std::string>* key, Special&& special);
     void ReadSlotAttribute(xmlNode* node, Object& object, Slot slot, const std::string& value);
+    // Notes a lookup of the key in the entry being read: the entry's chain is
+    // one longer than that of the innermost local entry of that key. Keys of
+    // remote dictionaries (bounded when their part is read) and keys that do
+    // not resolve count as no chain.
+    void NoteLookup(std::string_view key);
     // Children of an element: property elements ("Path.Fill") go to their
     // slot; other children are given to `content`.
     template <class Content>
@@ -177,6 +202,11 @@ private:
     std::uint64_t m_elements = 0;
     std::uint64_t m_visuals = 0;
     std::map<std::string, PartUri, std::less<>> m_resolved;
+    // The local dictionaries in scope, outermost first: each key with the
+    // length of the lookup chain its entry starts.
+    std::vector<std::map<std::string, std::uint64_t, std::less<>>> m_keyDepths;
+    // The longest chain looked up so far by the dictionary entry being read.
+    std::uint64_t m_lookupDepth = 0;
 };
 
 template <class Special>

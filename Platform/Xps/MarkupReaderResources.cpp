@@ -1,6 +1,7 @@
 #include "Platform/Xps/MarkupReaderInternal.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Platform::Xps::Detail {
 
@@ -32,9 +33,22 @@ void Reader::ReadResources(xmlNode* property, DictionaryHolder& holder)
     holder.SetLocal(ReadDictionaryEntries(node));
 }
 
+void Reader::NoteLookup(std::string_view key)
+{
+    for (auto scope = m_keyDepths.rbegin(); scope != m_keyDepths.rend(); ++scope) {
+        if (auto found = scope->find(key); found != scope->end()) {
+            m_lookupDepth = std::max(m_lookupDepth, found->second);
+            return;
+        }
+    }
+}
+
 std::shared_ptr<Dictionary> Reader::ReadDictionaryEntries(xmlNode* node)
 {
     auto dictionary = std::make_shared<Dictionary>();
+    // An entry sees the entries before it; the element holding the dictionary
+    // (its KeyScope) drops them when it ends.
+    m_keyDepths.emplace_back();
     for (xmlNode* child : Children(node)) {
         Count(child);
         IgnorableScope scope(*this, child);
@@ -60,7 +74,15 @@ std::shared_ptr<Dictionary> Reader::ReadDictionaryEntries(xmlNode* node)
         }
         xmlUnlinkNode(reinterpret_cast<xmlNode*>(keyAttr));
         xmlFreeProp(keyAttr);
+        const std::uint64_t outerDepth = std::exchange(m_lookupDepth, 0);
         auto value = ReadObjectElement(child);
+        const std::uint64_t depth = m_lookupDepth + 1;
+        m_lookupDepth = outerDepth;
+        if (depth > m_limits.maxLookupDepth) {
+            Bad(child, "resource lookups chained deeper than " + std::to_string(m_limits.maxLookupDepth) +
+                           " (at resource \"" + *key + "\")");
+        }
+        m_keyDepths.back()[*key] = depth;
         if (dictionary->Find(*key)) {
             Fail(Codes::XPS_E_INVALID_RESOURCE_KEY, "part " + m_part.Str() + ": resource key \"" + *key + "\" repeated");
         }

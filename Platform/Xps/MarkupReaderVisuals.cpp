@@ -26,6 +26,7 @@ std::shared_ptr<Visual> Reader::ReadVisual(xmlNode* node)
 std::shared_ptr<Canvas> Reader::ReadCanvas(xmlNode* node)
 {
     IgnorableScope scope(*this, node);
+    KeyScope keys(*this);
     auto canvas = std::make_shared<Canvas>();
     ReadAttributes(node, *canvas, nullptr, [](const std::string&, const std::string&) { return false; });
     ReadChildren(node, *canvas, [&](xmlNode* child) {

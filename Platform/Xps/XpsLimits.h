@@ -21,6 +21,10 @@ struct ReadLimits
     // canvases peaks at about 90 MiB while it is read and written again.
     std::uint64_t maxVisualsPerPage = 250'000;
     std::uint64_t maxAttributeBytes = 16ull << 20;        // one attribute value
+    // Dictionary entries chained through {StaticResource} lookups (an entry
+    // whose content looks up an entry that looks up another …). A renderer
+    // follows such a chain by recursion, one level per entry.
+    std::uint64_t maxLookupDepth = 32;
     std::uint64_t maxDocuments = 10'000;
     std::uint64_t maxPages = 100'000;
 };

@@ -290,9 +290,14 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
             if (auto road = weak.lock()) {
                 Log("PrintStart", "XpsGenerationFailed");
                 road->m_generationFailed = true;
-                road->m_args.Configuration().ReportFailure(
-                    "the pages could not be edited: " +
-                    Platform::Xps::HResultText(static_cast<Platform::Xps::HResult>(code)));
+                // The reason Dorrow gives, with the code after it.
+                const std::string codeText =
+                    Platform::Xps::HResultText(static_cast<Platform::Xps::HResult>(code));
+                std::string reason = Shared::DorrowActivation::LastErrorText();
+                if (reason.find(codeText) == std::string::npos) {
+                    reason += reason.empty() ? codeText : " (" + codeText + ")";
+                }
+                road->m_args.Configuration().ReportFailure("the pages could not be edited: " + reason);
                 road->m_args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
                 road->Complete();
             }

@@ -10,7 +10,9 @@
 #include "DorrowTestJobs.h"
 #include "Platform/Xps/PathData.h"
 #include "Platform/Xps/XpsBrushes.h"
+#include "Platform/Xps/XpsError.h"
 #include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
 #include "Tasks/Shared/DorrowActivation.h"
 #include "Tasks/Shared/DorrowObjects.h"
 #include "common/TestEnvironment.h"
@@ -173,6 +175,28 @@ TEST(XpsPageParseTest, SkipListsAreReadAsTheCLibraryReadsNumbers)
     EXPECT_THAT(XpsPageParse::ParseSkipPages(",,3,,"), ElementsAre(3));
     EXPECT_THAT(XpsPageParse::ParseSkipPages(" 5, -1,+7x,abc"), ElementsAre(5, -1, 7, 0));
     EXPECT_THAT(XpsPageParse::ParseSkipPages("99999999999"), ElementsAre(2147483647));
+}
+
+// A page whose dictionary chains 15,000 resource lookups, which a renderer
+// follows by recursion until its stack runs out, is refused when the preview
+// reads the file: the file's result names the damaged markup, and nothing
+// that was read brings the process down when it is rendered.
+TEST(XpsPageParseTest, APageChainingThousandsOfLookupsIsRefusedWhenRead)
+{
+    const auto file = Lumetra::Testing::DataHome() / "chained-lookups.xps";
+    Lumetra::Testing::WriteFile(
+        file,
+        Lumetra::Testing::Xps::MinimalPackage(Lumetra::Testing::Xps::ChainedLookupsPage(15'000)).Build());
+    auto parser = DorrowActivation::ActivateInstance<IXpsPageParse>("Dorrow.XpsPageParse");
+    uint32_t result = 0;
+    ASSERT_EQ(parser->ParseFile(file.c_str(), &result), Dorrow::S_OK);
+    EXPECT_EQ(result, static_cast<uint32_t>(Platform::Xps::Codes::XPS_E_INVALID_MARKUP));
+    for (uint32_t number = 1; number <= PageCount(*parser.Get()); ++number) {
+        Ref<IXpsPageWrapper> page;
+        ASSERT_EQ(parser->GetPage(number, page.Put()), Dorrow::S_OK);
+        Ref<IBuffer> tiff;
+        page->RenderPageToBMP(96.0f, true, tiff.Put());
+    }
 }
 
 TEST(XpsPageWrapperTest, RendersAPageToATiffPictureInColourOrGreyAtTheRequestedResolution)

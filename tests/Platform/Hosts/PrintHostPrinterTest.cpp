@@ -317,6 +317,9 @@ TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
     std::string damaged = ReadFile(Article());
     damaged.resize(damaged.size() / 2);
     WriteFile(folder / "damaged.xps", damaged);
+    // A page whose dictionary chains 15,000 resource lookups: a renderer
+    // follows them by recursion until its stack runs out.
+    WriteFile(folder / "chained.xps", Xps::MinimalPackage(Xps::ChainedLookupsPage(15'000)).Build());
     const std::string ticket = WriteTicket(folder, BorderlessTicket()).string();
 
     struct Case
@@ -336,6 +339,9 @@ TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
          {"--printer", printer.Uri(), "--ticket", ticket, (folder / "damaged.xps").string()},
          "given up"},
         {"missing document", {"--printer", printer.Uri(), (folder / "missing.xps").string()}, "missing.xps"},
+        {"chained resource lookups",
+         {"--printer", printer.Uri(), "--ticket", ticket, (folder / "chained.xps").string()},
+         "chained deeper than 32"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <tiffio.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -220,6 +221,53 @@ TEST(Imaging, OversizedOrTruncatedTiffBmpAndGifAreRefused)
     };
     for (const auto& row : rows) {
         ExpectRefused(row.name, row.data, row.code);
+    }
+}
+
+// The most resident memory this process has had, in bytes.
+std::uint64_t PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024u;
+}
+
+std::vector<std::byte> BytesOf(std::initializer_list<int> values)
+{
+    std::vector<std::byte> bytes;
+    for (int value : values) {
+        bytes.push_back(static_cast<std::byte>(value));
+    }
+    return bytes;
+}
+
+// A GIF whose screen claims 16,384 x 16,384 pixels (1 GiB of BGRA, within the
+// limits) is refused as damaged when no image follows, or when its image has
+// no data, without taking the screen's memory first.
+TEST(Imaging, GifScreenMemoryIsTakenOnlyForAnImageThatIsThere)
+{
+    // "GIF89a", the screen 16,384 x 16,384 without a colour table, the trailer:
+    // 16 bytes with two bytes of padding.
+    const auto headerOnly =
+        BytesOf({'G', 'I', 'F', '8', '9', 'a', 0x00, 0x40, 0x00, 0x40, 0x00, 0x00, 0x00, ';', 0x00, 0x00});
+    // The same screen with a two-colour table and an image descriptor of the
+    // whole screen, then the code size and the end of the data.
+    const auto imageWithoutData = BytesOf({'G',  'I',  'F',  '8',  '9',  'a',  0x00, 0x40, 0x00, 0x40, 0x80,
+                                           0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, ',',  0x00, 0x00,
+                                           0x00, 0x00, 0x00, 0x40, 0x00, 0x40, 0x00, 0x02, 0x00, ';'});
+    struct Row
+    {
+        const char* name;
+        std::vector<std::byte> data;
+        const char* text;
+    } rows[] = {
+        {"screen without an image", headerOnly, "no image"},
+        {"image without data", imageWithoutData, "GIF picture damaged"},
+    };
+    for (const auto& row : rows) {
+        const std::uint64_t before = PeakResidentBytes();
+        ExpectRefused(row.name, row.data, WINCODEC_ERR_BADIMAGE, row.text);
+        EXPECT_LT(PeakResidentBytes() - before, 256ull << 20) << row.name;
     }
 }
 

@@ -477,6 +477,64 @@ TEST(Converter, RefusesRasterPagesBeyondTheBound)
     }
 }
 
+// Each page of the article comes out with its own pictures: WPF names the
+// resources of every page b0, b1 ..., and page 2's b1 is another picture than
+// page 1's. Every raster page looks like libgxps's rendering of that page
+// alone.
+TEST(Converter, EveryPageDrawsItsOwnResources)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    const auto source = SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    PrinterOutputCaps caps = ColourRasterCaps();
+    caps.pwgResolutions = {{48, 48}};
+    JobSettings settings;
+    settings.outputColor = "Color";
+    const auto pages = ReadPwgRaster(Convert(ConversionType::XpsToPwgr, caps, settings, ReadAll(source), 0));
+    ASSERT_EQ(pages.size(), 4u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const auto alone = Lumetra::Testing::Xps::RenderWithGxps(source, 0, static_cast<int>(i), 0.5);
+        ASSERT_EQ(alone.error, "");
+        const RasterPage& page = pages[i];
+        const double difference = Raster::LargestBlockDifference(
+            std::min<std::uint32_t>(page.header.cupsWidth, static_cast<std::uint32_t>(alone.width)),
+            std::min<std::uint32_t>(page.header.cupsHeight, static_cast<std::uint32_t>(alone.height)), 16,
+            [&](std::uint32_t x, std::uint32_t y) { return page.Rgb(x, y); },
+            [&](std::uint32_t x, std::uint32_t y) {
+                const std::uint32_t argb =
+                    alone.pixels[std::size_t{y} * static_cast<std::size_t>(alone.width) + x];
+                return std::array<int, 3>{static_cast<int>((argb >> 16) & 0xFF),
+                                          static_cast<int>((argb >> 8) & 0xFF),
+                                          static_cast<int>(argb & 0xFF)};
+            });
+        EXPECT_LE(difference, 12.0);
+    }
+}
+
+// A page without a usable size, printed without a paper in the ticket, has no
+// paper to be rastered on: refused with that reason (libcups has none of its
+// own to give).
+TEST(Converter, RasterPageWithoutAUsableSizeOrAPaperIsRefused)
+{
+    // 10^8 units high: more hundredths of a millimetre than libcups takes.
+    auto zip = Lumetra::Testing::Xps::MinimalPackage("<Path Data=\"M 0,0 L 200,0\" Stroke=\"#FF000000\"/>");
+    std::string& page = zip.Items().back().data;
+    page.replace(page.find("Height=\"100\""), 12, "Height=\"100000000\"");
+    const std::string package = zip.Build();
+    PrinterOutputCaps caps = ColourRasterCaps();
+    JobSettings settings;
+    settings.outputColor = "Grayscale";
+    for (auto type : {ConversionType::XpsToPwgr, ConversionType::XpsToPclm}) {
+        try {
+            Convert(type, caps, settings, package, 14);
+            ADD_FAILURE() << "no error";
+        } catch (const Platform::Xps::XpsError& error) {
+            EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_FAIL_);
+            EXPECT_NE(std::string(error.what()).find("no paper size"), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(Converter, InputThatIsNotAPackageWritesNothing)
 {
     for (auto type : {ConversionType::XpsToPdf, ConversionType::XpsToPwgr, ConversionType::XpsToPclm}) {

@@ -7,7 +7,10 @@
 #include "Platform/Raster/GxpsPreparation.h"
 #include "Platform/Raster/RasterTestSupport.h"
 #include "Platform/Xps/XpsError.h"
+#include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/XpsPackageWriter.h"
+#include "Platform/Xps/XpsPage.h"
+#include "Platform/Xps/XpsTestSupport.h"
 #include "common/TestEnvironment.h"
 
 namespace {
@@ -178,6 +181,45 @@ TEST(Rasterizer, SpoolingStopsAtTheBound)
     } catch (const Platform::Xps::XpsError& error) {
         EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_OUTOFMEMORY_);
         EXPECT_NE(std::string(error.what()).find("too long"), std::string::npos) << error.what();
+    }
+}
+
+// WPF names the resources of every page b0, b1 ...: page 2 of the article fills
+// its b1 with another picture than page 1. Every page rendered from the whole
+// package, one after another as the converter renders them, and every page
+// read into the object model and rendered on its own as the preview renders
+// it, looks like libgxps's rendering of that page alone.
+TEST(Rasterizer, EveryPageDrawsItsOwnResources)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    const auto path = Lumetra::Testing::SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    const auto document = Raster::GxpsDocument::Open(MemFileOf(path));
+    const auto package = Platform::Xps::Factory().CreatePackageFromFile(path);
+    const auto& references = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences();
+    ASSERT_EQ(document.PageCount(), 4u);
+    // 1025.45 x 800.66 at 48 dpi.
+    const Raster::RenderRequest request{48.0f, 512, 400, Raster::RenderingMode::Antialiased,
+                                        Raster::RenderingMode::Antialiased};
+    for (std::size_t i = 0; i < document.PageCount(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const auto alone = Lumetra::Testing::Xps::RenderWithGxps(path, 0, static_cast<int>(i), 0.5);
+        ASSERT_EQ(alone.error, "");
+        auto reference = [&](std::uint32_t x, std::uint32_t y) {
+            const std::uint32_t argb =
+                alone.pixels[std::size_t{y} * static_cast<std::size_t>(alone.width) + x];
+            return std::array<int, 3>{static_cast<int>((argb >> 16) & 0xFF),
+                                      static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+        };
+        const std::pair<const char*, Raster::Bitmap> renderings[] = {
+            {"from the package", Raster::Render(document, i, request)},
+            {"on its own", Raster::Render(*references.at(i)->GetPage(), request)},
+        };
+        for (const auto& [how, bitmap] : renderings) {
+            const double difference = LargestBlockDifference(
+                request.widthPx, request.heightPx, 16,
+                [&](std::uint32_t x, std::uint32_t y) { return OverWhite(bitmap, x, y); }, reference);
+            EXPECT_LE(difference, 12.0) << how;
+        }
     }
 }
 

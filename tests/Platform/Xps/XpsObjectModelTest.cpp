@@ -289,7 +289,11 @@ TEST(XpsObjectModel, ClonesOfLongLookupChainsAreCopiedAndDroppedWithoutDeepRecur
                                        "</ResourceDictionary></FixedPage.Resources><Path Data=\"M 0,0 L 9,9\" "
                                        "Fill=\"{StaticResource b" + std::to_string(kLinks) + "}\"/>")
                             .Build();
-    auto package = Factory().CreatePackageFromSource(MemorySource(MakeBytes(bytes.data(), bytes.size())));
+    // The reader refuses chains this long by default; the object model must
+    // still cope with one read under wider limits.
+    ReadLimits limits;
+    limits.maxLookupDepth = 2 * kLinks + 1;
+    auto package = Factory().CreatePackageFromSource(MemorySource(MakeBytes(bytes.data(), bytes.size())), limits);
     auto page = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
     RunOnSmallStack([&] {
         auto copy = page->Clone();

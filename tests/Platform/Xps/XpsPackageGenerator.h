@@ -174,6 +174,35 @@ inline ZipBuilder MinimalPackage(const std::string& pageContent, const std::stri
     return zip;
 }
 
+// Dictionary entries b<first> ... b<first + count - 1> chained through
+// lookups: each a visual brush whose path is filled with the entry before it,
+// the first filled with `before` (a key), or red when `before` is empty.
+inline std::string ChainedBrushes(int first, int count, const std::string& before = {})
+{
+    std::string entries;
+    for (int i = first; i < first + count; ++i) {
+        const std::string fill =
+            i == first ? (before.empty() ? std::string("#FFFF0000") : "{StaticResource " + before + "}")
+                       : "{StaticResource b" + std::to_string(i - 1) + "}";
+        entries += "<VisualBrush x:Key=\"b" + std::to_string(i) +
+                   "\" Viewbox=\"0,0,10,10\" Viewport=\"0,0,10,10\" ViewboxUnits=\"Absolute\" "
+                   "ViewportUnits=\"Absolute\"><VisualBrush.Visual><Path Data=\"M 0,0 L 10,0 10,10 0,10 Z\" "
+                   "Fill=\"" +
+                   fill + "\"/></VisualBrush.Visual></VisualBrush>";
+    }
+    return entries;
+}
+
+// Page content whose dictionary chains `length` entries (ChainedBrushes), the
+// last one filling a square on the page.
+inline std::string ChainedLookupsPage(int length)
+{
+    return "<FixedPage.Resources><ResourceDictionary>" + ChainedBrushes(0, length) +
+           "</ResourceDictionary></FixedPage.Resources><Path Data=\"M 0,0 L 50,0 50,50 0,50 Z\" "
+           "Fill=\"{StaticResource b" +
+           std::to_string(length - 1) + "}\"/>";
+}
+
 // A small valid PNG (a w x h gradient), built with zlib.
 inline std::string MakePng(int width, int height)
 {

@@ -281,6 +281,28 @@ TEST(XpsReader, LocalPageDictionaryOfWpfPagesResolvesThroughStaticResource)
     EXPECT_TRUE(usesB0);
 }
 
+// Lookup chains within the bound are read and resolve: 32 entries in the
+// page's dictionary, and two sibling canvases whose dictionaries each chain
+// 20 entries under the same keys (a canvas's entries end with the canvas).
+TEST(XpsReader, LookupChainsWithinTheBoundAreRead)
+{
+    const std::string canvas = "<Canvas><Canvas.Resources><ResourceDictionary>" + ChainedBrushes(0, 20) +
+                               "</ResourceDictionary></Canvas.Resources><Path Data=\"M 0,0 L 9,9\" "
+                               "Fill=\"{StaticResource b19}\"/></Canvas>";
+    for (const std::string& content : {ChainedLookupsPage(32), canvas + canvas}) {
+        const std::string bytes = MinimalPackage(content).Build();
+        auto package = Factory().CreatePackageFromSource(MemorySource(MakeBytes(bytes.data(), bytes.size())));
+        auto page = FirstPage(*package);
+        std::size_t resolved = 0;
+        Walk(*page, [&](const Object& object) {
+            if (object.Type() == ObjectType::Path && static_cast<const Path&>(object).GetFillBrushLookup()) {
+                resolved += static_cast<const Path&>(object).GetFillBrush() != nullptr ? 1 : 0;
+            }
+        });
+        EXPECT_GE(resolved, 1u);
+    }
+}
+
 // Builds the same package whole and interleaved with its items in reverse
 // order; both read into the same object model (written out, the bytes agree).
 TEST(XpsReader, InterleavedPiecesInAnyOrderReadLikeWholeParts)
@@ -549,6 +571,20 @@ TEST(XpsReader, HostileAndBrokenPackagesFailWithTheirPartAndReason)
          },
          Codes::XPS_E_INVALID_MARKUP,
          {"/Documents/1/Pages/1.fpage", "more than " + std::to_string(Platform::Xml::MaxAttributesPerElement) + " attributes"}},
+        // A renderer follows a lookup chain by recursion: 15,000 entries
+        // overflow its stack.
+        {"15,000 chained lookups", [] { return MinimalPackage(ChainedLookupsPage(15'000)).Build(); },
+         Codes::XPS_E_INVALID_MARKUP, {"/Documents/1/Pages/1.fpage", "chained deeper than 32", "\"b32\""}},
+        {"a lookup chain continued in a canvas's dictionary",
+         [] {
+             return MinimalPackage("<FixedPage.Resources><ResourceDictionary>" + ChainedBrushes(0, 20) +
+                                   "</ResourceDictionary></FixedPage.Resources><Canvas><Canvas.Resources>"
+                                   "<ResourceDictionary>" + ChainedBrushes(20, 20, "b19") +
+                                   "</ResourceDictionary></Canvas.Resources><Path Data=\"M 0,0 L 9,9\" "
+                                   "Fill=\"{StaticResource b39}\"/></Canvas>")
+                 .Build();
+         },
+         Codes::XPS_E_INVALID_MARKUP, {"/Documents/1/Pages/1.fpage", "chained deeper than 32", "\"b32\""}},
         {"unknown element", [] { return MinimalPackage("<Rectangle Width=\"3\"/>").Build(); },
          Codes::XPS_E_INVALID_MARKUP, {"/Documents/1/Pages/1.fpage", "unknown element Rectangle"}},
         {"unknown attribute", [] { return MinimalPackage("<Path Colour=\"red\" Data=\"M 0,0 L 1,1\"/>").Build(); },
