@@ -374,7 +374,9 @@ using GetActivationFactoryFunction = HRESULT (*)(const char* className,
 // The other two exported functions. DorrowCanUnloadNow: S_FALSE while any
 // object of the library lives, else S_OK. DorrowGetErrorText: the message of
 // the last failure an operation of the library returned on the calling thread
-// (empty when none), valid until the thread's next call into the library.
+// (empty when none), valid until the thread's next call into the library;
+// inside a handler of XpsGenerationFailed, the message of the failure the event
+// reports (what failed and why, with the code after it).
 inline constexpr const char* CanUnloadNowFunctionName = "DorrowCanUnloadNow";
 using CanUnloadNowFunction = HRESULT (*)() noexcept;
 inline constexpr const char* GetErrorTextFunctionName = "DorrowGetErrorText";

@@ -117,10 +117,10 @@ class XpsSequentialDocument::Receiver final : public Platform::Xps::XpsReceiver
     {
         return Call("ending the job", [](XpsSequentialDocument& document) { return document.OnClose(); });
     }
-    HResult Failed(HResult reason) override
+    HResult Failed(HResult reason, const std::string& what) override
     {
         return Call("reporting the job's failure",
-                    [&](XpsSequentialDocument& document) { return document.OnFailed(reason); });
+                    [&](XpsSequentialDocument& document) { return document.OnFailed(reason, what); });
     }
 
   private:
@@ -605,9 +605,9 @@ HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<Pa
     return S_OK;
 }
 
-HResult XpsSequentialDocument::OnFailed(HResult reason)
+HResult XpsSequentialDocument::OnFailed(HResult reason, const std::string& what)
 {
-    Failure(reason, "the delivery of the job's pages failed");
+    Failure(reason, "reading the job's document: " + what);
     return S_OK;
 }
 
@@ -617,12 +617,15 @@ HResult XpsSequentialDocument::Failure(HResult reason, const std::string& what)
     if (m_failureReported.exchange(true)) {
         return reason;
     }
-    Platform::PlatformLog("XpsSequentialDocument", what + " (" + Text(reason) + ")");
+    // The message names the step (and the part) and the reason, with the code
+    // after it once; the event's handlers read it as the thread's error text.
+    const std::string code = Text(reason);
+    const std::string message = what.find(code) == std::string::npos ? what + " (" + code + ")" : what;
+    Platform::PlatformLog("XpsSequentialDocument", message);
     if (m_pipe) {
         m_pipe->End(reason);
     }
-    // The handlers run on this thread: the message is theirs to read.
-    SetErrorText(what.c_str());
+    SetErrorText(message.c_str());
     m_xpsGenerationFailed.Raise(this, static_cast<uint64_t>(static_cast<int64_t>(reason)));
     return reason;
 }

@@ -87,7 +87,7 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
     HResult OnAddDocumentData(const Platform::Xps::PartUri& document);
     HResult OnAddPage(uint32_t pageId, const std::shared_ptr<Platform::Xps::PageReference>& reference);
     HResult OnClose();
-    HResult OnFailed(HResult reason);
+    HResult OnFailed(HResult reason, const std::string& what);
 
     HResult StartDelivery();
     // Writes the page (edited first unless pages are composed at the end).

@@ -44,7 +44,7 @@ template <class Step> HResult Guarded(const std::string& what, Step&& step)
 void Check(HResult result, const char* what)
 {
     if (result != Codes::S_OK_) {
-        Fail(result, std::string(what) + " failed with " + HResultText(result));
+        Fail(result, std::string(what) + " failed: " + HResultReason(result));
     }
 }
 

@@ -2,9 +2,10 @@
 # The main job of Lumetra, end to end, on this machine alone: sets up, builds,
 # starts a local IPP printer that keeps the documents it receives, lets the
 # app build the printer's capabilities (lumetra extension), prints the sample
-# XPS document with 4 pages per sheet, a header and the text watermark switched
-# on (lumetra print), and shows where the received document is and what the
-# printer recorded for the job.
+# XPS document once with each sample ticket of the package (Assets/Tickets:
+# N-up, booklet, duplex, collated copies, secure print, header, watermark),
+# and shows for each job what the printer recorded and where the received
+# document and its pages as PNG pictures are.
 #   scripts/demo.sh [PROFILE]   PROFILE: a printer of tests/fixtures/printers
 #                               (default letter-colour-laser)
 set -euo pipefail
@@ -19,7 +20,7 @@ cmake --build --preset default --parallel "$(nproc 2>/dev/null || echo 2)" --tar
 
 demo="$root/build/demo"
 rm -rf "$demo"
-mkdir -p "$demo/received" "$demo/data"
+mkdir -p "$demo/received" "$demo/data" "$demo/pictures"
 export LUMETRA_DATA_HOME="$demo/data"
 export LUMETRA_PACKAGE_DIR="$root"
 lumetra="$root/build/Lumetra/lumetra"
@@ -34,38 +35,9 @@ set +e
 status=$?
 set -e
 if [ "$status" -ne 0 ]; then
-  echo "(the device capabilities were not built: status $status; the job uses the printer's base capabilities)"
+  echo "(the device capabilities were not built: status $status; the jobs use the printer's base capabilities)"
 fi
 
-ticket="$demo/ticket.xml"
-cat >"$ticket" <<'TICKET'
-<psf:PrintTicket xmlns:psf="http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework"
-    xmlns:psk="http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords"
-    xmlns:qvpsk="http://schemas.quorvel.example/zln/printing/2006/11/printschemakeywords"
-    xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema" version="1">
-  <psf:Feature name="psk:JobNUpAllDocumentsContiguously">
-    <psf:Option><psf:ScoredProperty name="psk:PagesPerSheet"><psf:Value xsi:type="xsd:integer">4</psf:Value></psf:ScoredProperty></psf:Option>
-  </psf:Feature>
-  <psf:Feature name="qvpsk:PageHeaderFooter"><psf:Option name="qvpsk:On"/></psf:Feature>
-  <psf:Feature name="psk:PageWatermark"><psf:Option name="qvpsk:On"/></psf:Feature>
-</psf:PrintTicket>
-TICKET
-
-sample="$root/Assets/Samples/wpf-cocoa-article-landscape-4p.xps"
-echo "== lumetra print --printer $uri --ticket $ticket $sample"
-output="$("$lumetra" print --printer "$uri" --ticket "$ticket" "$sample")"
-echo "$output"
-job="$(sed -n 's/.*job \([0-9][0-9]*\) on .*/\1/p' <<<"$output")"
-
-echo "== received document"
-ls -l "$demo/received"
-for file in "$demo/received"/*; do
-  case "$file" in
-    *.pdf) pdfinfo "$file" | grep -E '^(Pages|Page size):' ;;
-  esac
-done
-
-echo "== what the printer recorded for job $job"
 cat >"$demo/get-job-attributes.test" <<'TEST'
 {
   NAME "Get-Job-Attributes"
@@ -79,4 +51,51 @@ cat >"$demo/get-job-attributes.test" <<'TEST'
   STATUS successful-ok
 }
 TEST
-ipptool -tv -d "job_id=$job" "$uri" "$demo/get-job-attributes.test" | sed -n '/RECEIVED/,$p' | grep -v -e '^ *attributes-' -e '^ *RECEIVED'
+
+# The test printer takes one job at a time: the next waits until it is idle.
+wait_idle() {
+  local tries=0
+  until ipptool -tv "$uri" get-printer-attributes.test 2>/dev/null | grep -q 'printer-state (enum) = idle'; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || { echo "the printer stays busy" >&2; exit 1; }
+    sleep 0.2
+  done
+}
+
+# The received document's pages as PNG pictures (50 dpi): a PDF directly with
+# pdftoppm, PWG raster through cups-filters' rastertopdf first.
+pictures() {
+  local file="$1" name="$2" pdf
+  case "$file" in
+    *.pdf) pdf="$file" ;;
+    *.pwg)
+      pdf="$demo/pictures/$name.pdf"
+      /usr/lib/cups/filter/rastertopdf 1 demo "$name" 1 "" "$file" >"$pdf" 2>/dev/null || return 0
+      ;;
+    *) echo "   (no pictures of ${file##*.} documents)"; return 0 ;;
+  esac
+  pdftoppm -r 50 -png "$pdf" "$demo/pictures/$name" 2>/dev/null
+  [ "$pdf" = "$file" ] || rm -f "$pdf"
+  echo "   pictures: $(cd "$demo/pictures" && ls "$name"-*.png | tr '\n' ' ')"
+}
+
+sample="$root/Assets/Samples/wpf-cocoa-article-landscape-4p.xps"
+for ticket in "$root"/Assets/Tickets/*.xml; do
+  name="$(basename "$ticket" .xml)"
+  wait_idle
+  echo "== lumetra print --printer $uri --ticket Assets/Tickets/$name.xml ${sample#"$root"/}"
+  output="$("$lumetra" print --printer "$uri" --ticket "$ticket" "$sample")"
+  echo "$output"
+  job="$(sed -n 's/.*job \([0-9][0-9]*\) on .*/\1/p' <<<"$output")"
+  recorded="$(ipptool -tv -d "job_id=$job" "$uri" "$demo/get-job-attributes.test" |
+    sed -n 's/^ *\(sides\|copies\|multiple-document-handling\|job-pages-per-set\) ([^)]*) = \(.*\)/\1=\2/p' | tr '\n' ' ')"
+  echo "   the printer recorded: $recorded"
+  for file in "$demo/received/$job"-*; do
+    case "$file" in
+      *.pdf) echo "   received: ${file#"$root"/} ($(pdfinfo "$file" | sed -n 's/^Pages: *//p') pages)" ;;
+      *) echo "   received: ${file#"$root"/}" ;;
+    esac
+    pictures "$file" "$name"
+  done
+done
+echo "== the pictures of what the printer received are in ${demo#"$root"/}/pictures/"

@@ -61,17 +61,6 @@ std::string LastPathSegment(std::string_view uri)
 
 }  // namespace
 
-std::string_view UiUsage()
-{
-    return "usage: lumetra [launch [QUEUE]]\n"
-           "       lumetra settings --printer URI [--printer-name NAME] [--ticket FILE]\n"
-           "       lumetra job-ui --printer URI [--printer-name NAME] --session ID --ticket FILE"
-           " --content-type TYPE\n"
-           "       lumetra info [TEXT]\n"
-           "       lumetra print --printer URI [--printer-name NAME] [--ticket FILE] [--content-type TYPE] FILE\n"
-           "       lumetra extension --printer URI [--printer-name NAME]\n";
-}
-
 bool UsesSingleInstance(ActivationKind kind)
 {
     return kind != ActivationKind::PrintSupportSettingsUI && kind != ActivationKind::PrintSupportJobUI;

@@ -43,9 +43,6 @@ struct ActivationArgs
 // reason as text.
 std::variant<ActivationArgs, std::string> ParseCommandLine(std::span<const char* const> argv);
 
-// The usage text of the user-interface subcommands.
-std::string_view UiUsage();
-
 // True for the kinds that share the one instance of the app ("OpenPrinterApp"):
 // every kind but the settings and job windows, which get a process each.
 bool UsesSingleInstance(ActivationKind kind);

@@ -1,7 +1,9 @@
 // The `lumetra` executable: one subcommand per role of the app. The user
 // interface's subcommands share one entry, in liblumetra_ui.so, loaded only for
-// them; the platform's hosts add their rows beside them and start without Qt.
+// them; the platform's hosts add their rows beside them and start without Qt,
+// and so do the help and the version.
 
+#include <atomic>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,25 +11,34 @@
 #include <vector>
 
 #include "Lumetra/App/UiModule/UiModuleLoader.h"
+#include "Lumetra/App/Usage.h"
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/PrintHost.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
+#include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
 
 namespace {
+
+// The log category of the running subcommand: the printing log for print, the
+// printer-queue log for extension, the interface's log for the windows.
+std::atomic<Tasks::Shared::LogName> g_logCategory{Tasks::Shared::LogName::USERINTERFACE};
 
 // `lumetra extension --printer URI [--printer-name NAME]`: a printer's
 // device-capabilities change, handled by the extension task.
 int RunExtension(int argc, char** argv)
 {
+    g_logCategory = Tasks::Shared::LogName::CHANGEPRINTERQUEUE;
     const std::vector<std::string> arguments(argv + 2, argv + argc);
     return Platform::Hosts::RunExtensionCommand(
-        arguments, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, std::cerr);
+        arguments, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, std::cout,
+        std::cerr);
 }
 
 // `lumetra print`: the workflow host with the app's workflow task.
 int RunPrint(int argc, char** argv)
 {
+    g_logCategory = Tasks::Shared::LogName::PRINTING;
     return Platform::Hosts::RunPrintCommand(
         std::vector<std::string>(argv + 2, argv + argc),
         [] { return std::make_shared<Tasks::PrintSupportWorkflowBackgroundTask>(); }, std::cout, std::cerr);
@@ -50,17 +61,48 @@ constexpr Subcommand kSubcommands[] = {
 
 }  // namespace
 
+// What the platform layer reports on its way (a value it skipped, a part it
+// could not read), from every copy of it in the process (libdorrow.so,
+// libtembrel.so and the interface's module hold their own), goes to the
+// subcommand's log, written when "LogSetting.txt" switches it on: standard error
+// carries the command's failures alone.
+extern "C" __attribute__((visibility("default"))) void LumetraProcessLog(const char* function,
+                                                                         const char* reason)
+{
+    try {
+        Tasks::Shared::DebugUtil::GetInstance().WriteTextLogs(g_logCategory.load(), function, reason);
+    } catch (...) {
+        // A record that cannot be written (no data folder) is dropped.
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
         return Lumetra::App::RunUiModule(argc, argv);
     }
     const std::string_view name = argv[1];
-    for (const auto& subcommand : kSubcommands) {
-        if (subcommand.Name == name) {
-            return subcommand.Run(argc, argv);
-        }
+    if (name == "help" || Lumetra::App::IsHelpOption(name)) {
+        std::cout << Lumetra::App::ProgramUsage();
+        return 0;
     }
-    std::cerr << "lumetra: unknown subcommand \"" << name << "\"\n" << Lumetra::App::UiModuleUsage();
+    if (name == "--version") {
+        std::cout << "lumetra " << Tasks::PrintSupportExtensionBackGroundTask::GetCurrentAppVersion() << "\n";
+        return 0;
+    }
+    for (const auto& subcommand : kSubcommands) {
+        if (subcommand.Name != name) {
+            continue;
+        }
+        for (int index = 2; index < argc; ++index) {
+            if (Lumetra::App::IsHelpOption(argv[index])) {
+                std::cout << Lumetra::App::SubcommandUsage(name).value_or(Lumetra::App::ProgramUsage());
+                return 0;
+            }
+        }
+        return subcommand.Run(argc, argv);
+    }
+    std::cerr << "lumetra: unknown subcommand \"" << name << "\"\n"
+              << Lumetra::App::ProgramSynopsis() << "(lumetra --help describes each subcommand and option)\n";
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <mutex>
+#include <string>
 
 namespace Platform {
 namespace {
@@ -35,6 +36,10 @@ void PlatformLog(std::string_view function, std::string_view reason)
     }
     if (sink) {
         sink(function, reason);
+        return;
+    }
+    if (&LumetraProcessLog != nullptr) {
+        LumetraProcessLog(std::string(function).c_str(), std::string(reason).c_str());
         return;
     }
     std::cerr << "lumetra: " << function << ": " << reason << '\n';

@@ -13,6 +13,8 @@
 #include "Platform/Hosts/PrinterData.h"
 #include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Printing/PrintSchemaNamespaces.h"
+#include "Platform/Printing/PrintTicketCapabilitiesModel.h"
 #include "Platform/Storage/FileLock.h"
 
 namespace Platform::Hosts {
@@ -66,6 +68,34 @@ struct RaiseState
     std::optional<std::string> failure;
 };
 
+// One line on `output` with what the stored PDC offers, and a warning on
+// `errors` when it offers no paper size: every job on the printer would fail.
+void ReportBuilt(const CommandLine& line, const std::string& printerName, const Xml::XmlDocument& pdc,
+                 const Xml::XmlDocument& pdr, std::ostream& output, std::ostream& errors)
+{
+    std::size_t features = 0;
+    std::size_t paperSizes = 0;
+    try {
+        const auto model = Printing::LoadCapabilities(pdc, &pdr);
+        features = model->Features().size();
+        if (const auto index = model->FeatureIndex(
+                {std::string(Printing::PrintSchemaNamespaces::PskUri), "PageMediaSize"})) {
+            paperSizes = model->Features()[*index].Options.size();
+        }
+    } catch (const std::exception& error) {
+        errors << "lumetra extension: the device capabilities stored for \"" << printerName
+               << "\" cannot be read back: " << error.what() << "\n";
+        return;
+    }
+    output << "lumetra extension: built the device capabilities of \"" << printerName << "\" ("
+           << line.printerUri << "): " << features << (features == 1 ? " feature, " : " features, ")
+           << paperSizes << (paperSizes == 1 ? " paper size" : " paper sizes") << "\n";
+    if (paperSizes == 0) {
+        errors << "lumetra extension: warning: the printer \"" << printerName
+               << "\" offers no paper size; print jobs on it will fail\n";
+    }
+}
+
 } // namespace
 
 std::string ExtensionLockFilePath(const std::string& printerName)
@@ -75,6 +105,13 @@ std::string ExtensionLockFilePath(const std::string& printerName)
 
 int RunExtensionCommand(const std::vector<std::string>& arguments, const BackgroundTaskFactory& createTask,
                         std::ostream& errors, const ExtensionHostOptions& options)
+{
+    std::ostream discarded(nullptr);
+    return RunExtensionCommand(arguments, createTask, discarded, errors, options);
+}
+
+int RunExtensionCommand(const std::vector<std::string>& arguments, const BackgroundTaskFactory& createTask,
+                        std::ostream& output, std::ostream& errors, const ExtensionHostOptions& options)
 {
     const auto line = ParseArguments(arguments, errors);
     if (!line) {
@@ -210,6 +247,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
                << "\": " << error.what() << "\n";
         return ExtensionFailed;
     }
+    ReportBuilt(*line, printerName, *pdc, pdr ? *pdr : base.pdr, output, errors);
     return ExtensionSucceeded;
 }
 

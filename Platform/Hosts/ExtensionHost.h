@@ -42,7 +42,13 @@ enum ExtensionExitStatus : int
 };
 
 // Runs the command with its arguments (those after "extension"). Every failure
-// is written to `errors` as one line naming what failed and why.
+// is written to `errors` as one line naming what failed and why. Once the PDC is
+// stored, one line on `output` says what was built (the printer, the number of
+// features and of paper sizes), and a PDC that offers no paper size is warned
+// of on `errors` (the command still succeeds: the PDC is what the printer gave).
+int RunExtensionCommand(const std::vector<std::string>& arguments, const BackgroundTaskFactory& createTask,
+                        std::ostream& output, std::ostream& errors, const ExtensionHostOptions& options = {});
+// The same without the line of what was built.
 int RunExtensionCommand(const std::vector<std::string>& arguments, const BackgroundTaskFactory& createTask,
                         std::ostream& errors, const ExtensionHostOptions& options = {});
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "Platform/Process/Executable.h"
+
 namespace Platform::Storage {
 namespace {
 
@@ -46,8 +48,18 @@ std::filesystem::path AppData::PackageFolder()
     if (auto dir = FromEnvironment("LUMETRA_PACKAGE_DIR"); !dir.empty()) {
         return dir;
     }
-    std::filesystem::path installed = LUMETRA_INSTALL_PACKAGE_DIR;
+    // An installed program lives in <prefix>/libexec/lumetra, its assets in
+    // <prefix>/share/lumetra: found from where the program runs, so that an
+    // installation moved to another prefix still finds its own assets.
     std::error_code ec;
+    if (const auto self = Process::ExecutablePath()) {
+        const std::filesystem::path beside =
+            self->parent_path().parent_path().parent_path() / "share" / "lumetra";
+        if (std::filesystem::is_directory(beside / "Assets", ec)) {
+            return beside;
+        }
+    }
+    std::filesystem::path installed = LUMETRA_INSTALL_PACKAGE_DIR;
     if (std::filesystem::is_directory(installed / "Assets", ec)) {
         return installed;
     }

@@ -21,7 +21,8 @@ public:
     static std::filesystem::path SettingsDatabasePath();
 
     // Read-only assets (Assets/Yaml and the like): $LUMETRA_PACKAGE_DIR when set,
-    // else the installed share/lumetra when it exists, else the source tree.
+    // else the share/lumetra of the installation the program runs from, else
+    // the configured prefix's share/lumetra when it exists, else the source tree.
     static std::filesystem::path PackageFolder();
 };
 

@@ -77,4 +77,14 @@ private:
 // "0x8051100F" for log lines.
 std::string HResultText(HResult code);
 
+// What a status word means, in words ("the package is not a complete ZIP
+// archive: its end is missing"), for a message that has no text of its own to
+// give; "an unknown failure" for a word not in the table.
+std::string HResultReason(HResult code);
+
+// The reason in words followed by the code: "the package is not a complete ZIP
+// archive: its end is missing (0x8051100F)". What a user reads when only the
+// code came back.
+std::string HResultMessage(HResult code);
+
 }  // namespace Platform::Xps

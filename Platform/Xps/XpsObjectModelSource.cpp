@@ -51,11 +51,11 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
         package = Factory().CreatePackageFromSource(m_spool, m_limits);
     } catch (const XpsError& error) {
         Platform::PlatformLog("Xps::ObjectModelSource", error.what());
-        call([&] { return receiver->Failed(error.Code()); });
+        call([&] { return receiver->Failed(error.Code(), error.what()); });
         return;
     } catch (const std::exception& error) {
         Platform::PlatformLog("Xps::ObjectModelSource", error.what());
-        call([&] { return receiver->Failed(Codes::E_FAIL_); });
+        call([&] { return receiver->Failed(Codes::E_FAIL_, error.what()); });
         return;
     }
     Bytes ticket;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "Platform/Xps/XpsIo.h"
@@ -23,7 +24,9 @@ public:
     virtual HResult AddPage(std::uint32_t documentId, std::uint32_t pageId, std::shared_ptr<PageReference> page,
                             const PartUri& pagePart) = 0;
     virtual HResult Close() = 0;
-    virtual HResult Failed(HResult reason) = 0;
+    // The delivery failed: the status word and what failed, in words (the
+    // part and the reason).
+    virtual HResult Failed(HResult reason, const std::string& what) = 0;
     virtual ~XpsReceiver() = default;
 };
 

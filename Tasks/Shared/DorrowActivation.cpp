@@ -8,18 +8,12 @@
 #include <system_error>
 
 #include "Platform/Process/Executable.h"
+#include "Platform/Xps/XpsError.h"
 
 namespace Tasks::Shared {
 namespace {
 
 constexpr const char* LibraryFileName = "libdorrow.so";
-
-std::string HResultText(Dorrow::HRESULT code)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
-    return text;
-}
 
 // The library, loaded on first use. A failed load is not kept: the next
 // activation tries again. Never closed: the objects it hands out run its code.
@@ -88,7 +82,16 @@ std::string DorrowActivation::LastErrorText()
 void DorrowActivation::Check(Dorrow::HRESULT result, std::string_view operation)
 {
     if (Dorrow::Failed(result)) {
-        throw DorrowError(std::string(operation) + " failed: HRESULT " + HResultText(result), result);
+        // The code in words, then the library's own message (what failed, the
+        // part), then the code.
+        std::string why = LastErrorText();
+        const std::string code = " (" + Platform::Xps::HResultText(result) + ")";
+        if (why.ends_with(code)) {
+            why.resize(why.size() - code.size());
+        }
+        throw DorrowError(std::string(operation) + " failed: " + Platform::Xps::HResultReason(result) +
+                              (why.empty() ? "" : ": " + why) + code,
+                          result);
     }
 }
 

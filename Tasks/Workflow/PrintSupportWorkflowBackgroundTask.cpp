@@ -288,16 +288,15 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
     document->add_XpsGenerationFailed(
         Shared::MakeEventHandler<uint64_t>([weak](auto*, uint64_t code) {
             if (auto road = weak.lock()) {
+                // Dorrow gives what failed and why as the thread's error text
+                // while the event is raised; the code alone is put in words.
+                std::string why = Shared::DorrowActivation::LastErrorText();
+                if (why.empty()) {
+                    why = Platform::Xps::HResultMessage(static_cast<Platform::Xps::HResult>(code));
+                }
                 Log("PrintStart", "XpsGenerationFailed");
                 road->m_generationFailed = true;
-                // The reason Dorrow gives, with the code after it.
-                const std::string codeText =
-                    Platform::Xps::HResultText(static_cast<Platform::Xps::HResult>(code));
-                std::string reason = Shared::DorrowActivation::LastErrorText();
-                if (reason.find(codeText) == std::string::npos) {
-                    reason += reason.empty() ? codeText : " (" + codeText + ")";
-                }
-                road->m_args.Configuration().ReportFailure("the pages could not be edited: " + reason);
+                road->m_args.Configuration().ReportFailure("the pages could not be edited: " + why);
                 road->m_args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
                 road->Complete();
             }

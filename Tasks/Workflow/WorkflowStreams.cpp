@@ -27,7 +27,7 @@ std::size_t DorrowPageStream::Read(std::span<std::byte> out)
                        static_cast<uint32_t>(std::min<std::size_t>(out.size(), 1u << 30)), &read);
     if (read == 0 && result != Dorrow::S_OK) {
         throw std::runtime_error("the edited pages ended with a failure: " +
-                                 Platform::Xps::HResultText(static_cast<Platform::Xps::HResult>(result)));
+                                 Platform::Xps::HResultMessage(static_cast<Platform::Xps::HResult>(result)));
     }
     return read;
 }

@@ -66,7 +66,9 @@ TEST(DorrowActivationTest, OtherClassNamesAreNotAvailable)
         ADD_FAILURE() << "made a class that is not activatable";
     } catch (const Tasks::Shared::DorrowError& error) {
         EXPECT_EQ(error.Code(), Dorrow::CLASS_E_CLASSNOTAVAILABLE);
-        EXPECT_STREQ(error.what(), "activating Dorrow.XpsPageWrapper failed: HRESULT 0x80040111");
+        EXPECT_STREQ(error.what(),
+                     "activating Dorrow.XpsPageWrapper failed: a class the library does not make: "
+                     "Dorrow.XpsPageWrapper (0x80040111)");
     }
 }
 

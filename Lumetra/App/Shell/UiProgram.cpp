@@ -13,9 +13,10 @@
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/AppInstance.h"
 #include "Lumetra/App/Shell/ShellHost.h"
+#include "Lumetra/App/Usage.h"
 #include "Lumetra/Base/Strings.h"
-#include "Tasks/Shared/Localization.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::App {
 
@@ -43,7 +44,7 @@ int RunUserInterface(int argc, char** argv)
 {
     const auto parsed = ParseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
     if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "lumetra: " << *error << "\n" << UiUsage();
+        std::cerr << "lumetra: " << *error << "\n" << ProgramSynopsis();
         return 2;
     }
     const ActivationArgs args = std::get<ActivationArgs>(parsed);

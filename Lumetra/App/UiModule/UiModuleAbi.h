@@ -10,9 +10,4 @@ extern "C" {
 // subcommand); returns the process's exit status.
 using LumetraRunUserInterfaceFunction = int (*)(int argc, char** argv);
 inline constexpr const char* LumetraRunUserInterfaceFunctionName = "LumetraRunUserInterface";
-
-// The usage text of the user interface's subcommands; valid while the module is
-// loaded.
-using LumetraUiUsageFunction = const char* (*)();
-inline constexpr const char* LumetraUiUsageFunctionName = "LumetraUiUsage";
 }

@@ -44,10 +44,4 @@ int RunUiModule(int argc, char** argv)
     return run == nullptr ? 1 : run(argc, argv);
 }
 
-std::string UiModuleUsage()
-{
-    const auto usage = LoadEntry<LumetraUiUsageFunction>(LumetraUiUsageFunctionName);
-    return usage == nullptr ? std::string() : std::string(usage());
-}
-
 }  // namespace Lumetra::App

@@ -16,8 +16,4 @@ std::filesystem::path UiModulePath();
 // when the module cannot be loaded.
 int RunUiModule(int argc, char** argv);
 
-// The usage text of the user interface's subcommands; empty, with the reason on
-// standard error, when the module cannot be loaded.
-std::string UiModuleUsage();
-
 }  // namespace Lumetra::App

@@ -35,8 +35,7 @@ TEST(ProgramUiTest, TheHostsSubcommandsLoadNoQt)
     EXPECT_EQ(extension.error.find("libQt6"), std::string::npos) << extension.error;
 }
 
-// An unknown subcommand is answered with the interface's usage, which comes
-// from the interface's module.
+// An unknown subcommand is answered with the usage of every subcommand.
 TEST(ProgramUiTest, AnUnknownSubcommandEndsWithTheUsage)
 {
     const Finished unknown = RunLumetra({"no-such-role"}, QProcessEnvironment::systemEnvironment());

@@ -38,7 +38,10 @@ public:
         return Record("page " + std::to_string(documentId) + "/" + std::to_string(pageId) + " " + part.Str());
     }
     HResult Close() override { return Record("close"); }
-    HResult Failed(HResult reason) override { return Record("failed " + HResultText(reason)); }
+    HResult Failed(HResult reason, const std::string&) override
+    {
+        return Record("failed " + HResultText(reason));
+    }
 
     std::vector<std::string> calls;
     std::vector<std::shared_ptr<PageReference>> pages;

@@ -1,0 +1,398 @@
+// The `lumetra` command against a real printer, run as a user runs it: what
+// `lumetra extension` says, how failures read, the sample tickets shipped with
+// the package, and the program as `cmake --install` lays it out.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Lumetra/App/ProgramRun.h"
+#include "common/TestEnvironment.h"
+#include "common/TestPrinter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lumetra::Testing::ProgramRun;
+using Lumetra::Testing::ReadFile;
+using Lumetra::Testing::RunLumetra;
+using Lumetra::Testing::RunProgram;
+using Lumetra::Testing::TemporaryFolder;
+using Lumetra::Testing::TestPrinter;
+using Lumetra::Testing::WriteFile;
+
+fs::path PackageFolder()
+{
+    return LUMETRA_SOURCE_TREE_PACKAGE_DIR;
+}
+
+fs::path Article()
+{
+    return PackageFolder() / "Assets" / "Samples" / "wpf-cocoa-article-landscape-4p.xps";
+}
+
+// A printer made from one of the project's profiles: the lines of `drop`
+// (attribute names) left out, `extra` lines added, keeping its documents.
+class ProfilePrinter
+{
+  public:
+    ProfilePrinter(const std::string& profile, const std::vector<std::string>& drop, const std::string& extra)
+    {
+        std::string text;
+        for (const std::string& line : ProgramRun::Lines(ReadFile(TestPrinter::OwnProfile(profile)))) {
+            const bool dropped = std::any_of(drop.begin(), drop.end(), [&](const std::string& name) {
+                return std::regex_search(line, std::regex("^ATTR [a-zA-Z]+ " + name + " "));
+            });
+            if (!dropped) {
+                text += line + "\n";
+            }
+        }
+        WriteFile(m_folder / "printer.conf", text + extra);
+        fs::create_directories(m_folder / "spool");
+        m_printer = std::make_unique<TestPrinter>(m_folder / "printer.conf", m_folder / "spool");
+    }
+    const std::string& Uri() const { return m_printer->Uri(); }
+
+    // ipptool's answer to a request of `test` (a file of ipptool's or a path).
+    std::string Ask(const std::string& test, int jobId = 0) const
+    {
+        std::string command = "ipptool -tv";
+        if (jobId > 0) {
+            command += " -d job_id=" + std::to_string(jobId);
+        }
+        command += " '" + Uri() + "' '" + test + "' 2>&1";
+        std::string answer;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+                answer.append(buffer, n);
+            }
+            ::pclose(pipe);
+        }
+        return answer;
+    }
+    // Until the printer has finished its jobs: it refuses a new one meanwhile.
+    void WaitIdle() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Ask("get-printer-attributes.test").find("printer-state (enum) = idle") == std::string::npos) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the printer stays busy";
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    // The value ipptool shows for a job attribute ("sides (keyword) = one-sided"
+    // gives "one-sided"); empty when the job has none.
+    std::string JobValue(int jobId, const std::string& name) const
+    {
+        const fs::path test = m_folder / "get-job-attributes.test";
+        if (!fs::exists(test)) {
+            WriteFile(test, "{ OPERATION Get-Job-Attributes GROUP operation-attributes-tag\n"
+                            "  ATTR charset attributes-charset utf-8\n"
+                            "  ATTR naturalLanguage attributes-natural-language en\n"
+                            "  ATTR uri printer-uri $uri ATTR integer job-id $job_id\n"
+                            "  ATTR name requesting-user-name $user STATUS successful-ok }\n");
+        }
+        std::smatch match;
+        const std::string answer = Ask(test.string(), jobId);
+        if (std::regex_search(answer, match, std::regex("\\n\\s*" + name + " \\([^)]*\\) = ([^\\n]*)"))) {
+            return match[1];
+        }
+        return {};
+    }
+    // The document the printer kept for the job.
+    fs::path Kept(int jobId) const
+    {
+        for (const auto& entry : fs::directory_iterator(m_folder / "spool")) {
+            if (entry.path().filename().string().starts_with(std::to_string(jobId) + "-")) {
+                return entry.path();
+            }
+        }
+        return {};
+    }
+
+  private:
+    TemporaryFolder m_folder{"lumetra-program-printer"};
+    std::unique_ptr<TestPrinter> m_printer;
+};
+
+// What a command prints on standard output.
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, n);
+        }
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+int PageCount(const fs::path& pdf)
+{
+    std::smatch match;
+    const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+    return std::regex_search(info, match, std::regex("Pages:\\s+([0-9]+)")) ? std::stoi(match[1]) : -1;
+}
+
+// The text of the first page, one line each.
+std::vector<std::string> FirstPageText(const fs::path& pdf)
+{
+    return ProgramRun::Lines(Output("pdftotext -f 1 -l 1 '" + pdf.string() + "' -"));
+}
+
+// The letters a turned text (the watermark) leaves on the first page: the lines
+// of one character, sorted.
+std::string LoneLetters(const fs::path& pdf)
+{
+    std::string letters;
+    for (const std::string& line : FirstPageText(pdf)) {
+        if (line.size() == 1 && std::isalpha(static_cast<unsigned char>(line[0]))) {
+            letters += line;
+        }
+    }
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+int JobIdOf(const ProgramRun& run)
+{
+    std::smatch match;
+    return std::regex_search(run.output, match, std::regex("job ([0-9]+) on ")) ? std::stoi(match[1]) : 0;
+}
+
+// `lumetra extension` says in one line what it built; a printer that offers no
+// paper size is warned of on standard error, the only thing written there.
+TEST(ProgramPrinterTest, ExtensionSaysWhatItBuilt)
+{
+    const std::vector<std::string> media = {"media-col-database",   "media-col-default", "media-col-ready",
+                                            "media-size-supported", "media-default",     "media-supported",
+                                            "media-ready"};
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> drop;
+        bool sizes;
+    };
+    for (const Case& c :
+         {Case{"a printer with its media", {}, true}, Case{"a printer without media", media, false}}) {
+        SCOPED_TRACE(c.what);
+        ProfilePrinter printer("letter-colour-laser", c.drop, "");
+        TemporaryFolder home;
+        const ProgramRun run =
+            RunLumetra({"extension", "--printer", printer.Uri(), "--printer-name", "office"},
+                       {{"LUMETRA_DATA_HOME", home.Path().string()}});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        std::smatch match;
+        ASSERT_TRUE(
+            std::regex_match(run.output, match,
+                             std::regex("lumetra extension: built the device capabilities of \"office\" \\(" +
+                                        std::regex_replace(printer.Uri(), std::regex("[.?]"), "\\$&") +
+                                        "\\): ([0-9]+) features, ([0-9]+) paper sizes?\n")))
+            << run.output;
+        EXPECT_GT(std::stoi(match[1]), 10);
+        if (c.sizes) {
+            EXPECT_GT(std::stoi(match[2]), 0);
+            EXPECT_EQ(run.errors, "");
+        } else {
+            EXPECT_EQ(match[2], "0");
+            EXPECT_EQ(run.errors,
+                      "lumetra extension: warning: the printer \"office\" offers no paper size; print "
+                      "jobs on it will fail\n");
+        }
+    }
+}
+
+// A failed job is one line on standard error that says in words what failed
+// and why, the status code only after the words; what the libraries log on
+// their way goes to the log, switched on here, not to standard error.
+TEST(ProgramPrinterTest, FailuresReadAsWords)
+{
+    ProfilePrinter printer("letter-colour-laser", {},
+                           "ATTR mimeMediaType document-format-supported \"application/pdf\"\n");
+    TemporaryFolder home;
+    fs::create_directories(home / "LocalState");
+    WriteFile(home / "LocalState" / "LogSetting.txt", "Printing=1\n");
+    TemporaryFolder folder;
+    std::string damaged = ReadFile(Article());
+    damaged.resize(damaged.size() / 2);
+    WriteFile(folder / "damaged.xps", damaged);
+    WriteFile(folder / "not-a-package.xps", "PK\x03\x04 and nothing of a package");
+
+    for (const char* name : {"damaged.xps", "not-a-package.xps"}) {
+        SCOPED_TRACE(name);
+        printer.WaitIdle();
+        const ProgramRun run = RunLumetra({"print", "--printer", printer.Uri(), (folder / name).string()},
+                                          {{"LUMETRA_DATA_HOME", home.Path().string()}});
+        EXPECT_EQ(run.status, 1);
+        const auto lines = ProgramRun::Lines(run.errors);
+        ASSERT_EQ(lines.size(), 1u) << run.errors;
+        const std::string& line = lines.front();
+        EXPECT_TRUE(line.starts_with("lumetra print: ")) << line;
+        EXPECT_NE(line.find("ZIP archive"), std::string::npos) << line;
+        // Every code stands in parentheses after the words that explain it.
+        EXPECT_FALSE(std::regex_search(line, std::regex("(^|[^(])0x[0-9A-Fa-f]{8}"))) << line;
+        EXPECT_TRUE(std::regex_search(line, std::regex("[a-z)] \\(0x8051100F\\)$"))) << line;
+    }
+    const std::string log = ReadFile(home / "LocalState" / "Logs" / "PrintingLog.txt");
+    EXPECT_NE(log.find("Xps::ObjectModelSource"), std::string::npos) << "the reader's record is in the log";
+}
+
+// Each sample ticket of the package is accepted by `lumetra print` and does
+// what its name says, seen in what the printer received and recorded. The
+// printer prints one-sided unless told otherwise and takes PDF, so that the
+// pages can be read back.
+TEST(ProgramPrinterTest, SampleTicketsDoWhatTheirNamesSay)
+{
+    ProfilePrinter printer("letter-colour-laser", {"sides-default"},
+                           "ATTR keyword sides-default one-sided\n"
+                           "ATTR mimeMediaType document-format-supported \"application/pdf\"\n");
+    TemporaryFolder home;
+    fs::create_directories(home / "LocalState");
+    WriteFile(home / "LocalState" / "LogSetting.txt", "Printing=1\n");
+    const std::map<std::string, std::optional<std::string>> environment = {
+        {"LUMETRA_DATA_HOME", home.Path().string()}};
+    ASSERT_EQ(RunLumetra({"extension", "--printer", printer.Uri()}, environment).status, 0);
+
+    const auto print = [&](const std::vector<std::string>& ticket) {
+        printer.WaitIdle();
+        std::vector<std::string> arguments = {"print", "--printer", printer.Uri()};
+        arguments.insert(arguments.end(), ticket.begin(), ticket.end());
+        arguments.push_back(Article().string());
+        const ProgramRun run = RunLumetra(arguments, environment);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        return JobIdOf(run);
+    };
+    const int plain = print({});
+    ASSERT_GT(plain, 0);
+    ASSERT_EQ(PageCount(printer.Kept(plain)), 4);
+    const auto plainText = FirstPageText(printer.Kept(plain));
+    ASSERT_EQ(printer.JobValue(plain, "sides"), "one-sided");
+
+    const fs::path tickets = PackageFolder() / "Assets" / "Tickets";
+    std::vector<std::string> shipped;
+    for (const auto& entry : fs::directory_iterator(tickets)) {
+        shipped.push_back(entry.path().filename().string());
+    }
+    std::sort(shipped.begin(), shipped.end());
+    EXPECT_EQ(shipped,
+              (std::vector<std::string>{"booklet.xml", "copies-collated.xml", "duplex.xml", "header.xml",
+                                        "nup-2.xml", "secure-print.xml", "watermark.xml"}));
+
+    const std::string year = [] {
+        const std::time_t now = std::time(nullptr);
+        return std::to_string(std::localtime(&now)->tm_year + 1900);
+    }();
+    for (const std::string& name : shipped) {
+        SCOPED_TRACE(name);
+        const int job = print({"--ticket", (tickets / name).string()});
+        ASSERT_GT(job, 0);
+        const fs::path kept = printer.Kept(job);
+        if (name == "nup-2.xml") {
+            EXPECT_EQ(PageCount(kept), 2) << "4 pages, 2 on a sheet";
+        } else if (name == "booklet.xml") {
+            EXPECT_EQ(PageCount(kept), 2) << "4 pages make the two sides of one folded sheet";
+            EXPECT_EQ(printer.JobValue(job, "sides"), "two-sided-short-edge");
+        } else if (name == "duplex.xml") {
+            EXPECT_EQ(PageCount(kept), 4);
+            EXPECT_EQ(printer.JobValue(job, "sides"), "two-sided-long-edge");
+        } else if (name == "copies-collated.xml") {
+            EXPECT_EQ(printer.JobValue(job, "copies"), "2");
+            EXPECT_EQ(printer.JobValue(job, "multiple-document-handling"),
+                      "separate-documents-collated-copies");
+        } else if (name == "secure-print.xml") {
+            const std::string log = ReadFile(home / "LocalState" / "Logs" / "PrintingLog.txt");
+            EXPECT_NE(log.find("job-password-encryption sha2-256, job-password ********"), std::string::npos);
+        } else if (name == "header.xml") {
+            // The header is the date and time of printing, over the page's own text.
+            const auto text = FirstPageText(kept);
+            EXPECT_TRUE(std::any_of(text.begin(), text.end(), [&](const std::string& line) {
+                return line.find(year) != std::string::npos &&
+                       std::find(plainText.begin(), plainText.end(), line) == plainText.end();
+            })) << "no dated line the plain job lacks";
+        } else if (name == "watermark.xml") {
+            // The region's first sample watermark, "CONFIDENTIAL", turned across the page.
+            EXPECT_EQ(LoneLetters(kept), "ACDEFIILNNOT");
+            EXPECT_EQ(LoneLetters(printer.Kept(plain)), "");
+        } else {
+            ADD_FAILURE() << "a sample ticket without a check";
+        }
+    }
+}
+
+// `cmake --install` into a prefix of its own gives a working program: the
+// command, the libraries and the interface's module found from the installed
+// location, the package's assets read from the installation (the installed
+// watermark sample is changed, and the change shows on the printed page).
+TEST(ProgramPrinterTest, TheInstalledProgramRuns)
+{
+    TemporaryFolder prefix("lumetra-prefix");
+    const ProgramRun install = RunProgram(
+        LUMETRA_CMAKE_COMMAND, {"--install", LUMETRA_BINARY_DIR, "--prefix", prefix.Path().string()});
+    ASSERT_EQ(install.status, 0) << install.output << install.errors;
+    const fs::path program = prefix / "bin" / "lumetra";
+    const fs::path share = prefix / "share" / "lumetra" / "Assets";
+    for (const fs::path& file :
+         {program, prefix / "libexec" / "lumetra" / "libdorrow.so",
+          prefix / "libexec" / "lumetra" / "libtembrel.so",
+          prefix / "libexec" / "lumetra" / "liblumetra_ui.so", share / "Tickets" / "watermark.xml",
+          share / "Samples" / "wpf-cocoa-article-landscape-4p.xps", share / "Strings" / "en-US.yml"}) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    const fs::path watermarks = share / "Yaml" / "WatermarkSampleFileOther.yml";
+    std::string samples = ReadFile(watermarks);
+    const auto at = samples.find("Text: 'CONFIDENTIAL'");
+    ASSERT_NE(at, std::string::npos);
+    samples.replace(at, std::string("Text: 'CONFIDENTIAL'").size(), "Text: 'INSTALLED'");
+    WriteFile(watermarks, samples);
+
+    // Nothing points the installed program at the source tree.
+    TemporaryFolder home;
+    const std::map<std::string, std::optional<std::string>> environment = {
+        {"LUMETRA_DATA_HOME", home.Path().string()},
+        {"LUMETRA_PACKAGE_DIR", std::nullopt},
+        {"LUMETRA_DORROW_LIBRARY", std::nullopt},
+        {"LD_DEBUG", "libs"}};
+    const ProgramRun version = RunProgram(program, {"--version"}, environment);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, RunLumetra({"--version"}).output);
+
+    ProfilePrinter printer("letter-colour-laser", {},
+                           "ATTR mimeMediaType document-format-supported \"application/pdf\"\n");
+    const ProgramRun extension = RunProgram(program, {"extension", "--printer", printer.Uri()}, environment);
+    EXPECT_EQ(extension.status, 0) << extension.errors;
+    const ProgramRun print = RunProgram(program,
+                                        {"print", "--printer", printer.Uri(), "--ticket",
+                                         (share / "Tickets" / "watermark.xml").string(),
+                                         (share / "Samples" / "wpf-cocoa-article-landscape-4p.xps").string()},
+                                        environment);
+    ASSERT_EQ(print.status, 0) << print.errors;
+    const std::string libexec = (prefix / "libexec" / "lumetra").string();
+    EXPECT_NE(print.errors.find("calling init: " + libexec + "/libdorrow.so"), std::string::npos);
+    EXPECT_NE(print.errors.find("calling init: " + libexec + "/libtembrel.so"), std::string::npos);
+    std::string installed = "INSTALLED";
+    std::sort(installed.begin(), installed.end());
+    EXPECT_EQ(LoneLetters(printer.Kept(JobIdOf(print))), installed);
+
+    // The interface's subcommands load the installed module (a wrong command
+    // line ends there before any window).
+    const ProgramRun settings = RunProgram(program, {"settings"}, environment);
+    EXPECT_EQ(settings.status, 2);
+    EXPECT_NE(settings.errors.find("calling init: " + libexec + "/liblumetra_ui.so"), std::string::npos);
+}
+
+} // namespace
