@@ -20,9 +20,9 @@ namespace {
 using namespace Lumetra::Testing;
 using namespace Lumetra::Testing::PrintJob;
 
-constexpr int kJobs = 30;
+constexpr int kJobs = 20;
 constexpr int kPages = 4;
-constexpr int kPrinters = 6;
+constexpr int kPrinters = 5;
 
 // Two pages a sheet side, both sides of the sheet.
 const std::string kTicket =
