@@ -20,7 +20,13 @@ namespace {
 using namespace Lumetra::Testing;
 using namespace Lumetra::Testing::PrintJob;
 
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer reports unordered accesses on any job that makes them, not
+// only when they collide, and each job is several times slower.
+constexpr int kJobs = 8;
+#else
 constexpr int kJobs = 20;
+#endif
 constexpr int kPages = 4;
 constexpr int kPrinters = 5;
 
@@ -38,20 +44,26 @@ const std::string kTicket =
     "<psf:Option name=\"psk:TwoSidedLongEdge\"/></psf:Feature>"
     "</psf:PrintTicket>";
 
-// Whether the printer's job reached an end state (completed, cancelled or
-// aborted) within a minute.
-bool WaitForJobEnd(const FormatPrinter& printer, int jobId)
+// Empty when the printer's job reached an end state (completed, cancelled or
+// aborted) within a minute, else the state it was last seen in. ippeveprinter
+// forgets a job a minute after its end.
+std::string WaitForJobEnd(const FormatPrinter& printer, int jobId)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int last = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         const auto response = printer.Ask(IPP_OP_GET_JOB_ATTRIBUTES, jobId);
+        if (response && ippGetStatusCode(response.get()) == IPP_STATUS_ERROR_NOT_FOUND) {
+            return {};
+        }
         ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
-        if (state != nullptr && ippGetInteger(state, 0) >= IPP_JSTATE_CANCELED) {
-            return true;
+        last = state != nullptr ? ippGetInteger(state, 0) : 0;
+        if (last >= IPP_JSTATE_CANCELED) {
+            return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return "job " + std::to_string(jobId) + " still in job-state " + std::to_string(last);
 }
 
 // The mono laser's attribute set with the path geometry sample, N-up 2 and
@@ -81,7 +93,7 @@ TEST(PrintHostRepeatedJob, NUpDuplexJobAlwaysArrivesWithItsTicket)
         SCOPED_TRACE("job " + std::to_string(job));
         const FormatPrinter& printer = *printers[job % kPrinters];
         int& previous = lastJob[job % kPrinters];
-        ASSERT_TRUE(previous == 0 || WaitForJobEnd(printer, previous));
+        ASSERT_EQ(previous == 0 ? std::string() : WaitForJobEnd(printer, previous), "");
         // Dorrow reports on standard error (a library of its own) when it
         // could not read the job's ticket and goes on without one.
         ::testing::internal::CaptureStderr();
