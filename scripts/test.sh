@@ -2,6 +2,7 @@
 # Sets up the machine, builds Lumetra and runs every test.
 #   scripts/test.sh              release build with debug info (build/)
 #   scripts/test.sh --sanitize   AddressSanitizer + UBSan build (build-sanitize/)
+#   scripts/test.sh --tsan       ThreadSanitizer build (build-tsan/)
 # Extra arguments after "--" go to ctest (for example: -- -L unit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +12,9 @@ ctest_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitize) preset=sanitize ;;
+    --tsan) preset=tsan ;;
     --) shift; ctest_args=("$@"); break ;;
-    *) echo "usage: scripts/test.sh [--sanitize] [-- ctest arguments]" >&2; exit 2 ;;
+    *) echo "usage: scripts/test.sh [--sanitize | --tsan] [-- ctest arguments]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -31,6 +33,10 @@ if [ "$preset" = sanitize ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+if [ "$preset" = tsan ]; then
+  # A race report fails the test program (exit status 66 at its end).
+  export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1"
 fi
 
 ctest --preset "$preset" --parallel "$jobs" --timeout 600 "${ctest_args[@]}"

@@ -63,7 +63,7 @@ XpsToBmpConverter::StartXpsOperation(std::shared_ptr<Platform::Xps::RandomAccess
     Dorrow::Ref<Dorrow::IXpsSequentialDocumentFactory> documentFactory;
     DorrowActivation::Check(factory.As(documentFactory), "asking for the document factory");
     Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(
-        new Shared::SpooledSourceContent(std::move(xps), [] { return std::string(); }));
+        new Shared::SpooledSourceContent(std::move(xps)));
     Dorrow::Ref<Dorrow::IXpsSequentialDocument> document;
     DorrowActivation::Check(documentFactory->CreateInstance(content.Get(), document.Put()),
                             "creating the XPS document");

@@ -5,9 +5,15 @@
 namespace Tasks::Shared {
 
 SpooledSourceContent::SpooledSourceContent(std::shared_ptr<Platform::Xps::RandomAccessSource> spool,
-                                           std::function<std::string()> jobTicket)
+                                           std::string jobTicket)
     : m_spool(std::move(spool)), m_jobTicket(std::move(jobTicket))
 {}
+
+void SpooledSourceContent::SetJobTicket(std::string jobTicket)
+{
+    std::lock_guard lock(m_ticketMutex);
+    m_jobTicket = std::move(jobTicket);
+}
 
 uint64_t SpooledSourceContent::Size() const noexcept
 {
@@ -37,7 +43,12 @@ Dorrow::HRESULT SpooledSourceContent::GetJobTicket(Dorrow::IBuffer** ticket) noe
     }
     *ticket = nullptr;
     try {
-        *ticket = new ByteBuffer(m_jobTicket ? m_jobTicket() : std::string());
+        std::string text;
+        {
+            std::lock_guard lock(m_ticketMutex);
+            text = m_jobTicket;
+        }
+        *ticket = new ByteBuffer(std::move(text));
         return Dorrow::S_OK;
     } catch (...) {
         return Dorrow::E_FAIL;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,19 @@ class ByteBuffer final : public AppObject<Dorrow::IBuffer>
 };
 
 // A job's spooled content and its print ticket, as a document's source.
+// Dorrow reads the ticket on the thread that delivers the pages, while the
+// job's own thread may still change its ticket: the content holds the
+// ticket's XML text, never the ticket.
 class SpooledSourceContent final : public AppObject<Dorrow::IObjectModelSourceContent>
 {
   public:
-    // `jobTicket` gives the ticket's XML when the delivery starts ("" for none).
-    SpooledSourceContent(std::shared_ptr<Platform::Xps::RandomAccessSource> spool,
-                         std::function<std::string()> jobTicket);
+    // `jobTicket`: the ticket's XML ("" for none).
+    explicit SpooledSourceContent(std::shared_ptr<Platform::Xps::RandomAccessSource> spool,
+                                  std::string jobTicket = {});
+
+    // Replaces the ticket's XML; called before the delivery of pages starts,
+    // with the ticket as it stands then.
+    void SetJobTicket(std::string jobTicket);
 
     uint64_t Size() const noexcept override;
     Dorrow::HRESULT ReadAt(uint64_t offset, uint8_t* buffer, uint32_t count) const noexcept override;
@@ -45,7 +53,8 @@ class SpooledSourceContent final : public AppObject<Dorrow::IObjectModelSourceCo
 
   private:
     std::shared_ptr<Platform::Xps::RandomAccessSource> m_spool;
-    std::function<std::string()> m_jobTicket;
+    mutable std::mutex m_ticketMutex;
+    std::string m_jobTicket;
 };
 
 // An event handler that runs a function; what the function returns goes back

@@ -257,10 +257,8 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
     Log("PrintStart", "Start DefaultPDLConvert");
     Log("PrintStart", "GetDocument start");
     auto platformTicket = m_args.PrinterJob().GetJobPrintTicket();
-    Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(
-        new Shared::SpooledSourceContent(m_args.SourceContent().Spool(), [platformTicket] {
-            return Platform::Printing::SerializeTicket(*platformTicket);
-        }));
+    auto* source = new Shared::SpooledSourceContent(m_args.SourceContent().Spool());
+    Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(source);
     Dorrow::Ref<Dorrow::IActivationFactory> factory;
     Shared::DorrowActivation::Check(
         Shared::DorrowActivation::GetActivationFactory("Dorrow.XpsSequentialDocument", factory),
@@ -309,6 +307,11 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
             return Dorrow::S_OK;
         }).Get(),
         &token);
+    // Dorrow reads the ticket on the thread that delivers the pages while this
+    // thread goes on changing it for the printer (job attributes, page order,
+    // orientation), and a ticket is used by one thread at a time: Dorrow gets
+    // its text as it stands when the delivery starts.
+    source->SetJobTicket(Platform::Printing::SerializeTicket(*platformTicket));
     Dorrow::Ref<Dorrow::IInputStream> edited;
     Shared::DorrowActivation::Check(document->GetWatermarkedStream(edited.Put()), "opening the edited pages");
     std::unique_ptr<Platform::Xps::InputStream> pages = std::make_unique<DorrowPageStream>(edited);

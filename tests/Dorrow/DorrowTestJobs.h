@@ -117,7 +117,7 @@ class RecordedJob
                 std::unique_ptr<Dorrow::PageComposer> composer = Dorrow::MakePageComposer())
     {
         Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(
-            spool ? new Tasks::Shared::SpooledSourceContent(spool, [ticket] { return ticket; }) : nullptr);
+            spool ? new Tasks::Shared::SpooledSourceContent(spool, ticket) : nullptr);
         document = Dorrow::Ref<Dorrow::XpsSequentialDocument>(
             new Dorrow::XpsSequentialDocument(content.Get(), std::move(composer)));
         using Tasks::Shared::MakeEventHandler;

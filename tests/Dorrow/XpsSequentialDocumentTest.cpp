@@ -203,7 +203,7 @@ TEST(XpsSequentialDocumentTest, AHandlerMayReleaseTheLastReferenceToTheDocument)
         Ref<IInputStream> stream;
         {
             Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(new Tasks::Shared::SpooledSourceContent(
-                Platform::Xps::MemorySource(MakePackage(5)), [] { return std::string(); }));
+                Platform::Xps::MemorySource(MakePackage(5))));
             auto* document = new Dorrow::XpsSequentialDocument(content.Get());
             Dorrow::EventRegistrationToken token = 0;
             auto releaseDocument = [document, released](Dorrow::IXpsSequentialDocument*, uint32_t value) {

@@ -130,7 +130,7 @@ int RunJob(LayoutSettings& settings, const ToolOptions& tool)
     Dorrow::Ref<Dorrow::IXpsSequentialDocumentFactory> documentFactory;
     Check(factory.As(documentFactory), "asking for the document factory");
     Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(
-        new Tasks::Shared::SpooledSourceContent(Platform::Xps::OpenFile(input), [ticket] { return ticket; }));
+        new Tasks::Shared::SpooledSourceContent(Platform::Xps::OpenFile(input), ticket));
     Dorrow::Ref<Dorrow::IXpsSequentialDocument> document;
     Check(documentFactory->CreateInstance(content.Get(), document.Put()), "creating the document");
     Check(document->SetXpsEditOption(&settings.option), "setting the page-editing settings");

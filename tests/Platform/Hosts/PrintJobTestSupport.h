@@ -43,7 +43,8 @@ inline std::string BorderlessTicket(const std::string& extraFeatures = {})
            extraFeatures + "</psf:PrintTicket>";
 }
 
-// A printer of the fixtures (the borderless photo inkjet unless named),
+// A printer of the fixtures (the borderless photo inkjet unless named; an
+// absolute path names any attribute file, such as a shared printer's),
 // offering exactly `formats`, keeping its documents in a folder of its own.
 class FormatPrinter
 {
@@ -51,7 +52,9 @@ class FormatPrinter
     explicit FormatPrinter(const std::string& formats,
                            const std::string& baseProfile = "photo-inkjet-borderless")
     {
-        std::ifstream base(TestPrinter::OwnProfile(baseProfile));
+        std::ifstream base(std::filesystem::path(baseProfile).is_absolute()
+                               ? std::filesystem::path(baseProfile)
+                               : TestPrinter::OwnProfile(baseProfile));
         std::stringstream profile;
         profile << base.rdbuf();
         profile << "ATTR mimeMediaType document-format-supported " << formats << "\n";
