@@ -45,6 +45,21 @@ struct BasePdc
     std::vector<std::string> notes;     // skipped or repaired values, one line each
 };
 
+// One paper size of the base PDC's psk:PageMediaSize, with the "media-supported"
+// keyword it was made from. Lengths in micrometres.
+struct BasePaperSize
+{
+    std::string keyword;
+    long long width = 0;
+    long long height = 0;
+    long long topMargin = 0;
+    long long bottomMargin = 0;
+    long long leftMargin = 0;
+    long long rightMargin = 0;
+    bool borderless = false;     // a psk12:BorderlessImageableSize is offered
+    bool longEdgeFirst = false;  // fed long edge first
+};
+
 class BasePdcGenerator
 {
 public:
@@ -57,6 +72,13 @@ public:
     // layer fails.
     static BasePdc Generate(const Ipp::IppAttributeMap& printerAttributes,
                             const BasePdcOptions& options = {});
+
+    // The paper sizes Generate offers from "media-supported", in its order: the
+    // same dimensions, margins, borderless and feed flags (the fallback size of
+    // a printer without a usable size is not among them). Skipped values go to
+    // `notes`.
+    static std::vector<BasePaperSize> PaperSizes(const Ipp::IppAttributeMap& printerAttributes,
+                                                 std::vector<std::string>& notes);
 
     // Every printer attribute Generate reads.
     static std::vector<std::string> RequestedAttributes();
