@@ -62,6 +62,11 @@ std::vector<BasePaperSize> BasePdcGenerator::PaperSizes(const Ipp::IppAttributeM
     return sizes;
 }
 
+std::string BasePdcGenerator::InputBinOptionName(std::string_view keyword)
+{
+    return BasePdcDetail::KeywordKey(keyword, BasePdcTables::InputBins(), true);
+}
+
 std::vector<std::string> BasePdcGenerator::RequestedAttributes()
 {
     const auto names = BasePdcTables::RequestedAttributes();

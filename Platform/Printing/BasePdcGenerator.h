@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/Ipp/IppAttributeValue.h"
@@ -79,6 +80,10 @@ public:
     // `notes`.
     static std::vector<BasePaperSize> PaperSizes(const Ipp::IppAttributeMap& printerAttributes,
                                                  std::vector<std::string>& notes);
+
+    // The psk:JobInputBin option name ("psk:AutoSelect", "ns0000:Main") that
+    // Generate gives a "media-source-supported" keyword; empty when none.
+    static std::string InputBinOptionName(std::string_view keyword);
 
     // Every printer attribute Generate reads.
     static std::vector<std::string> RequestedAttributes();
