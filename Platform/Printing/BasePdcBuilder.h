@@ -59,6 +59,10 @@ class Generator
 
     std::vector<RootItem> Run();
 
+    // The paper sizes of "media-supported" as psk:PageMediaSize offers them,
+    // each with its keyword, in attribute order (no fallback size).
+    std::vector<std::pair<std::string, PaperSize>> PaperSizes();
+
   private:
     bool Present(std::string_view name) const
     {
@@ -108,6 +112,9 @@ class Generator
     // and the feed direction.
     static std::vector<Element> PaperSizeProperties(const PaperSize& size);
     void AddPaperSize(FeatureDraft& draft, const PaperSize& size);
+    // The usable sizes of "media-supported", first keyword of an option name
+    // first; the media database must have been read.
+    std::vector<std::pair<std::string, PaperSize>> MediaSupportedSizes();
     void AddMediaSize(std::vector<RootItem>& items);
     void AddMediaSizeRange(std::vector<RootItem>& items);
     void AddBorderless(std::vector<RootItem>& items);

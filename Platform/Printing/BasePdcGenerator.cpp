@@ -42,6 +42,31 @@ BasePdc BasePdcGenerator::Generate(const Ipp::IppAttributeMap& printerAttributes
     return result;
 }
 
+std::vector<BasePaperSize> BasePdcGenerator::PaperSizes(const Ipp::IppAttributeMap& printerAttributes,
+                                                        std::vector<std::string>& notes)
+{
+    std::vector<BasePaperSize> sizes;
+    for (auto& [keyword, size] : Generator(printerAttributes, notes).PaperSizes()) {
+        BasePaperSize paper;
+        paper.keyword = keyword;
+        paper.width = size.Width;
+        paper.height = size.Height;
+        paper.topMargin = size.Margins[BasePdcDetail::Top];
+        paper.bottomMargin = size.Margins[BasePdcDetail::Bottom];
+        paper.leftMargin = size.Margins[BasePdcDetail::Left];
+        paper.rightMargin = size.Margins[BasePdcDetail::Right];
+        paper.borderless = size.Borderless;
+        paper.longEdgeFirst = size.LongEdgeFirst;
+        sizes.push_back(std::move(paper));
+    }
+    return sizes;
+}
+
+std::string BasePdcGenerator::InputBinOptionName(std::string_view keyword)
+{
+    return BasePdcDetail::KeywordKey(keyword, BasePdcTables::InputBins(), true);
+}
+
 std::vector<std::string> BasePdcGenerator::RequestedAttributes()
 {
     const auto names = BasePdcTables::RequestedAttributes();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/Ipp/IppAttributeValue.h"
@@ -45,6 +46,21 @@ struct BasePdc
     std::vector<std::string> notes;     // skipped or repaired values, one line each
 };
 
+// One paper size of the base PDC's psk:PageMediaSize, with the "media-supported"
+// keyword it was made from. Lengths in micrometres.
+struct BasePaperSize
+{
+    std::string keyword;
+    long long width = 0;
+    long long height = 0;
+    long long topMargin = 0;
+    long long bottomMargin = 0;
+    long long leftMargin = 0;
+    long long rightMargin = 0;
+    bool borderless = false;     // a psk12:BorderlessImageableSize is offered
+    bool longEdgeFirst = false;  // fed long edge first
+};
+
 class BasePdcGenerator
 {
 public:
@@ -57,6 +73,17 @@ public:
     // layer fails.
     static BasePdc Generate(const Ipp::IppAttributeMap& printerAttributes,
                             const BasePdcOptions& options = {});
+
+    // The paper sizes Generate offers from "media-supported", in its order: the
+    // same dimensions, margins, borderless and feed flags (the fallback size of
+    // a printer without a usable size is not among them). Skipped values go to
+    // `notes`.
+    static std::vector<BasePaperSize> PaperSizes(const Ipp::IppAttributeMap& printerAttributes,
+                                                 std::vector<std::string>& notes);
+
+    // The psk:JobInputBin option name ("psk:AutoSelect", "ns0000:Main") that
+    // Generate gives a "media-source-supported" keyword; empty when none.
+    static std::string InputBinOptionName(std::string_view keyword);
 
     // Every printer attribute Generate reads.
     static std::vector<std::string> RequestedAttributes();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 namespace Platform::Printing::BasePdcDetail {
 
@@ -179,20 +180,37 @@ void Generator::AddPaperSize(FeatureDraft& draft, const PaperSize& size)
     }
 }
 
-void Generator::AddMediaSize(std::vector<RootItem>& items)
+std::vector<std::pair<std::string, PaperSize>> Generator::MediaSupportedSizes()
 {
-    FeatureDraft draft;
+    std::vector<std::pair<std::string, PaperSize>> sizes;
+    std::set<std::string> names;
     for (const auto& keyword : Strings("media-supported")) {
         if (keyword.rfind("custom_", 0) == 0) {
             continue;
         }
-        const QName name = PaperSizeName(keyword);
-        if (draft.Contains(name.Text())) {
+        // The first keyword of an option name wins.
+        if (names.contains(PaperSizeName(keyword).Text())) {
             continue;
         }
         if (auto size = MakePaperSize(keyword, "media-supported")) {
-            AddPaperSize(draft, *size);
+            names.insert(size->Name.Text());
+            sizes.emplace_back(keyword, std::move(*size));
         }
+    }
+    return sizes;
+}
+
+std::vector<std::pair<std::string, PaperSize>> Generator::PaperSizes()
+{
+    ReadMediaDatabase();
+    return MediaSupportedSizes();
+}
+
+void Generator::AddMediaSize(std::vector<RootItem>& items)
+{
+    FeatureDraft draft;
+    for (const auto& [keyword, size] : MediaSupportedSizes()) {
+        AddPaperSize(draft, size);
     }
 
     const auto mediaDefault = FirstString("media-default");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -176,12 +177,17 @@ class DeviceCapabilities
 
     // The paper sizes, features and constraints read from the printer's
     // attributes; fills the media rules and the paper-size list as it goes.
-    void UpdateAttributeFeatures(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes,
+    // Each writer runs even when another failed; false when any failed.
+    bool UpdateAttributeFeatures(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes,
                                  const std::string& printerName, std::optional<MediaCollaboration>& media,
                                  std::optional<PaperSizeList>& paperSizes);
-    // The page-editing and custom features, which the printer does not name.
-    void UpdateCustomFeatures(const Platform::Ipp::IppAttributeMap& attributes,
+    // The page-editing and custom features, which the printer does not name;
+    // each writer on its own in the same way.
+    bool UpdateCustomFeatures(const Platform::Ipp::IppAttributeMap& attributes,
                               const std::optional<PaperSizeList>& paperSizes);
+    // Runs one writer; a failure is logged "error: <writer>: <reason>" and
+    // gives false.
+    bool BuildStep(const char* writer, const std::function<void()>& write) const;
     void DeleteImportFolder() const;
     void LogBuild(const std::string& reason) const;
 

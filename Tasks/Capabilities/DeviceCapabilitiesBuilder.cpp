@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 
@@ -109,116 +110,160 @@ void DeviceCapabilities::IsExistPrintSettingYamlFile(const std::string& printerN
 bool DeviceCapabilities::UpdateCapabilities(
     const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes, const std::string& printerName)
 {
-    bool result = true;
     IsExistPrintSettingYamlFile(printerName);
     const auto shared = attributes ? attributes : std::make_shared<const Platform::Ipp::IppAttributeMap>();
 
     std::optional<MediaCollaboration> media;
     std::optional<PaperSizeList> paperSizes;
-    try {
-        UpdateAttributeFeatures(shared, printerName, media, paperSizes);
-    } catch (const std::exception& error) {
-        LogBuild(std::string("error: ") + error.what());
-        result = false;
-    }
-    try {
-        UpdateCustomFeatures(*shared, paperSizes);
-    } catch (const std::exception& error) {
-        LogBuild(std::string("error: ") + error.what());
-        result = false;
-    }
+    bool result = UpdateAttributeFeatures(shared, printerName, media, paperSizes);
+    result = UpdateCustomFeatures(*shared, paperSizes) && result;
     DeleteImportFolder();
     _isInit = true;
     return result;
 }
 
-void DeviceCapabilities::UpdateAttributeFeatures(
+bool DeviceCapabilities::BuildStep(const char* writer, const std::function<void()>& write) const
+{
+    try {
+        write();
+        return true;
+    } catch (const std::exception& error) {
+        LogBuild(std::string("error: ") + writer + ": " + error.what());
+        return false;
+    }
+}
+
+bool DeviceCapabilities::UpdateAttributeFeatures(
     const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes, const std::string& printerName,
     std::optional<MediaCollaboration>& media, std::optional<PaperSizeList>& paperSizes)
 {
     const SavedSettings* defaults = _defaultDictionary ? &*_defaultDictionary : nullptr;
     const LogName log = _outputLogType;
     Platform::Xml::XmlDocument& pdc = _cachedPdc;
+    // Every writer runs on its own: a failing one is logged and the others
+    // still write their features. A writer that needs an object that could
+    // not be made is skipped (the failure that left it out is logged).
+    bool result = true;
+    const auto step = [&](const char* writer, const std::function<void()>& write) {
+        result = BuildStep(writer, write) && result;
+    };
 
     LogBuild("Set vendor node");
-    pdc.DocumentElement().SetAttribute("xmlns:qvpsk", PrintSchema::QVPRINT_TICKET_SCHEMA);
-    media.emplace(attributes, log);
-    paperSizes.emplace(attributes, *media, log);
-    paperSizes->Update(pdc, _cachedPdr ? &*_cachedPdr : nullptr, printerName, defaults);
-    _isMmModel = paperSizes->IsMmModel();
+    step("vendor namespace",
+         [&] { pdc.DocumentElement().SetAttribute("xmlns:qvpsk", PrintSchema::QVPRINT_TICKET_SCHEMA); });
+    step("MediaCollaboration", [&] { media.emplace(attributes, log); });
+    if (media.has_value()) {
+        step("PaperSizeList", [&] { paperSizes.emplace(attributes, *media, log); });
+    }
+    if (paperSizes.has_value()) {
+        step("PaperSizeList.Update",
+             [&] { paperSizes->Update(pdc, _cachedPdr ? &*_cachedPdr : nullptr, printerName, defaults); });
+        _isMmModel = paperSizes->IsMmModel();
+    }
 
     const Platform::Ipp::IppAttributeMap& map = *attributes;
-    MediaTypeList(map, log).Update(pdc, defaults);
-    InputBinList(*paperSizes, map, log).Update(pdc, defaults);
-    OutputBinList(map, log).Update(pdc, defaults);
-    PrintQualityResolutionList(map, log).Update(pdc, defaults);
-    const bool isBorderless = paperSizes->IsSupportBorderless();
-    OutputColorList(map, isBorderless, log).Update(pdc, defaults);
-    CopyCollateList(map, !isBorderless, log).Update(pdc, defaults);
-    ScalingList::DeletePdcFeatureNode(pdc);
-    DuplexBooklet duplexBooklet(map, log);
-    duplexBooklet.Update(pdc, _isMmModel, defaults);
-    OrientationList(map, log).Update(pdc, defaults);
-    OffsetList(map, log).Update(pdc, defaults);
-    StapleList(map, log).Update(pdc, defaults);
-    SecurePrintList(map, log).Update(pdc);
-    BiDirectionalList(map, log).Update(pdc, defaults);
-    ReduceSmudgeList(map, log).Update(pdc, defaults);
-    DensityAdjustmentList(map, log).Update(pdc, defaults);
-    ReduceUnevenLinesList(map, paperSizes->IsA3Model(), log).Update(pdc, defaults);
-    TonerSaveModeList(map, log).Update(pdc, defaults);
-    ImprovePrintOutputList(map, log).Update(pdc, defaults);
-    QuietModeList(map, log).Update(pdc, defaults);
-    DocumentPositionAdjustment(map, log).Update(pdc, _isMmModel, defaults);
-    ColorModeList(map, log).Update(pdc, defaults);
-    ImproveGrayColorList(map, log).Update(pdc, defaults);
-    EnhanceBlackPrintingList(map, log).Update(pdc, defaults);
-    BrightnessContrast(map, log).Update(pdc, defaults);
-    AvoidMailBoxFullList(map, log).Update(pdc, defaults);
+    step("MediaTypeList", [&] { MediaTypeList(map, log).Update(pdc, defaults); });
+    if (paperSizes.has_value()) {
+        step("InputBinList", [&] { InputBinList(*paperSizes, map, log).Update(pdc, defaults); });
+    }
+    step("OutputBinList", [&] { OutputBinList(map, log).Update(pdc, defaults); });
+    step("PrintQualityResolutionList", [&] { PrintQualityResolutionList(map, log).Update(pdc, defaults); });
+    const bool isBorderless = paperSizes.has_value() && paperSizes->IsSupportBorderless();
+    step("OutputColorList", [&] { OutputColorList(map, isBorderless, log).Update(pdc, defaults); });
+    step("CopyCollateList", [&] { CopyCollateList(map, !isBorderless, log).Update(pdc, defaults); });
+    step("ScalingList", [&] { ScalingList::DeletePdcFeatureNode(pdc); });
+    std::optional<DuplexBooklet> duplexBooklet;
+    step("DuplexBooklet", [&] {
+        duplexBooklet.emplace(map, log);
+        duplexBooklet->Update(pdc, _isMmModel, defaults);
+    });
+    step("OrientationList", [&] { OrientationList(map, log).Update(pdc, defaults); });
+    step("OffsetList", [&] { OffsetList(map, log).Update(pdc, defaults); });
+    step("StapleList", [&] { StapleList(map, log).Update(pdc, defaults); });
+    step("SecurePrintList", [&] { SecurePrintList(map, log).Update(pdc); });
+    step("BiDirectionalList", [&] { BiDirectionalList(map, log).Update(pdc, defaults); });
+    step("ReduceSmudgeList", [&] { ReduceSmudgeList(map, log).Update(pdc, defaults); });
+    step("DensityAdjustmentList", [&] { DensityAdjustmentList(map, log).Update(pdc, defaults); });
+    if (paperSizes.has_value()) {
+        step("ReduceUnevenLinesList",
+             [&] { ReduceUnevenLinesList(map, paperSizes->IsA3Model(), log).Update(pdc, defaults); });
+    }
+    step("TonerSaveModeList", [&] { TonerSaveModeList(map, log).Update(pdc, defaults); });
+    step("ImprovePrintOutputList", [&] { ImprovePrintOutputList(map, log).Update(pdc, defaults); });
+    step("QuietModeList", [&] { QuietModeList(map, log).Update(pdc, defaults); });
+    step("DocumentPositionAdjustment",
+         [&] { DocumentPositionAdjustment(map, log).Update(pdc, _isMmModel, defaults); });
+    step("ColorModeList", [&] { ColorModeList(map, log).Update(pdc, defaults); });
+    step("ImproveGrayColorList", [&] { ImproveGrayColorList(map, log).Update(pdc, defaults); });
+    step("EnhanceBlackPrintingList", [&] { EnhanceBlackPrintingList(map, log).Update(pdc, defaults); });
+    step("BrightnessContrast", [&] { BrightnessContrast(map, log).Update(pdc, defaults); });
+    step("AvoidMailBoxFullList", [&] { AvoidMailBoxFullList(map, log).Update(pdc, defaults); });
 
-    const ConstraintResolvers resolvers(attributes, *paperSizes, duplexBooklet.IsSupportDuplex(), log);
-    resolvers.Update(pdc, *paperSizes);
-    media->Update(pdc, resolvers.GetInvalidCombinations(),
-                  resolvers.SupportConstraintsBorderlessWithPaperSize(),
-                  resolvers.IsExistConstraintsAttribute());
+    if (paperSizes.has_value() && duplexBooklet.has_value()) {
+        std::optional<ConstraintResolvers> resolvers;
+        step("ConstraintResolvers", [&] {
+            resolvers.emplace(attributes, *paperSizes, duplexBooklet->IsSupportDuplex(), log);
+            resolvers->Update(pdc, *paperSizes);
+        });
+        if (resolvers.has_value()) {
+            step("MediaCollaboration.Update", [&] {
+                media->Update(pdc, resolvers->GetInvalidCombinations(),
+                              resolvers->SupportConstraintsBorderlessWithPaperSize(),
+                              resolvers->IsExistConstraintsAttribute());
+            });
+        }
+    }
+    return result;
 }
 
-void DeviceCapabilities::UpdateCustomFeatures(const Platform::Ipp::IppAttributeMap& attributes,
+bool DeviceCapabilities::UpdateCustomFeatures(const Platform::Ipp::IppAttributeMap& attributes,
                                               const std::optional<PaperSizeList>& paperSizes)
 {
     const SavedSettings* defaults = _defaultDictionary ? &*_defaultDictionary : nullptr;
     LogBuild("Set custom node");
     const Platform::Xml::XmlNode root = _cachedPdc.SelectSingleNode("/*");
     if (root.IsNull()) {
-        throw std::runtime_error("the PDC has no document element");
+        LogBuild("error: the PDC has no document element");
+        return false;
     }
-    MirrorPrint().SetMirrorPrint(root, defaults);
-    ReversePrint().SetReversePrint(root, defaults);
+    bool result = true;
+    const auto step = [&](const char* writer, const std::function<void()>& write) {
+        result = BuildStep(writer, write) && result;
+    };
+    step("MirrorPrint", [&] { MirrorPrint().SetMirrorPrint(root, defaults); });
+    step("ReversePrint", [&] { ReversePrint().SetReversePrint(root, defaults); });
     const ScalingPrint scaling;
-    scaling.SetScalingPrint(root, defaults);
-    scaling.SetScalingScale(root, defaults);
+    step("ScalingPrint", [&] {
+        scaling.SetScalingPrint(root, defaults);
+        scaling.SetScalingScale(root, defaults);
+    });
     if (paperSizes.has_value()) {
-        scaling.SetFitToPaperSize(root, *paperSizes, defaults);
+        step("ScalingPrint.SetFitToPaperSize",
+             [&] { scaling.SetFitToPaperSize(root, *paperSizes, defaults); });
     }
-    scaling.AddNotSupportedMarkerToPdc(_cachedPdc, attributes);
+    step("ScalingPrint.AddNotSupportedMarkerToPdc",
+         [&] { scaling.AddNotSupportedMarkerToPdc(_cachedPdc, attributes); });
 
-    CustomFunctions::HeaderFooter().SetAll(root, defaults);
-    CustomFunctions::Watermark().SetAll(root, defaults);
+    step("HeaderFooter", [&] { CustomFunctions::HeaderFooter().SetAll(root, defaults); });
+    step("Watermark", [&] { CustomFunctions::Watermark().SetAll(root, defaults); });
 
     const MultiplePage page;
-    page.DeleteNupBaseNode(attributes, _cachedPdc, root);
-    page.SetNUpPrint(root, defaults);
-    page.SetNUpPresentationDirection(root, defaults);
-    page.SetPosterPrint(root, defaults);
-    page.SetBorderLine(root, defaults);
-    page.SetPrintCutoutLine(root, defaults);
+    step("MultiplePage", [&] {
+        page.DeleteNupBaseNode(attributes, _cachedPdc, root);
+        page.SetNUpPrint(root, defaults);
+        page.SetNUpPresentationDirection(root, defaults);
+        page.SetPosterPrint(root, defaults);
+        page.SetBorderLine(root, defaults);
+        page.SetPrintCutoutLine(root, defaults);
+    });
 
-    CustomFunctions::UserDefinedColor().SetUserDefinedColorTitle(root);
-    CustomFunctions::UserDefinedSize().SetUserDefinedSizeTitle(root);
+    step("UserDefinedColor", [&] { CustomFunctions::UserDefinedColor().SetUserDefinedColorTitle(root); });
+    step("UserDefinedSize", [&] { CustomFunctions::UserDefinedSize().SetUserDefinedSizeTitle(root); });
 
-    PrintPreview().SetPrintPreview(root, defaults);
-    PagePrintProfileSelectID().SetPagePrintProfileSelectID(root);
-    ImportSettings().SetPageImportSettings(root);
+    step("PrintPreview", [&] { PrintPreview().SetPrintPreview(root, defaults); });
+    step("PagePrintProfileSelectID", [&] { PagePrintProfileSelectID().SetPagePrintProfileSelectID(root); });
+    step("ImportSettings", [&] { ImportSettings().SetPageImportSettings(root); });
+    return result;
 }
 
 void DeviceCapabilities::DeleteImportFolder() const

@@ -247,10 +247,12 @@ bool ExclusiveUtil::IsValidCombinations(Shared::IWorkflowPrintTicket& ticket,
         if (combination.empty()) {
             continue;
         }
+        // The ticket breaks the rule only when it selects every listed
+        // option: a rule on a feature the ticket does not hold is kept.
         const bool matches =
             std::all_of(combination.begin(), combination.end(), [&](const CombinationEntry& entry) {
                 const auto option = options.find(Bare(entry.Feature));
-                return option == options.end() || option->second == Bare(entry.Option);
+                return option != options.end() && option->second == Bare(entry.Option);
             });
         if (!matches) {
             continue;
@@ -424,7 +426,7 @@ CombinationEntry ExclusiveUtil::GetLowRetainValuePriorityFeature(const RulePair&
     return {};
 }
 
-void ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket,
+bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket,
                                               const DefaultMap& defaults, const RulePair& rule,
                                               std::vector<RulePair>& known, LogName logName)
 {
@@ -443,13 +445,21 @@ void ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& tick
 
     const auto validated = std::find_if(ValidatedFeatures().begin(), ValidatedFeatures().end(),
                                         [&](const ValidatedFeature& f) { return f.Name == feature; });
-    const auto target = validated == ValidatedFeatures().end()
-                            ? nullptr
-                            : ticket.GetFeature(validated->Name, validated->Namespace);
+    if (validated == ValidatedFeatures().end()) {
+        throw std::runtime_error("ExclusiveUtil.ResolveInvalidCombination: " + feature +
+                                 " is no validated feature, cannot set it to " + option);
+    }
+    const auto target = ticket.GetFeature(validated->Name, validated->Namespace);
     if (target == nullptr) {
-        throw std::runtime_error(
-            "ExclusiveUtil.ResolveInvalidCombination: the ticket has no validated feature " + feature +
-            " to set to " + option);
+        // The printer's resolver names a feature this ticket does not offer
+        // (one the printer's capabilities have not written yet): nothing to
+        // change, and the rule is no longer counted as broken.
+        DebugUtil::GetInstance().WriteTextLogs(logName, "ExclusiveUtil.ResolveInvalidCombination",
+                                               "resolver skipped: the ticket has no feature " + feature +
+                                                   " to set to " + option);
+        std::erase(known, rule);
+        Log(logName, "ResolveInvalidCombination", "end");
+        return false;
     }
 
     if (feature == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY) {
@@ -473,6 +483,7 @@ void ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& tick
     }
     DeleteCurrentInvalidCombination(feature, known);
     Log(logName, "ResolveInvalidCombination", "end");
+    return true;
 }
 
 std::vector<ExclusiveUtil::RulePair>&
@@ -507,13 +518,15 @@ void ExclusiveUtil::ResolveTicket(Shared::IWorkflowPrintTicket& ticket, const st
                                   LogName logName)
 {
     CurrentParameters current = GetValidTargetFeaturesCurrentParameter(ticket);
+    // The rules whose resolver could not act on this ticket leave the check.
+    std::vector<RulePair> active = rules;
     for (const std::string& feature : GetRetainValuePriorityFeatureList()) {
         if (Find(current, feature) == nullptr) {
             continue;
         }
         std::vector<RulePair> known;
         for (int round = 0;; ++round) {
-            IsValidCombinations(ticket, rules, known, ranges, feature, current);
+            IsValidCombinations(ticket, active, known, ranges, feature, current);
             if (known.empty()) {
                 break;
             }
@@ -526,7 +539,9 @@ void ExclusiveUtil::ResolveTicket(Shared::IWorkflowPrintTicket& ticket, const st
             }
             const RulePair target =
                 GetResolveTargetCombination(feature, GetResolveTargetCombinations(known, logName), logName);
-            ResolveInvalidCombination(ticket, defaults, target, known, logName);
+            if (!ResolveInvalidCombination(ticket, defaults, target, known, logName)) {
+                std::erase(active, target);
+            }
             current = GetValidTargetFeaturesCurrentParameter(ticket);
         }
     }

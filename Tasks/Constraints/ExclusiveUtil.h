@@ -55,8 +55,9 @@ class ExclusiveUtil
     static std::optional<CustomSizeRangeMap>
     GetValidCustomMediaSizeData(const ConstraintResolvers& constraintResolvers);
 
-    // Appends to known every related rule that the ticket breaks and that is
-    // not known yet; true when it appended none. A selected feature that is
+    // Appends to known every related rule that the ticket breaks (selects
+    // every option it lists) and that is not known yet; true when it appended
+    // none. A selected feature that is
     // not among the current parameters is valid. A rule on the custom size
     // counts only when the ticket gives its width and height, and not when
     // that size lies in the range of the rule's tray or duplex mode.
@@ -87,9 +88,11 @@ class ExclusiveUtil
     static CombinationEntry GetLowRetainValuePriorityFeature(const RulePair& rule, Shared::LogName logName);
     // Sets the resolver's option (or the default of the least important
     // feature) in the ticket and removes from known every rule that holds the
-    // changed feature. Throws std::runtime_error when the feature or the
-    // option is not in the ticket, or the feature has no default.
-    static void ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket, const DefaultMap& defaults,
+    // changed feature; true. When the ticket does not hold that feature the
+    // rule is only removed from known, with a log record; false. Throws
+    // std::runtime_error when the feature is not a validated one, the option
+    // is not in the ticket's feature, or the feature has no default.
+    static bool ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket, const DefaultMap& defaults,
                                           const RulePair& rule, std::vector<RulePair>& known,
                                           Shared::LogName logName);
     // Removes, in place, every rule that holds the feature (bare name).

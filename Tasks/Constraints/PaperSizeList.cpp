@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <limits>
 #include <regex>
 #include <string_view>
 
+#include "Platform/Printing/BasePdcGenerator.h"
 #include "Tasks/Constraints/MediaAttributeReader.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
 #include "Tasks/Ipp/CachedAttributes.h"
@@ -171,7 +173,11 @@ PaperSizeList::PaperSizeList(const std::shared_ptr<const Platform::Ipp::IppAttri
     _paperSizeSizeList =
         ReadValues<IppAttributeMap>(map, IppAttributeName::MediaSizeSupported, logName, kFunction);
     bool isA6 = false;
-    AddStandardSizes(mediaCollaboration, FirstMediaDefault(map, logName), isA6);
+    if (map != nullptr && !DevCapsUtil::ContainsAttributes(map, IppAttributeName::MediaColDatabase)) {
+        AddBaseSizes(*map, FirstMediaDefault(map, logName), isA6, logName);
+    } else {
+        AddStandardSizes(mediaCollaboration, FirstMediaDefault(map, logName), isA6);
+    }
 
     const bool anyBorderless = IsSupportBorderless();
     const auto formats =
@@ -237,6 +243,45 @@ void PaperSizeList::AddStandardSizes(const MediaCollaboration& mediaCollaboratio
                                         PaperSizeItem(pdcName, first.Width, first.Height, feed, margin,
                                                       IppToPdcDictionaryExtension::IsVendor(table, name),
                                                       name == mediaDefault, borderless));
+    }
+}
+
+void PaperSizeList::AddBaseSizes(const IppAttributeMap& attributes, const std::string& mediaDefault,
+                                 bool& isA6, Shared::LogName logName)
+{
+    const auto table = IppToPdcDictionary::PaperSizeDictionary();
+    std::vector<std::string> notes;
+    const auto sizes = Platform::Printing::BasePdcGenerator::PaperSizes(attributes, notes);
+    for (const std::string& note : notes) {
+        Shared::DebugUtil::GetInstance().WriteTextLogs(logName, kFunction, note);
+    }
+    constexpr long long kLargest = std::numeric_limits<std::int32_t>::max();
+    for (const Platform::Printing::BasePaperSize& size : sizes) {
+        if (Contains(size.keyword, "custom_") || !table.ContainsKey(size.keyword)) {
+            continue;
+        }
+        const std::string pdcName = IppToPdcDictionaryExtension::ToPdcName(table, size.keyword).value_or("");
+        isA6 = isA6 || pdcName == "ISOA6";
+        const std::array<long long, 6> lengths = {size.width,        size.height,     size.topMargin,
+                                                  size.bottomMargin, size.leftMargin, size.rightMargin};
+        if (std::any_of(lengths.begin(), lengths.end(),
+                        [&](long long length) { return length < 0 || length > kLargest; })) {
+            Shared::DebugUtil::GetInstance().WriteTextLogs(logName, kFunction,
+                                                           size.keyword + ": size or margin out of range");
+            continue;
+        }
+        const auto width = static_cast<std::int32_t>(size.width);
+        const auto height = static_cast<std::int32_t>(size.height);
+        const Tasks::Margin margin{
+            static_cast<std::int32_t>(size.topMargin), static_cast<std::int32_t>(size.bottomMargin),
+            static_cast<std::int32_t>(size.leftMargin), static_cast<std::int32_t>(size.rightMargin)};
+        UpdatePaperSizeItemSupportRange(CustomSizeRange{width, width, height, height});
+        _paperSizeItemList.emplace_back(
+            size.keyword,
+            PaperSizeItem(pdcName, width, height,
+                          size.longEdgeFirst ? FEEDDIRECTION::LongEdgeFirst : FEEDDIRECTION::ShortEdgeFirst,
+                          margin, IppToPdcDictionaryExtension::IsVendor(table, size.keyword),
+                          size.keyword == mediaDefault, size.borderless));
     }
 }
 

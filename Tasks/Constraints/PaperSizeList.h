@@ -177,6 +177,10 @@ class PaperSizeList
 
     void AddStandardSizes(const MediaCollaboration& mediaCollaboration, const std::string& mediaDefault,
                           bool& isA6);
+    // The sizes of a printer that reports no "media-col-database": those the
+    // base PDC offers, with its margins and borderless flags.
+    void AddBaseSizes(const Platform::Ipp::IppAttributeMap& attributes, const std::string& mediaDefault,
+                      bool& isA6, Shared::LogName logName);
     void ReadCustomSizeCaps(const Platform::Ipp::IppAttributeMap* attributes,
                             const MediaCollaboration& mediaCollaboration, bool isA6, bool anyBorderless,
                             Shared::LogName logName);

@@ -1,6 +1,8 @@
 #include "Tasks/Features/InputBinList.h"
 
+#include "Platform/Printing/BasePdcGenerator.h"
 #include "Tasks/Capabilities/DeviceCapabilities.h"
+#include "Tasks/Constraints/MediaAttributeReader.h"
 #include "Tasks/Features/FeatureTicket.h"
 #include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/FeatureName.h"
@@ -12,6 +14,7 @@
 #include "Tasks/Ipp/UseIppAttributes.h"
 #include "Tasks/Shared/DebugUtil.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -55,22 +58,34 @@ const IppAttributeMap* ReadyCollection(const std::vector<IppAttributeMap>& ready
 }
 
 // The paper of a ready collection ("media-size" in hundredths of a millimetre);
-// none when it reports no size.
-std::optional<LoadedPaper> ReadyPaper(const IppAttributeMap& collection, const PaperSizeList& paperSizeList)
+// none when it reports no fixed size. A roll reports its width and length as
+// ranges: that is read as no paper of the list (logged), never as a failure.
+std::optional<LoadedPaper> ReadyPaper(const IppAttributeMap& collection, const PaperSizeList& paperSizeList,
+                                      const std::string& keyword, Shared::LogName logType)
 {
+    using K = Platform::Ipp::IppAttributeValueKind;
+    if (!MediaAttributeReader::HasKind(collection, IppAttributeName::MediaSize, K::Collection)) {
+        return std::nullopt;
+    }
     const auto sizes =
         DevCapsUtil::GetAttributeValue<IppAttributeMap>(collection, IppAttributeName::MediaSize);
     if (sizes.empty() || sizes.front().empty()) {
         return std::nullopt;
     }
+    const IppAttributeMap& size = sizes.front();
+    for (const char* dimension : {"x-dimension", "y-dimension"}) {
+        const Platform::Ipp::IppAttributeValue* value = size.find(dimension);
+        if (value != nullptr && value->Kind() != K::Integer) {
+            Shared::DebugUtil::GetInstance().WriteTextLogs(
+                logType, std::string(kClassName) + ".Instance",
+                "media-col-ready of " + keyword + ": " + dimension + " is no fixed size, no loaded paper");
+            return std::nullopt;
+        }
+    }
     const std::int64_t width =
-        std::int64_t{DevCapsUtil::FirstOr(
-            DevCapsUtil::GetAttributeValue<std::int32_t>(sizes.front(), "x-dimension"), 0)} *
-        10;
+        std::int64_t{MediaAttributeReader::FirstInteger(size, "x-dimension").value_or(0)} * 10;
     const std::int64_t height =
-        std::int64_t{DevCapsUtil::FirstOr(
-            DevCapsUtil::GetAttributeValue<std::int32_t>(sizes.front(), "y-dimension"), 0)} *
-        10;
+        std::int64_t{MediaAttributeReader::FirstInteger(size, "y-dimension").value_or(0)} * 10;
     // A size beyond 32 bits in micrometres is no paper of the list.
     if ((width == 0 && height == 0) || width > kMaxMicrometres || height > kMaxMicrometres || width < 0 ||
         height < 0) {
@@ -102,7 +117,7 @@ InputBinList::InputBinList(const PaperSizeList& paperSizeList, const IppAttribut
         }
         std::optional<LoadedPaper> loaded;
         if (const IppAttributeMap* collection = ReadyCollection(ready, keyword)) {
-            loaded = ReadyPaper(*collection, paperSizeList);
+            loaded = ReadyPaper(*collection, paperSizeList, keyword, logType);
         }
         _inputBinItemList.emplace_back(
             keyword,
@@ -197,6 +212,39 @@ JobAttribute InputBinList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& p
         FeatureTicket::LogJobAttribute(kClassName, "NoSelectedOption:" + FeatureName::JOBINPUTBIN);
     }
     return {IppAttributeName::MediaSource, Platform::Ipp::IppAttributeValue::CreateKeyword(keyword)};
+}
+
+std::optional<JobAttribute> InputBinList::GetSupportedJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
+                                                                   std::int32_t version,
+                                                                   const IppAttributeMap& attributes)
+{
+    const auto supported =
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaSourceSupported);
+    JobAttribute attribute = GetCustomJobAttribute(printTicket, version);
+    const std::string keyword = attribute.second.GetStringArray().front();
+    if (std::find(supported.begin(), supported.end(), keyword) != supported.end()) {
+        return attribute;
+    }
+    std::optional<std::string> name;
+    if (const auto feature =
+            printTicket.GetFeature(FeatureName::JOBINPUTBIN, PrintSchema::PRINT_TICKET_SCHEMA)) {
+        name = DeviceCapabilities::GetPdcOptionName(FeatureTicket::SelectedOptionName(*feature));
+    }
+    if (name.has_value()) {
+        const auto table = IppToPdcDictionary::InputBinDictionary();
+        for (const std::string& listed : supported) {
+            const PdcOption* option = table.Find(listed);
+            const std::string generic = DeviceCapabilities::GetCanonicalName(
+                Platform::Printing::BasePdcGenerator::InputBinOptionName(listed));
+            if ((option != nullptr && option->Name == *name) || generic == *name) {
+                return JobAttribute{IppAttributeName::MediaSource,
+                                    Platform::Ipp::IppAttributeValue::CreateKeyword(listed)};
+            }
+        }
+    }
+    FeatureTicket::LogJobAttribute(kClassName, "NotSupported:" + keyword + " (" + name.value_or("") +
+                                                   "), media-source left out");
+    return std::nullopt;
 }
 
 std::vector<std::string>& InputBinList::GetUseIppAttributes(std::vector<std::string>& list)

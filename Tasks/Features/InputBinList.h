@@ -75,6 +75,16 @@ class InputBinList
     static JobAttribute GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
                                               std::int32_t version);
 
+    // The job's "media-source" for a printer that lists its sources in
+    // "media-source-supported": the keyword of GetCustomJobAttribute when the
+    // printer lists it; else the listed keyword whose option (the table's, or
+    // the printer's generic one such as "Main" for "main") bears the selected
+    // option's name; none (logged) when no listed source fits, so that the
+    // printer takes its own.
+    static std::optional<JobAttribute>
+    GetSupportedJobAttribute(Shared::IWorkflowPrintTicket& printTicket, std::int32_t version,
+                             const Platform::Ipp::IppAttributeMap& attributes);
+
     // Adds "media-source-supported", "media-col-default", "media-source" and
     // "media-col-ready" where missing.
     static std::vector<std::string>& GetUseIppAttributes(std::vector<std::string>& list);

@@ -33,6 +33,7 @@ public:
     static inline const std::string MediaColDatabase = "media-col-database";
     static inline const std::string MediaColDefault = "media-col-default";
     static inline const std::string MediaColReady = "media-col-ready";
+    static inline const std::string MediaColSupported = "media-col-supported";
     static inline const std::string MediaDefault = "media-default";
     static inline const std::string MediaLeftMargin = "media-left-margin";
     static inline const std::string MediaLeftMarginSupported = "media-left-margin-supported";

@@ -1,5 +1,6 @@
 #include "Tasks/Workflow/PrintTicketJobAttributes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <regex>
 #include <set>
@@ -25,6 +26,8 @@
 #include "Tasks/Features/ReduceUnevenLinesList.h"
 #include "Tasks/Features/ScalingList.h"
 #include "Tasks/Features/SecurePrintList.h"
+#include "Tasks/Ipp/DevCapsUtil.h"
+#include "Tasks/Ipp/IppAttributeName.h"
 #include "Tasks/Ipp/IppToPdcDictionary.h"
 #include "Tasks/Ipp/IppToPdcDictionaryExtension.h"
 #include "Tasks/Ipp/PrintSchema.h"
@@ -142,7 +145,8 @@ void PrintTicketJobAttributes::SetCustomAttribute(
         printer, pdcString, SelectedName(ticket, "PageMediaType"));
     const std::int32_t inputBinVersion =
         DeviceCapabilities::GetInputBinOptionVersion(printer, pdcString, SelectedName(ticket, "JobInputBin"));
-    SetCustomMediaColAttribute(ticket, jobAttributes, margin, mediaTypeVersion, inputBinVersion, printerName);
+    SetCustomMediaColAttribute(ticket, attributes, jobAttributes, margin, mediaTypeVersion, inputBinVersion,
+                               printerName);
 
     if (supported("JobOutputBin")) {
         AddWhenSet(jobAttributes, OutputBinList::GetCustomJobAttribute(ticket));
@@ -211,6 +215,7 @@ void PrintTicketJobAttributes::SetCustomAttribute(
 }
 
 void PrintTicketJobAttributes::SetCustomMediaColAttribute(Shared::IWorkflowPrintTicket& ticket,
+                                                          const Attributes& attributes,
                                                           IppAttributeMap& jobAttributes,
                                                           const Margin& margin, std::int32_t mediaTypeVersion,
                                                           std::int32_t inputBinVersion,
@@ -225,15 +230,93 @@ void PrintTicketJobAttributes::SetCustomMediaColAttribute(Shared::IWorkflowPrint
     mediaCol.emplace("media-size", IppAttributeValue::CreateCollection(std::move(mediaSize)));
     auto mediaType = MediaTypeList::GetCustomJobAttribute(ticket, mediaTypeVersion);
     mediaCol.emplace(std::move(mediaType.first), std::move(mediaType.second));
-    auto mediaSource = InputBinList::GetCustomJobAttribute(ticket, inputBinVersion);
-    mediaCol.emplace(std::move(mediaSource.first), std::move(mediaSource.second));
+    // A source the printer does not list would make it refuse the job.
+    std::optional<JobAttribute> mediaSource;
+    if (attributes && attributes->contains(IppAttributeName::MediaSourceSupported)) {
+        mediaSource = InputBinList::GetSupportedJobAttribute(ticket, inputBinVersion, *attributes);
+    } else {
+        mediaSource = InputBinList::GetCustomJobAttribute(ticket, inputBinVersion);
+    }
+    if (mediaSource) {
+        mediaCol.emplace(std::move(mediaSource->first), std::move(mediaSource->second));
+    }
     if (margin.Top != -1 && margin.Bottom != -1 && margin.Left != -1 && margin.Right != -1) {
         mediaCol.emplace("media-bottom-margin", IppAttributeValue::CreateInteger(margin.Bottom));
         mediaCol.emplace("media-left-margin", IppAttributeValue::CreateInteger(margin.Left));
         mediaCol.emplace("media-right-margin", IppAttributeValue::CreateInteger(margin.Right));
         mediaCol.emplace("media-top-margin", IppAttributeValue::CreateInteger(margin.Top));
     }
-    AddJobAttribute(jobAttributes, {"media-col", IppAttributeValue::CreateCollection(std::move(mediaCol))});
+    AddJobAttribute(jobAttributes, {"media-col", IppAttributeValue::CreateCollection(
+                                                     SupportedMediaColMembers(attributes, mediaCol))});
+}
+
+IppAttributeMap PrintTicketJobAttributes::SupportedMediaColMembers(const Attributes& attributes,
+                                                                   const IppAttributeMap& mediaCol)
+{
+    if (!attributes || !attributes->contains(IppAttributeName::MediaColSupported)) {
+        return mediaCol;
+    }
+    const auto supported =
+        DevCapsUtil::GetAttributeValue<std::string>(*attributes, IppAttributeName::MediaColSupported);
+    IppAttributeMap members;
+    for (const auto& [name, value] : mediaCol) {
+        if (std::find(supported.begin(), supported.end(), name) == supported.end()) {
+            WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                               "media-col member " + name + " left out: not in media-col-supported");
+        } else if (name == IppAttributeName::MediaSize && !IsListedMediaSize(*attributes, value)) {
+            // The page size still reaches the printer in the document itself.
+            WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                               "media-col member media-size left out: not in media-size-supported");
+        } else {
+            members.emplace(name, value);
+        }
+    }
+    return members;
+}
+
+bool PrintTicketJobAttributes::IsListedMediaSize(const IppAttributeMap& attributes,
+                                                 const IppAttributeValue& mediaSize)
+{
+    using K = Platform::Ipp::IppAttributeValueKind;
+    if (mediaSize.Kind() != K::Collection || mediaSize.GetCollectionArray().empty()) {
+        return false;
+    }
+    const IppAttributeMap& size = mediaSize.GetCollectionArray().front();
+    const auto dimension = [](const IppAttributeMap& collection,
+                              const char* name) -> const IppAttributeValue* {
+        const IppAttributeValue* value = collection.find(name);
+        return value != nullptr && value->Count() > 0 ? value : nullptr;
+    };
+    const IppAttributeValue* x = dimension(size, "x-dimension");
+    const IppAttributeValue* y = dimension(size, "y-dimension");
+    if (x == nullptr || y == nullptr || x->Kind() != K::Integer || y->Kind() != K::Integer) {
+        return false;
+    }
+    // A listed dimension is a number, or the range of a custom size.
+    const auto holds = [](const IppAttributeValue* listed, std::int32_t value) {
+        if (listed == nullptr) {
+            return false;
+        }
+        if (listed->Kind() == K::Integer) {
+            return listed->GetIntegerArray().front() == value;
+        }
+        if (listed->Kind() == K::RangeOfInteger) {
+            const auto& range = listed->GetRangeOfIntegerArray().front();
+            return range.Start <= value && value <= range.End;
+        }
+        return false;
+    };
+    const IppAttributeValue* listed = attributes.find(IppAttributeName::MediaSizeSupported);
+    if (listed == nullptr || listed->Kind() != K::Collection) {
+        return false;
+    }
+    const std::int32_t width = x->GetIntegerArray().front();
+    const std::int32_t height = y->GetIntegerArray().front();
+    return std::any_of(listed->GetCollectionArray().begin(), listed->GetCollectionArray().end(),
+                       [&](const IppAttributeMap& entry) {
+                           return holds(dimension(entry, "x-dimension"), width) &&
+                                  holds(dimension(entry, "y-dimension"), height);
+                       });
 }
 
 void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attributes& attributes,

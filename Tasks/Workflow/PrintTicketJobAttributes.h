@@ -60,10 +60,20 @@ class PrintTicketJobAttributes
     static void AddJobAttribute(Platform::Ipp::IppAttributeMap& jobAttributes, JobAttribute attribute);
 
   private:
-    static void SetCustomMediaColAttribute(Shared::IWorkflowPrintTicket& ticket,
+    static void SetCustomMediaColAttribute(Shared::IWorkflowPrintTicket& ticket, const Attributes& attributes,
                                            Platform::Ipp::IppAttributeMap& jobAttributes,
                                            const Margin& margin, std::int32_t mediaTypeVersion,
                                            std::int32_t inputBinVersion, const std::string& printerName);
+    // The members of "media-col" that the printer lists in "media-col-supported"
+    // (a member it does not know makes it refuse the job), "media-size" only
+    // when "media-size-supported" lists that size; all of them when the
+    // printer does not report "media-col-supported".
+    static Platform::Ipp::IppAttributeMap
+    SupportedMediaColMembers(const Attributes& attributes, const Platform::Ipp::IppAttributeMap& mediaCol);
+    // The "media-size" value is one of "media-size-supported": a fixed size of
+    // equal dimensions, or a range that holds them.
+    static bool IsListedMediaSize(const Platform::Ipp::IppAttributeMap& attributes,
+                                  const Platform::Ipp::IppAttributeValue& mediaSize);
     static void SetPrintQualityAndResolutionAttribute(const Attributes& attributes,
                                                       Shared::IWorkflowPrintTicket& ticket,
                                                       Platform::Ipp::IppAttributeMap& jobAttributes);

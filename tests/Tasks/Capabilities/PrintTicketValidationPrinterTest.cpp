@@ -331,3 +331,32 @@ INSTANTIATE_TEST_SUITE_P(Printers, PrintTicketValidationPrinterTest,
                          ProfileTestName);
 
 } // namespace
+
+namespace {
+
+// A printer just added, before any extension run: the job's ticket comes from
+// the base PDC, which offers neither booklet nor borderless printing, and the
+// rules from the attributes a job without PDC fetches. The printer's
+// "duplex-sizes" constraint names Legal with two-sided printing, which the
+// app's rules hold as a booklet choice this ticket cannot make.
+TEST(PrintTicketValidationWithoutPdcPrinterTest, ALegalTicketOnTheBasePdcIsValidAsItStands)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    SwitchJobLogOn();
+    ScopedDataHome home;
+    TestPrinter printer(SharedDir() / "printers" / "inkjet-mfp-photo-tray.conf");
+    const Platform::Ipp::IppPrintDevice device(printer.Uri());
+    const auto base = Platform::Printing::BasePdcGenerator::Generate(
+        Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));
+    auto ticket = ExtendWorkflowPrintTicket(
+        Platform::Printing::CreateDefaultTicket(Platform::Printing::LoadCapabilities(base.pdc, &base.pdr)));
+    ASSERT_TRUE(SelectOptions(ticket, {{"PageMediaSize", "NorthAmericaLegal"}}));
+    ASSERT_EQ(FeatureOf(ticket, "JobDuplexBooklet"), nullptr);
+    const Strings before = Selected(ticket);
+
+    const auto fetched = ValidationAttributes(printer, ticket);
+    ASSERT_NO_THROW(Tasks::PrintTicket::SetValidCombination(ticket, fetched, std::nullopt)) << JobLog();
+    EXPECT_EQ(Selected(ticket), before);
+}
+
+} // namespace

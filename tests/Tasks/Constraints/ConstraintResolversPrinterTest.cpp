@@ -87,8 +87,8 @@ const std::vector<PrinterExpectation> kExpectations = {
     // media-col { media-size x 12, media-type x 7 }: three members, of which
     // the rule keeps the first two (sides and sizes). The #10 and monarch
     // envelopes are given rounded (104.8 x 241.3, 98.4 x 190.5 mm); 100 x 150
-    // mm is no size of the app's table. This set has no media-col-database, so
-    // its PDC offers no paper size and the rule is judged on sides alone.
+    // mm is no size of the app's table. This set has no media-col-database:
+    // its PDC offers the sizes the base PDC gives.
     {"shared/colour-laser-mfp-letter",
      true,
      {{"duplex-unsupported-media",
@@ -99,7 +99,7 @@ const std::vector<PrinterExpectation> kExpectations = {
         "psk:JapanDoubleHagakiPostcardRotated", "psk:NorthAmericaNumber10Envelope",
         "psk:NorthAmericaMonarchEnvelope", "psk:ISOB5Envelope", "psk:ISOC5Envelope", "psk:ISODLEnvelope"},
        {"duplex-unsupported-media", "qvpsk:JobDuplexBooklet", "qvpsk:None"},
-       {{"JobDuplexBooklet", "Duplex"}},
+       {{"JobDuplexBooklet", "Duplex"}, {"PageMediaSize", "ISOA5"}},
        kOneSided}}},
     {"shared/colour-laser-mfp-simplex-letter", false, {}},
     // Government letter, invoice, A2 envelope, the 4x8 and 4x12 photos and
@@ -116,7 +116,7 @@ const std::vector<PrinterExpectation> kExpectations = {
         "psk:NorthAmericaNumber10Envelope", "psk:ISODLEnvelope", "psk:ISOC5Envelope", "psk:JapanYou2Envelope",
         "psk:JapanChou3Envelope", "psk:Japan2LPhoto", "psk:NorthAmerica4x6", "psk:OtherMetricFolio"},
        {"duplex-sizes", "qvpsk:JobDuplexBooklet", "qvpsk:None"},
-       {{"JobDuplexBooklet", "Booklet"}},
+       {{"JobDuplexBooklet", "Booklet"}, {"PageMediaSize", "NorthAmericaLegal"}},
        kOneSided}}},
     // media-col { media-type envelope }; the resolver's first member is sides.
     {"shared/mono-laser-mfp-a4",

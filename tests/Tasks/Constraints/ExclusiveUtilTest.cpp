@@ -61,7 +61,10 @@ std::string ParameterDef(const std::string& name)
            name + ">";
 }
 
-std::shared_ptr<const Platform::Printing::CapabilitiesModel> Capabilities()
+// The capabilities the tickets come from; without `appFeatures` those of a
+// printer whose PDC the app has not written yet: no borderless printing and
+// no duplex or booklet choice.
+std::shared_ptr<const Platform::Printing::CapabilitiesModel> Capabilities(bool appFeatures = true)
 {
     auto pdc = Platform::Xml::XmlDocument::Parse(
         "<psf2:PrintDeviceCapabilities version='2' " + kNamespaces + ">" +
@@ -70,8 +73,9 @@ std::shared_ptr<const Platform::Printing::CapabilitiesModel> Capabilities()
         Feature("psk:PageMediaType", {"psk:Plain", "psk:EnvelopePlain"}) +
         Feature("psk:JobInputBin", {"psk:AutoSelect", "psk:Tray1", "qvpsk:Manual"}) +
         Feature("psk:PageScaling", {"psk:None", "psk:CustomSquare", "qvpsk:FitToPaper"}) +
-        Feature("psk:PageBorderless", {"psk:None", "psk:Borderless"}) +
-        Feature("qvpsk:JobDuplexBooklet", {"qvpsk:None", "qvpsk:Duplex", "qvpsk:Booklet"}) +
+        (appFeatures ? Feature("psk:PageBorderless", {"psk:None", "psk:Borderless"}) +
+                           Feature("qvpsk:JobDuplexBooklet", {"qvpsk:None", "qvpsk:Duplex", "qvpsk:Booklet"})
+                     : std::string()) +
         Feature("psk:JobDuplexAllDocumentsContiguously", {"psk:OneSided", "psk:TwoSidedLongEdge"}) +
         Feature("psk:JobStapleAllDocuments", {"psk:None", "ns0000:Staple"}) +
         Feature("psk:DocumentCollate", {"psk:Collated", "psk:Uncollated"}) +
@@ -85,11 +89,13 @@ std::shared_ptr<const Platform::Printing::CapabilitiesModel> Capabilities()
 // A default ticket with the given selections: (feature, option name), the
 // N-up option by its pages per sheet; the custom size unless both are 0.
 std::shared_ptr<ExtendWorkflowPrintTicket>
-Ticket(const std::vector<std::pair<std::string, std::string>>& selections, int width = 0, int height = 0)
+Ticket(const std::vector<std::pair<std::string, std::string>>& selections, int width = 0, int height = 0,
+       bool appFeatures = true)
 {
     static const auto capabilities = Capabilities();
-    auto ticket =
-        std::make_shared<ExtendWorkflowPrintTicket>(Platform::Printing::CreateDefaultTicket(capabilities));
+    static const auto baseCapabilities = Capabilities(false);
+    auto ticket = std::make_shared<ExtendWorkflowPrintTicket>(
+        Platform::Printing::CreateDefaultTicket(appFeatures ? capabilities : baseCapabilities));
     for (const auto& [name, option] : selections) {
         for (const std::string& ns :
              {Tasks::PrintSchema::PRINT_TICKET_SCHEMA, Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA}) {
@@ -371,6 +377,48 @@ TEST_F(ExclusiveUtilTest, ARepairLoopThatDoesNotSettleEndsWithALogRecord)
     }
     EXPECT_NE(ChangePrintQueueLog().find("repair of JobNUpAllDocumentsContiguously stopped after 32 rounds"),
               std::string::npos);
+}
+
+// A printer's PDC before the app wrote its features: the rules on booklet
+// and borderless printing are not broken by a ticket that cannot choose
+// them, and a resolver that would set such a feature is passed over with a
+// log record instead of failing the job.
+TEST_F(ExclusiveUtilTest, RulesAndResolversOnFeaturesTheTicketLacks)
+{
+    const CombinationEntry a5{"psk:PageMediaSize", "psk:ISOA5"};
+    const std::vector<RulePair> rules = {
+        Rule({kBooklet, a5}, "duplex-sizes", "qvpsk:JobDuplexBooklet", "qvpsk:None"),
+        Rule({a5, kBorderless}),
+        Rule({kNUp2, kSquare}, "elsewhere", "qvpsk:JobDuplexBooklet", "qvpsk:None"),
+    };
+    const auto ticket = Ticket({{"PageMediaSize", "ISOA5"},
+                                {"JobNUpAllDocumentsContiguously", "2"},
+                                {"PageScaling", "CustomSquare"}},
+                               210000, 297000, false);
+    const Strings before = Selected(*ticket, kShown);
+    const std::size_t logged = ChangePrintQueueLog().size();
+    ASSERT_NO_THROW(
+        ExclusiveUtil::ResolveTicket(*ticket, rules, std::nullopt, kDefaults, LogName::CHANGEPRINTERQUEUE));
+    EXPECT_EQ(Selected(*ticket, kShown), before);
+    const std::string log = ChangePrintQueueLog().substr(logged);
+    EXPECT_NE(log.find("resolver skipped: the ticket has no feature JobDuplexBooklet to set to None"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("rounds,"), std::string::npos) << log;
+
+    // Only the rule that the ticket breaks in full is found, and the skipped
+    // repair takes it from the known list.
+    std::vector<RulePair> known;
+    EXPECT_FALSE(ExclusiveUtil::IsValidCombinations(
+        *ticket, rules, known, std::nullopt, "JobNUpAllDocumentsContiguously",
+        ExclusiveUtil::GetValidTargetFeaturesCurrentParameter(*ticket)));
+    ASSERT_EQ(known, std::vector<RulePair>{rules[2]});
+    EXPECT_TRUE(
+        ExclusiveUtil::IsValidCombinations(*ticket, rules, known, std::nullopt, "PageMediaSize",
+                                           ExclusiveUtil::GetValidTargetFeaturesCurrentParameter(*ticket)));
+    EXPECT_FALSE(ExclusiveUtil::ResolveInvalidCombination(*ticket, kDefaults, rules[2], known,
+                                                          LogName::CHANGEPRINTERQUEUE));
+    EXPECT_TRUE(known.empty());
 }
 
 TEST_F(ExclusiveUtilTest, ErrorsOfARepair)

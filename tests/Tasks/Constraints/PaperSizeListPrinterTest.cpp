@@ -67,15 +67,17 @@ Margin Same(int value)
 }
 
 const std::vector<PrinterExpectation> kExpectations = {
-    // No media-col-database: no standard size; the maker's attributes allow
-    // custom sizes; 76.2 mm raised to 148 mm; margins 423 from the attributes.
+    // No media-col-database: the sizes of the base PDC, with the margins of
+    // media-*-margin-supported; the maker's attributes allow custom sizes;
+    // 76.2 mm raised to 148 mm; margins 423 from the attributes.
     {"own/a4-mono-laser",
-     0,
-     {},
+     6,
+     {{"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4230, false, true},
+      {"iso_dl_110x220mm", "ISODLEnvelope", 110000, 220000, Short, 4230, false, false}},
      true,
      std::vector<CustomPaperSizeCaps>{
          CustomPaperSizeCaps("", CustomSizeRange{148000, 215900, 148000, 355600}, Same(4230), true)},
-     false,
+     true,
      false,
      {"ns0000:Tray1", "qvpsk:Manual"},
      {}},
@@ -105,11 +107,26 @@ const std::vector<PrinterExpectation> kExpectations = {
      {"ns0000:Tray1"},
      {"psk:ISOA4", "psk:ISOA6"}},
     // The real sets without media-col-database and without maker attributes:
-    // no size, no custom size, every size ruled out in every bin.
-    {"shared/a3-inkjet-mfp", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
+    // the sizes of media-supported that the table knows, as the base PDC
+    // gives them (the smallest non-zero margin of each side; borderless where
+    // every margin list holds 0, which also allows custom sizes); every size
+    // ruled out in every bin.
+    {"shared/a3-inkjet-mfp",
+     17,
+     {{"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 3000, true, true},
+      {"iso_a3_297x420mm", "ISOA3", 297000, 420000, Short, 3000, true, false}},
+     true,
+     // A6 keeps the printer's minimum; the margins are the first of each list.
+     std::vector<CustomPaperSizeCaps>{
+         CustomPaperSizeCaps("", CustomSizeRange{88900, 287000, 127000, 431800}, Same(3000), true)},
+     true,
+     true,
+     {"ns0000:Tray1"},
+     {}},
     {"shared/colour-laser-mfp-letter",
-     0,
-     {},
+     18,
+     {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 4230, false, true},
+      {"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4230, false, false}},
      false,
      std::nullopt,
      false,
@@ -117,16 +134,38 @@ const std::vector<PrinterExpectation> kExpectations = {
      {"qvpsk:Manual", "ns0000:Tray1", "ns0000:Tray2"},
      {}},
     {"shared/colour-laser-mfp-simplex-letter",
-     0,
-     {},
+     12,
+     {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 4000, false, true},
+      {"iso_a6_105x148mm", "ISOA6", 105000, 148000, Short, 4000, false, false}},
      false,
      std::nullopt,
      false,
      false,
      {"ns0000:Tray1", "qvpsk:Manual"},
      {}},
-    {"shared/inkjet-mfp-photo-tray", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
-    {"shared/photo-inkjet-borderless", 0, {}, false, std::nullopt, false, false, {"ns0000:Tray1"}, {}},
+    {"shared/inkjet-mfp-photo-tray",
+     20,
+     {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 2960, true, true},
+      {"na_legal_8.5x14in", "NorthAmericaLegal", 215900, 355600, Short, 2960, true, false}},
+     true,
+     std::vector<CustomPaperSizeCaps>{
+         CustomPaperSizeCaps("", CustomSizeRange{76200, 215900, 127000, 355600}, Same(2960), true)},
+     false,
+     false,
+     {"ns0000:Tray1"},
+     {}},
+    {"shared/photo-inkjet-borderless",
+     9,
+     {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 3000, true, true},
+      {"na_index-4x6_4x6in", "NorthAmerica4x6", 101600, 152400, Short, 3000, true, false}},
+     true,
+     // Each margin list begins with 0.
+     std::vector<CustomPaperSizeCaps>{
+         CustomPaperSizeCaps("", CustomSizeRange{89000, 215900, 127000, 1117600}, Same(0), true)},
+     false,
+     false,
+     {"ns0000:Tray1"},
+     {}},
     // The real sets with media-col-database.
     {"shared/mono-laser-mfp-a4-two-bins",
      std::nullopt,

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Tasks/Capabilities/DeviceCapabilities.h"
+#include "Tasks/Shared/ScopedDataHome.h"
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -179,6 +182,40 @@ TEST(FeatureBinsTest, OutputBinsOfThePrinter)
         if (!c.Options.empty()) {
             EXPECT_FALSE(Tasks::OutputBinList::IsUpdateCapabilities(printer, documents.pdc));
         }
+    }
+}
+
+// A roll printer reports the roll it holds as ranges of width and length: the
+// tray is read without a loaded paper, the others as before. A "media-col-ready"
+// that cannot be read at all fails the tray writer of the PDC builder alone:
+// every later writer (duplex, orientation, output bins, constraints, N-up)
+// still writes its feature, and the build reports failure.
+TEST(FeatureBinsTest, ARollInMediaColReadyIsReadAndAFailingTrayWriterStopsNoOtherWriter)
+{
+    const IppAttributeMap roll = {
+        {"x-dimension", V::CreateRangeOfInteger(Platform::Ipp::IppIntegerRange{10000, 61000})},
+        {"y-dimension", V::CreateRangeOfInteger(Platform::Ipp::IppIntegerRange{1, 1500000})}};
+    IppAttributeMap printer = TrayPrinter();
+    printer.insert_or_assign(
+        "media-col-ready",
+        V::CreateCollectionArray({Ready("tray-1", roll), Ready("tray-2", Size(21000, 29700))}));
+    const PatchedPdc documents = Patched(printer);
+    EXPECT_EQ(documents.Options("psk:JobInputBin"), (Strings{"psk:AutoSelect=false", "qvpsk:Manual=false",
+                                                             "ns0000:Tray1=false", "ns0000:Tray2=true"}));
+    EXPECT_EQ(documents.Select("/*/psk:JobInputBin/ns0000:Tray1/psk12:MediaSizeLoaded").size(), 0u);
+    EXPECT_EQ(documents.Text("/*/psk:JobInputBin/ns0000:Tray2/psk12:MediaSizeLoaded"), "psk:ISOA4");
+
+    Lumetra::Testing::ScopedDataHome home;
+    printer.insert_or_assign("media-col-ready", V::CreateKeyword("roll-1"));
+    printer.insert_or_assign("sides-supported", V::CreateKeywordArray({"one-sided", "two-sided-long-edge"}));
+    printer.insert_or_assign("orientation-requested-supported", V::CreateEnumArray({3, 4}));
+    auto base = Platform::Printing::BasePdcGenerator::Generate(printer);
+    Tasks::DeviceCapabilities builder(std::move(base.pdc), std::move(base.pdr));
+    EXPECT_FALSE(builder.UpdateCapabilities(std::make_shared<const IppAttributeMap>(printer), "Printer"));
+    const PatchedPdc built{builder.GetCapabilities(), *builder.GetResources()};
+    for (const char* feature : {"qvpsk:JobDuplexBooklet", "psk:PageOrientation", "psk:JobOutputBin",
+                                "psf2:InvalidCombinations", "psk:JobNUpAllDocumentsContiguously"}) {
+        EXPECT_EQ(built.Select(std::string("/*/") + feature).size(), 1u) << feature;
     }
 }
 

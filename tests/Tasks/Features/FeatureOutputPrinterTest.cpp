@@ -73,8 +73,8 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {"ns0000:FaceUp=true"},
           {"psk:Normal=true", "psk:High=false"},
           {"ns0000:DPI300x300=true"},
-          // Without a media-col-database no size is borderless: not an inkjet model.
-          {"psk:Color=true", "psk:Monochrome=false"},
+          // Borderless sizes from the margin lists (no media-col-database): an inkjet model.
+          {"psk:Color=true", "psk:Grayscale=false"},
           {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"real/colour-laser-mfp-letter",
          {{"psk:AutoSelect=true", "qvpsk:Manual=false", "ns0000:Tray1=false", "ns0000:Tray2=false"},
@@ -96,8 +96,8 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {"ns0000:FaceUp=true"},
           {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
           {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"},
-          // Without a media-col-database no size is borderless: not an inkjet model.
-          {"psk:Monochrome=false", "psk:Color=false"},
+          // Borderless sizes from the margin lists (no media-col-database): an inkjet model.
+          {"psk:Grayscale=false", "psk:Color=false"},
           {"psk:Portrait=true"}}},
         {"real/mono-laser-mfp-a4-two-bins",
          {{"psk:AutoSelect=false", "ns0000:MPTray=false", "ns0000:Tray1=true"},
@@ -120,8 +120,8 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {"ns0000:FaceUp=true"},
           {"psk:Normal=true", "psk:High=false"},
           {},
-          // Without a media-col-database no size is borderless: not an inkjet model.
-          {"psk:Color=false", "psk:Monochrome=false"},
+          // Borderless sizes from the margin lists (no media-col-database): an inkjet model.
+          {"psk:Color=false", "psk:Grayscale=false"},
           {"psk:Portrait=true"}}},
     };
     return table;
