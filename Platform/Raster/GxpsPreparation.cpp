@@ -117,7 +117,7 @@ std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
 {
     Xps::Detail::ZipReader reader(package, Xps::ReadLimits{});
     const auto names = reader.PartNames();
-    // Only markup can hold dashes: the search reads no font or picture.
+    // Only markup can hold dashes or masks: the search reads no font or picture.
     std::vector<std::pair<Xps::PartUri, std::string>> changed;
     for (const auto& name : names) {
         const std::string extension = name.Extension();
@@ -126,15 +126,21 @@ std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
         }
         const auto bytes = reader.Read(name);
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        if (auto scaled = ScaleStrokeDashes(text)) {
-            changed.emplace_back(name, std::move(*scaled));
+        auto prepared = ScaleStrokeDashes(text);
+        if (extension == "fpage") {
+            if (auto moved = MoveVisualMasks(prepared ? std::string_view(*prepared) : text)) {
+                prepared = std::move(moved);
+            }
+        }
+        if (prepared) {
+            changed.emplace_back(name, std::move(*prepared));
         }
     }
     if (changed.empty()) {
         return package;
     }
 
-    auto prepared = std::make_shared<MemFile>(package->Name() + " (dashes scaled)");
+    auto prepared = std::make_shared<MemFile>(package->Name() + " (prepared for libgxps)");
     Xps::Detail::ZipStreamWriter writer(*prepared);
     // The content types first, under the item name OPC gives it (the part name
     // escapes its brackets).
