@@ -182,7 +182,13 @@ std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
         }
         const auto bytes = reader.Read(name);
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        if (auto prepared = PrepareMarkup(text)) {
+        auto prepared = PrepareMarkup(text);
+        if (extension == "fpage") {
+            if (auto moved = MoveVisualMasks(prepared ? std::string_view(*prepared) : text)) {
+                prepared = std::move(moved);
+            }
+        }
+        if (prepared) {
             changed.emplace_back(name, std::move(*prepared));
         }
     }

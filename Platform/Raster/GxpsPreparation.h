@@ -17,6 +17,11 @@
 // the markup handed to libgxps holds each page's dictionary in a Canvas that
 // wraps the whole page content: the same keys resolve for the same elements,
 // and nothing is left behind for the next page.
+//
+// libgxps also draws the tile of a VisualBrush opacity mask at the origin of
+// the masked element's space, where a clip or the edge of the surface can cut
+// it away with all the masked ink; such masks are moved onto a canvas whose
+// origin lies where the page shows (GxpsVisualMasks.cpp).
 
 #include <memory>
 #include <optional>
@@ -37,10 +42,17 @@ std::optional<std::string> ScaleStrokeDashes(std::string_view markup);
 // own (or the markup is not XML, which libgxps then reports itself).
 std::optional<std::string> ScopePageResources(std::string_view markup);
 
+// The page markup with every element masked by a VisualBrush wrapped in a
+// canvas that carries the mask, its origin in the middle of the area the
+// clips leave visible; nothing when no element has such a mask (or the
+// markup is not a FixedPage).
+std::optional<std::string> MoveVisualMasks(std::string_view markup);
+
 // The package as libgxps must read it: the same file when no part needs a
 // change; otherwise a new memory file with every part whole, the dashes of
-// every markup part scaled and every page's dictionary kept to its page.
-// Throws XpsError (the reader's code for a damaged package).
+// every markup part scaled, every page's dictionary kept to its page and
+// its VisualBrush masks moved. Throws XpsError (the reader's code for a
+// damaged package).
 std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package);
 
-}  // namespace Platform::Raster
+} // namespace Platform::Raster

@@ -429,6 +429,70 @@ TEST(Converter, DashedLinesKeepTheirLengthInEveryFormat)
     EXPECT_NEAR(runs[1], 8, 1);
 }
 
+// A path masked by a tiled VisualBrush, inside a canvas whose clip leaves out
+// the page's corner (as the printable area of an N-up sheet does): libgxps
+// draws the brush's tile at the origin of the element's space, under the
+// clip, so the tile and with it all the masked ink were lost. The stripes of
+// the mask come out where they belong, upright and turned, in PWG raster and
+// in PDF.
+TEST(Converter, TiledVisualMasksSurviveClipsAndQuarterTurns)
+{
+    // 10 units of ink in every 20 across the square 100,60 - 200,140.
+    const std::string package = ColouredPages(
+        {{300, 200}},
+        "<Canvas Clip=\"M 20,20 L 280,20 280,180 20,180 Z\">"
+        "<Path Data=\"M 100,60 L 200,60 200,140 100,140 Z\" "
+        "Fill=\"#FF000000\"><Path.OpacityMask><VisualBrush Viewbox=\"0,0,20,20\" Viewport=\"0,0,20,20\" "
+        "TileMode=\"Tile\" ViewboxUnits=\"Absolute\" ViewportUnits=\"Absolute\"><VisualBrush.Visual><Path "
+        "Data=\"M 0,0 L 10,0 10,20 0,20 Z\" Fill=\"#FF000000\"/></VisualBrush.Visual></VisualBrush>"
+        "</Path.OpacityMask></Path></Canvas>");
+    JobSettings settings = ColourA4();
+    settings.mediaWidthUm = 200 * 25400 / 96;
+    settings.mediaHeightUm = 300 * 25400 / 96;
+    PrinterOutputCaps caps = ColourRasterCaps();
+    caps.pwgResolutions = {{96, 96}};
+    const auto background = PageColour(0);
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "upright");
+        const std::uint32_t operations = turned ? PageRotation | PageOrdering : PageOrdering;
+        // Where a page point lands on the output: a turned page goes
+        // anticlockwise, its top-left corner to the bottom left.
+        auto at = [&](int x, int y) { return turned ? std::pair{y, 299 - x} : std::pair{x, y}; };
+        auto expectStripes = [&](const std::function<std::array<int, 3>(int, int)>& rgb) {
+            for (int x = 105; x < 200; x += 20) {
+                for (int y : {70, 100, 130}) {
+                    const auto [ix, iy] = at(x, y);
+                    const auto [gx, gy] = at(x + 10, y);
+                    EXPECT_TRUE(Near(rgb(ix, iy), {0, 0, 0}, 40)) << "ink at " << x << "," << y;
+                    EXPECT_TRUE(Near(rgb(gx, gy), background, 40)) << "gap at " << x + 10 << "," << y;
+                }
+            }
+        };
+
+        const auto pages =
+            ReadPwgRaster(Convert(ConversionType::XpsToPwgr, caps, settings, package, operations));
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].header.cupsWidth, turned ? 200u : 300u);
+        {
+            SCOPED_TRACE("PWG raster");
+            expectStripes([&](int x, int y) { return pages[0].Rgb(x, y); });
+        }
+
+        TemporaryFolder folder;
+        WriteFile(folder / "out.pdf", Convert(ConversionType::XpsToPdf, {}, settings, package, operations));
+        ASSERT_EQ(RunCommand("pdftoppm -r 96 -singlefile " + (folder / "out.pdf").string() + " " +
+                             (folder / "page").string())
+                      .status,
+                  0);
+        const Pixmap pdf = ReadPpm(folder / "page.ppm");
+        ASSERT_EQ(pdf.width, turned ? 200 : 300);
+        {
+            SCOPED_TRACE("PDF");
+            expectStripes([&](int x, int y) { return pdf.At(x, y); });
+        }
+    }
+}
+
 // A page whose surface would pass 256 MiB is drawn in bands: the bands join
 // without a seam and both far corners land where they belong.
 TEST(Converter, LargePagesAreDrawnInBands)

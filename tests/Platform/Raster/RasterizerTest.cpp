@@ -102,6 +102,61 @@ TEST(Rasterizer, ScalesOnlyDashedPathsThatAreNotOneUnitThick)
     EXPECT_NE(scaled->find("StrokeDashOffset=\"5\""), std::string::npos) << *scaled;
 }
 
+// A VisualBrush opacity mask whose element has its origin where a clip hides
+// it (libgxps drew the brush's tile there, so the mask came out empty): the
+// stripes of the mask show, in phase, whatever form the transforms take and
+// whether the mask is on a path or a canvas.
+TEST(Rasterizer, VisualMasksShowWhereTheElementOriginIsClipped)
+{
+    // Stripes 10 wide every 20, shifted 5 by the brush's transform.
+    const std::string brush =
+        "<VisualBrush Viewbox=\"0,0,20,20\" Viewport=\"0,0,20,20\" TileMode=\"Tile\" "
+        "ViewboxUnits=\"Absolute\" ViewportUnits=\"Absolute\" %T><VisualBrush.Visual>"
+        "<Path Data=\"M 0,0 L 10,0 10,20 0,20 Z\" Fill=\"#FF000000\"/></VisualBrush.Visual>%P"
+        "</VisualBrush>";
+    auto brushWith = [&](const std::string& attribute, const std::string& property) {
+        std::string text = brush;
+        text.replace(text.find("%T"), 2, attribute);
+        text.replace(text.find("%P"), 2, property);
+        return text;
+    };
+    const std::string shifted = brushWith("Transform=\"1,0,0,1,5,0\"", "");
+    const std::string square = "Data=\"M 20,5 L 95,5 95,40 20,40 Z\" Fill=\"#FF000000\"";
+    // The square lands at 50,20 - 200,90 through the scale by 2; the clip
+    // leaves out the brush's tile at 10,10 - 50,50.
+    auto clipped = [](const std::string& content) {
+        return "<Canvas Clip=\"M 55,15 L 200,15 200,100 55,100 Z\">" + content + "</Canvas>";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"attributes", clipped("<Canvas RenderTransform=\"2,0,0,2,10,10\"><Path " + square +
+                               "><Path.OpacityMask>" + shifted + "</Path.OpacityMask></Path></Canvas>")},
+        {"property elements",
+         clipped("<Canvas><Canvas.RenderTransform><MatrixTransform "
+                 "Matrix=\"2,0,0,2,10,10\"/></Canvas.RenderTransform>"
+                 "<Path " +
+                 square + "><Path.OpacityMask>" +
+                 brushWith("", "<VisualBrush.Transform><MatrixTransform Matrix=\"1,0,0,1,5,0\"/>"
+                               "</VisualBrush.Transform>") +
+                 "</Path.OpacityMask></Path></Canvas>")},
+        {"transform on the masked path",
+         clipped("<Path RenderTransform=\"2,0,0,2,10,10\" " + square + "><Path.OpacityMask>" + shifted +
+                 "</Path.OpacityMask></Path>")},
+        {"masked canvas", clipped("<Canvas RenderTransform=\"2,0,0,2,10,10\"><Canvas.OpacityMask>" + shifted +
+                                  "</Canvas.OpacityMask><Path " + square + "/></Canvas>")},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        const auto bitmap = RenderFirstPage(MinimalPackage(content).Build());
+        for (std::uint32_t x = 70; x < 200; x += 40) {
+            EXPECT_GT(Alpha(bitmap, x, 50), 200) << "ink at " << x;
+            if (x + 20 < 200) {
+                EXPECT_LT(Alpha(bitmap, x + 20, 50), 50) << "gap at " << x + 20;
+            }
+        }
+        EXPECT_LT(Alpha(bitmap, 30, 30), 50) << "the tile's old place stays empty";
+    }
+}
+
 // The bitmap has exactly the size asked for, BGRA premultiplied over
 // transparent pixels; aliased rendering leaves no grey.
 TEST(Rasterizer, BitmapHasTheRequestedSizeAndModes)
