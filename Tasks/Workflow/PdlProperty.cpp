@@ -160,7 +160,16 @@ void PdlProperty::SetPageOrientation(Shared::IWorkflowPrintTicket& ticket, bool 
         selected = "Portrait";
     }
     if (selected) {
-        SelectStandardOption(ticket, "PageOrientation", *selected);
+        // A printer that prints portrait only (orientation-requested 3) offers
+        // no landscape: the sheet then goes as it is, turned by the
+        // conversion where the paper needs it.
+        const auto feature = ticket.GetFeature("PageOrientation", PrintSchema::PRINT_TICKET_SCHEMA);
+        if (feature && feature->GetOption(*selected, PrintSchema::PRINT_TICKET_SCHEMA)) {
+            SelectStandardOption(ticket, "PageOrientation", *selected);
+        } else {
+            WorkflowLog::Write("PrintSupportWorkflowBackgroundTask.SetPageOrientation",
+                               "the printer offers no PageOrientation " + *selected + "; left as it is");
+        }
     }
     WorkflowLog::Write("PrintSupportWorkflowBackgroundTask.SetPageOrientation", "end");
 }
