@@ -322,6 +322,19 @@ void WaitUntilDone(const std::string& uri, int jobId)
     }
 }
 
+// Whether the printer's attribute set offers two-sided printing; a booklet
+// needs it and is printed one page a side by a printer without it.
+bool PrintsTwoSided(const std::filesystem::path& profile)
+{
+    std::istringstream lines(ReadFile(profile));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("ATTR keyword sides-supported ", 0) == 0) {
+            return line.find("two-sided") != std::string::npos;
+        }
+    }
+    return false;
+}
+
 class RealDocumentsPrinterTest : public ::testing::TestWithParam<std::filesystem::path>
 {
 };
@@ -372,7 +385,11 @@ TEST_P(RealDocumentsPrinterTest, EveryDocumentPrintsItsOwnPagesInEveryLayout)
                 continue;
             }
             const auto sides = ReceivedSides(kept, scratch);
-            const std::string problems = Compare(pages, sides, layout);
+            Layout printed = layout;
+            if (std::string(layout.name) == "booklet" && !PrintsTwoSided(GetParam())) {
+                printed.pagesPerSide = 1;
+            }
+            const std::string problems = Compare(pages, sides, printed);
             if (!problems.empty()) {
                 const auto folder = shots / (document.stem().string() + "-" + layout.name);
                 KeepSides(sides, pages, folder);
