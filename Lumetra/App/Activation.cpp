@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Ipp/IppPrintDevice.h"
+
 #include <map>
 #include <vector>
 
@@ -42,21 +44,6 @@ const std::vector<SubcommandRow>& Subcommands()
         {"info", ActivationKind::Other, true, {}},
     };
     return rows;
-}
-
-// The last segment of the URI's path ("ipp://host:631/ipp/print/Office" gives
-// "Office"); empty when the path has none.
-std::string LastPathSegment(std::string_view uri)
-{
-    if (const auto scheme = uri.find("://"); scheme != std::string_view::npos) {
-        const auto path = uri.find('/', scheme + 3);
-        uri = path == std::string_view::npos ? std::string_view() : uri.substr(path);
-    }
-    while (!uri.empty() && uri.back() == '/') {
-        uri.remove_suffix(1);
-    }
-    const auto slash = uri.rfind('/');
-    return std::string(slash == std::string_view::npos ? uri : uri.substr(slash + 1));
 }
 
 }  // namespace
@@ -134,10 +121,7 @@ std::variant<ActivationArgs, std::string> ParseCommandLine(std::span<const char*
         if (args.PrinterUri.empty()) {
             return "--printer needs a printer URI";
         }
-        args.PrinterName = values.contains("--printer-name") ? value("--printer-name") : LastPathSegment(args.PrinterUri);
-        if (args.PrinterName.empty()) {
-            return "no printer name in \"" + args.PrinterUri + "\"; give --printer-name";
-        }
+        args.PrinterName = value("--printer-name");
     }
     args.SessionId = value("--session");
     args.ContentType = value("--content-type");
@@ -145,6 +129,28 @@ std::variant<ActivationArgs, std::string> ParseCommandLine(std::span<const char*
         args.TicketFile = std::filesystem::path(value("--ticket"));
     }
     return args;
+}
+
+std::optional<std::string> ResolvePrinterName(ActivationArgs& args)
+{
+    if ((args.Kind != ActivationKind::PrintSupportSettingsUI && args.Kind != ActivationKind::PrintSupportJobUI) ||
+        !args.PrinterName.empty()) {
+        return std::nullopt;
+    }
+    try {
+        Platform::Ipp::IppPrintDevice::CheckUri(args.PrinterUri);
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    try {
+        const Platform::Ipp::IppPrintDevice printer(args.PrinterUri);
+        args.PrinterName =
+            Platform::Ipp::IppPrintDevice::DefaultName(args.PrinterUri, *printer.GetPrinterAttributes({"printer-name"}));
+    } catch (const std::exception&) {
+        // The window still opens on what is stored for the printer's address.
+        args.PrinterName = Platform::Ipp::IppPrintDevice::AddressName(args.PrinterUri);
+    }
+    return std::nullopt;
 }
 
 std::string ActivationToJson(const ActivationArgs& args)

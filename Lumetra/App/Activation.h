@@ -38,10 +38,17 @@ struct ActivationArgs
 //   lumetra settings --printer URI [--printer-name NAME] [--ticket FILE]
 //   lumetra job-ui --printer URI [--printer-name NAME] --session ID --ticket FILE --content-type TYPE
 //   lumetra info [TEXT]
-// Options take their value as the next argument or after "=". The printer name
-// defaults to the last path segment of the URI. A malformed line gives the
-// reason as text.
+// Options take their value as the next argument or after "=". Without
+// --printer-name the printer name is left empty: ResolvePrinterName gives the
+// default. A malformed line gives the reason as text.
 std::variant<ActivationArgs, std::string> ParseCommandLine(std::span<const char* const> argv);
+
+// Fills in the printer name of a settings or job activation that gives none:
+// the name the hosts store the printer's data under (its own "printer-name",
+// else its host, port and path), so the window finds what `lumetra extension`
+// built. A printer that does not answer gets the name of its address. The
+// reason as text when the URI names no printer.
+std::optional<std::string> ResolvePrinterName(ActivationArgs& args);
 
 // True for the kinds that share the one instance of the app ("OpenPrinterApp"):
 // every kind but the settings and job windows, which get a process each.

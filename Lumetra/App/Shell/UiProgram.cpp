@@ -47,7 +47,11 @@ int RunUserInterface(int argc, char** argv)
         std::cerr << "lumetra: " << *error << "\n" << ProgramSynopsis();
         return 2;
     }
-    const ActivationArgs args = std::get<ActivationArgs>(parsed);
+    ActivationArgs args = std::get<ActivationArgs>(parsed);
+    if (const auto error = ResolvePrinterName(args)) {
+        std::cerr << "lumetra: " << *error << "\n";
+        return 2;
+    }
 
     try {
         std::unique_ptr<AppInstance> instance;

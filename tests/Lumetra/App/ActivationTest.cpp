@@ -31,7 +31,7 @@ TEST(ActivationTest, EachSubcommandGivesItsActivation)
 
     const auto settings = std::get<ActivationArgs>(Parse({"settings", "--printer", "ipp://127.0.0.1:8631/ipp/print/Office"}));
     EXPECT_EQ(settings.Kind, ActivationKind::PrintSupportSettingsUI);
-    EXPECT_EQ(settings.PrinterName, "Office");
+    EXPECT_EQ(settings.PrinterName, "") << "the default name comes from the printer";
     EXPECT_FALSE(settings.TicketFile);
 
     const auto job = std::get<ActivationArgs>(Parse({"job-ui", "--printer=ipp://h/ipp/print/P", "--printer-name",
@@ -62,13 +62,37 @@ TEST(ActivationTest, AMalformedLineNamesWhatIsWrong)
         {{"settings", "--printer", "ipp://h/p", "--session", "S"}, "unknown option \"--session\" for settings"},
         {{"job-ui", "--printer", "ipp://h/p", "--session", "S", "--ticket", "t"}, "job-ui needs --content-type"},
         {{"launch", "a", "b"}, "unexpected argument \"b\" for launch"},
-        {{"settings", "--printer", "ipp://h/"}, "no printer name in \"ipp://h/\"; give --printer-name"},
     };
     for (const auto& row : rows) {
         const auto result = Parse(row.Words);
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << row.Reason;
         EXPECT_EQ(std::get<std::string>(result), row.Reason);
     }
+}
+
+// Without --printer-name a window takes the name the hosts store the printer's
+// data under; a printer that does not answer is named by its address, and a
+// URI that names no printer is refused.
+TEST(ActivationTest, AWindowWithoutAPrinterNameTakesTheHostsDefault)
+{
+    auto settings = std::get<ActivationArgs>(Parse({"settings", "--printer", "ipp://127.0.0.1:9/ipp/print"}));
+    EXPECT_EQ(ResolvePrinterName(settings), std::nullopt);
+    EXPECT_EQ(settings.PrinterName, "127.0.0.1_9_ipp_print");
+
+    auto named = std::get<ActivationArgs>(
+        Parse({"settings", "--printer", "ipp://127.0.0.1:9/ipp/print", "--printer-name", "Front desk"}));
+    EXPECT_EQ(ResolvePrinterName(named), std::nullopt);
+    EXPECT_EQ(named.PrinterName, "Front desk");
+
+    auto file = std::get<ActivationArgs>(Parse({"settings", "--printer", "file:///etc/passwd"}));
+    const auto refused = ResolvePrinterName(file);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("file:///etc/passwd"), std::string::npos) << *refused;
+    EXPECT_EQ(file.PrinterName, "");
+
+    auto launch = std::get<ActivationArgs>(Parse({"launch", "Q"}));
+    EXPECT_EQ(ResolvePrinterName(launch), std::nullopt);
+    EXPECT_EQ(launch.PrinterName, "");
 }
 
 TEST(ActivationTest, OnlyLaunchesAndOtherActivationsTravelToTheInstance)
