@@ -20,10 +20,12 @@ constexpr std::string_view kDashArray = "StrokeDashArray";
 
 std::optional<double> ParseNumber(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n')) {
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n')) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
         text.remove_suffix(1);
     }
     if (text.empty()) {
@@ -72,11 +74,11 @@ std::optional<std::string> ScaleList(std::string_view list, double factor)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> ScaleStrokeDashes(std::string_view markup)
+std::optional<Xml::XmlDocument> LoadMarkupHolding(std::string_view markup, std::string_view marker)
 {
-    if (markup.find(kDashArray) == std::string_view::npos) {
+    if (markup.find(marker) == std::string_view::npos) {
         return std::nullopt;
     }
     Xml::XmlDocument document;
@@ -85,6 +87,16 @@ std::optional<std::string> ScaleStrokeDashes(std::string_view markup)
     } catch (const Xml::XmlException&) {
         return std::nullopt;
     }
+    return document;
+}
+
+std::optional<std::string> ScaleStrokeDashes(std::string_view markup)
+{
+    const auto loaded = LoadMarkupHolding(markup, kDashArray);
+    if (!loaded) {
+        return std::nullopt;
+    }
+    Xml::XmlDocument document = *loaded;
     bool changed = false;
     for (Xml::XmlNode path : document.AsNode().SelectNodes("//*[local-name()='Path' and @StrokeDashArray]")) {
         const auto thickness = path.HasAttribute("StrokeThickness")
@@ -115,15 +127,11 @@ std::optional<std::string> ScaleStrokeDashes(std::string_view markup)
 
 std::optional<std::string> ScopePageResources(std::string_view markup)
 {
-    if (markup.find("FixedPage.Resources") == std::string_view::npos) {
+    const auto loaded = LoadMarkupHolding(markup, "FixedPage.Resources");
+    if (!loaded) {
         return std::nullopt;
     }
-    Xml::XmlDocument document;
-    try {
-        document.LoadXml(markup);
-    } catch (const Xml::XmlException&) {
-        return std::nullopt;
-    }
+    Xml::XmlDocument document = *loaded;
     Xml::XmlNode page = document.DocumentElement();
     if (!page || page.LocalName() != "FixedPage") {
         return std::nullopt;
@@ -167,7 +175,7 @@ std::optional<std::string> PrepareMarkup(std::string_view markup)
     return scaled;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
 {
@@ -202,17 +210,19 @@ std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
     // escapes its brackets).
     const Xps::PartUri contentTypes = Xps::PartUri::Parse("/[Content_Types].xml");
     std::vector<Xps::PartUri> ordered(names);
-    std::stable_partition(ordered.begin(), ordered.end(), [&](const auto& name) { return name == contentTypes; });
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [&](const auto& name) { return name == contentTypes; });
     auto writeItem = [&](const Xps::PartUri& name, std::span<const std::byte> bytes) {
         writer.BeginItem(name == contentTypes ? std::string("[Content_Types].xml") : name.Str().substr(1));
         writer.Write(bytes);
         writer.EndItem();
     };
     for (const auto& name : ordered) {
-        const auto replacement =
-            std::find_if(changed.begin(), changed.end(), [&](const auto& entry) { return entry.first == name; });
+        const auto replacement = std::find_if(changed.begin(), changed.end(),
+                                              [&](const auto& entry) { return entry.first == name; });
         if (replacement != changed.end()) {
-            writeItem(name, std::as_bytes(std::span<const char>(replacement->second.data(), replacement->second.size())));
+            writeItem(name, std::as_bytes(std::span<const char>(replacement->second.data(),
+                                                                replacement->second.size())));
         } else {
             const auto bytes = reader.Read(name);
             writeItem(name, *bytes);
@@ -222,4 +232,4 @@ std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
     return prepared;
 }
 
-}  // namespace Platform::Raster
+} // namespace Platform::Raster

@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Xml/XmlDocument.h"
+
 namespace Platform::Raster {
 
 class MemFile;
@@ -36,6 +38,11 @@ class MemFile;
 // by its StrokeThickness; nothing when no path needs it (no dashes, thickness
 // 1, or markup that is not XML, which libgxps then reports itself).
 std::optional<std::string> ScaleStrokeDashes(std::string_view markup);
+
+// The markup as a document when it holds `marker` (a cheap test before
+// parsing) and is XML; nothing otherwise (libgxps then reports bad markup
+// itself).
+std::optional<Xml::XmlDocument> LoadMarkupHolding(std::string_view markup, std::string_view marker);
 
 // The page markup with its FixedPage.Resources moved into a Canvas that holds
 // everything the page drew; nothing when the page has no dictionary of its

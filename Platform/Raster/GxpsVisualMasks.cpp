@@ -295,15 +295,11 @@ class MaskMover
 
 std::optional<std::string> MoveVisualMasks(std::string_view markup)
 {
-    if (markup.find("VisualBrush") == std::string_view::npos) {
+    const auto loaded = LoadMarkupHolding(markup, "VisualBrush");
+    if (!loaded) {
         return std::nullopt;
     }
-    Xml::XmlDocument document;
-    try {
-        document.LoadXml(markup);
-    } catch (const Xml::XmlException&) {
-        return std::nullopt;
-    }
+    Xml::XmlDocument document = *loaded;
     Xml::XmlNode page = document.DocumentElement();
     if (!page || page.LocalName() != "FixedPage") {
         return std::nullopt;
