@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -73,6 +74,9 @@ const std::vector<Layout>& Layouts()
 std::vector<std::filesystem::path> Documents()
 {
     std::vector<std::filesystem::path> documents;
+    if (!std::filesystem::is_directory(SharedDir() / "xps")) {
+        return documents;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(SharedDir() / "xps")) {
         if (entry.path().extension() == ".xps" || entry.path().extension() == ".oxps") {
             documents.push_back(entry.path());
@@ -335,16 +339,20 @@ bool PrintsTwoSided(const std::filesystem::path& profile)
     return false;
 }
 
-class RealDocumentsPrinterTest : public ::testing::TestWithParam<std::filesystem::path>
+// One real printer and one real document.
+using PrinterAndDocument = std::tuple<std::filesystem::path, std::filesystem::path>;
+
+class RealDocumentsPrinterTest : public ::testing::TestWithParam<PrinterAndDocument>
 {
 };
 
-TEST_P(RealDocumentsPrinterTest, EveryDocumentPrintsItsOwnPagesInEveryLayout)
+TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
-    const std::string printerName = GetParam().stem().string();
+    const auto& [profile, document] = GetParam();
+    const std::string printerName = profile.stem().string();
     TemporaryFolder spool("lumetra-matrix-spool");
-    TestPrinter printer(GetParam(), spool.Path(), TestPrinter::JobSpeed::Instant);
+    TestPrinter printer(profile, spool.Path(), TestPrinter::JobSpeed::Instant);
     {
         std::ostringstream errors;
         const int status = Platform::Hosts::RunExtensionCommand(
@@ -353,54 +361,63 @@ TEST_P(RealDocumentsPrinterTest, EveryDocumentPrintsItsOwnPagesInEveryLayout)
         ASSERT_EQ(status, 0) << errors.str();
     }
     const auto shots = std::filesystem::path(LUMETRA_BINARY_DIR) / "print-matrix" / printerName;
-    std::filesystem::remove_all(shots);
-    for (const auto& document : Documents()) {
-        const auto pages = DocumentPages(document);
-        for (const auto& layout : Layouts()) {
-            SCOPED_TRACE(document.filename().string() + " " + layout.name);
-            TemporaryFolder scratch("lumetra-matrix");
-            WriteFile(scratch / "ticket.xml", layout.ticket);
-            const auto run = RunPrint({"--printer", printer.Uri(), "--printer-name", printerName, "--ticket",
-                                       (scratch / "ticket.xml").string(), document.string()});
-            if (run.status != 0 || run.JobId() <= 0) {
-                ADD_FAILURE() << "the job failed: " << run.errors;
-                continue;
-            }
-            WaitUntilDone(printer.Uri(), run.JobId());
-            std::filesystem::path kept;
-            for (int wait = 0; wait < 100 && kept.empty(); ++wait) {
-                for (const auto& entry : std::filesystem::recursive_directory_iterator(spool.Path())) {
-                    // (".prn" holds what the printer's command printed.)
-                    if (entry.is_regular_file() && entry.path().extension() != ".prn" &&
-                        entry.path().filename().string().rfind(std::to_string(run.JobId()) + "-", 0) == 0) {
-                        kept = entry.path();
-                    }
-                }
-                if (kept.empty()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto pages = DocumentPages(document);
+    for (const auto& layout : Layouts()) {
+        SCOPED_TRACE(document.filename().string() + " " + layout.name);
+        const auto folder = shots / (document.stem().string() + "-" + layout.name);
+        std::filesystem::remove_all(folder);
+        TemporaryFolder scratch("lumetra-matrix");
+        WriteFile(scratch / "ticket.xml", layout.ticket);
+        const auto run = RunPrint({"--printer", printer.Uri(), "--printer-name", printerName, "--ticket",
+                                   (scratch / "ticket.xml").string(), document.string()});
+        if (run.status != 0 || run.JobId() <= 0) {
+            ADD_FAILURE() << "the job failed: " << run.errors;
+            continue;
+        }
+        WaitUntilDone(printer.Uri(), run.JobId());
+        std::filesystem::path kept;
+        for (int wait = 0; wait < 100 && kept.empty(); ++wait) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(spool.Path())) {
+                // (".prn" holds what the printer's command printed.)
+                if (entry.is_regular_file() && entry.path().extension() != ".prn" &&
+                    entry.path().filename().string().rfind(std::to_string(run.JobId()) + "-", 0) == 0) {
+                    kept = entry.path();
                 }
             }
             if (kept.empty()) {
-                ADD_FAILURE() << "the printer kept no document for job " << run.JobId();
-                continue;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
-            const auto sides = ReceivedSides(kept, scratch);
-            Layout printed = layout;
-            if (std::string(layout.name) == "booklet" && !PrintsTwoSided(GetParam())) {
-                printed.pagesPerSide = 1;
-            }
-            const std::string problems = Compare(pages, sides, printed);
-            if (!problems.empty()) {
-                const auto folder = shots / (document.stem().string() + "-" + layout.name);
-                KeepSides(sides, pages, folder);
-                ADD_FAILURE() << problems << "(received sides kept in " << folder.string() << ")";
-            }
+        }
+        if (kept.empty()) {
+            ADD_FAILURE() << "the printer kept no document for job " << run.JobId();
+            continue;
+        }
+        const auto sides = ReceivedSides(kept, scratch);
+        Layout printed = layout;
+        if (std::string(layout.name) == "booklet" && !PrintsTwoSided(profile)) {
+            printed.pagesPerSide = 1;
+        }
+        const std::string problems = Compare(pages, sides, printed);
+        if (!problems.empty()) {
+            KeepSides(sides, pages, folder);
+            ADD_FAILURE() << problems << "(received sides kept in " << folder.string() << ")";
         }
     }
 }
 
+std::string MatrixTestName(const testing::TestParamInfo<PrinterAndDocument>& info)
+{
+    std::string name = std::get<0>(info.param).stem().string() + "__" + std::get<1>(info.param).stem().string();
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(SharedPrinters, RealDocumentsPrinterTest,
-                         ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
+                         ::testing::Combine(::testing::ValuesIn(TestPrinter::SharedProfiles()),
+                                            ::testing::ValuesIn(Documents())),
+                         MatrixTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealDocumentsPrinterTest);
 
 } // namespace
