@@ -508,18 +508,15 @@ class StalledTask final : public Platform::Workflow::IWorkflowBackgroundTask
         bool finished = false;
     };
     explicit StalledTask(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
-    ~StalledTask() override
-    {
-        if (m_road.joinable()) {
-            m_road.join();
-        }
-    }
     void Run(Platform::Workflow::WorkflowTaskInstance& instance) override
     {
         auto deferral = instance.GetDeferral();
         auto& session = *instance.TriggerDetails()->PrintWorkflowJobSession;
         session.AddPdlModificationRequested([this, deferral](auto&, auto& args) {
-            m_road = std::thread([shared = m_shared, deferral, &args] {
+            // The host abandons a task that overran (kept to the end of the
+            // process, never destroyed): the road's thread is on its own and
+            // tells the test through `shared` when it is done.
+            std::thread([shared = m_shared, deferral, &args] {
                 auto& target = args.CreateJobOnPrinterWithAttributes({}, "application/pdf");
                 const std::string part = "%PDF-1.4\n" + std::string(4096, 'x');
                 target.GetOutputStream()->Write(
@@ -543,14 +540,13 @@ class StalledTask final : public Platform::Workflow::IWorkflowBackgroundTask
                 shared->finish = finish;
                 shared->finished = true;
                 shared->changed.notify_all();
-            });
+            }).detach();
         });
         session.Start();
     }
 
   private:
     std::shared_ptr<Shared> m_shared;
-    std::thread m_road;
 };
 
 // The task runs past the host's bound with the printer job open: the host
