@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include <pwd.h>
 #include <spawn.h>
@@ -105,10 +106,15 @@ std::string ReadTextFile(const std::filesystem::path& path, const char* what)
     return text.str();
 }
 
+// The reentrant lookup: jobs of one process may start on several threads.
 std::string UserName()
 {
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_name != nullptr) {
-        return entry->pw_name;
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr) {
+        return found->pw_name;
     }
     return "lumetra";
 }
