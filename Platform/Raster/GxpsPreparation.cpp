@@ -90,6 +90,19 @@ std::optional<Xml::XmlDocument> LoadMarkupHolding(std::string_view markup, std::
     return document;
 }
 
+std::optional<Xml::XmlDocument> LoadPageHolding(std::string_view markup, std::string_view marker)
+{
+    auto document = LoadMarkupHolding(markup, marker);
+    if (!document) {
+        return std::nullopt;
+    }
+    const Xml::XmlNode page = document->DocumentElement();
+    if (!page || page.LocalName() != "FixedPage") {
+        return std::nullopt;
+    }
+    return document;
+}
+
 std::optional<std::string> ScaleStrokeDashes(std::string_view markup)
 {
     const auto loaded = LoadMarkupHolding(markup, kDashArray);
@@ -127,15 +140,12 @@ std::optional<std::string> ScaleStrokeDashes(std::string_view markup)
 
 std::optional<std::string> ScopePageResources(std::string_view markup)
 {
-    const auto loaded = LoadMarkupHolding(markup, "FixedPage.Resources");
+    const auto loaded = LoadPageHolding(markup, "FixedPage.Resources");
     if (!loaded) {
         return std::nullopt;
     }
     Xml::XmlDocument document = *loaded;
     Xml::XmlNode page = document.DocumentElement();
-    if (!page || page.LocalName() != "FixedPage") {
-        return std::nullopt;
-    }
     const std::string ns = page.NamespaceUri();
     Xml::XmlNode resources;
     for (Xml::XmlNode child = page.FirstChild(); child; child = child.NextSibling()) {

@@ -43,6 +43,8 @@ std::optional<std::string> ScaleStrokeDashes(std::string_view markup);
 // parsing) and is XML; nothing otherwise (libgxps then reports bad markup
 // itself).
 std::optional<Xml::XmlDocument> LoadMarkupHolding(std::string_view markup, std::string_view marker);
+// The same, only for page markup (a FixedPage root).
+std::optional<Xml::XmlDocument> LoadPageHolding(std::string_view markup, std::string_view marker);
 
 // The page markup with its FixedPage.Resources moved into a Canvas that holds
 // everything the page drew; nothing when the page has no dictionary of its

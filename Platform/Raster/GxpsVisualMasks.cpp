@@ -295,15 +295,12 @@ class MaskMover
 
 std::optional<std::string> MoveVisualMasks(std::string_view markup)
 {
-    const auto loaded = LoadMarkupHolding(markup, "VisualBrush");
+    const auto loaded = LoadPageHolding(markup, "VisualBrush");
     if (!loaded) {
         return std::nullopt;
     }
     Xml::XmlDocument document = *loaded;
     Xml::XmlNode page = document.DocumentElement();
-    if (!page || page.LocalName() != "FixedPage") {
-        return std::nullopt;
-    }
     const auto width = Xps::Markup::ParseFloat(page.GetAttribute("Width"));
     const auto height = Xps::Markup::ParseFloat(page.GetAttribute("Height"));
     if (!width || !height) {
