@@ -143,9 +143,8 @@ std::optional<std::string> ResolvePrinterName(ActivationArgs& args)
         return std::string(error.what());
     }
     try {
-        const Platform::Ipp::IppPrintDevice printer(args.PrinterUri);
-        args.PrinterName =
-            Platform::Ipp::IppPrintDevice::DefaultName(args.PrinterUri, *printer.GetPrinterAttributes({"printer-name"}));
+        args.PrinterName = Platform::Ipp::IppPrintDevice::AskDefaultName(args.PrinterUri,
+                                                                         Platform::Ipp::IppPrintDevice::DefaultTimeout);
     } catch (const std::exception&) {
         // The window still opens on what is stored for the printer's address.
         args.PrinterName = Platform::Ipp::IppPrintDevice::AddressName(args.PrinterUri);

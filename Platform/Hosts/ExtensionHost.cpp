@@ -123,9 +123,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     try {
         Ipp::IppPrintDevice::CheckUri(line->printerUri);
         if (givenName.empty()) {
-            givenName = Ipp::IppPrintDevice::DefaultName(
-                line->printerUri, *Ipp::IppPrintDevice(line->printerUri, {}, options.printerTimeout)
-                                       .GetPrinterAttributes({"printer-name"}));
+            givenName = Ipp::IppPrintDevice::AskDefaultName(line->printerUri, options.printerTimeout);
         }
     } catch (const std::exception& error) {
         errors << "lumetra extension: the printer " << line->printerUri

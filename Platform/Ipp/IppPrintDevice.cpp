@@ -71,6 +71,11 @@ std::string IppPrintDevice::DefaultName(const std::string& printerUri, const Ipp
     return AddressName(printerUri);
 }
 
+std::string IppPrintDevice::AskDefaultName(const std::string& printerUri, std::chrono::milliseconds timeout)
+{
+    return DefaultName(printerUri, *IppPrintDevice(printerUri, {}, timeout).GetPrinterAttributes({"printer-name"}));
+}
+
 std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std::vector<std::string>& names) const
 {
     const auto deadline = Clock::now() + m_requestDeadline;

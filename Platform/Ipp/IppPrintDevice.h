@@ -49,6 +49,9 @@ public:
     // The default name of the printer: its own "printer-name" when the
     // attributes have one that makes a file name, else AddressName.
     static std::string DefaultName(const std::string& printerUri, const IppAttributeMap& attributes);
+    // DefaultName of the printer at the URI, asking it for its "printer-name".
+    // Throws as GetPrinterAttributes does.
+    static std::string AskDefaultName(const std::string& printerUri, std::chrono::milliseconds timeout);
 
     const std::string& PrinterUri() const { return m_printerUri; }
     const std::string& PrinterName() const { return m_printerName; }
