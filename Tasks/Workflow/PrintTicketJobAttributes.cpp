@@ -327,15 +327,22 @@ void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attri
     if (!name || name->empty()) {
         return;
     }
-    PRINTQUALITY quality =
-        IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::QualityDictionary(), name, 0);
-    static const IppAttributeMap kNoAttributes;
-    if (PrintQualityResolutionList::IsPrintQualityIppAttributeNormalOnly(attributes ? *attributes
-                                                                                    : kNoAttributes)) {
-        quality = PRINTQUALITY::NORMAL;
+    const auto qualities = IppToPdcDictionary::QualityDictionary();
+    const PRINTQUALITY quality = IppToPdcDictionaryExtension::ToIppValue(qualities, name, 0);
+    if (qualities.Find(quality) == nullptr) {
+        // An option without an IPP value: the printer keeps its own quality.
+        WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                           "print-quality left out: the option " + *name + " has no IPP value");
+    } else {
+        static const IppAttributeMap kNoAttributes;
+        const PRINTQUALITY sent =
+            PrintQualityResolutionList::IsPrintQualityIppAttributeNormalOnly(attributes ? *attributes
+                                                                                        : kNoAttributes)
+                ? PRINTQUALITY::NORMAL
+                : quality;
+        AddJobAttribute(jobAttributes,
+                        {"print-quality", IppAttributeValue::CreateEnum(static_cast<std::int32_t>(sent))});
     }
-    AddJobAttribute(jobAttributes,
-                    {"print-quality", IppAttributeValue::CreateEnum(static_cast<std::int32_t>(quality))});
     auto resolution = ticket.GetFeature("PageResolution", Psk);
     if (!resolution) {
         // The printer's capabilities offer no resolution: a resolution the
@@ -344,6 +351,9 @@ void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attri
                            "printer-resolution left out: the ticket offers none");
         return;
     }
+    // The resolution follows the quality the ticket chose: a printer of normal
+    // quality only offers its resolutions as qualities, and is told normal
+    // with the resolution the user picked through the quality.
     const auto resolutions =
         PrintQualityResolutionList::GetResolutionFromPrintQuality(quality, resolution->Options().get());
     AddJobAttribute(jobAttributes, {"printer-resolution", IppAttributeValue::CreateResolution(
