@@ -149,7 +149,13 @@ void PrintTicketJobAttributes::SetCustomAttribute(
                                printerName);
 
     if (supported("JobOutputBin")) {
-        AddWhenSet(jobAttributes, OutputBinList::GetCustomJobAttribute(ticket));
+        // A face-up or face-down bin is where the printer puts its pages, not
+        // a bin a job asks for.
+        auto outputBin = OutputBinList::GetCustomJobAttribute(ticket);
+        if (outputBin && !OutputBinList::IsInstallTrayOption(outputBin->second.GetKeywordArray().at(0))) {
+            outputBin.reset();
+        }
+        AddWhenSet(jobAttributes, std::move(outputBin));
     }
     SetPrintQualityAndResolutionAttribute(attributes, ticket, jobAttributes);
     if (supported("JobDuplexAllDocumentsContiguously")) {

@@ -195,4 +195,29 @@ TEST(JobQualityBinFinishingsTest, QualityAndResolutionFollowTheTicketsQuality)
         << log;
 }
 
+// "output-bin" names a bin the printer can be asked for; a face-up or
+// face-down choice sends none, also when it is the printer's only bin.
+TEST(JobQualityBinFinishingsTest, FaceUpAndFaceDownBinsAreNeverAskedFor)
+{
+    struct Case
+    {
+        Strings Bins; // "output-bin-supported"
+        const char* Choice;
+        const char* OutputBin;
+    };
+    const Case cases[] = {
+        {{"face-up"}, "ns0000:FaceUp", "none"},
+        {{"face-down"}, "ns0000:FaceDown", "none"},
+        {{"top", "face-down"}, "qvpsk:SFoutput", "output-bin top"},
+        {{"mailbox-1", "mailbox-2"}, "ns0000:Mailbox1", "output-bin mailbox-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Choice);
+        const IppAttributeMap printer = Printer({{"output-bin-supported", V::CreateKeywordArray(c.Bins)}});
+        const PatchedPdc documents = PatchedWith(printer);
+        EXPECT_EQ(Sent(JobAttributes(printer, documents, Select("psk:JobOutputBin", c.Choice)), "output-bin"),
+                  c.OutputBin);
+    }
+}
+
 } // namespace
