@@ -375,22 +375,36 @@ void PrintTicketJobAttributes::SetFinishingsAttribute(Shared::IWorkflowPrintTick
     }
     const auto bin = IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::OutputBinDictionary(),
                                                              SelectedName(ticket, "JobOutputBin"), 0);
-    const auto finishing = [&](const std::string& feature) {
+    const auto finishings = IppToPdcDictionary::FinishingsDictionary();
+    // The finishing of the feature's choice; none for an option without an
+    // IPP value.
+    const auto finishing = [&](const std::string& feature) -> std::optional<FINISHINGS> {
         const auto name = SelectedName(ticket, feature);
         if (!name || name->empty() || bin != "top") {
             return FINISHINGS::NONE;
         }
-        return IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::FinishingsDictionary(), name, 0);
+        const FINISHINGS value = IppToPdcDictionaryExtension::ToIppValue(finishings, name, 0);
+        if (finishings.Find(value) == nullptr) {
+            WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                               "finishings left out: the option " + *name + " has no IPP value");
+            return std::nullopt;
+        }
+        return value;
     };
-    const FINISHINGS staple = finishing("JobStapleAllDocuments");
-    const FINISHINGS bind = finishing("JobBindAllDocuments");
+    const std::optional<FINISHINGS> staple = finishing("JobStapleAllDocuments");
+    const std::optional<FINISHINGS> bind = finishing("JobBindAllDocuments");
+    if (!staple || !bind) {
+        // Half of what was asked for would be a different job: the printer
+        // keeps its own finishings.
+        return;
+    }
     IppAttributeValue value;
-    if (staple != FINISHINGS::NONE && bind != FINISHINGS::NONE) {
+    if (*staple != FINISHINGS::NONE && *bind != FINISHINGS::NONE) {
         value = IppAttributeValue::CreateEnumArray(
-            {static_cast<std::int32_t>(staple), static_cast<std::int32_t>(bind)});
+            {static_cast<std::int32_t>(*staple), static_cast<std::int32_t>(*bind)});
     } else {
         value = IppAttributeValue::CreateEnum(
-            static_cast<std::int32_t>(staple != FINISHINGS::NONE ? staple : bind));
+            static_cast<std::int32_t>(*staple != FINISHINGS::NONE ? *staple : *bind));
     }
     AddJobAttribute(jobAttributes, {"finishings", std::move(value)});
 }

@@ -220,4 +220,48 @@ TEST(JobQualityBinFinishingsTest, FaceUpAndFaceDownBinsAreNeverAskedFor)
     }
 }
 
+// "finishings" on the top bin: stapling and jog offset as their enums, both as
+// a list; a staple or bind option without an IPP value sends no "finishings"
+// (never the enum 0), whatever the other feature selects.
+TEST(JobQualityBinFinishingsTest, FinishingsWithoutAnIppValueAreNotSent)
+{
+    struct Case
+    {
+        const char* Bin;
+        const char* Staple;
+        const char* Bind;
+        const char* Finishings;
+    };
+    const Case cases[] = {
+        {"qvpsk:SFoutput", "ns0000:Staple", "psk:None", "finishings 4"},
+        {"qvpsk:SFoutput", "ns0000:Staple", "psk:JogOffset", "finishings 4 14"},
+        {"qvpsk:SFoutput", "psk:None", "psk:None", "finishings 3"},
+        {"ns0000:Mailbox1", "ns0000:Staple", "psk:None", "finishings 3"},
+        {"qvpsk:SFoutput", "psk:StapleTopLeft", "psk:None", "none"},
+        {"qvpsk:SFoutput", "psk:StapleTopLeft", "psk:JogOffset", "none"},
+        {"qvpsk:SFoutput", "ns0000:Staple", "psk:Bind", "none"},
+        // Off the top bin nothing is stapled: the unknown option is not looked up.
+        {"ns0000:Mailbox1", "psk:StapleTopLeft", "psk:None", "finishings 3"},
+    };
+    const IppAttributeMap printer = Printer({{"output-bin-supported", V::CreateKeywordArray({"top", "mailbox-1"})},
+                                             {"finishings-supported", V::CreateEnumArray({3, 4, 14})}});
+    const PatchedPdc documents = PatchedWith(
+        printer, {{"psk:JobStapleAllDocuments", "psk:StapleTopLeft"}, {"psk:JobBindAllDocuments", "psk:Bind"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Bin) + " " + c.Staple + " " + c.Bind);
+        const std::string ticket = Select("psk:JobOutputBin", c.Bin) +
+                                   Select("psk:JobStapleAllDocuments", c.Staple) +
+                                   Select("psk:JobBindAllDocuments", c.Bind);
+        EXPECT_EQ(Sent(JobAttributes(printer, documents, ticket), "finishings"), c.Finishings);
+    }
+    const std::string log = PrintingLogOf([&] {
+        JobAttributes(printer, documents,
+                      Select("psk:JobOutputBin", "qvpsk:SFoutput") +
+                          Select("psk:JobStapleAllDocuments", "psk:StapleTopLeft") +
+                          Select("psk:JobBindAllDocuments", "psk:None"));
+    });
+    EXPECT_NE(log.find("finishings left out: the option StapleTopLeft has no IPP value"), std::string::npos)
+        << log;
+}
+
 } // namespace
