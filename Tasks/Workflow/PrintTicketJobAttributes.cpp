@@ -341,11 +341,10 @@ void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attri
                            "print-quality left out: the option " + *name + " has no IPP value");
     } else {
         static const IppAttributeMap kNoAttributes;
-        const PRINTQUALITY sent =
-            PrintQualityResolutionList::IsPrintQualityIppAttributeNormalOnly(attributes ? *attributes
-                                                                                        : kNoAttributes)
-                ? PRINTQUALITY::NORMAL
-                : quality;
+        const PRINTQUALITY sent = PrintQualityResolutionList::IsPrintQualityIppAttributeNormalOnly(
+                                      attributes ? *attributes : kNoAttributes)
+                                      ? PRINTQUALITY::NORMAL
+                                      : quality;
         AddJobAttribute(jobAttributes,
                         {"print-quality", IppAttributeValue::CreateEnum(static_cast<std::int32_t>(sent))});
     }

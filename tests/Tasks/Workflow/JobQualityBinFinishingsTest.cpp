@@ -174,13 +174,13 @@ TEST(JobQualityBinFinishingsTest, QualityAndResolutionFollowTheTicketsQuality)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const PatchedPdc documents =
-            PatchedWith(c.Printer, {{"psk:PageOutputQuality", "psk:Photographic"}});
+        const PatchedPdc documents = PatchedWith(c.Printer, {{"psk:PageOutputQuality", "psk:Photographic"}});
         // The ticket selects the first resolution; the quality chooses among all.
         std::string ticket = *c.Quality ? Select("psk:PageOutputQuality", c.Quality) : "";
         const Strings resolutions = documents.Options("psk:PageResolution");
         if (!resolutions.empty()) {
-            ticket += Select("psk:PageResolution", resolutions.front().substr(0, resolutions.front().find('=')));
+            ticket +=
+                Select("psk:PageResolution", resolutions.front().substr(0, resolutions.front().find('=')));
         }
         const IppAttributeMap sent = JobAttributes(c.Printer, documents, ticket);
         EXPECT_EQ(Sent(sent, "print-quality"), c.PrintQuality);
@@ -243,10 +243,11 @@ TEST(JobQualityBinFinishingsTest, FinishingsWithoutAnIppValueAreNotSent)
         // Off the top bin nothing is stapled: the unknown option is not looked up.
         {"ns0000:Mailbox1", "psk:StapleTopLeft", "psk:None", "finishings 3"},
     };
-    const IppAttributeMap printer = Printer({{"output-bin-supported", V::CreateKeywordArray({"top", "mailbox-1"})},
-                                             {"finishings-supported", V::CreateEnumArray({3, 4, 14})}});
-    const PatchedPdc documents = PatchedWith(
-        printer, {{"psk:JobStapleAllDocuments", "psk:StapleTopLeft"}, {"psk:JobBindAllDocuments", "psk:Bind"}});
+    const IppAttributeMap printer =
+        Printer({{"output-bin-supported", V::CreateKeywordArray({"top", "mailbox-1"})},
+                 {"finishings-supported", V::CreateEnumArray({3, 4, 14})}});
+    const PatchedPdc documents = PatchedWith(printer, {{"psk:JobStapleAllDocuments", "psk:StapleTopLeft"},
+                                                       {"psk:JobBindAllDocuments", "psk:Bind"}});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Bin) + " " + c.Staple + " " + c.Bind);
         const std::string ticket = Select("psk:JobOutputBin", c.Bin) +
