@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Tasks {
 
@@ -153,15 +154,8 @@ bool SecurePrintList::IsSecurePrint(Shared::IWorkflowPrintTicket& printTicket)
     if (selected == nullptr || selected->Name() != "On") {
         return false;
     }
-    const std::optional<std::string> pin = TicketPin(printTicket);
-    if (pin.has_value() && AllDigits(*pin)) {
-        return true;
-    }
-    if (const auto off = feature->GetOption("Off", PrintSchema::PRINT_TICKET_SCHEMA)) {
-        feature->SetSelectedOption(off);
-    }
-    Log(Shared::LogName::PRINTING, "SecurePrintList.IsSecurePrint", pin.has_value() ? "NotPinAll" : "NoPin");
-    return false;
+    CheckPin(TicketPin(printTicket), std::nullopt);
+    return true;
 }
 
 std::vector<JobAttribute>
@@ -174,11 +168,16 @@ SecurePrintList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket
     if (!isSecurePrint) {
         return result;
     }
-    const std::optional<std::string> pin = TicketPin(printTicket);
-    if (!pin.has_value()) {
-        throw std::runtime_error(
-            "SecurePrintList: no job password: the ticket has no JobPasscodeString value");
+    if (!DevCapsUtil::ContainsAttributes(attributes, IppAttributeName::JobPasswordSupported)) {
+        Log(Shared::LogName::PRINTING, function, "NoPasswordLength");
+        throw std::runtime_error("Secure print: the printer does not report " +
+                                 IppAttributeName::JobPasswordSupported +
+                                 ", so the job cannot be held for its PIN; it is not printed");
     }
+    const std::int32_t maxLength = DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<std::int32_t>(attributes, IppAttributeName::JobPasswordSupported),
+        kDefaultPinLength);
+    const std::string pin = CheckPin(TicketPin(printTicket), maxLength);
     if (!DevCapsUtil::ContainsAttributes(attributes, IppAttributeName::JobPasswordEncryptionSupported)) {
         throw std::runtime_error("SecurePrintList: no job password: the printer does not report " +
                                  IppAttributeName::JobPasswordEncryptionSupported);
@@ -192,9 +191,33 @@ SecurePrintList::GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket
                         IppAttributeValue::CreateKeyword(digest ? kSha256 : kNoEncryption));
     result.emplace_back(IppAttributeName::JobPassword,
                         IppAttributeValue::CreateOctetString(
-                            digest ? Sha256(*pin) : Platform::Ipp::IppOctetString(pin->begin(), pin->end())));
+                            digest ? Sha256(pin) : Platform::Ipp::IppOctetString(pin.begin(), pin.end())));
     Log(Shared::LogName::PRINTING, function, "end");
     return result;
+}
+
+std::string SecurePrintList::CheckPin(const std::optional<std::string>& pin,
+                                      std::optional<std::int32_t> maxLength)
+{
+    // The reasons name the fault, never the PIN or its length.
+    const auto fail = [](std::string_view reason, const std::string& message) {
+        Log(Shared::LogName::PRINTING, "SecurePrintList.CheckPin", reason);
+        throw std::runtime_error("Secure print: " + message + "; the job is not printed without it");
+    };
+    if (!pin.has_value()) {
+        fail("NoPin", "the job has no PIN");
+    }
+    if (pin->empty()) {
+        fail("EmptyPin", "the PIN is empty");
+    }
+    if (!AllDigits(*pin)) {
+        fail("NotPinAll", "the PIN may hold only the digits 0 to 9");
+    }
+    if (maxLength.has_value() && std::cmp_greater(pin->size(), std::max<std::int32_t>(*maxLength, 0))) {
+        fail("PinTooLong",
+             "the PIN is longer than the " + std::to_string(*maxLength) + " digits the printer takes");
+    }
+    return *pin;
 }
 
 std::vector<std::string>& SecurePrintList::GetUseIppAttributes(std::vector<std::string>& list)

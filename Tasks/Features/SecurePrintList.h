@@ -7,6 +7,7 @@
 #include "Tasks/Shared/LogName.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,16 +52,19 @@ class SecurePrintList
 
     const std::vector<SecurePrintItem>& GetItemList() const { return _securePrintItemList; }
 
-    // Whether the job goes out held with a PIN: JobPasscode is "On" and the PIN
-    // is all decimal digits. A PIN that is not (or no PIN at all) switches the
-    // ticket's JobPasscode to Off, and the job prints without one.
+    // Whether the job goes out held with a PIN: JobPasscode is "On". A job
+    // that asks for secure print with a PIN that is missing, empty or not all
+    // decimal digits throws std::runtime_error (logged): it is never printed
+    // unheld instead.
     static bool IsSecurePrint(Shared::IWorkflowPrintTicket& printTicket);
 
     // ("job-password-encryption", keyword) then ("job-password", octets) for a
     // secure-print job; empty otherwise. The PIN is sent as its SHA-256 digest
     // whenever the printer lists "sha2-256", and in plain octets (encryption
-    // "none") only when it does not. Throws std::runtime_error when the printer
-    // lists no encryption or the ticket has no PIN.
+    // "none") only when it does not. Throws std::runtime_error when the PIN is
+    // not one IsSecurePrint takes or is longer than "job-password-supported"
+    // allows (4 digits when it has no value), when the printer does not report
+    // that attribute, or when it lists no encryption.
     static std::vector<JobAttribute> GetCustomJobAttribute(Shared::IWorkflowPrintTicket& printTicket,
                                                            const Platform::Ipp::IppAttributeMap& attributes,
                                                            bool isSecurePrint);
@@ -75,6 +79,11 @@ class SecurePrintList
     static std::string GetDefaultValue() { return {}; }
 
   private:
+    // The PIN when it can hold a job: present, not empty, decimal digits only
+    // and no longer than the printer's maximum when one is given; otherwise
+    // logs the fault and throws std::runtime_error.
+    static std::string CheckPin(const std::optional<std::string>& pin, std::optional<std::int32_t> maxLength);
+
     void SetPasscodeStringOptionElements(Platform::Xml::XmlNode defaultFeatureNode,
                                          bool isDefaultNodeExist) const;
     void SetOptionElements(Platform::Xml::XmlNode defaultFeatureNode, bool isDefaultNodeExist) const;

@@ -191,11 +191,14 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
 {
     Log("PrintStart", "start");
     Shared::ExtendWorkflowPrintTicket ticket(m_args.PrinterJob().GetJobPrintTicket());
-    // The job's "media-col" holds only what the printer lists in the last three.
-    std::vector<std::string> requested = {
-        "document-format-default",        "document-format-supported", "job-pages-per-set-supported",
-        "pwg-raster-document-sheet-back", "print-quality-supported",   "job-password-encryption-supported",
-        "media-source-supported",         "media-col-supported",       "media-size-supported"};
+    // The job's "media-col" holds only what the printer lists in the three
+    // media attributes; a secure-print PIN is checked against the printer's
+    // "job-password-supported".
+    std::vector<std::string> requested = {"document-format-default",     "document-format-supported",
+                                          "job-pages-per-set-supported", "pwg-raster-document-sheet-back",
+                                          "print-quality-supported",     "job-password-encryption-supported",
+                                          "media-source-supported",      "media-col-supported",
+                                          "media-size-supported",        "job-password-supported"};
     const auto& printer = m_args.PrinterJob().Printer();
     m_printerName = Platform::Storage::FileNameSafe(printer.PrinterName());
 

@@ -262,6 +262,48 @@ TEST(PrintHost, SecurePrintSendsTheHashedPinAndNeverShowsIt)
     }
 }
 
+// A secure-print job whose PIN cannot hold it at the printer fails at once with
+// a clear error naming the fault (never the PIN), and the printer receives no
+// job: it is never printed unheld.
+TEST(PrintHost, SecurePrintWithAPinThatCannotHoldTheJobSendsNothing)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer("\"application/pdf\"", "letter-colour-laser"); // PINs of up to 8 digits
+    ASSERT_EQ(printer.RunExtension(), "");
+    TemporaryFolder folder;
+    struct Case
+    {
+        const char* what;
+        std::string pin;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", "", "Secure print: the PIN is empty"},
+        {"a letter", "12a4", "Secure print: the PIN may hold only the digits 0 to 9"},
+        {"a blank", "12 4", "Secure print: the PIN may hold only the digits 0 to 9"},
+        {"a sign", "-123", "Secure print: the PIN may hold only the digits 0 to 9"},
+        {"one digit too long", "123456789", "Secure print: the PIN is longer than the 8 digits"},
+        {"a million digits", std::string(1'000'000, '3'),
+         "Secure print: the PIN is longer than the 8 digits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string ticket = TicketOf(
+            "<psf:Feature name=\"psk11:JobPasscode\"><psf:Option name=\"psk:On\"/></psf:Feature>"
+            "<psf:ParameterInit name=\"psk11:JobPasscodeString\"><psf:Value xsi:type=\"xsd:string\">" +
+            c.pin + "</psf:Value></psf:ParameterInit>");
+        const auto run = RunPrint({"--printer", printer.Uri(), "--ticket",
+                                   WriteTicket(folder, ticket).string(), Article().string()});
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors.substr(0, 2000);
+        if (c.pin.size() > 1) {
+            EXPECT_EQ(run.errors.find(c.pin), std::string::npos);
+            EXPECT_EQ(run.output.find(c.pin), std::string::npos);
+        }
+    }
+    EXPECT_EQ(printer.JobIds(), std::vector<int>{});
+}
+
 // "job-pages-per-set" is the number of sheet sides a copy of the job takes as
 // composed, not its source pages: the article's pages repeated to 9, 4-up,
 // two collated copies of PWG raster, are 3 sheet sides a set (the printer was

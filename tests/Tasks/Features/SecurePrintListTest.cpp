@@ -201,20 +201,12 @@ TEST(SecurePrintListTest, TicketPinBecomesTheJobPassword)
          true,
          digest1234,
          "On"},
-        {"empty PIN",
-         PinTicket("On", ""),
+        {"shorter than the printer's length",
+         PinTicket("On", "007"),
          {"none"},
          true,
-         "job-password-encryption=none job-password=octets:",
+         "job-password-encryption=none job-password=octets:" + Hex({'0', '0', '7'}),
          "On"},
-        {"empty PIN, digest",
-         PinTicket("On", ""),
-         {"sha2-256"},
-         true,
-         "job-password-encryption=sha2-256 job-password=octets:" + Sha256Hex(""),
-         "On"},
-        {"letter among the digits", PinTicket("On", "12a4"), {"none", "sha2-256"}, false, "none", "Off"},
-        {"no PIN at all", PinTicket("On", std::nullopt), {"none", "sha2-256"}, false, "none", "Off"},
         {"Off", PinTicket("Off", "1234"), {"none", "sha2-256"}, false, "none", "Off"},
         {"no feature", "", {"none", "sha2-256"}, false, "none", nullptr},
     };
@@ -235,6 +227,65 @@ TEST(SecurePrintListTest, TicketPinBecomesTheJobPassword)
         const IppAttributeMap printer = Printer(V::CreateInteger(4), c.Encryptions);
         EXPECT_EQ(Describe(SecurePrintList::GetCustomJobAttribute(ticket, printer, secure)), c.Expected);
     }
+}
+
+// A job that asks for secure print with a PIN that cannot hold it fails with
+// a clear error and no job password; it is never switched to an unheld print.
+// The error names the fault, never the PIN.
+TEST(SecurePrintListTest, APinThatCannotHoldTheJobFailsItInsteadOfPrintingUnheld)
+{
+    struct Case
+    {
+        const char* Name;
+        std::optional<std::string> Pin;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"no PIN", std::nullopt, "Secure print: the job has no PIN"},
+        {"empty", "", "Secure print: the PIN is empty"},
+        {"a letter", "12a4", "Secure print: the PIN may hold only the digits 0 to 9"},
+        {"a blank", "12 4", "Secure print: the PIN may hold only the digits 0 to 9"},
+        {"a sign", "-123", "Secure print: the PIN may hold only the digits 0 to 9"},
+        {"one digit too long", "12345",
+         "Secure print: the PIN is longer than the 4 digits the printer takes"},
+        {"a million digits", std::string(1'000'000, '7'),
+         "Secure print: the PIN is longer than the 4 digits the printer takes"},
+    };
+    const IppAttributeMap printer = Printer(V::CreateInteger(4));
+    const PatchedPdc documents = Patched(printer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto ticket = Ticket(documents, PinTicket("On", c.Pin));
+        std::string error = "no error";
+        std::vector<Tasks::JobAttribute> sent;
+        try {
+            // As the job-attribute writer asks.
+            sent = SecurePrintList::GetCustomJobAttribute(ticket, printer,
+                                                          SecurePrintList::IsSecurePrint(ticket));
+        } catch (const std::runtime_error& failure) {
+            error = failure.what();
+        }
+        EXPECT_EQ(error.rfind(c.Error, 0), 0u) << error;
+        EXPECT_NE(error.find("the job is not printed"), std::string::npos) << error;
+        if (c.Pin.has_value() && c.Pin->size() > 1) {
+            EXPECT_EQ(error.find(*c.Pin), std::string::npos) << error;
+        }
+        EXPECT_TRUE(sent.empty());
+        const auto feature = ticket.GetFeature("JobPasscode", Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V1);
+        ASSERT_NE(feature, nullptr);
+        EXPECT_EQ(feature->GetSelectedOption()->Name(), "On");
+    }
+
+    // A printer that does not say how long a PIN it takes cannot be trusted to
+    // hold the job; one whose attribute has no value takes 4 digits.
+    auto ticket = Ticket(documents, PinTicket("On", "1234"));
+    EXPECT_THROW(SecurePrintList::GetCustomJobAttribute(ticket, Printer(std::nullopt), true),
+                 std::runtime_error);
+    IppAttributeMap noValue = printer;
+    noValue.insert_or_assign("job-password-supported", V::CreateIntegerArray({}));
+    EXPECT_EQ(SecurePrintList::GetCustomJobAttribute(ticket, noValue, true).size(), 2u);
+    auto five = Ticket(documents, PinTicket("On", "12345"));
+    EXPECT_THROW(SecurePrintList::GetCustomJobAttribute(five, noValue, true), std::runtime_error);
 }
 
 TEST(SecurePrintListTest, MissingEncryptionOrPinIsAnErrorNotAClearPassword)
@@ -300,7 +351,12 @@ TEST(SecurePrintListTest, PinNeverReachesTheLogOrTheAttributeDump)
                             Tasks::PrintSchema::XMLSCHEMA_INSTANCE + "'>" + PinTicket("On", pin) +
                             "</psf:PrintTicket>");
     auto wrong = Ticket(documents, PinTicket("On", pin + "x"));
-    EXPECT_FALSE(SecurePrintList::IsSecurePrint(wrong));
+    try {
+        SecurePrintList::IsSecurePrint(wrong);
+        ADD_FAILURE() << "a PIN with a letter is taken";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).find(pin), std::string::npos) << error.what();
+    }
     logger.SetLogLevelList(saved);
 
     const std::string log = ReadText(logFile);
