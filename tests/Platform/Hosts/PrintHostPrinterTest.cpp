@@ -304,6 +304,28 @@ TEST(PrintHost, SecurePrintWithAPinThatCannotHoldTheJobSendsNothing)
     EXPECT_EQ(printer.JobIds(), std::vector<int>{});
 }
 
+// A face-up bin is where the printer puts its pages, not a bin a job asks
+// for: the photo inkjet, whose only bin is face-up, gets no "output-bin".
+TEST(PrintHost, TheOnlyFaceUpBinIsNotAskedFor)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    FormatPrinter printer("\"application/pdf\"");
+    ASSERT_EQ(printer.RunExtension(), "");
+    TemporaryFolder folder;
+    const auto run = RunPrint(
+        {"--printer", printer.Uri(), "--ticket",
+         WriteTicket(folder, BorderlessTicket("<psf:Feature name=\"psk:JobOutputBin\">"
+                                              "<psf:Option name=\"ns0000:FaceUp\" "
+                                              "xmlns:ns0000=\"http://schemas.microsoft.com/windows/2018/04/"
+                                              "printing/printschemakeywords/Ipp\"/></psf:Feature>"))
+             .string(),
+         Article().string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto names = printer.RecordedJobAttributeNames(run.JobId());
+    EXPECT_NE(std::find(names.begin(), names.end(), "media-col"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "output-bin"), names.end());
+}
+
 // "job-pages-per-set" is the number of sheet sides a copy of the job takes as
 // composed, not its source pages: the article's pages repeated to 9, 4-up,
 // two collated copies of PWG raster, are 3 sheet sides a set (the printer was
