@@ -83,7 +83,8 @@ TEST(JobMediaColPrinterTest, TheBasePdcsDefaultTicketGivesAMediaColThePrinterTak
         const std::shared_ptr<const IppAttributeMap> attributes = device.GetPrinterAttributes(
             {"document-format-default", "document-format-supported", "job-pages-per-set-supported",
              "pwg-raster-document-sheet-back", "print-quality-supported", "job-password-encryption-supported",
-             "media-source-supported", "media-col-supported", "media-size-supported"});
+             "media-source-supported", "media-col-supported", "media-size-supported",
+             "job-password-supported"});
         ASSERT_NE(attributes, nullptr);
         IppAttributeMap jobAttributes;
         Tasks::PrintTicketJobAttributes::SetCustomAttribute(
