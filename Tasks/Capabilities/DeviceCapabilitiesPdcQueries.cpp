@@ -117,26 +117,57 @@ DeviceCapabilities::GetInvalidCombinationsFromPdc(const XmlDocument& pdc, LogNam
         resolvers.push_back(std::move(resolver));
     }
 
-    std::vector<RulePair> rules;
+    const auto holdsExactly = [](const ResolverCombination& r, const ConstraintResolvers::Combination& c) {
+        return r.Members.size() == c.size() &&
+               std::all_of(c.begin(), c.end(), [&](const CombinationEntry& e) {
+                   return std::find(r.Members.begin(), r.Members.end(), e) != r.Members.end();
+               });
+    };
+    const auto resolverOf = [](const ResolverCombination& r) {
+        return ResolverItem{std::string(), r.Resolver->Feature, r.Resolver->Option};
+    };
+
+    std::vector<ConstraintResolvers::Combination> invalid;
     for (const XmlNode& element : pdc.SelectNodesNS("//psf2:InvalidCombination", RuleNamespaces())) {
         ConstraintResolvers::Combination combination;
         for (const XmlNode& member : ChildElements(element)) {
             combination.push_back(ReadEntry(member, kInvalidCombinations));
         }
+        invalid.push_back(std::move(combination));
+    }
+
+    // A combination the PDC cannot name (on an N-up choice) stands only in the
+    // resolver construct; it takes its place before the next combination that
+    // follows it there, so the rules keep the model's order.
+    std::vector<RulePair> rules;
+    std::size_t next = 0;
+    const auto addUnnamedBefore = [&](std::size_t end) {
+        for (; next < end; ++next) {
+            const ResolverCombination& r = resolvers[next];
+            if (r.Resolver.has_value() && !ConstraintResolvers::IsNamedInPdc(r.Members) &&
+                std::none_of(invalid.begin(), invalid.end(),
+                             [&](const ConstraintResolvers::Combination& c) { return holdsExactly(r, c); })) {
+                rules.emplace_back(r.Members, resolverOf(r));
+            }
+        }
+    };
+    for (const ConstraintResolvers::Combination& combination : invalid) {
         const auto match =
             std::find_if(resolvers.begin(), resolvers.end(), [&](const ResolverCombination& r) {
-                return r.Resolver.has_value() && r.Members.size() == combination.size() &&
-                       std::all_of(
-                           combination.begin(), combination.end(), [&](const CombinationEntry& entry) {
-                               return std::find(r.Members.begin(), r.Members.end(), entry) != r.Members.end();
-                           });
+                return r.Resolver.has_value() && holdsExactly(r, combination);
             });
         ResolverItem resolver;
         if (match != resolvers.end()) {
-            resolver = ResolverItem{std::string(), match->Resolver->Feature, match->Resolver->Option};
+            const auto position = static_cast<std::size_t>(match - resolvers.begin());
+            if (position >= next) {
+                addUnnamedBefore(position);
+                next = position + 1;
+            }
+            resolver = resolverOf(*match);
         }
-        rules.emplace_back(std::move(combination), std::move(resolver));
+        rules.emplace_back(combination, std::move(resolver));
     }
+    addUnnamedBefore(resolvers.size());
     DebugUtil::GetInstance().WriteTextLogs(logType, kInvalidCombinations, "end");
     return rules;
 }

@@ -21,6 +21,9 @@ using Shared::DebugUtil;
 using Combination = ConstraintResolvers::Combination;
 
 constexpr std::string_view kInitFunction = "ConstraitResolvers.Instance";
+constexpr const char* kNUpFeature = "psk:JobNUpAllDocumentsContiguously";
+constexpr const char* kPosterFeature = "psk:PagePoster";
+constexpr std::size_t kPosterOptionCount = 4;
 
 void Log(Shared::LogName category, std::string_view function, const std::string& reason)
 {
@@ -162,8 +165,13 @@ void ConstraintResolvers::GenerateConstraintsResolverPair(const IppAttributeMap&
                                  std::string("OutputBinDictionary"))
             .value_or("");
 
-    const auto nup9 = Entries("psk:JobNUpAllDocumentsContiguously", MultiPageOptions);
-    const auto nup4 = std::vector<CombinationEntry>(nup9.begin(), nup9.begin() + 4);
+    // The first four choices are the poster options, which the PDC holds under
+    // psk:PagePoster; the others stand for the N-up options by their pages per sheet.
+    std::vector<CombinationEntry> nup9;
+    for (std::size_t i = 0; i < MultiPageOptions.size(); ++i) {
+        nup9.push_back({i < kPosterOptionCount ? kPosterFeature : kNUpFeature, MultiPageOptions[i]});
+    }
+    const auto nup4 = std::vector<CombinationEntry>(nup9.begin(), nup9.begin() + kPosterOptionCount);
     const auto scaling = Entries("psk:PageScaling", ScalingOptions);
     const auto duplexBoth = Entries("qvpsk:JobDuplexBooklet", DuplexBookletOptions);
     const CombinationEntry booklet{"qvpsk:JobDuplexBooklet", "qvpsk:Booklet"};
@@ -208,13 +216,13 @@ void ConstraintResolvers::GenerateConstraintsResolverPair(const IppAttributeMap&
     };
     const Rule table[] = {
         {true, "multipage-scaling", CreateInvalidList(nup9, scaling), "psk:PageScaling", PSKNoneOption},
-        {borderless, "multipage-borderless", CreateInvalidList(nup9, {borderlessOn}),
-         "psk:JobNUpAllDocumentsContiguously", QVPSKNormalOption},
+        {borderless, "multipage-borderless", CreateInvalidList(nup9, {borderlessOn}), kNUpFeature,
+         QVPSKNormalOption},
         {true, "multipage-headerfooter", CreateInvalidList(nup4, {headerFooterOn}), "qvpsk:PageHeaderFooter",
          PSKOffOption},
         {_isSupportDuplex, "multipage-duplex",
-         CreateInvalidList(nup4, {{"qvpsk:JobDuplexBooklet", "qvpsk:Duplex"}}),
-         "psk:JobNUpAllDocumentsContiguously", QVPSKNormalOption},
+         CreateInvalidList(nup4, {{"qvpsk:JobDuplexBooklet", "qvpsk:Duplex"}}), kNUpFeature,
+         QVPSKNormalOption},
         {_isSupportDuplex, "booklet-scaling", CreateInvalidList({booklet}, scaling), "psk:PageScaling",
          PSKNoneOption},
         {_isSupportDuplex && staple, "booklet-staple", CreateInvalidList({booklet}, {stapleEntry}),
@@ -384,6 +392,12 @@ ConstraintResolvers::GetResolversDic() const
         result[key] = combinations->second;
     }
     return result;
+}
+
+bool ConstraintResolvers::IsNamedInPdc(const Combination& combination)
+{
+    return std::none_of(combination.begin(), combination.end(),
+                        [](const CombinationEntry& entry) { return entry.Feature == kNUpFeature; });
 }
 
 std::vector<std::string>& ConstraintResolvers::GetUseIppAttributes(std::vector<std::string>& list)

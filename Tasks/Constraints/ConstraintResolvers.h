@@ -69,6 +69,13 @@ class ConstraintResolvers
     // document element, after removing the system's own invalid combinations.
     void Update(Platform::Xml::XmlDocument& pdc, const PaperSizeList& paperSizeList) const;
 
+    // Whether the PDC can name every entry of the combination. The options of
+    // psk:JobNUpAllDocumentsContiguously carry no name (they are told apart by
+    // their psk:PagesPerSheet), so a combination on an N-up choice ("qvpsk:2in1")
+    // stands only in the maker's resolver construct, which the app reads, and
+    // not among the PDC's invalid combinations, which the print system reads.
+    static bool IsNamedInPdc(const Combination& combination);
+
     // The printer attributes this class reads, for a validation that asks the
     // printer only for what it needs.
     // Adds "job-constraints-supported", "job-resolvers-supported" where missing, in this order.
@@ -94,7 +101,9 @@ class ConstraintResolvers
     const std::vector<ResolverItem>& ResolverItemList() const { return _resolverItemList; }
     void ResolverItemList(std::vector<ResolverItem> value) { _resolverItemList = std::move(value); }
 
-    // The option sets of the fixed rules.
+    // The option sets of the fixed rules. Of the multiple-page options the
+    // first four are those of the poster feature (psk:PagePoster), the others
+    // the N-up choices by pages per sheet.
     const std::vector<std::string> MultiPageOptions{"qvpsk:SheetsPerPage4",
                                                     "qvpsk:SheetsPerPage9",
                                                     "qvpsk:SheetsPerPage16",

@@ -39,7 +39,9 @@ void ConstraintResolvers::Update(XmlDocument& pdc, const PaperSizeList& paperSiz
     const XmlNode resolvers = root.AppendChild(
         pdc.CreateElementNS(PrintSchema::QVPRINT_TICKET_SCHEMA, "qvpsk:ResolversCombinations"));
     for (const Combination& combination : GetInvalidCombinations()) {
-        MediaCollaboration::CreateInvalidCombinationEntry(invalidCombinations, combination);
+        if (IsNamedInPdc(combination)) {
+            MediaCollaboration::CreateInvalidCombinationEntry(invalidCombinations, combination);
+        }
     }
     CreateResolversFeature(resolvers);
     if (_customPaperSizeCapsList.has_value() && !_customPaperSizeCapsList->empty() &&

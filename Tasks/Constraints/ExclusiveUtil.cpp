@@ -228,7 +228,8 @@ bool ExclusiveUtil::IsValidCombinations(Shared::IWorkflowPrintTicket& ticket,
         return true;
     }
     const std::string selectedOption =
-        selectedFeature == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY
+        selectedFeature == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY ||
+                selectedFeature == FeatureName::PAGEPOSTER
             ? selected->OptionName
             : DeviceCapabilities::GetPdcOptionName(selected->Option->Name()).value_or("");
     // The options by the names the rules use: "_128x182mm" stands in a rule as
@@ -464,6 +465,8 @@ bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& tick
 
     if (feature == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY) {
         SelectNUp(ticket, *target, option);
+        // The N-up choice sets the poster as well: its rules are settled too.
+        DeleteCurrentInvalidCombination(FeatureName::PAGEPOSTER, known);
     } else {
         auto found = OptionWhere(*target, [&](const IPrintTicketOption& o) { return o.Name() == option; });
         if (found == nullptr) {

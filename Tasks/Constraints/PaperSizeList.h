@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Tasks/Constraints/PaperSizeTypes.h"
 #include "Tasks/Constraints/RegistedCustomDefinedPaperSize.h"
 #include "Tasks/Shared/LogName.h"
+#include "Tasks/Shared/YamlRecords.h"
 
 namespace Platform::Printing {
 class WorkflowPrintTicket;
@@ -157,6 +159,18 @@ class PaperSizeList
     // The user-defined size of that title: {width µm, height µm, unit} with
     // unit 0 inch and 1 millimetre; {0, 0, 2} when there is none.
     static std::vector<std::int32_t> GetMediaSizeInPage(Shared::LogName logName, const std::string& title);
+
+    // The size, {width, height} in micrometres, that fit to paper makes the
+    // pages for when it targets the custom size: the user-defined size at the
+    // FitToPaperSizeSelectedIndex of the printer's window-only settings (the
+    // file "OnlyUISettingYamlFile.yml" after the printer's file-name-safe
+    // name) in the Paper list of the record userSizes gives, asked only when
+    // the settings choose an index. A4 portrait (210000 x 297000) when the
+    // settings do not read or choose none, the index lies outside the list, or
+    // a length of that size is unusable (logged).
+    static std::pair<std::int32_t, std::int32_t> GetFitToPaperUserDefinedSize(
+        const std::string& printerName,
+        const std::function<std::optional<Shared::UserDefinedSizeYamlFile>()>& userSizes);
 
     // The margins of the ticket's paper size, hundredths of a millimetre: 0
     // when the ticket prints borderless, -1 for an unknown borderless option,

@@ -10,11 +10,14 @@
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Storage/AppData.h"
 #include "Platform/Text/NumberFormat.h"
 #include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/IWorkflowPrintTicket.h"
+#include "Tasks/Shared/UnitUtil.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 #include "Tasks/Shared/YamlRecords.h"
 
@@ -39,12 +42,6 @@ std::optional<Shared::UserDefinedSizeYamlFile> ReadUserDefinedSizes(LogName logN
 {
     return Shared::YamlFileUtil::GetYamlContentFromPath<Shared::UserDefinedSizeYamlFile>(
         logName, Shared::YamlFileUtil::GetYamlPath(kUserDefinedSizeFile));
-}
-
-// Millimetres to micrometres, cut toward zero.
-std::int32_t MmToMicrometres(double millimetres)
-{
-    return Platform::Text::TruncateToInt32(millimetres * 1000).value_or(0);
 }
 
 // The child whose first attribute has the value (the print schema's
@@ -115,23 +112,49 @@ void SelectFitToUserDefinedSize(LogName logName, Shared::IWorkflowPrintTicket& t
     if (selected == nullptr || selected->Name() != kCustomMediaSize) {
         mediaSize.SetSelectedOption(mediaSize.GetOption(kCustomMediaSize, PrintSchema::PRINT_TICKET_SCHEMA));
     }
-    const auto ui = Shared::YamlFileUtil::GetYamlContentFromPath<Shared::OnlyUISettingYamlFile>(
-        LogName::PRINTING, Shared::YamlFileUtil::GetYamlPath(printerName + kOnlyUISettingFile));
-    const auto sizes = ReadUserDefinedSizes(logName);
-    if (ui.has_value() && sizes.has_value() && sizes->Paper.has_value()) {
-        const std::int32_t index = ui->FitToPaperSizeSelectedIndex;
-        const auto& papers = *sizes->Paper;
-        // A negative index other than -1 chooses no size either.
-        if (index >= 0 && static_cast<std::size_t>(index) < papers.size()) {
-            SetMediaSizeParameters(ticket, MmToMicrometres(papers[index].WidthMm),
-                                   MmToMicrometres(papers[index].HeightMm));
-            return;
-        }
-    }
-    SetMediaSizeParameters(ticket, kA4Width, kA4Height);
+    const auto [width, height] = PaperSizeList::GetFitToPaperUserDefinedSize(
+        printerName, [logName] { return ReadUserDefinedSizes(logName); });
+    SetMediaSizeParameters(ticket, width, height);
 }
 
 } // namespace
+
+std::pair<std::int32_t, std::int32_t> PaperSizeList::GetFitToPaperUserDefinedSize(
+    const std::string& printerName,
+    const std::function<std::optional<Shared::UserDefinedSizeYamlFile>()>& userSizes)
+{
+    constexpr std::string_view kFunction = "PaperSizeList.GetFitToPaperUserDefinedSize";
+    const std::pair<std::int32_t, std::int32_t> a4{kA4Width, kA4Height};
+    std::string path;
+    try {
+        path = Shared::YamlFileUtil::GetYamlPath(Platform::Storage::FileNameSafe(printerName) +
+                                                 kOnlyUISettingFile);
+    } catch (const std::invalid_argument&) {
+        return a4; // a name that leaves no file of its own
+    }
+    const auto ui =
+        Shared::YamlFileUtil::GetYamlContentFromPath<Shared::OnlyUISettingYamlFile>(LogName::PRINTING, path);
+    if (!ui.has_value() || ui->FitToPaperSizeSelectedIndex == -1) {
+        return a4;
+    }
+    const std::int32_t index = ui->FitToPaperSizeSelectedIndex;
+    const auto sizes = userSizes();
+    // A negative index other than -1 chooses no size either.
+    if (!sizes.has_value() || !sizes->Paper.has_value() || index < 0 ||
+        static_cast<std::size_t>(index) >= sizes->Paper->size()) {
+        return a4;
+    }
+    const Shared::UserDefinedPaperYamlItem& paper = (*sizes->Paper)[static_cast<std::size_t>(index)];
+    const auto width = Shared::UnitUtil::MmToMicrometres(paper.WidthMm);
+    const auto height = Shared::UnitUtil::MmToMicrometres(paper.HeightMm);
+    if (!width.has_value() || !height.has_value()) {
+        Shared::DebugUtil::GetInstance().WriteTextLogs(LogName::PRINTING, kFunction,
+                                                       "user-defined size " + std::to_string(index) +
+                                                           " has an unusable width or height; A4 used");
+        return a4;
+    }
+    return {*width, *height};
+}
 
 bool PaperSizeList::IsEnvelopePaperSize(
     const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket)
@@ -247,9 +270,14 @@ PaperSizeList::JobAttributeList PaperSizeList::GetCustomJobAttribute(Shared::Log
                 const auto paper = std::find_if(papers.begin(), papers.end(), [&](const auto& candidate) {
                     return candidate.OptionName == name;
                 });
-                if (paper != papers.end()) {
-                    width = MmToMicrometres(paper->WidthMm);
-                    height = MmToMicrometres(paper->HeightMm);
+                // A size whose lengths are unusable counts as not found.
+                const auto paperWidth =
+                    paper == papers.end() ? std::nullopt : Shared::UnitUtil::MmToMicrometres(paper->WidthMm);
+                const auto paperHeight =
+                    paper == papers.end() ? std::nullopt : Shared::UnitUtil::MmToMicrometres(paper->HeightMm);
+                if (paperWidth.has_value() && paperHeight.has_value()) {
+                    width = *paperWidth;
+                    height = *paperHeight;
                     known = true;
                 }
             }
@@ -283,7 +311,8 @@ std::vector<std::int32_t> PaperSizeList::GetMediaSizeInPage(Shared::LogName logN
     }
     for (const auto& paper : *sizes->Paper) {
         if (paper.Title == title) {
-            return {MmToMicrometres(paper.WidthMm), MmToMicrometres(paper.HeightMm),
+            return {Shared::UnitUtil::MmToMicrometres(paper.WidthMm).value_or(0),
+                    Shared::UnitUtil::MmToMicrometres(paper.HeightMm).value_or(0),
                     paper.Unit == "UnitInch" ? 0 : 1};
         }
     }

@@ -10,6 +10,8 @@
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/UnitUtil.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 #include "Tasks/Shared/YamlRecords.h"
 
@@ -121,12 +123,6 @@ std::string DefaultText(const PaperSizeList::SettingsMap* defaults, const std::s
     }
     const auto found = defaults->find(key);
     return found == defaults->end() ? "" : found->second;
-}
-
-// Millimetres to whole micrometres, truncated.
-std::int64_t Micrometres(double millimetres)
-{
-    return static_cast<std::int64_t>(std::trunc(millimetres * 1000));
 }
 
 std::string UserDefinedSizePath()
@@ -275,12 +271,20 @@ PaperSizeList::CreateCustomDefinedPaperSizeNodeCollection(XmlNode ms, const std:
             const std::string optionName = "CustomDefinedPaperSize" + std::to_string(n);
             const std::string name = "qvpsk:" + optionName;
             const std::string title = paper.Title.value_or("");
+            const std::optional<std::int32_t> width = Shared::UnitUtil::MmToMicrometres(paper.WidthMm);
+            const std::optional<std::int32_t> height = Shared::UnitUtil::MmToMicrometres(paper.HeightMm);
+            if (!width.has_value() || !height.has_value()) {
+                // An imported file may hold any number: such a size has no paper.
+                Shared::DebugUtil::GetInstance().WriteTextLogs(
+                    kLog, "PaperSizeList.CreateCustomDefinedPaperSizeNodeCollection",
+                    "user-defined size '" + title + "' left out: its width or height is no usable length");
+                ++n;
+                continue;
+            }
             const bool isDefault = paper.Title.has_value() && title == defaultName;
             userDefault = userDefault || isDefault;
             XmlNode option = Option(document, PrintSchema::QVPRINT_TICKET_SCHEMA, name, isDefault);
-            const std::int64_t width = Micrometres(paper.WidthMm);
-            const std::int64_t height = Micrometres(paper.HeightMm);
-            AppendSize(document, option, width, height,
+            AppendSize(document, option, *width, *height,
                        Join({margin.Left, margin.Top,
                              static_cast<std::int64_t>(
                                  std::trunc(paper.WidthMm * 1000 - (margin.Right + margin.Left))),
@@ -392,8 +396,12 @@ void PaperSizeList::SetPrintDeviceResources(XmlDocument& resources) const
     }
     std::int64_t n = record->CustomDefinedPaperSizeCount;
     for (const Shared::UserDefinedPaperYamlItem& paper : *record->Paper) {
-        AddStringResource(resources, "qvpsk:CustomDefinedPaperSize" + std::to_string(n),
-                          paper.Title.value_or(""));
+        // A size left out of the paper sizes has no option to title.
+        if (Shared::UnitUtil::MmToMicrometres(paper.WidthMm).has_value() &&
+            Shared::UnitUtil::MmToMicrometres(paper.HeightMm).has_value()) {
+            AddStringResource(resources, "qvpsk:CustomDefinedPaperSize" + std::to_string(n),
+                              paper.Title.value_or(""));
+        }
         ++n;
     }
 }

@@ -10,6 +10,7 @@
 #include "Tasks/Ipp/SchemaPrefix.h"
 #include "Tasks/Ipp/UseIppAttributes.h"
 #include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Workflow/PdlProperty.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,33 +23,12 @@ namespace {
 using Platform::Ipp::IppAttributeMap;
 
 constexpr std::string_view kClassName = "PrintQualityResolutionList";
-const std::string kPwgRaster = "image/pwg-raster";
 constexpr ResolutionKey kNormalResolution{600, 600};
 
 bool IsPrintQuality(std::int32_t value)
 {
     return value >= static_cast<std::int32_t>(PRINTQUALITY::DRAFT) &&
            value <= static_cast<std::int32_t>(PRINTQUALITY::HIGH);
-}
-
-// The output format of the printer's jobs: PDF when offered, else PWG raster
-// when offered, else the printer's default format, else PDF.
-std::string DocumentFormat(const IppAttributeMap& attributes)
-{
-    const auto supported =
-        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::DocumentFormatSupported);
-    const auto offers = [&](const std::string& format) {
-        return std::find(supported.begin(), supported.end(), format) != supported.end();
-    };
-    if (offers("application/pdf")) {
-        return "application/pdf";
-    }
-    if (offers(kPwgRaster)) {
-        return kPwgRaster;
-    }
-    return DevCapsUtil::FirstOr(
-        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::DocumentFormatDefault),
-        std::string("application/pdf"));
 }
 
 std::int32_t PrinterDefaultQuality(const IppAttributeMap& attributes)
@@ -83,9 +63,11 @@ PrintQualityResolutionList::PrintQualityResolutionList(const IppAttributeMap& at
         }
     }
 
-    const std::string& resolutionAttribute = DocumentFormat(attributes) == kPwgRaster
-                                                 ? IppAttributeName::PwgRasterDocumentResolutionSupported
-                                                 : IppAttributeName::PrinterResolutionSupported;
+    // The resolutions of the format the printer's jobs are converted to.
+    const std::string& resolutionAttribute =
+        PdlProperty::GetDocumentFormat(attributes) == PdlProperty::PwgRaster
+            ? IppAttributeName::PwgRasterDocumentResolutionSupported
+            : IppAttributeName::PrinterResolutionSupported;
     const auto defaults = DevCapsUtil::GetAttributeValue<Platform::Ipp::IppResolution>(
         attributes, IppAttributeName::PrinterResolutionDefault);
     const ResolutionKey defaultResolution =
@@ -147,8 +129,8 @@ void PrintQualityResolutionList::SetResolutionOptionElements(Platform::Xml::XmlN
             continue;
         }
         const std::string& name = *item.PdcName;
-        const auto same = std::find_if(drafts.begin(), drafts.end(),
-                                       [&](const auto& draft) { return draft.Name == name; });
+        const auto same =
+            std::find_if(drafts.begin(), drafts.end(), [&](const auto& draft) { return draft.Name == name; });
         if (same != drafts.end()) {
             same->IsDefault = same->IsDefault || item.IsDefault;
             continue;

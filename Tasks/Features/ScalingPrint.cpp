@@ -10,6 +10,7 @@
 #include "Tasks/Ipp/SchemaPrefix.h"
 #include "Tasks/Ipp/UseIppAttributes.h"
 #include "Tasks/Shared/CheckConfig.h"
+#include "Tasks/Shared/UnitUtil.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 
 #include <algorithm>
@@ -24,48 +25,7 @@ namespace {
 
 constexpr std::int32_t kScaleMax = 400;
 constexpr std::int32_t kScaleMin = 25;
-// A4 portrait, micrometres: the size to fit to when no user-defined size is chosen.
-constexpr std::int32_t kA4Width = 210000;
-constexpr std::int32_t kA4Height = 297000;
 const std::string kCustomMediaSize = "CustomMediaSize";
-const std::string kOnlyUISettingFile = "OnlyUISettingYamlFile.yml";
-
-std::int64_t Micrometres(double millimetres)
-{
-    return static_cast<std::int64_t>(millimetres * 1000);
-}
-
-// The printer's name as a file name: the characters that no file name may
-// hold (path separators among them) are dropped.
-std::string FileNamePart(const std::string& printName)
-{
-    constexpr std::string_view invalid = "<>:\"/\\|?*";
-    std::string name;
-    for (const char c : printName) {
-        if (static_cast<unsigned char>(c) >= 0x20 && invalid.find(c) == std::string_view::npos) {
-            name += c;
-        }
-    }
-    return name;
-}
-
-// The index of the user-defined size chosen for fit to paper; none when the
-// printer's settings do not read or choose none.
-std::optional<std::int32_t> SelectedUserSizeIndex(const std::string& printName)
-{
-    std::string path;
-    try {
-        path = Shared::YamlFileUtil::GetYamlPath(FileNamePart(printName) + kOnlyUISettingFile);
-    } catch (const std::invalid_argument&) {
-        return std::nullopt; // a name such as ".." leaves no file of its own
-    }
-    const auto settings = Shared::YamlFileUtil::GetYamlContentFromPath<Shared::OnlyUISettingYamlFile>(
-        Shared::LogName::PRINTING, path);
-    if (!settings.has_value() || settings->FitToPaperSizeSelectedIndex == -1) {
-        return std::nullopt;
-    }
-    return settings->FitToPaperSizeSelectedIndex;
-}
 
 const std::optional<Shared::UserDefinedSizeYamlFile>& UserSizes(ScalingPrint::YamlContents& yamlContents)
 {
@@ -95,19 +55,9 @@ std::int32_t FitToPageSize(const Shared::IPrintTicketOption& option, ScalingPrin
         }
         return value->GetValueAsInteger();
     }
-    const std::int32_t a4 = width ? kA4Width : kA4Height;
-    const std::optional<std::int32_t> index = SelectedUserSizeIndex(printName);
-    if (!index.has_value()) {
-        return a4;
-    }
-    const auto& sizes = UserSizes(yamlContents);
-    // An index outside the list (negative ones too) chooses no size.
-    if (!sizes.has_value() || !sizes->Paper.has_value() || *index < 0 ||
-        static_cast<std::size_t>(*index) >= sizes->Paper->size()) {
-        return a4;
-    }
-    const auto& paper = (*sizes->Paper)[static_cast<std::size_t>(*index)];
-    return static_cast<std::int32_t>(Micrometres(width ? paper.WidthMm : paper.HeightMm));
+    const auto size = PaperSizeList::GetFitToPaperUserDefinedSize(
+        printName, [&yamlContents] { return UserSizes(yamlContents); });
+    return width ? size.first : size.second;
 }
 
 bool HasCustomNamesAndRanges(const PaperSizeList& paperSizeList)
@@ -221,8 +171,13 @@ void ScalingPrint::SetFitToPaperSize(XmlNode targetFeatureNode, const PaperSizeL
         const std::string name = size.PDCName.rfind(SchemaPrefix::QVPSK, 0) == 0
                                      ? size.PDCName.substr(SchemaPrefix::QVPSK.size())
                                      : size.PDCName;
-        AppendSize(feature, {name, MakerKeywordsNamespace(), size.Title == compared, std::nullopt},
-                   Micrometres(size.WidthMm), Micrometres(size.HeightMm));
+        const auto width = Shared::UnitUtil::MmToMicrometres(size.WidthMm);
+        const auto height = Shared::UnitUtil::MmToMicrometres(size.HeightMm);
+        if (!width.has_value() || !height.has_value()) {
+            continue; // the paper sizes leave such a size out as well
+        }
+        AppendSize(feature, {name, MakerKeywordsNamespace(), size.Title == compared, std::nullopt}, *width,
+                   *height);
     }
 }
 

@@ -63,6 +63,14 @@ int32_t UnitUtil::MilliToMicro(double length, const std::string& unitOptionName)
     return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
 }
 
+std::optional<int32_t> UnitUtil::MmToMicrometres(double millimetres)
+{
+    if (!(millimetres >= 0)) { // NaN compares false
+        return std::nullopt;
+    }
+    return Platform::Text::TruncateToInt32(millimetres * 1000);
+}
+
 double UnitUtil::InchToMm(double inches)
 {
     return (inches * 2540) / 100;

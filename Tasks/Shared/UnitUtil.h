@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Platform::Printing {
@@ -27,6 +28,11 @@ class UnitUtil
     // length × 1000, then × 25.4 unless `unitOptionName` is "UnitMm", cut toward
     // zero. A product outside the 32-bit range saturates at its limit (NaN: 0).
     static int32_t MilliToMicro(double length, const std::string& unitOptionName);
+    // A stored length in millimetres (a user-defined size's WidthMm, HeightMm)
+    // as whole micrometres, cut toward zero; none when the length is not a
+    // number, infinite, negative, or beyond the 32-bit micrometres that the PDC
+    // and the ticket carry. Stored sizes may come from an imported file.
+    static std::optional<int32_t> MmToMicrometres(double millimetres);
     static double InchToMm(double inches);
     static double MmToInch(double millimetres);
 };

@@ -46,6 +46,12 @@ std::optional<std::string> PdlProperty::GetSupportPdlConverter(const std::vector
 std::string
 PdlProperty::GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes)
 {
+    static const Platform::Ipp::IppAttributeMap kNoAttributes;
+    return GetDocumentFormat(attributes ? *attributes : kNoAttributes);
+}
+
+std::string PdlProperty::GetDocumentFormat(const Platform::Ipp::IppAttributeMap& attributes)
+{
     const auto supported =
         DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-supported");
     if (auto format = GetSupportPdlConverter(supported)) {

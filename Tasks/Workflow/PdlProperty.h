@@ -32,6 +32,7 @@ class PdlProperty
     // No attributes read as a printer that reports no format.
     static std::string
     GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
+    static std::string GetDocumentFormat(const Platform::Ipp::IppAttributeMap& attributes);
     static std::optional<std::string> GetSupportPdlConverter(const std::vector<std::string>& supported);
     // PCLm for "application/PCLm", PDF for "application/pdf", PWG raster for
     // any other format.

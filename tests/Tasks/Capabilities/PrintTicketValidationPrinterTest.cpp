@@ -10,13 +10,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CapabilitiesTestSupport.h"
+#include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Printing/BasePdcGenerator.h"
+#include "Platform/Storage/AppData.h"
 #include "Tasks/Capabilities/DeviceCapabilities.h"
+#include "Tasks/Capabilities/DeviceFiles.h"
+#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "Tasks/Capabilities/PrintTicket.h"
 #include "Tasks/Constraints/ConstraintResolvers.h"
 #include "Tasks/Constraints/ExclusiveUtil.h"
@@ -358,5 +364,87 @@ TEST(PrintTicketValidationWithoutPdcPrinterTest, ALegalTicketOnTheBasePdcIsValid
     ASSERT_NO_THROW(Tasks::PrintTicket::SetValidCombination(ticket, fetched, std::nullopt)) << JobLog();
     EXPECT_EQ(Selected(ticket), before);
 }
+
+} // namespace
+
+namespace {
+
+// The print system reads the PDC's invalid combinations too: an entry that
+// names no feature and option is left out with a log record at every job.
+// The multiple-page rules name the PDC's own poster options; those on N-up
+// choices, whose options carry no name, stand only where the app reads them,
+// and the rules the app reads back stay the model's.
+class PdcInvalidCombinationsPrinterTest : public ::testing::TestWithParam<std::filesystem::path>
+{
+  protected:
+    ScopedDataHome home;
+};
+
+std::string QNameText(const Platform::Printing::QName& name)
+{
+    return "{" + name.Namespace + "}" + name.LocalName;
+}
+
+TEST_P(PdcInvalidCombinationsPrinterTest, EveryEntryNamesAFeatureAndOptionAndTheAppReadsTheModelsRules)
+{
+    TestPrinter printer(GetParam());
+    // The PDC as the extension task hands it on and caches it.
+    std::ostringstream errors;
+    ASSERT_EQ(Platform::Hosts::RunExtensionCommand(
+                  {"--printer", printer.Uri(), "--printer-name", "Printer"},
+                  [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors),
+              0)
+        << errors.str();
+    const std::string pdcText = Tasks::DecodeCapabilitiesFile(
+        ReadFile(Platform::Storage::AppData::LocalFolder() / "data" / "PrinterprintDeviceCapabilities.data"));
+
+    Strings records;
+    Platform::SetPlatformLogSink([&records](std::string_view function, std::string_view reason) {
+        records.push_back(std::string(function) + ": " + std::string(reason));
+    });
+    const auto capabilities =
+        Platform::Printing::LoadCapabilities(Platform::Xml::XmlDocument::Parse(pdcText), nullptr);
+    Platform::SetPlatformLogSink(nullptr);
+    for (const std::string& record : records) {
+        EXPECT_EQ(record.find("invalid combination"), std::string::npos) << record;
+    }
+
+    const auto written = Platform::Xml::XmlDocument::Parse(pdcText).SelectNodesNS(
+        "//psf2:InvalidCombination", "xmlns:psf2='" + Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "'");
+    EXPECT_EQ(capabilities->InvalidCombinations().size(), written.size());
+    EXPECT_FALSE(capabilities->InvalidCombinations().empty());
+    // The multiple-page entries name the PDC's own poster options; the N-up
+    // options, which carry no name, are named by none.
+    const Platform::Printing::QName nUp{Tasks::PrintSchema::PRINT_TICKET_SCHEMA,
+                                        "JobNUpAllDocumentsContiguously"};
+    const Platform::Printing::QName poster{Tasks::PrintSchema::PRINT_TICKET_SCHEMA, "PagePoster"};
+    std::size_t posterEntries = 0;
+    for (const auto& combination : capabilities->InvalidCombinations()) {
+        for (const auto& entry : combination) {
+            EXPECT_NE(entry.Feature, nUp);
+            if (entry.Feature != poster) {
+                continue;
+            }
+            ++posterEntries;
+            const auto* feature = capabilities->FindFeature(entry.Feature);
+            ASSERT_NE(feature, nullptr) << QNameText(entry.Feature) << " is no feature of the PDC";
+            EXPECT_TRUE(std::any_of(feature->Options.begin(), feature->Options.end(),
+                                    [&](const auto& option) { return option.Name == entry.Option; }))
+                << QNameText(entry.Option) << " is no option of " << QNameText(entry.Feature);
+        }
+    }
+    EXPECT_GE(posterEntries, 12u) << "the poster rules with scaling and with the header and footer";
+
+    // The rules the app reads back are still the model's, in its order.
+    const auto attributes =
+        Tasks::CachedAttributes(Platform::Ipp::IppPrintDevice(printer.Uri()), kLog).GetCachedAttributes();
+    ASSERT_NE(attributes, nullptr);
+    const BuiltPdc built = BuildPdc(printer, attributes);
+    EXPECT_EQ(RuleTexts(DeviceCapabilities::GetInvalidCombinationsFromPdc(built.text, kLog)),
+              RuleTexts(built.modelRules));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, PdcInvalidCombinationsPrinterTest,
+                         ::testing::ValuesIn(TestPrinter::AllProfiles()), ProfileTestName);
 
 } // namespace

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "MediaAttributes.h"
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Constraints/ConstraintResolvers.h"
 #include "Tasks/Constraints/ExclusiveUtil.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
@@ -173,7 +175,7 @@ TEST_F(ConstraintResolversTest, FixedRulesFollowWhatThePrinterSupports)
     const Model laser(Printer(kFixedRuleCases[3].extra), true);
     const auto& dictionary = laser.model.ConstraintsCombinationDictionary();
     EXPECT_EQ(Texts(dictionary.at("multipage-scaling")).front(),
-              "psk:JobNUpAllDocumentsContiguously=qvpsk:SheetsPerPage4|psk:PageScaling=psk:CustomSquare");
+              "psk:PagePoster=qvpsk:SheetsPerPage4|psk:PageScaling=psk:CustomSquare");
     EXPECT_EQ(Texts(dictionary.at("booklet-staple")),
               Strings{"qvpsk:JobDuplexBooklet=qvpsk:Booklet|psk:JobStapleAllDocuments=ns0000:Staple"});
     EXPECT_EQ(Texts(dictionary.at("booklet-jogoffset")),
@@ -394,11 +396,29 @@ TEST_F(ConstraintResolversTest, PrinterDataThatCannotBeUsedIsLeftOutWithALogReco
     const std::string declarations = "xmlns:qvpsk='" + Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA +
                                      "' xmlns:psf2='" + Tasks::PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "'";
     EXPECT_EQ(pdc.DocumentElement().SelectNodesNS("//qvpsk:ResolverCombination", declarations).size(), 40u);
+    // The print system reads the invalid combinations: the poster choices
+    // stand under the PDC's psk:PagePoster, and the N-up choices, whose
+    // options have no name in the PDC, only in the resolver construct.
+    Strings features;
+    for (const auto& entry : pdc.DocumentElement().SelectNodesNS(
+             "//psf2:InvalidCombination/psf2:InvalidCombinationEntry", declarations)) {
+        features.push_back(entry.GetAttribute("psf2:feature"));
+    }
+    EXPECT_EQ(std::count(features.begin(), features.end(), "psk:JobNUpAllDocumentsContiguously"), 0);
+    EXPECT_EQ(std::count(features.begin(), features.end(), "psk:PagePoster"), 8 + 4 + 4);
     const std::size_t written =
         pdc.DocumentElement().SelectNodesNS("//psf2:InvalidCombination", declarations).size();
     const auto rules = Tasks::ExclusiveUtil::GetInvalidCombinations(built.media, model, LogName::PRINTING);
-    EXPECT_EQ(rules.size(), written);
-    EXPECT_GT(written, 40u);
+    EXPECT_EQ(rules.size(), written + 10);
+    EXPECT_GT(written, 30u);
+    // The rules read back are those of the model, in its order.
+    const auto readBack = Tasks::DeviceCapabilities::GetInvalidCombinationsFromPdc(pdc, LogName::PRINTING);
+    ASSERT_EQ(readBack.size(), rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        EXPECT_EQ(readBack[i].first, rules[i].first) << i;
+        EXPECT_EQ(readBack[i].second.FeatureName, rules[i].second.FeatureName) << i;
+        EXPECT_EQ(readBack[i].second.Option, rules[i].second.Option) << i;
+    }
 }
 
 TEST_F(ConstraintResolversTest, CustomSizeLimitsPerTray)

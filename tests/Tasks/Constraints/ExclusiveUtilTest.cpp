@@ -147,7 +147,7 @@ RulePair Rule(std::vector<CombinationEntry> combination, const std::string& name
 }
 
 const CombinationEntry kNUp2{"psk:JobNUpAllDocumentsContiguously", "qvpsk:2in1"};
-const CombinationEntry kPoster4{"psk:JobNUpAllDocumentsContiguously", "qvpsk:SheetsPerPage4"};
+const CombinationEntry kPoster4{"psk:PagePoster", "qvpsk:SheetsPerPage4"};
 const CombinationEntry kSquare{"psk:PageScaling", "psk:CustomSquare"};
 const CombinationEntry kFit{"psk:PageScaling", "qvpsk:FitToPaper"};
 const CombinationEntry kCustom{"psk:PageMediaSize", "psk:CustomMediaSize"};
@@ -292,8 +292,12 @@ TEST_F(ExclusiveUtilTest, RepairsEachBrokenRuleByItsResolverOrTheDefault)
                 }
             }
         }
-        ExclusiveUtil::ResolveTicket(*ticket, kRules, kTray1Range, kDefaults, LogName::PRINTING);
+        const std::size_t logged = ChangePrintQueueLog().size();
+        ExclusiveUtil::ResolveTicket(*ticket, kRules, kTray1Range, kDefaults, LogName::CHANGEPRINTERQUEUE);
         EXPECT_EQ(Selected(*ticket, kShown), expected) << c.what;
+        // Every repair settles: a rule it mended does not stay counted as broken.
+        const std::string log = ChangePrintQueueLog().substr(logged);
+        EXPECT_EQ(log.find("rounds,"), std::string::npos) << c.what << "\n" << log;
     }
 }
 

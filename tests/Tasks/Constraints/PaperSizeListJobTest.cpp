@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +279,38 @@ TEST(PaperSizeListJobTest, FitToTheCustomSizeTakesTheChosenUserDefinedSize)
     EXPECT_EQ(
         PaperSizeList::GetCustomJobAttribute(LogName::PRINTING, *ticket, "Other")[0].second.GetIntegerArray(),
         std::vector<int32_t>{21000});
+
+    // The settings file is named by the printer's name without the characters
+    // no file name holds, as the settings window writes it.
+    WriteFitIndex("OfficeA4", 1);
+    ticket = Ticket(fit);
+    const auto office = PaperSizeList::GetCustomJobAttribute(LogName::PRINTING, *ticket, "Office/A4");
+    EXPECT_EQ(office[0].second.GetIntegerArray(), std::vector<int32_t>{10050});
+    EXPECT_EQ(office[1].second.GetIntegerArray(), std::vector<int32_t>{14825});
+}
+
+// A size file may come from an import and hold any number: a chosen size
+// whose width or height is no usable length fits to A4, and a selected
+// user-defined size of no usable length is never sent with its lengths.
+TEST(PaperSizeListJobTest, AUserDefinedSizeOfNoUsableLengthIsNeverSent)
+{
+    ScopedDataHome home;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> sizes[] = {{nan, 148}, {100, inf}, {-inf, 148}, {-3, 148}, {100, 1e7}};
+    WriteFitIndex("Printer", 0);
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        WriteUserSizes({Paper("Bad", width, height, "UnitMm", "CustomDefinedPaperSize7")});
+        auto fit = Ticket({{"psk:PageMediaSize", "psk:ISOA4"},
+                           {"psk:PageScaling", "psk:FitToPaper"},
+                           {"qvpsk:PageFitMediaSize", "psk:CustomMediaSize"}});
+        EXPECT_EQ(MediaSize(*fit), (std::pair<int, int>{21000, 29700}));
+        // The selected user-defined size counts as one the file does not
+        // hold: the option's own size in the PDC is sent.
+        auto chosen = Ticket({{"psk:PageMediaSize", "qvpsk:CustomDefinedPaperSize7"}});
+        EXPECT_EQ(MediaSize(*chosen), (std::pair<int, int>{10000, 14800}));
+    }
 }
 
 TEST(PaperSizeListJobTest, EnvelopesAndUserDefinedSizesByTitle)

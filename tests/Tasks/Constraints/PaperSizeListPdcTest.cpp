@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <thread>
 
@@ -208,6 +210,33 @@ TEST_F(PaperSizeListPdcTest, StandardUserDefinedAndCustomSizes)
     List({}).Update(again, &pdr, "Printer", nullptr);
     EXPECT_EQ(Options(again)[2], "qvpsk:CustomDefinedPaperSize1=false");
     EXPECT_EQ(ReadSizes().CustomDefinedPaperSizeCount, 4);
+}
+
+// A settings file may come from an import and hold any number: a size whose
+// width or height is no usable length (not a number, infinite, negative, past
+// the 32-bit micrometres of the PDC) has no option, title or fit-to-paper
+// entry; the sizes beside it keep the names of their places.
+TEST_F(PaperSizeListPdcTest, AUserDefinedSizeOfNoUsableLengthIsLeftOut)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    WriteSizes({Paper("Card", 100, 150), Paper("NaN", nan, 150), Paper("Inf", 100, inf),
+                Paper("MinusInf", -inf, 150), Paper("Negative", -100, 150), Paper("Huge", 1e7, 150),
+                Paper("Wide", 200, 150)},
+               1);
+    PaperSizeList list = List({});
+    XmlDocument pdc = Pdc(false);
+    XmlDocument pdr = XmlDocument::Parse("<root/>");
+    list.Update(pdc, &pdr, "Printer", nullptr);
+
+    EXPECT_EQ(Options(pdc),
+              (Strings{"psk:ISOA4=true", "psk:ISOA5=false", "qvpsk:CustomDefinedPaperSize1=false",
+                       "qvpsk:CustomDefinedPaperSize7=false", "psk:CustomMediaSize=false"}));
+    EXPECT_EQ(Text(pdc, "//qvpsk:CustomDefinedPaperSize7/psk:MediaSizeWidth"), "200000");
+    EXPECT_EQ(list.GetCustomPaperSizeList(), (Strings{"CustomDefinedPaperSize1", "CustomDefinedPaperSize7"}));
+    ASSERT_TRUE(list.GetCustomDefinedUserSizeList().has_value());
+    EXPECT_EQ(list.GetCustomDefinedUserSizeList()->size(), 2u);
+    EXPECT_EQ(pdr.DocumentElement().ChildNodes().size(), 2u);
 }
 
 TEST_F(PaperSizeListPdcTest, TheDefaultSize)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -300,6 +302,41 @@ TEST(ScalingPrintTest, FitToPageSizeOfTheOptionOrTheChosenUserSize)
         EXPECT_EQ(fit("qvpsk:CustomMediaSize", "Office/A4"), c.Expected);
     }
     EXPECT_EQ(fit("qvpsk:CustomMediaSize", ".."), "210000x297000");
+}
+
+// A size file may come from an import and hold any number: a chosen size
+// whose width or height is no usable length fits to A4.
+TEST(ScalingPrintTest, FitToAChosenUserSizeOfNoUsableLengthIsA4)
+{
+    Lumetra::Testing::ScopedDataHome home;
+    const PatchedPdc documents = Patched(Printer());
+    const ScalingPrint scaling;
+    using Tasks::Shared::YamlFileUtil;
+    Tasks::Shared::OnlyUISettingYamlFile settings;
+    settings.FitToPaperSizeSelectedIndex = 0;
+    YamlFileUtil::SaveYamlContentFromPath(
+        LogName::NOTOUTPUT, YamlFileUtil::GetYamlPath("OfficeOnlyUISettingYamlFile.yml"), settings);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> sizes[] = {{nan, 148},  {100, nan},     {inf, 148},
+                                               {100, -inf}, {-1, 148},      {100, -0.5},
+                                               {1e7, 148},  {100, 2147484}, {1e300, 1e300}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Tasks::Shared::UserDefinedSizeYamlFile file;
+        file.Paper = std::vector<Tasks::Shared::UserDefinedPaperYamlItem>(1);
+        (*file.Paper)[0].WidthMm = width;
+        (*file.Paper)[0].HeightMm = height;
+        YamlFileUtil::SaveYamlContentFromPath(LogName::NOTOUTPUT,
+                                              YamlFileUtil::GetYamlPath("UserDefinedSizeYamlFile.yml"), file);
+        auto ticket = Ticket(documents, Feature("qvpsk:PageFitMediaSize", "qvpsk:CustomMediaSize"));
+        const auto selected =
+            ticket.GetFeature("PageFitMediaSize", Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA)
+                ->GetSelectedOption();
+        ScalingPrint::YamlContents cache;
+        EXPECT_EQ(scaling.GetFitToPageWidth(*selected, cache, "Office"), 210000);
+        EXPECT_EQ(scaling.GetFitToPageHeight(*selected, cache, "Office"), 297000);
+    }
 }
 
 TEST(ScalingPrintTest, DefaultQueries)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketTestSupport.h"
@@ -28,6 +30,33 @@ TEST(UnitUtilTest, Conversions)
     EXPECT_DOUBLE_EQ(UnitUtil::InchToMm(8.1), 205.74);
     EXPECT_DOUBLE_EQ(UnitUtil::MmToInch(25.4), 1.0);
     EXPECT_DOUBLE_EQ(UnitUtil::MmToInch(50.8), 2.0);
+}
+
+// A stored size in millimetres to the micrometres of the PDC and the ticket:
+// whatever an imported file holds, the result is a usable length or none.
+TEST(UnitUtilTest, StoredMillimetresToMicrometres)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, std::optional<int32_t>> cases[] = {
+        {100, 100000},
+        {100.5, 100500},
+        {50.0009, 50000}, // cut toward zero
+        {0, 0},
+        {2147483.647, std::numeric_limits<int32_t>::max()},
+        {2147483.648, std::nullopt}, // past 32 bits
+        {1e7, std::nullopt},
+        {1e300, std::nullopt},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+        {nan, std::nullopt},
+        {-nan, std::nullopt},
+        {-0.0005, std::nullopt},
+        {-100, std::nullopt},
+    };
+    for (const auto& [millimetres, expected] : cases) {
+        EXPECT_EQ(UnitUtil::MmToMicrometres(millimetres), expected) << millimetres;
+    }
 }
 
 TEST(UnitUtilTest, UnitOfTheTicket)
