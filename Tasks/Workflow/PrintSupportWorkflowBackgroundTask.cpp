@@ -122,7 +122,7 @@ class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_
         Complete();
     }
 
-    void PassThrough(const std::string& documentFormat);
+    void PassThrough();
     void DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket, const std::string& documentFormat);
     void ConvertAndSend(std::unique_ptr<Platform::Xps::InputStream> pages, const std::string& documentFormat,
                         bool isLongEdgeFeed, const Platform::Ipp::IppAttributeMap& jobAttributes);
@@ -226,7 +226,7 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
     const std::string documentFormat = PdlProperty::GetDocumentFormat(m_attributes);
 
     if (!EqualsIgnoringCase(m_args.SourceContent().ContentType(), "application/OXPS")) {
-        PassThrough(documentFormat);
+        PassThrough();
     } else {
         try {
             DefaultPdlConvert(ticket, documentFormat);
@@ -239,10 +239,17 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
 }
 
 // Content other than OpenXPS goes to the printer byte for byte, with the
-// stored custom attributes only.
-void PrintSupportWorkflowBackgroundTask::Road::PassThrough(const std::string& documentFormat)
+// stored custom attributes only, announced as what it is: the printer's
+// format for converted pages would mislabel it. A type the printer does not
+// list, or an empty document, fails the job before anything is sent.
+void PrintSupportWorkflowBackgroundTask::Road::PassThrough()
 {
     try {
+        if (m_args.SourceContent().Spool()->Size() == 0) {
+            throw std::runtime_error("the document is empty: there is no page to print");
+        }
+        const std::string documentFormat =
+            PdlProperty::GetPassThroughDocumentFormat(m_args.SourceContent().ContentType(), m_attributes);
         auto& target = m_args.CreateJobOnPrinterWithAttributes(
             LocalStorageUtil::GetCustomIppAttributesFromLocalStorage(), documentFormat);
         auto output = target.GetOutputStream();
