@@ -227,7 +227,7 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
 
     if (!EqualsIgnoringCase(m_args.SourceContent().ContentType(), "application/OXPS")) {
         PassThrough();
-    } else {
+    } else if (UseDefaultPDLConvert()) {
         try {
             DefaultPdlConvert(ticket, documentFormat);
         } catch (const std::exception& error) {
