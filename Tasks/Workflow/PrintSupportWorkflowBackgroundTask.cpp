@@ -136,6 +136,7 @@ class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_
     std::optional<std::string> m_pdcString;
     std::shared_ptr<const Platform::Ipp::IppAttributeMap> m_attributes;
     bool m_isPreview = false;
+    bool m_endedByPreview = false;
     std::atomic<bool> m_generationFailed{false};
     std::shared_ptr<std::atomic<std::int64_t>> m_composedPageCount =
         std::make_shared<std::atomic<std::int64_t>>(-1);
@@ -235,7 +236,10 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
         }
     }
     Complete();
-    Log("PrintStart", "end");
+    // A preview that ended the job has ended the request with its own record.
+    if (!m_endedByPreview) {
+        Log("PrintStart", "end");
+    }
 }
 
 // Content other than OpenXPS goes to the printer byte for byte, with the
@@ -263,10 +267,22 @@ void PrintSupportWorkflowBackgroundTask::Road::PassThrough()
 void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket,
                                                                  const std::string& documentFormat)
 {
+    auto& logger = Shared::DebugUtil::GetInstance();
+    // The job as it came, dumped when that log is on; the road reads on the
+    // stream the dump hands back.
+    std::shared_ptr<Platform::Xps::RandomAccessSource> spool = m_args.SourceContent().Spool();
+    {
+        const auto input = AsStorageStream(m_args.SourceContent().GetInputStream());
+        const auto stream = logger.WriteXpsLogs(WorkflowLog::BeforeXpsLogType(), input);
+        if (stream != input) {
+            spool =
+                Platform::Xps::SpoolStream(*AsXpsStream(stream), Platform::Pdl::Converter::kMaxInputBytes);
+        }
+    }
     Log("PrintStart", "Start DefaultPDLConvert");
     Log("PrintStart", "GetDocument start");
     auto platformTicket = m_args.PrinterJob().GetJobPrintTicket();
-    auto* source = new Shared::SpooledSourceContent(m_args.SourceContent().Spool());
+    auto* source = new Shared::SpooledSourceContent(spool);
     Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(source);
     Dorrow::Ref<Dorrow::IActivationFactory> factory;
     Shared::DorrowActivation::Check(
@@ -341,7 +357,6 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
                                         xpsEditOption.twoSidedBookletOption ==
                                             Tembrel::TwoSidedBookletOption::Booklet,
                                     isLongEdgeFeed, documentFormat, orientationOption);
-    auto& logger = Shared::DebugUtil::GetInstance();
     logger.WriteXmlLogs(WorkflowLog::PrintTicketLogType(), "PrintTicket_Merged",
                         Platform::Printing::SerializeTicket(*platformTicket));
     logger.WriteXmlLogs(WorkflowLog::PrintAttributeLogType(), "PrintAttribute_Print", &jobAttributes);
@@ -360,12 +375,19 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
             }
             Complete();
             Log("PrintStart", answer.logText);
+            m_endedByPreview = true;
             return;
         }
         pages = std::move(answer.pages);
     }
     if (m_generationFailed) {
         return;
+    }
+    // The pages as they go to the printer, dumped when that log is on.
+    {
+        const auto input = AsStorageStream(std::move(pages));
+        const auto stream = logger.WriteXpsLogs(WorkflowLog::AfterXpsLogType(), input);
+        pages = AsXpsStream(stream);
     }
     ConvertAndSend(std::move(pages), documentFormat, isLongEdgeFeed, jobAttributes);
     Log("PrintStart", "End DefaultPDLConvert");
