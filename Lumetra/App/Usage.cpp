@@ -50,7 +50,8 @@ constexpr SubcommandHelp kSubcommands[] = {
      {"--printer URI", "--printer-name NAME"}},
     {"print",
      "print --printer URI [--printer-name NAME] [--ticket FILE] [--content-type TYPE] FILE",
-     "prints FILE: XPS and OpenXPS are laid out and converted for the printer, other files go unchanged",
+     "prints FILE: XPS and OpenXPS are laid out and converted for the printer, other files go unchanged "
+     "as their own type, which the printer must accept",
      {"--printer URI", "--printer-name NAME", "--ticket FILE", "--content-type TYPE"}},
 };
 

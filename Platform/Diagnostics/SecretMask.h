@@ -4,6 +4,7 @@
 // appear in a log record, a validation report or a dump. What they show
 // instead tells whether a value is set, never the value or its length.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,13 @@ std::string LoggedValue(std::string_view name, std::string_view value);
 // holding one (an attribute dump's record). Definitions of a secret parameter
 // hold no secret and stay readable.
 void MaskSecrets(Xml::XmlDocument& document);
+
+// The bytes of an XPS package as a dump may hold them: every part that names
+// a secret (a print ticket's PIN parameter, pieces of an interleaved part
+// taken together) rewritten with MaskSecrets, so that the package stays a
+// package. None when nothing needs masking. A part naming a secret that is
+// not XML, and a package that cannot be read but names a secret in its raw
+// bytes, are emptied rather than dumped.
+std::optional<std::string> MaskSecretsInPackage(std::string_view package);
 
 } // namespace Platform

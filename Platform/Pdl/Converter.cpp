@@ -6,6 +6,7 @@
 #include "Platform/Pdl/PagePlan.h"
 #include "Platform/Raster/GxpsDocument.h"
 #include "Platform/Raster/MemFile.h"
+#include "Platform/Xps/XpsError.h"
 
 namespace Platform::Pdl {
 
@@ -43,6 +44,10 @@ void Converter::ConvertPdl(const JobSettings& settings, Xps::InputStream& xps, X
     const std::uint32_t operations = hostOperations.value_or(HostOperations::None);
     auto spooled = Raster::MemFile::Spool(xps, kMaxInputBytes, "print job");
     const auto document = Raster::GxpsDocument::Open(std::move(spooled));
+    // A job without pages would reach the printer as an empty document.
+    if (document.PageCount() == 0) {
+        throw Xps::XpsError(Xps::Codes::E_INVALIDARG_, "the document has no pages: there is nothing to print");
+    }
     const auto plan = PlanPages(
         document.PageCount(), [&](std::size_t i) { return document.PageSize(i); }, settings, operations);
     PlatformLog("Pdl::Converter::ConvertPdl", std::string("converting ") + std::to_string(document.PageCount()) +

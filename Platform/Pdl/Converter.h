@@ -34,7 +34,8 @@ public:
     // operations (the three-argument call) no host operation is done. Before
     // the first write, an output that is HostOperationsAware learns the
     // operations done. Throws XpsError: the package reader's code for input
-    // that is not a package (nothing is then written), E_OUTOFMEMORY for input
+    // that is not a package and E_INVALIDARG for a package without pages
+    // (nothing is then written), E_OUTOFMEMORY for input
     // above kMaxInputBytes, E_FAIL for a failure of libgxps, cairo or libcups;
     // the output's own error when it refuses a write.
     void ConvertPdl(Printing::WorkflowPrintTicket& ticket, Xps::InputStream& xps, Xps::SequentialSink& out,

@@ -34,6 +34,21 @@ FileLock::FileLock(const std::filesystem::path& path, Kind kind)
     }
 }
 
+bool FileLock::IsHeld(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    const bool held = result != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // releases the probe's own lock, if it got one
+    return held;
+}
+
 FileLock::~FileLock()
 {
     ::close(m_fd);

@@ -25,6 +25,10 @@ class FileLock
     FileLock(const std::filesystem::path& path, Kind kind);
     ~FileLock();
 
+    // True while some holder (of this process or another) has the lock on
+    // the file; false for a file that is not there. Takes no lock itself.
+    static bool IsHeld(const std::filesystem::path& path);
+
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Platform/Storage/AppData.h"
+#include "Platform/Storage/FileLock.h"
 #include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Capabilities/DeviceFiles.h"
 #include "Tasks/Constraints/OsFormsCheck.h"
@@ -337,12 +338,37 @@ void PrintSupportExtensionBackGroundTask::ReadInformationRecord(
     }
 }
 
+// The device files have no named mapping on this platform: another process
+// that holds the file open is one that holds its lock (a writer replacing
+// it). Either way the file itself is read, whole.
 void PrintSupportExtensionBackGroundTask::ReadCachedPdc(EventState& state)
 {
     Log("Get the PDC from the PDC cache");
+    const std::filesystem::path path =
+        MappedFileUtil::GetMappedFileName(state.validPrinterName, MappedFileNameReturnType::FullPath);
+    bool existed = false;
     try {
-        state.mappedFilePdc =
-            ChangePdcID(*state.currentOsPdc, GetXmlDocumentFromMappedFile(state.validPrinterName));
+        existed = Platform::Storage::FileLock::IsHeld(path.string() + ".lock");
+    } catch (const std::exception& error) {
+        Log(std::string("Exception:") + error.what());
+    }
+    if (existed) {
+        Log("MemoryMappedFile existed");
+        try {
+            state.mappedFilePdc =
+                ChangePdcID(*state.currentOsPdc, GetXmlDocumentFromMappedFile(ReadDeviceFile(path)));
+        } catch (const std::exception& error) {
+            Log(std::string("Exception: ") + error.what());
+            state.mappedFilePdc.reset();
+            state.changePdc = true;
+        }
+        return;
+    }
+    Log("MemoryMappedFile DOESN'T existed");
+    try {
+        const std::string mapped = ReadDeviceFile(path);
+        Log("Created the MemoryMappedFile");
+        state.mappedFilePdc = ChangePdcID(*state.currentOsPdc, GetXmlDocumentFromMappedFile(mapped));
     } catch (const std::exception& error) {
         Log("Failed to create the MemoryMappedFile");
         Log(std::string("Exception: ") + error.what());

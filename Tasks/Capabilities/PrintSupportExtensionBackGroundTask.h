@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/Hosts/PrintSupportExtension.h"
@@ -48,10 +49,10 @@ class PrintSupportExtensionBackGroundTask : public Platform::Hosts::IBackgroundT
     static void
     SetImageQualityForPrint(Platform::Hosts::PrintSupportMxdcImageQualityConfiguration& configuration);
     static bool IsSupportPrintDeviceResources();
-    // The cached PDC of the printer's capabilities device file. Throws
-    // std::runtime_error when the file is missing, empty, shorter than its
-    // length field says, or not well-formed XML.
-    static Platform::Xml::XmlDocument GetXmlDocumentFromMappedFile(const std::string& printerName);
+    // The cached PDC from the bytes of the printer's capabilities device file
+    // (the file as mapped). Throws std::runtime_error when they are empty,
+    // shorter than their length field says, or not well-formed XML.
+    static Platform::Xml::XmlDocument GetXmlDocumentFromMappedFile(std::string_view mapped);
     // The cached PDC with the current PDC's capabilities-change identifier.
     static Platform::Xml::XmlDocument ChangePdcID(const Platform::Xml::XmlDocument& currentPdc,
                                                   Platform::Xml::XmlDocument cachedPdc);

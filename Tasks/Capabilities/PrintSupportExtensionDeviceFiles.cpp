@@ -47,20 +47,34 @@ bool HasZeroTopMargin(const IppAttributeMap& attributes)
     return Contains(DevCapsUtil::GetAttributeValue<int32_t>(attributes, "media-top-margin-supported"), 0);
 }
 
+// The records of the task's static operations, in the category the task
+// writes in when it is switched on.
+void StaticLog(const char* functionName, const std::string& reason)
+{
+    auto& logger = Shared::DebugUtil::GetInstance();
+    if (logger.IsOutputLogFile(Shared::LogName::CHANGEPRINTERQUEUE)) {
+        logger.WriteTextLogs(Shared::LogName::CHANGEPRINTERQUEUE, functionName, reason);
+    }
+}
+
 } // namespace
 
 Platform::Xml::XmlDocument
-PrintSupportExtensionBackGroundTask::GetXmlDocumentFromMappedFile(const std::string& printerName)
+PrintSupportExtensionBackGroundTask::GetXmlDocumentFromMappedFile(std::string_view mapped)
 {
-    const std::string path =
-        MappedFileUtil::GetMappedFileName(printerName, MappedFileNameReturnType::FullPath);
-    return Platform::Xml::XmlDocument::Parse(DecodeCapabilitiesFile(ReadDeviceFile(path)));
+    constexpr const char* kFunction = "PrintSupportExtensionBackGroundTask.GetXmlDocumentFromMappedFile";
+    StaticLog(kFunction, "start");
+    Platform::Xml::XmlDocument pdc = Platform::Xml::XmlDocument::Parse(DecodeCapabilitiesFile(mapped));
+    StaticLog(kFunction, "end");
+    return pdc;
 }
 
 Platform::Xml::XmlDocument
 PrintSupportExtensionBackGroundTask::ChangePdcID(const Platform::Xml::XmlDocument& currentPdc,
                                                  Platform::Xml::XmlDocument cachedPdc)
 {
+    constexpr const char* kFunction = "PrintSupportExtensionBackGroundTask.ChangePdcID";
+    StaticLog(kFunction, "start");
     const std::string namespaces = "xmlns:psf2='" + PrintSchema::PRINT_SCHEMA_FLAMEWORK_V2 + "' xmlns:xsi='" +
                                    PrintSchema::XMLSCHEMA_INSTANCE + "'";
     const auto current = currentPdc.SelectSingleNodeNS("//psf2:CapabilitiesChangeID", namespaces);
@@ -72,6 +86,7 @@ PrintSupportExtensionBackGroundTask::ChangePdcID(const Platform::Xml::XmlDocumen
     if (current.InnerText() != cached.InnerText()) {
         cached.SetInnerText(current.InnerText());
     }
+    StaticLog(kFunction, "end");
     return cachedPdc;
 }
 

@@ -2,9 +2,12 @@
 // catch: an I/O or XML error reaches the caller, which logs it by its own rules.
 #include "Tasks/Shared/DebugUtil.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 #include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Storage/FileRandomAccessStream.h"
@@ -58,9 +61,14 @@ std::shared_ptr<Platform::Storage::IInputStream> DebugUtil::CreatXpsFile(
 
     // The first copy: the whole job in memory, so that the dump and the job read
     // the same bytes.
-    auto firstCopy = std::make_shared<InMemoryRandomAccessStream>();
-    Copy(*input, *firstCopy);
-    input->Close();
+    std::vector<std::uint8_t> job;
+    {
+        std::vector<std::uint8_t> buffer(64 * 1024);
+        while (const std::size_t count = input->Read(buffer.data(), buffer.size())) {
+            job.insert(job.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+        }
+        input->Close();
+    }
 
     const std::string folder = LogFolder() + LogFileName(category);
     std::filesystem::create_directories(folder);
@@ -73,21 +81,26 @@ std::shared_ptr<Platform::Storage::IInputStream> DebugUtil::CreatXpsFile(
                                                                    : "_ImageAfterProcessing.xps";
     const std::string path = folder + DumpTimeStamp(localTime) + "_" + std::to_string(::getpid()) + suffix;
 
+    // The dump shows the job with its secrets masked (the PIN of the tickets
+    // the package carries); the job itself goes on with its own bytes.
+    const std::optional<std::string> masked = Platform::MaskSecretsInPackage(
+        std::string_view(reinterpret_cast<const char*>(job.data()), job.size()));
     {
         const auto file = FileRandomAccessStream::Create(path);
-        const auto reader = firstCopy->GetInputStreamAt(0);
-        std::uint8_t buffer[kXpsChunkSize];
-        while (const std::size_t count = reader->Read(buffer, sizeof buffer)) {
-            file->Write(buffer, count);
+        const auto* data = masked ? reinterpret_cast<const std::uint8_t*>(masked->data()) : job.data();
+        const std::size_t size = masked ? masked->size() : job.size();
+        for (std::size_t offset = 0; offset < size; offset += kXpsChunkSize) {
+            file->Write(data + offset, std::min(kXpsChunkSize, size - offset));
         }
-        reader->Close();
         file->Close();
-        firstCopy->Close();
     }
 
-    // The second copy: the job goes on with exactly the bytes of the dump file.
+    // The second copy: the job goes on with exactly the bytes of the dump file
+    // when nothing was masked, else with its own bytes.
     auto secondCopy = std::make_shared<InMemoryRandomAccessStream>();
-    {
+    if (masked) {
+        secondCopy->Write(job.data(), job.size());
+    } else {
         const auto file = FileRandomAccessStream::Open(path, FileAccessMode::Read);
         Copy(*file, *secondCopy);
         file->Close();

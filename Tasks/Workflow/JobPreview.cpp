@@ -1,5 +1,6 @@
 #include "Tasks/Workflow/JobPreview.h"
 
+#include <array>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "Platform/Storage/FileLock.h"
 #include "Tasks/Shared/DorrowActivation.h"
 #include "Tasks/Shared/LocalSettingsAccess.h"
+#include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
 #include "Tasks/Workflow/WorkflowLog.h"
 #include "Tasks/Workflow/WorkflowStreams.h"
 
@@ -71,12 +73,7 @@ JobPreview::Answer JobPreview::ShowPreview(PrintWorkflowPdlModificationRequested
 {
     const std::string name = PreviewFileName(args.Configuration().SessionId());
     const std::filesystem::path path = PreviewFolder() / name;
-    std::filesystem::create_directories(PreviewFolder());
-    {
-        Platform::Xps::FileSink file(path);
-        CopyStream(*pages, file);
-        file.Close();
-    }
+    PrintSupportWorkflowBackgroundTask::CreatePreviewXpsFile(PreviewFolder(), path, *pages);
     pages.reset();
 
     Platform::Storage::FileLock handOver(PreviewLockPath(), Platform::Storage::FileLock::Kind::Exclusive);
@@ -126,8 +123,7 @@ JobPreview::Answer JobPreview::ShowPreview(PrintWorkflowPdlModificationRequested
         LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::SkipPagesSection).value_or("");
     LocalSettingsAccess::SetSectionValue(LocalSettingsAccess::SkipPagesSection, std::string());
     if (skip.empty()) {
-        answer.pages =
-            PrintWorkflowSourceContent("application/oxps", Platform::Xps::OpenFile(path)).GetInputStream();
+        answer.pages = PrintSupportWorkflowBackgroundTask::ReadStreamFromFile(path);
         return answer;
     }
     auto parser = Shared::DorrowActivation::ActivateInstance<Dorrow::IXpsPageParse>("Dorrow.XpsPageParse");
@@ -149,6 +145,28 @@ JobPreview::Answer JobPreview::ShowPreview(PrintWorkflowPdlModificationRequested
     }
     answer.pages = std::make_unique<DorrowPageStream>(kept);
     return answer;
+}
+
+void PrintSupportWorkflowBackgroundTask::CreatePreviewXpsFile(const std::filesystem::path& folder,
+                                                              const std::filesystem::path& path,
+                                                              Platform::Xps::InputStream& stream)
+{
+    std::filesystem::create_directories(folder);
+    Platform::Xps::FileSink file(path);
+    std::array<std::byte, 1024> block{};
+    while (const std::size_t count = stream.Read(block)) {
+        file.Write(std::span<const std::byte>(block.data(), count));
+    }
+    file.Close();
+}
+
+std::unique_ptr<Platform::Xps::InputStream>
+PrintSupportWorkflowBackgroundTask::ReadStreamFromFile(const std::filesystem::path& path)
+{
+    const auto file = Platform::Xps::OpenFile(path);
+    auto bytes = std::make_shared<std::vector<std::byte>>(static_cast<std::size_t>(file->Size()));
+    file->ReadAt(0, *bytes);
+    return MemoryInputStream(std::move(bytes));
 }
 
 void JobPreview::DeletePreviewFiles(const std::string& sessionId)

@@ -61,6 +61,32 @@ std::string PdlProperty::GetDocumentFormat(const Platform::Ipp::IppAttributeMap&
         DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-default"), Pdf);
 }
 
+std::string PdlProperty::GetPassThroughDocumentFormat(
+    const std::string& contentType, const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes)
+{
+    const auto supported =
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-supported");
+    if (supported.empty()) {
+        return contentType;
+    }
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    for (const std::string& format : supported) {
+        if (lower(format) == lower(contentType)) {
+            return format;
+        }
+    }
+    std::string listed;
+    for (const std::string& format : supported) {
+        listed += (listed.empty() ? "" : ", ") + format;
+    }
+    throw std::runtime_error("the printer does not accept documents of the type \"" + contentType +
+                             "\" (it accepts " + listed + "); nothing was sent");
+}
+
 Platform::Pdl::ConversionType PdlProperty::GetPdlConversionType(const std::string& documentFormat)
 {
     if (documentFormat == Pclm) {

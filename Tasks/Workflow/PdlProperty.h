@@ -34,6 +34,14 @@ class PdlProperty
     GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
     static std::string GetDocumentFormat(const Platform::Ipp::IppAttributeMap& attributes);
     static std::optional<std::string> GetSupportPdlConverter(const std::vector<std::string>& supported);
+    // The format a document passed through unchanged is announced with: its
+    // own content type, as the printer writes it in "document-format-supported"
+    // (MIME types compare without regard to case). Without that list, the
+    // content type as given. Throws std::runtime_error naming the type and the
+    // printer's formats when the list lacks it.
+    static std::string
+    GetPassThroughDocumentFormat(const std::string& contentType,
+                                 const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
     // PCLm for "application/PCLm", PDF for "application/pdf", PWG raster for
     // any other format.
     static Platform::Pdl::ConversionType GetPdlConversionType(const std::string& documentFormat);

@@ -122,7 +122,7 @@ class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_
         Complete();
     }
 
-    void PassThrough(const std::string& documentFormat);
+    void PassThrough();
     void DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket, const std::string& documentFormat);
     void ConvertAndSend(std::unique_ptr<Platform::Xps::InputStream> pages, const std::string& documentFormat,
                         bool isLongEdgeFeed, const Platform::Ipp::IppAttributeMap& jobAttributes);
@@ -136,6 +136,7 @@ class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_
     std::optional<std::string> m_pdcString;
     std::shared_ptr<const Platform::Ipp::IppAttributeMap> m_attributes;
     bool m_isPreview = false;
+    bool m_endedByPreview = false;
     std::atomic<bool> m_generationFailed{false};
     std::shared_ptr<std::atomic<std::int64_t>> m_composedPageCount =
         std::make_shared<std::atomic<std::int64_t>>(-1);
@@ -229,8 +230,8 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
     const std::string documentFormat = PdlProperty::GetDocumentFormat(m_attributes);
 
     if (!EqualsIgnoringCase(m_args.SourceContent().ContentType(), "application/OXPS")) {
-        PassThrough(documentFormat);
-    } else {
+        PassThrough();
+    } else if (UseDefaultPDLConvert()) {
         try {
             DefaultPdlConvert(ticket, documentFormat);
         } catch (const std::exception& error) {
@@ -238,14 +239,24 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
         }
     }
     Complete();
-    Log("PrintStart", "end");
+    // A preview that ended the job has ended the request with its own record.
+    if (!m_endedByPreview) {
+        Log("PrintStart", "end");
+    }
 }
 
 // Content other than OpenXPS goes to the printer byte for byte, with the
-// stored custom attributes only.
-void PrintSupportWorkflowBackgroundTask::Road::PassThrough(const std::string& documentFormat)
+// stored custom attributes only, announced as what it is: the printer's
+// format for converted pages would mislabel it. A type the printer does not
+// list, or an empty document, fails the job before anything is sent.
+void PrintSupportWorkflowBackgroundTask::Road::PassThrough()
 {
     try {
+        if (m_args.SourceContent().Spool()->Size() == 0) {
+            throw std::runtime_error("the document is empty: there is no page to print");
+        }
+        const std::string documentFormat =
+            PdlProperty::GetPassThroughDocumentFormat(m_args.SourceContent().ContentType(), m_attributes);
         auto& target = m_args.CreateJobOnPrinterWithAttributes(
             LocalStorageUtil::GetCustomIppAttributesFromLocalStorage(), documentFormat);
         auto output = target.GetOutputStream();
@@ -259,10 +270,22 @@ void PrintSupportWorkflowBackgroundTask::Road::PassThrough(const std::string& do
 void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket,
                                                                  const std::string& documentFormat)
 {
+    auto& logger = Shared::DebugUtil::GetInstance();
+    // The job as it came, dumped when that log is on; the road reads on the
+    // stream the dump hands back.
+    std::shared_ptr<Platform::Xps::RandomAccessSource> spool = m_args.SourceContent().Spool();
+    {
+        const auto input = AsStorageStream(m_args.SourceContent().GetInputStream());
+        const auto stream = logger.WriteXpsLogs(WorkflowLog::BeforeXpsLogType(), input);
+        if (stream != input) {
+            spool =
+                Platform::Xps::SpoolStream(*AsXpsStream(stream), Platform::Pdl::Converter::kMaxInputBytes);
+        }
+    }
     Log("PrintStart", "Start DefaultPDLConvert");
     Log("PrintStart", "GetDocument start");
     auto platformTicket = m_args.PrinterJob().GetJobPrintTicket();
-    auto* source = new Shared::SpooledSourceContent(m_args.SourceContent().Spool());
+    auto* source = new Shared::SpooledSourceContent(spool);
     Dorrow::Ref<Dorrow::IObjectModelSourceContent> content(source);
     Dorrow::Ref<Dorrow::IActivationFactory> factory;
     Shared::DorrowActivation::Check(
@@ -337,7 +360,6 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
                                         xpsEditOption.twoSidedBookletOption ==
                                             Tembrel::TwoSidedBookletOption::Booklet,
                                     isLongEdgeFeed, documentFormat, orientationOption);
-    auto& logger = Shared::DebugUtil::GetInstance();
     logger.WriteXmlLogs(WorkflowLog::PrintTicketLogType(), "PrintTicket_Merged",
                         Platform::Printing::SerializeTicket(*platformTicket));
     logger.WriteXmlLogs(WorkflowLog::PrintAttributeLogType(), "PrintAttribute_Print", &jobAttributes);
@@ -356,12 +378,19 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
             }
             Complete();
             Log("PrintStart", answer.logText);
+            m_endedByPreview = true;
             return;
         }
         pages = std::move(answer.pages);
     }
     if (m_generationFailed) {
         return;
+    }
+    // The pages as they go to the printer, dumped when that log is on.
+    {
+        const auto input = AsStorageStream(std::move(pages));
+        const auto stream = logger.WriteXpsLogs(WorkflowLog::AfterXpsLogType(), input);
+        pages = AsXpsStream(stream);
     }
     ConvertAndSend(std::move(pages), documentFormat, isLongEdgeFeed, jobAttributes);
     Log("PrintStart", "End DefaultPDLConvert");

@@ -8,6 +8,7 @@
 // printer's format. Both deferrals (the task's and the request's) are
 // completed exactly once on every way the job ends.
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,18 @@ class PrintSupportWorkflowBackgroundTask final : public Platform::Workflow::IWor
     // little-endian length and that many bytes of UTF-8, which must parse as
     // XML. Throws std::runtime_error naming what is wrong.
     static std::string GetPdcStringFromMappedFile(const std::string& printerName);
+
+    // True: the road always converts the pages with the platform's converter.
+    static bool UseDefaultPDLConvert() { return true; }
+
+    // The preview file: the folder is made when missing, the file made anew
+    // (an existing one replaced) and filled from the stream, 1024 bytes at a
+    // time, until the stream ends. Failures reach the caller.
+    static void CreatePreviewXpsFile(const std::filesystem::path& folder, const std::filesystem::path& path,
+                                     Platform::Xps::InputStream& stream);
+    // A stream over an in-memory copy of the whole file, from its start; the
+    // file is closed when this returns. Failures reach the caller.
+    static std::unique_ptr<Platform::Xps::InputStream> ReadStreamFromFile(const std::filesystem::path& path);
 
     // The road runs on a thread of its own: the request handler returns at once.
     class Road;

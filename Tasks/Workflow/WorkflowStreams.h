@@ -3,9 +3,11 @@
 // The streams on the workflow road: the edited pages Dorrow streams, copying
 // a stream into the printer job and the dump of converted data.
 
+#include <memory>
 #include <string>
 
 #include "Dorrow/DorrowAbi.h"
+#include "Platform/Storage/Streams.h"
 #include "Platform/Xps/XpsIo.h"
 
 namespace Tasks {
@@ -29,5 +31,17 @@ void CopyStream(Platform::Xps::InputStream& input, Platform::Xps::SequentialSink
 
 // Writes the converted data as the file-print dump with the extension.
 void WritePdlDump(const Platform::Xps::MemorySink& data, const std::string& extension);
+
+// The road's streams as the logger's streams and back: the XPS dumps read the
+// job through the one and hand it on through the other. Closing the storage
+// stream releases the road's stream.
+std::shared_ptr<Platform::Storage::IInputStream>
+AsStorageStream(std::unique_ptr<Platform::Xps::InputStream> stream);
+std::unique_ptr<Platform::Xps::InputStream>
+AsXpsStream(std::shared_ptr<Platform::Storage::IInputStream> stream);
+
+// A stream over bytes held in memory, from their start.
+std::unique_ptr<Platform::Xps::InputStream>
+MemoryInputStream(std::shared_ptr<const std::vector<std::byte>> bytes);
 
 } // namespace Tasks

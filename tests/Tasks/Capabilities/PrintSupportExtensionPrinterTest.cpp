@@ -14,6 +14,7 @@
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/AppData.h"
+#include "Platform/Storage/FileLock.h"
 #include "Tasks/Capabilities/DeviceFiles.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "Tasks/Shared/CacheInformation.h"
@@ -142,6 +143,38 @@ TEST_F(MonoLaserExtensionPrinterTest, FirstRunWritesBothDeviceFilesAndTheSecondR
         << second.log;
     EXPECT_EQ(second.log.find("Write PrintDeviceCapabilities file"), std::string::npos) << second.log;
     EXPECT_EQ(ReadFile(capabilities), bytes) << "the cached PDC was rewritten";
+    // No other process holds the file: the task maps it itself, reads the PDC
+    // and stamps it, each operation with its records.
+    const std::string task = "Function Name = PrintSupportExtensionBackGroundTask.";
+    const std::string handler = task + "OnSessionPrintDeviceCapabilitiesChanged, log Reason = ";
+    const std::vector<std::string> records = {
+        handler + "Get the PDC from the PDC cache",
+        handler + "MemoryMappedFile DOESN'T existed",
+        handler + "Created the MemoryMappedFile",
+        task + "GetXmlDocumentFromMappedFile, log Reason = start",
+        task + "GetXmlDocumentFromMappedFile, log Reason = end",
+        task + "ChangePdcID, log Reason = start",
+        task + "ChangePdcID, log Reason = end",
+        handler + "UpdatePrintDeviceCapabilities changePdc:False",
+    };
+    std::size_t at = 0;
+    for (const auto& record : records) {
+        at = second.log.find(record, at);
+        ASSERT_NE(at, std::string::npos) << record << "\n" << second.log;
+    }
+    EXPECT_EQ(second.log.find("MemoryMappedFile existed"), std::string::npos) << second.log;
+
+    // While a writer of another process holds the file, its mapping is open.
+    const Platform::Storage::FileLock writer(capabilities.string() + ".lock",
+                                             Platform::Storage::FileLock::Kind::Exclusive);
+    const ExtensionRun third = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(third.status, 0) << third.errors;
+    EXPECT_NE(third.log.find(handler + "MemoryMappedFile existed"), std::string::npos) << third.log;
+    EXPECT_EQ(third.log.find("DOESN'T existed"), std::string::npos) << third.log;
+    EXPECT_EQ(third.log.find("Created the MemoryMappedFile"), std::string::npos) << third.log;
+    EXPECT_NE(third.log.find(task + "ChangePdcID, log Reason = end"), std::string::npos) << third.log;
+    EXPECT_NE(third.log.find(handler + "UpdatePrintDeviceCapabilities changePdc:False"), std::string::npos)
+        << third.log;
 }
 
 TEST_F(MonoLaserExtensionPrinterTest, ABrokenCacheIsRebuiltAndTheEventStillSucceeds)

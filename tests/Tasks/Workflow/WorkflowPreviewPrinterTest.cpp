@@ -10,6 +10,7 @@
 
 #include "Platform/Hosts/PrintJobTestSupport.h"
 #include "Platform/Pdl/PdlTestSupport.h"
+#include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/LocalSettingsAccess.h"
 #include "Tasks/Workflow/JobPreview.h"
 
@@ -17,7 +18,10 @@ namespace {
 
 using namespace Lumetra::Testing;
 using namespace Lumetra::Testing::PrintJob;
+using Tasks::Shared::DebugUtil;
 using Tasks::Shared::LocalSettingsAccess;
+using Tasks::Shared::LogLevel;
+using Tasks::Shared::LogName;
 
 constexpr const char* kAnswerVariable = "LUMETRA_TEST_JOB_UI_ANSWER";
 constexpr const char* kRecordVariable = "LUMETRA_TEST_JOB_UI_RECORD";
@@ -128,18 +132,31 @@ TEST_F(WorkflowPreviewTest, PrintingAllPagesSendsTheStoredFile)
 }
 
 // Closing the preview cancels the job; a job UI that dies fails it. Neither
-// sends anything, both end the command once.
+// sends anything, both end the command once, and the road's last record is
+// "Preview end" (no "end" follows it).
 TEST_F(WorkflowPreviewTest, ClosedOrFailedPreviewSendsNothing)
 {
+    auto& logger = DebugUtil::GetInstance();
+    const auto saved = logger.LogLevelList();
+    logger.LogLevelList()[LogName::PRINTING] = LogLevel::EXPORT_LOGFILE;
+    std::filesystem::create_directories(DebugUtil::LogFolder());
+    const std::string logPath = logger.GetLogFilePath(LogName::PRINTING);
     for (const auto& [answer, message] :
          {std::pair{"Close", "cancelled by the user"}, std::pair{"Crash", "given up"}}) {
         SCOPED_TRACE(answer);
+        const std::size_t logged = std::filesystem::exists(logPath) ? ReadFile(logPath).size() : 0;
         const auto run = Print(answer);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
         EXPECT_EQ(run.errors.find("more than once"), std::string::npos) << run.errors;
         ExpectHandOverCleared();
+        const std::string log = ReadFile(logPath).substr(logged);
+        const std::string road = "PrintSupportWorkflowBackgroundTask.PrintStart, log Reason = ";
+        const auto previewEnd = log.find(road + "Preview end");
+        ASSERT_NE(previewEnd, std::string::npos) << log;
+        EXPECT_EQ(log.find(road + "end", previewEnd), std::string::npos) << log.substr(previewEnd);
     }
+    logger.SetLogLevelList(saved);
     EXPECT_TRUE(m_printer.JobIds().empty());
 }
 
