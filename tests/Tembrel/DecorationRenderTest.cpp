@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "Tembrel/DecorationDrawing.h"
 #include "Tembrel/DecorationTestSupport.h"
 #include "Tembrel/EmbeddedFonts.h"
+#include "Tembrel/MatrixTransferProbe.h"
 #include "Tembrel/XpsPageHeaderFooter.h"
 #include "Tembrel/XpsPageWatermarker.h"
 
@@ -33,6 +35,20 @@ struct LogCapture
     std::mutex mutex;
     std::vector<std::string> records;
 };
+
+// The glyph runs among the visuals, canvases searched through.
+std::size_t GlyphsIn(Xps::Collection<Xps::Visual>& visuals)
+{
+    std::size_t count = 0;
+    for (const auto& visual : visuals) {
+        if (visual->Type() == Xps::ObjectType::Glyphs) {
+            ++count;
+        } else if (auto canvas = std::dynamic_pointer_cast<Xps::Canvas>(visual)) {
+            count += GlyphsIn(canvas->GetVisuals());
+        }
+    }
+    return count;
+}
 
 // The box a header or footer line covers: from its start x over the text
 // width, from ascent above to descent below the baseline.
@@ -187,6 +203,64 @@ TEST(DecorationRender, ATextWatermarkWithoutItsFontIsSkippedWithALogRecord)
     Lumetra::Testing::TemporaryFolder folder;
     auto rendering = Render(factory, *page, folder);
     EXPECT_EQ(CheckInk(rendering, {}, 0), "");
+}
+
+// A decoration whose text no installed family covers cannot be drawn: the
+// page is edited without it, a log record says so, and the job goes on (a
+// text watermark used to fail the page while a header was left out).
+TEST(DecorationRender, ADecorationNoInstalledFamilyCoversIsLeftOutWithALogRecord)
+{
+    // No test font has a glyph for U+FFFF; "Arial" is not installed there either.
+    const std::u16string uncovered = u"A\uFFFF";
+    struct Case
+    {
+        const char* name;
+        void (*set)(XpsEditOption&, const std::u16string&);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"watermark of all pages",
+         [](XpsEditOption& o, const std::u16string& text) {
+             o.waterMark.isWaterMark = true;
+             o.waterMark.type = WaterMarkType::Text;
+             o.waterMark.textSettings = {text, "Arial", FontSytle::Regular, 48, 0xFF0000FFu};
+         },
+         "text watermark skipped"},
+        {"first-page watermark",
+         [](XpsEditOption& o, const std::u16string& text) {
+             o.waterMark1stPage.isWaterMark = true;
+             o.waterMark1stPage.type = WaterMarkType::Text;
+             o.waterMark1stPage.textSettings = {text, "No Such Family", FontSytle::Bold, 48, 0xFF0000FFu};
+         },
+         "first-page text watermark skipped"},
+        {"header",
+         [](XpsEditOption& o, const std::u16string& text) {
+             o.headerFooter.isHeaderFooter = true;
+             o.headerFooter.textInfo = {text, "Arial", FontSytle::Regular, 12, 0xFF000000u};
+         },
+         "header or footer skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XpsEditOption option;
+        c.set(option, uncovered);
+        Lumetra::Testing::Tembrel::MatrixTransferProbe transfer(option);
+        const auto factory = std::make_shared<Xps::Factory>();
+        transfer.SetXPSFactory(factory);
+        LogCapture log;
+        const auto streams = transfer.GetFontResource();
+        auto page = BlankPage(*factory);
+        Xps::Size size = page->GetPageDimensions();
+        EXPECT_EQ(transfer.EditXpsPage(size, 1, false, {}, streams, page), Xps::Codes::S_OK_);
+        EXPECT_EQ(GlyphsIn(page->GetVisuals()), 0u);
+        const bool noCover = std::any_of(log.records.begin(), log.records.end(), [](const std::string& r) {
+            return r.find("no installed family covers its text") != std::string::npos;
+        });
+        const bool skipped = std::any_of(log.records.begin(), log.records.end(), [&](const std::string& r) {
+            return r.find(c.logged) != std::string::npos;
+        });
+        EXPECT_TRUE(noCover && skipped) << ::testing::PrintToString(log.records);
+    }
 }
 
 TEST(DecorationRender, TheSubsetRendersLikeTheWholeFont)
