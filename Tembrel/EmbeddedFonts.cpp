@@ -83,6 +83,10 @@ SubsetOutcome MakeSubset(const FontContext& context, std::string_view family, co
             }
         }
     }
+    // A missing default family is cut from the family standing in for it.
+    if (!found) {
+        found = context.catalog->AliasOf(family);
+    }
     if (!found) {
         Platform::PlatformLog("GetFontResource", "font subset of \"" + std::string(family) +
                                                      "\" not made: the family is not installed");
