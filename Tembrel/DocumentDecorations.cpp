@@ -1,5 +1,7 @@
 #include "Tembrel/DocumentDecorations.h"
 
+#include "Platform/Diagnostics/PlatformLog.h"
+
 #include "Tembrel/DecorationDrawing.h"
 #include "Tembrel/EmbeddedFonts.h"
 #include "Tembrel/XpsPageHeaderFooter.h"
@@ -34,6 +36,15 @@ HResult DocumentDecorations::DrawWatermark(const DecorationContext& context, con
                         context.fontResources, font);
         if (result != Codes::S_OK_) {
             return result;
+        }
+        // No subset: no installed family covers the text, or the text is
+        // empty. The page goes on without this watermark.
+        if (!font) {
+            Platform::PlatformLog("DocumentDecorations::DrawWatermark",
+                                  std::string(firstPage ? "first-page " : "") +
+                                      "text watermark skipped: no embedded font for \"" + info.fontFamily +
+                                      "\"");
+            return Codes::S_OK_;
         }
         resource = font;
     } else {

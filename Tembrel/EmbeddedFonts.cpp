@@ -83,6 +83,10 @@ SubsetOutcome MakeSubset(const FontContext& context, std::string_view family, co
             }
         }
     }
+    // A missing default family is cut from the family standing in for it.
+    if (!found) {
+        found = context.catalog->AliasOf(family);
+    }
     if (!found) {
         Platform::PlatformLog("GetFontResource", "font subset of \"" + std::string(family) +
                                                      "\" not made: the family is not installed");
@@ -109,6 +113,21 @@ bool IsTextWatermark(const WaterMarkInfo& info)
     return info.enabled && info.isText && !info.isNone && !info.text.empty();
 }
 
+// A decoration whose family (already the best the conversion found) lacks a
+// character of its text gets no subset: it would print missing glyphs, so it
+// is left out of the page instead.
+bool Covers(const FontContext& context, const std::string& family, const std::u16string& text,
+            std::string_view what)
+{
+    if (IsValidFont(context, family, text) == Codes::S_OK_) {
+        return true;
+    }
+    Platform::PlatformLog("GetFontResource", std::string(what) +
+                                                 " not drawn: no installed family covers its text (\"" +
+                                                 family + "\")");
+    return false;
+}
+
 } // namespace
 
 FontStreams GetFontResource(const FontContext& context, const HeaderFooterInfo& headerFooter,
@@ -118,9 +137,13 @@ FontStreams GetFontResource(const FontContext& context, const HeaderFooterInfo& 
     if (!headerFooter.enabled && !waterMark.enabled && !waterMark1stPage.enabled) {
         return slots;
     }
-    const bool hf = headerFooter.enabled && !headerFooter.text.empty();
-    const bool wm = IsTextWatermark(waterMark);
-    const bool wm1 = IsTextWatermark(waterMark1stPage);
+    const bool hf = headerFooter.enabled && !headerFooter.text.empty() &&
+                    Covers(context, headerFooter.fontFamily, headerFooter.text, "header or footer");
+    const bool wm =
+        IsTextWatermark(waterMark) && Covers(context, waterMark.fontFamily, waterMark.text, "text watermark");
+    const bool wm1 =
+        IsTextWatermark(waterMark1stPage) &&
+        Covers(context, waterMark1stPage.fontFamily, waterMark1stPage.text, "first-page text watermark");
     const std::string& hfFamily = headerFooter.fontFamily;
     const std::string& wmFamily = waterMark.fontFamily;
     const std::string& wm1Family = waterMark1stPage.fontFamily;

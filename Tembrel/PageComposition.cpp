@@ -92,8 +92,15 @@ void MatrixTransfer::DrawDecorations(const SheetLayout& layout, Size pageSize, s
                   "drawing the watermark on the other pages of the sheet");
         }
     }
-    // A header or footer without its font subset is left out.
+    // A header or footer without its font subset (no installed family covers
+    // its text) is left out.
     const bool hasFont = fontStreams.size() > HeaderFooterFontSlot && fontStreams[HeaderFooterFontSlot];
+    if ((m_editFlags & EditFlag::HeaderFooter) != 0 && m_headerFooter.enabled && !hasFont &&
+        !m_headerFooter.text.empty()) {
+        Platform::PlatformLog("MatrixTransfer::EditXpsPage",
+                              "header or footer skipped: no embedded font for \"" +
+                                  m_headerFooter.fontFamily + "\"");
+    }
     if ((m_editFlags & EditFlag::HeaderFooter) != 0 && m_headerFooter.enabled && hasFont) {
         std::vector<DecorationTarget> targets{{pageSize, &pageVisuals}};
         targets.insert(targets.end(), others.begin(), others.end());

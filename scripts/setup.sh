@@ -10,7 +10,7 @@ PACKAGES=(
   libcups2-dev cups-ipp-utils dbus
   libicu-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libgxps-dev libcairo2-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
-  libpng-dev libjpeg-dev libtiff-dev libgif-dev fonts-dejavu-core fonts-wqy-microhei
+  libpng-dev libjpeg-dev libtiff-dev libgif-dev fonts-dejavu-core fonts-wqy-microhei fonts-liberation
   qpdf poppler-utils libgxps-utils cups-filters
   qt6-base-dev qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript

@@ -178,11 +178,18 @@ namespace {
 // The markup with every change libgxps needs; nothing when it needs none.
 std::optional<std::string> PrepareMarkup(std::string_view markup)
 {
+    const std::optional<std::string> simulated = SimulateGlyphStyles(markup);
+    if (simulated) {
+        markup = *simulated;
+    }
     std::optional<std::string> scaled = ScaleStrokeDashes(markup);
     if (std::optional<std::string> scoped = ScopePageResources(scaled ? std::string_view(*scaled) : markup)) {
         return scoped;
     }
-    return scaled;
+    if (scaled) {
+        return scaled;
+    }
+    return simulated;
 }
 
 } // namespace

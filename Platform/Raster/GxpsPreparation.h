@@ -18,6 +18,10 @@
 // wraps the whole page content: the same keys resolve for the same elements,
 // and nothing is left behind for the next page.
 //
+// libgxps also ignores a glyph run's bold simulation (it draws the italic one):
+// a run that asks for a simulated bold is drawn regular. Such runs are drawn
+// as copies that make it (GxpsStyleSimulations.cpp).
+//
 // libgxps also draws the tile of a VisualBrush opacity mask at the origin of
 // the masked element's space, where a clip or the edge of the surface can cut
 // it away with all the masked ink; such masks are moved onto a canvas whose
@@ -51,6 +55,13 @@ std::optional<Xml::XmlDocument> LoadPageHolding(std::string_view markup, std::st
 // own (or the markup is not XML, which libgxps then reports itself).
 std::optional<std::string> ScopePageResources(std::string_view markup);
 
+// The markup with every glyph run that asks for a bold (or bold italic)
+// simulation replaced by a canvas of copies of the run that grow its outline
+// by 1% of the em size on every side (the copies keep an italic simulation,
+// which libgxps draws). Nothing when no run asks for one (or the markup is not
+// XML).
+std::optional<std::string> SimulateGlyphStyles(std::string_view markup);
+
 // The page markup with every element masked by a VisualBrush wrapped in a
 // canvas that carries the mask, its origin in the middle of the area the
 // clips leave visible; nothing when no element has such a mask (or the
@@ -58,10 +69,10 @@ std::optional<std::string> ScopePageResources(std::string_view markup);
 std::optional<std::string> MoveVisualMasks(std::string_view markup);
 
 // The package as libgxps must read it: the same file when no part needs a
-// change; otherwise a new memory file with every part whole, the dashes of
-// every markup part scaled, every page's dictionary kept to its page and
-// its VisualBrush masks moved. Throws XpsError (the reader's code for a
-// damaged package).
+// change; otherwise a new memory file with every part whole, the style
+// simulations and the dashes of every markup part drawn as XPS means them,
+// every page's dictionary kept to its page and its VisualBrush masks moved.
+// Throws XpsError (the reader's code for a damaged package).
 std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package);
 
 } // namespace Platform::Raster

@@ -209,6 +209,70 @@ std::vector<Family> ListFamilies(FcConfig* config)
     return families;
 }
 
+// The Windows default families that a metric-compatible family may stand in for.
+constexpr std::array<std::string_view, 3> MetricAliasedFamilies = {"Arial", "Times New Roman", "Courier New"};
+
+const Family* FindExactly(const std::vector<Family>& families, std::string_view name)
+{
+    for (const Family& family : families) {
+        for (std::size_t i = 0; i < family.Names().size(); ++i) {
+            if (EqualsIgnoringAsciiCase(family.Names().StringAt(i), name)) {
+                return &family;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// For each default family that is not installed, the first installed family
+// that the configuration's alias rules bind to it as strongly as the name
+// itself: the metric-compatible families ("binding same" of the requested
+// name). The weakly bound ones that follow are mere look-alikes and generic
+// fallbacks, which never count.
+std::vector<Catalog::Alias> MetricAliases(FcConfig* config, const std::vector<Family>& families)
+{
+    std::vector<Catalog::Alias> aliases;
+    for (std::string_view name : MetricAliasedFamilies) {
+        if (FindExactly(families, name)) {
+            continue;
+        }
+        std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+        const std::string requested(name);
+        if (!pattern ||
+            !FcPatternAddString(pattern.get(), FC_FAMILY,
+                                reinterpret_cast<const FcChar8*>(requested.c_str())) ||
+            !FcConfigSubstitute(config, pattern.get(), FcMatchPattern)) {
+            continue;
+        }
+        FcValue value;
+        FcValueBinding binding;
+        // The requested name and its strong aliases come first (a rule may
+        // put an alias before the name); the first weak value ends them.
+        for (int n = 0;
+             FcPatternGetWithBinding(pattern.get(), FC_FAMILY, n, &value, &binding) == FcResultMatch; ++n) {
+            if (binding != FcValueBindingStrong || value.type != FcTypeString) {
+                break;
+            }
+            const std::string_view candidate(reinterpret_cast<const char*>(value.u.s));
+            if (EqualsIgnoringAsciiCase(candidate, name)) {
+                continue;
+            }
+            if (const Family* found = FindExactly(families, candidate)) {
+                aliases.push_back({requested, static_cast<std::size_t>(found - families.data())});
+                break;
+            }
+        }
+    }
+    return aliases;
+}
+
+std::shared_ptr<const Catalog> CatalogOf(FcConfig* config)
+{
+    std::vector<Family> families = ListFamilies(config);
+    std::vector<Catalog::Alias> aliases = MetricAliases(config, families);
+    return std::make_shared<const Catalog>(std::move(families), std::move(aliases));
+}
+
 } // namespace
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
@@ -300,7 +364,11 @@ std::unique_ptr<Face> Family::FirstMatchingFace(std::uint16_t weight, int stretc
     return std::make_unique<Face>(face.file, simulations);
 }
 
-Catalog::Catalog(std::vector<Family> families) : m_families(std::move(families)) {}
+Catalog::Catalog(std::vector<Family> families, std::vector<Alias> aliases)
+    : m_families(std::move(families)), m_aliases(std::move(aliases))
+{
+    std::erase_if(m_aliases, [this](const Alias& alias) { return alias.family >= m_families.size(); });
+}
 
 std::shared_ptr<const Catalog> Catalog::System()
 {
@@ -308,14 +376,20 @@ std::shared_ptr<const Catalog> Catalog::System()
     static std::shared_ptr<const Catalog> catalog;
     std::call_once(once, [] {
         ConfigPtr config(FcInitLoadConfigAndFonts());
-        catalog =
-            std::make_shared<const Catalog>(config ? ListFamilies(config.get()) : std::vector<Family>());
+        catalog = config ? CatalogOf(config.get()) : std::make_shared<const Catalog>(std::vector<Family>());
     });
     return catalog;
 }
 
 std::shared_ptr<const Catalog> Catalog::FromDirectory(const std::filesystem::path& fonts,
                                                       const std::filesystem::path& cache)
+{
+    return FromDirectory(fonts, cache, {});
+}
+
+std::shared_ptr<const Catalog> Catalog::FromDirectory(const std::filesystem::path& fonts,
+                                                      const std::filesystem::path& cache,
+                                                      const std::vector<std::filesystem::path>& rules)
 {
     ConfigPtr config(FcConfigCreate());
     if (config && !cache.empty()) {
@@ -341,19 +415,31 @@ std::shared_ptr<const Catalog> Catalog::FromDirectory(const std::filesystem::pat
             throw FontError("font cache folder " + cache.string() + ": fontconfig does not take it");
         }
     }
+    for (const auto& file : rules) {
+        if (!config ||
+            !FcConfigParseAndLoad(config.get(), reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue)) {
+            throw FontError("font rules " + file.string() + ": fontconfig does not take them");
+        }
+    }
     if (!config || !FcConfigAppFontAddDir(config.get(), reinterpret_cast<const FcChar8*>(fonts.c_str()))) {
         throw FontError("font folder " + fonts.string() + ": fontconfig cannot scan it");
     }
-    return std::make_shared<const Catalog>(ListFamilies(config.get()));
+    return CatalogOf(config.get());
 }
 
 const Family* Catalog::FindFamily(std::string_view name) const
 {
-    for (const Family& family : m_families) {
-        for (std::size_t i = 0; i < family.Names().size(); ++i) {
-            if (EqualsIgnoringAsciiCase(family.Names().StringAt(i), name)) {
-                return &family;
-            }
+    if (const Family* family = FindExactly(m_families, name)) {
+        return family;
+    }
+    return AliasOf(name);
+}
+
+const Family* Catalog::AliasOf(std::string_view name) const
+{
+    for (const Alias& alias : m_aliases) {
+        if (EqualsIgnoringAsciiCase(alias.name, name)) {
+            return &m_families[alias.family];
         }
     }
     return nullptr;

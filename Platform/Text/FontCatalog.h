@@ -3,9 +3,13 @@
 // The installed font families, as the page-imposition engine and the font
 // lists see them: one immutable snapshot of fontconfig's outline faces,
 // grouped into families by their typographic family name. Looking a family up
-// is exact (ASCII case aside): no substitution and no alias, so that a family
-// that is not installed is seen as missing and replaced by the caller's own
-// rule. fontconfig and FreeType stay out of this header.
+// is exact (ASCII case aside): no substitution, so that a family that is not
+// installed is seen as missing and replaced by the caller's own rule. The one
+// exception are the Windows default families "Arial", "Times New Roman" and
+// "Courier New": where they are missing, the family fontconfig's own alias
+// rules bind to them as metric-compatible (Liberation Sans, Serif and Mono
+// with fonts-liberation) stands in for them and counts as installed.
+// fontconfig and FreeType stay out of this header.
 
 #include <cstddef>
 #include <cstdint>
@@ -118,16 +122,33 @@ class Catalog
     // its scan of the folder in `cache` when one is given.
     static std::shared_ptr<const Catalog> FromDirectory(const std::filesystem::path& fonts,
                                                         const std::filesystem::path& cache = {});
+    // The same, with the rules of the given fontconfig configuration files
+    // (such as the system's metric aliases) in force.
+    static std::shared_ptr<const Catalog> FromDirectory(const std::filesystem::path& fonts,
+                                                        const std::filesystem::path& cache,
+                                                        const std::vector<std::filesystem::path>& rules);
 
-    explicit Catalog(std::vector<Family> families);
+    // A family that stands in for a missing one under another name.
+    struct Alias
+    {
+        std::string name;
+        std::size_t family = 0; // index into the families
+    };
+
+    explicit Catalog(std::vector<Family> families, std::vector<Alias> aliases = {});
 
     std::size_t FamilyCount() const { return m_families.size(); }
     const Family& FamilyAt(std::size_t index) const { return m_families.at(index); }
-    // Compared with every name of every family, ignoring ASCII case only.
+    // Compared with every name of every family, ignoring ASCII case only;
+    // then with the names of the stand-ins (AliasOf).
     const Family* FindFamily(std::string_view name) const;
+    // The installed family standing in for a missing default family; nothing
+    // for any other name.
+    const Family* AliasOf(std::string_view name) const;
 
   private:
     std::vector<Family> m_families;
+    std::vector<Alias> m_aliases;
 };
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);

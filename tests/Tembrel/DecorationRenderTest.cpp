@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <mutex>
+#include <numbers>
+#include <tuple>
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Raster/RasterTestSupport.h"
 #include "Platform/Text/FontFace.h"
 #include "Tembrel/DecorationDrawing.h"
 #include "Tembrel/DecorationTestSupport.h"
 #include "Tembrel/EmbeddedFonts.h"
+#include "Tembrel/MatrixTransferProbe.h"
 #include "Tembrel/XpsPageHeaderFooter.h"
 #include "Tembrel/XpsPageWatermarker.h"
 
@@ -33,6 +39,20 @@ struct LogCapture
     std::mutex mutex;
     std::vector<std::string> records;
 };
+
+// The glyph runs among the visuals, canvases searched through.
+std::size_t GlyphsIn(Xps::Collection<Xps::Visual>& visuals)
+{
+    std::size_t count = 0;
+    for (const auto& visual : visuals) {
+        if (visual->Type() == Xps::ObjectType::Glyphs) {
+            ++count;
+        } else if (auto canvas = std::dynamic_pointer_cast<Xps::Canvas>(visual)) {
+            count += GlyphsIn(canvas->GetVisuals());
+        }
+    }
+    return count;
+}
 
 // The box a header or footer line covers: from its start x over the text
 // width, from ascent above to descent below the baseline.
@@ -187,6 +207,131 @@ TEST(DecorationRender, ATextWatermarkWithoutItsFontIsSkippedWithALogRecord)
     Lumetra::Testing::TemporaryFolder folder;
     auto rendering = Render(factory, *page, folder);
     EXPECT_EQ(CheckInk(rendering, {}, 0), "");
+}
+
+// A decoration whose text no installed family covers cannot be drawn: the
+// page is edited without it, a log record says so, and the job goes on (a
+// text watermark used to fail the page while a header was left out).
+TEST(DecorationRender, ADecorationNoInstalledFamilyCoversIsLeftOutWithALogRecord)
+{
+    // No test font has a glyph for U+FFFF; "Arial" is not installed there either.
+    const std::u16string uncovered = u"A\uFFFF";
+    struct Case
+    {
+        const char* name;
+        void (*set)(XpsEditOption&, const std::u16string&);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"watermark of all pages",
+         [](XpsEditOption& o, const std::u16string& text) {
+             o.waterMark.isWaterMark = true;
+             o.waterMark.type = WaterMarkType::Text;
+             o.waterMark.textSettings = {text, "Arial", FontSytle::Regular, 48, 0xFF0000FFu};
+         },
+         "text watermark skipped"},
+        {"first-page watermark",
+         [](XpsEditOption& o, const std::u16string& text) {
+             o.waterMark1stPage.isWaterMark = true;
+             o.waterMark1stPage.type = WaterMarkType::Text;
+             o.waterMark1stPage.textSettings = {text, "No Such Family", FontSytle::Bold, 48, 0xFF0000FFu};
+         },
+         "first-page text watermark skipped"},
+        {"header",
+         [](XpsEditOption& o, const std::u16string& text) {
+             o.headerFooter.isHeaderFooter = true;
+             o.headerFooter.textInfo = {text, "Arial", FontSytle::Regular, 12, 0xFF000000u};
+         },
+         "header or footer skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XpsEditOption option;
+        c.set(option, uncovered);
+        Lumetra::Testing::Tembrel::MatrixTransferProbe transfer(option);
+        const auto factory = std::make_shared<Xps::Factory>();
+        transfer.SetXPSFactory(factory);
+        LogCapture log;
+        const auto streams = transfer.GetFontResource();
+        auto page = BlankPage(*factory);
+        Xps::Size size = page->GetPageDimensions();
+        EXPECT_EQ(transfer.EditXpsPage(size, 1, false, {}, streams, page), Xps::Codes::S_OK_);
+        EXPECT_EQ(GlyphsIn(page->GetVisuals()), 0u);
+        const bool noCover = std::any_of(log.records.begin(), log.records.end(), [](const std::string& r) {
+            return r.find("no installed family covers its text") != std::string::npos;
+        });
+        const bool skipped = std::any_of(log.records.begin(), log.records.end(), [&](const std::string& r) {
+            return r.find(c.logged) != std::string::npos;
+        });
+        EXPECT_TRUE(noCover && skipped) << ::testing::PrintToString(log.records);
+    }
+}
+
+// A bold or an italic header embeds the regular face and asks for the style
+// through the glyph runs' simulation: through the rasteriser (and so every
+// output that renders pages) it prints bold and italic, not regular.
+TEST(DecorationRender, BoldAndItalicHeadersPrintBoldAndItalic)
+{
+    Xps::Factory factory;
+    auto context = TestFontContext();
+    struct Drawn
+    {
+        std::size_t ink = 0;
+        double lean = 0; // mean x of the ink high on the stems less that low on them
+    };
+    auto draw = [&](std::uint8_t style) {
+        auto info = HeaderRecord(u"Illl", "DejaVu Sans", style, 0 /* TopLeft */, 36);
+        auto page = BlankPage(factory);
+        FontResourceMap fonts;
+        auto streams = GetFontResource(context, info, {}, {});
+        std::shared_ptr<Xps::FontResource> font;
+        EXPECT_EQ(GetFontPart(factory, info.fontFamily, "HF", streams[HeaderFooterSlot], fonts, font), 0);
+        XpsPageHeaderFooter drawer(context);
+        drawer.SetFactory(&factory);
+        drawer.SetMargins(48, 48, 48, 48);
+        EXPECT_EQ(drawer.Measure(info), 0);
+        EXPECT_EQ(drawer.Draw(info, Letter, font, page->GetVisuals()), 0);
+        const auto bitmap = Platform::Raster::Render(*page, {96.0f, 816, 1056});
+        const double em = EmSizeOf(info.fontSize);
+        const auto baseline = static_cast<std::uint32_t>(48 + 1901 * em / 2048);
+        Drawn drawn;
+        auto meanX = [&](std::uint32_t y) {
+            double sum = 0, count = 0;
+            for (std::uint32_t x = 0; x < 400; ++x) {
+                if (Lumetra::Testing::Raster::Alpha(bitmap, x, y) > 64) {
+                    sum += x;
+                    ++count;
+                }
+            }
+            return count > 0 ? sum / count : 0.0;
+        };
+        for (std::uint32_t y = 0; y < baseline + 20; ++y) {
+            for (std::uint32_t x = 0; x < 400; ++x) {
+                drawn.ink += Lumetra::Testing::Raster::Alpha(bitmap, x, y) > 64 ? 1 : 0;
+            }
+        }
+        drawn.lean = meanX(baseline - static_cast<std::uint32_t>(em * 0.6)) -
+                     meanX(baseline - static_cast<std::uint32_t>(em * 0.1));
+        return drawn;
+    };
+    const Drawn regular = draw(0);
+    ASSERT_GT(regular.ink, 300u);
+    EXPECT_NEAR(regular.lean, 0, 1.5);
+    // About 20 degrees over half the em size: some 9 pixels.
+    const double italicLean = std::tan(20 * std::numbers::pi / 180) * EmSizeOf(36) * 0.5;
+    const std::tuple<const char*, std::uint8_t, bool, bool> styles[] = {
+        {"bold", Bold, true, false},
+        {"italic", Italic, false, true},
+        {"bold italic", Bold | Italic, true, true},
+    };
+    for (const auto& [name, style, bold, italic] : styles) {
+        SCOPED_TRACE(name);
+        const Drawn drawn = draw(style);
+        if (bold) {
+            EXPECT_GT(drawn.ink, regular.ink * 1.1);
+        }
+        EXPECT_NEAR(drawn.lean, italic ? italicLean : 0.0, 2.0);
+    }
 }
 
 TEST(DecorationRender, TheSubsetRendersLikeTheWholeFont)

@@ -130,6 +130,30 @@ TEST(EmbeddedFonts, LocaleDefaultsFallThroughWhenTheRegionalFontIsMissing)
     EXPECT_EQ(family, "Missing Family");
 }
 
+// Where fonts-liberation stands in for "Arial", the locale's default family
+// is installed: a family that is missing falls back to it (not to the first
+// covering family in name order), and its subset is cut from Liberation Sans.
+TEST(EmbeddedFonts, TheDefaultFamilyIsItsMetricCompatibleStandIn)
+{
+    Tembrel::FontContext context{Lumetra::Testing::Fonts::LiberationCatalog(),
+                                 []() -> std::optional<std::string> { return "en-US"; }};
+    std::string family = "Missing Family";
+    EXPECT_EQ(GetValidFontFamily(context, family, u"Draft"), Codes::S_OK_);
+    EXPECT_EQ(family, "Arial");
+    EXPECT_EQ(IsValidFont(context, "Arial", u"Draft"), Codes::S_OK_);
+
+    const auto slots = GetFontResource(context, HeaderRecord(u"Page", "Arial"),
+                                       TextWatermarkRecord(u"Draft", "Times New Roman"), {});
+    ASSERT_TRUE(slots[0] && slots[1]);
+    EXPECT_NE(slots[0], slots[1]);
+    EXPECT_TRUE(Holds(slots[0], u"Page"));
+    EXPECT_TRUE(Holds(slots[1], u"Draft"));
+    XpsPageHeaderFooter drawer(context);
+    Platform::Xps::Factory factory;
+    drawer.SetFactory(&factory);
+    EXPECT_EQ(drawer.Measure(HeaderRecord(u"Page", "Arial")), Codes::S_OK_);
+}
+
 TEST(EmbeddedFonts, FontLibraryNamesFamiliesInTheUsersLocale)
 {
     std::vector<std::string> names;

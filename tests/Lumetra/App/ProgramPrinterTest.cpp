@@ -155,12 +155,16 @@ std::vector<std::string> FirstPageText(const fs::path& pdf)
 }
 
 // The letters a turned text (the watermark) leaves on the first page: the lines
-// of one character, sorted.
+// of one letter, or of two capitals (narrow neighbours such as "IN" of a
+// watermark in capitals share a line), sorted.
 std::string LoneLetters(const fs::path& pdf)
 {
     std::string letters;
     for (const std::string& line : FirstPageText(pdf)) {
-        if (line.size() == 1 && std::isalpha(static_cast<unsigned char>(line[0]))) {
+        const bool capitals =
+            std::all_of(line.begin(), line.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        if ((line.size() == 1 && std::isalpha(static_cast<unsigned char>(line[0]))) ||
+            (line.size() == 2 && capitals)) {
             letters += line;
         }
     }

@@ -3,6 +3,10 @@
 // dashes of stroked paths at the length XPS gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "Platform/Raster/GxpsDocument.h"
 #include "Platform/Raster/GxpsPreparation.h"
 #include "Platform/Raster/RasterTestSupport.h"
@@ -100,6 +104,89 @@ TEST(Rasterizer, ScalesOnlyDashedPathsThatAreNotOneUnitThick)
     ASSERT_TRUE(scaled);
     EXPECT_NE(scaled->find("StrokeDashArray=\"2.5 1.25\""), std::string::npos) << *scaled;
     EXPECT_NE(scaled->find("StrokeDashOffset=\"5\""), std::string::npos) << *scaled;
+}
+
+// libgxps draws a glyph run's italic simulation but not its bold one (nor a
+// bold italic); the runs it is handed draw them all: a bold run carries more
+// ink, an italic run leans right by about 20 degrees (the top of a stem lies
+// further right than its foot), whatever the run's own transform, and a
+// translucent bold run keeps its own transparency.
+TEST(Rasterizer, GlyphRunsShowTheirBoldAndItalicSimulations)
+{
+    const std::string font = Lumetra::Testing::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_FALSE(font.empty());
+    struct Drawn
+    {
+        std::size_t ink = 0;
+        double lean = 0;   // mean x of the ink at y 30 less that at y 76
+        int mostAlpha = 0; // the largest alpha of the page
+    };
+    // Three "l" of 80 units on the baseline y 80: stems from y 19 to 80.
+    auto draw = [&](const std::string& attributes, const std::string& children = {}) {
+        const std::string run = "<Glyphs FontUri=\"/Resources/DejaVuSans.ttf\" FontRenderingEmSize=\"80\" "
+                                "OriginX=\"40\" OriginY=\"80\" UnicodeString=\"lll\" " +
+                                attributes + (children.empty() ? "/>" : ">" + children + "</Glyphs>");
+        auto zip = MinimalPackage(run);
+        zip.Add("Resources/DejaVuSans.ttf", font);
+        const auto bitmap = RenderFirstPage(zip.Build());
+        Drawn drawn;
+        auto meanX = [&](std::uint32_t y) {
+            double sum = 0, count = 0;
+            for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+                if (Alpha(bitmap, x, y) > 64) {
+                    sum += x;
+                    ++count;
+                }
+            }
+            return count > 0 ? sum / count : 0.0;
+        };
+        for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+            for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+                drawn.ink += Alpha(bitmap, x, y) > 64 ? 1 : 0;
+                drawn.mostAlpha = std::max<int>(drawn.mostAlpha, Alpha(bitmap, x, y));
+            }
+        }
+        drawn.lean = meanX(30) - meanX(76);
+        return drawn;
+    };
+    const Drawn regular = draw("Fill=\"#FF000000\"");
+    ASSERT_GT(regular.ink, 500u);
+    EXPECT_NEAR(regular.lean, 0, 1);
+
+    const double italicLean = std::tan(20 * std::numbers::pi / 180) * (76 - 30);
+    struct Case
+    {
+        const char* name;
+        std::string attributes;
+        std::string children;
+        bool bold;
+        bool italic;
+        int mostAlpha;
+    };
+    const Case cases[] = {
+        {"italic", "StyleSimulations=\"ItalicSimulation\" Fill=\"#FF000000\"", "", false, true, 255},
+        {"bold", "StyleSimulations=\"BoldSimulation\" Fill=\"#FF000000\"", "", true, false, 255},
+        {"bold italic", "StyleSimulations=\"BoldItalicSimulation\" Fill=\"#FF000000\"", "", true, true, 255},
+        {"bold italic, moved by its transform, half transparent",
+         "StyleSimulations=\"BoldItalicSimulation\" RenderTransform=\"1,0,0,1,30,0\" Fill=\"#80000000\" "
+         "Name=\"run\"",
+         "", true, true, 128},
+        {"bold italic with a transform element and a fill element", "StyleSimulations=\"BoldItalicSimulation\"",
+         "<Glyphs.RenderTransform><MatrixTransform Matrix=\"1,0,0,1,30,0\"/></Glyphs.RenderTransform>"
+         "<Glyphs.Fill><SolidColorBrush Color=\"#FF000000\"/></Glyphs.Fill>",
+         true, true, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawn drawn = draw(c.attributes, c.children);
+        if (c.bold) {
+            EXPECT_GT(drawn.ink, regular.ink * 1.15);
+        } else {
+            EXPECT_NEAR(static_cast<double>(drawn.ink), static_cast<double>(regular.ink), regular.ink * 0.05);
+        }
+        EXPECT_NEAR(drawn.lean, c.italic ? italicLean : 0.0, 2.0);
+        EXPECT_NEAR(drawn.mostAlpha, c.mostAlpha, 2);
+    }
 }
 
 // A VisualBrush opacity mask whose element has its origin where a clip hides

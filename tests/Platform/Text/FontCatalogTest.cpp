@@ -41,6 +41,62 @@ TEST(FontCatalog, FindsFamiliesExactlyIgnoringAsciiCaseOnly)
     EXPECT_EQ(catalog->FindFamily("DejaVu"), nullptr);
 }
 
+// The Windows default families "Arial", "Times New Roman" and "Courier New"
+// count as installed where fontconfig's rules bind a metric-compatible family
+// to them as strongly as the name itself; a weakly bound look-alike or another
+// name with strong aliases stays missing.
+TEST(FontCatalog, DefaultFamiliesAreTheirMetricCompatibleStandIns)
+{
+    ASSERT_TRUE(
+        std::filesystem::exists(Lumetra::Testing::Fonts::LiberationDir / "LiberationSans-Regular.ttf"))
+        << "fonts-liberation is missing: run scripts/setup.sh";
+    auto liberation = Lumetra::Testing::Fonts::LiberationCatalog();
+    const std::pair<const char*, const char*> resolved[] = {
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Liberation Sans", "Liberation Sans"},
+        {"Arial Narrow", nullptr}, // strong alias, but not a default family
+        {"Helvetica", nullptr},
+    };
+    for (const auto& [name, expected] : resolved) {
+        const Family* family = liberation->FindFamily(name);
+        if (!expected) {
+            EXPECT_EQ(family, nullptr) << name;
+        } else {
+            ASSERT_NE(family, nullptr) << name;
+            EXPECT_EQ(family->Names().StringAt(0), expected) << name;
+        }
+    }
+    // The stand-ins are listed under their own names only.
+    for (std::size_t i = 0; i < liberation->FamilyCount(); ++i) {
+        EXPECT_NE(liberation->FamilyAt(i).Names().StringAt(0), "Arial");
+    }
+
+    // Rules of their own: a weak alias is no stand-in, a strong one is.
+    Lumetra::Testing::TemporaryFolder fonts("lumetra-fonts-rules");
+    Lumetra::Testing::TemporaryFolder cache("lumetra-font-cache-rules");
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSerif.ttf"}) {
+        std::filesystem::copy_file(Lumetra::Testing::Fonts::DejaVuDir / name, fonts.Path() / name);
+    }
+    const auto rules = cache / "rules.conf";
+    std::ofstream(rules)
+        << "<fontconfig>"
+           "<alias><family>Arial</family><prefer><family>DejaVu Sans</family></prefer></alias>"
+           "<alias binding=\"same\"><family>Courier New</family>"
+           "<accept><family>No Such Family</family><family>DejaVu Serif</family></accept></alias>"
+           "<alias binding=\"same\"><family>Helvetica</family>"
+           "<accept><family>DejaVu Sans</family></accept></alias>"
+           "</fontconfig>";
+    auto own = Catalog::FromDirectory(fonts.Path(), cache.Path(), {rules});
+    EXPECT_EQ(own->FindFamily("Arial"), nullptr);
+    ASSERT_NE(own->FindFamily("Courier New"), nullptr);
+    EXPECT_EQ(own->FindFamily("Courier New")->Names().StringAt(0), "DejaVu Serif");
+    EXPECT_EQ(own->FindFamily("Helvetica"), nullptr);
+    EXPECT_EQ(own->FindFamily("Times New Roman"), nullptr);
+}
+
 TEST(FontCatalog, LocalizedNamesFollowTheLocaleTable)
 {
     const auto& names = FamilyNamed("WenQuanYi Micro Hei").Names();

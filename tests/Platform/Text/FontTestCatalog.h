@@ -40,4 +40,29 @@ inline std::shared_ptr<const Platform::Fonts::Catalog> TestCatalog()
     return catalog;
 }
 
+inline const std::filesystem::path LiberationDir = "/usr/share/fonts/truetype/liberation";
+// fontconfig's own rules of metric-compatible families, as the system has them.
+inline const std::filesystem::path MetricAliasRules = "/etc/fonts/conf.d/30-metric-aliases.conf";
+
+// The test fonts' DejaVu Sans and Serif with the regular faces of Liberation
+// Sans, Serif and Mono (fonts-liberation, which scripts/setup.sh installs),
+// under the system's metric-alias rules: what a machine with the default
+// families' stand-ins sees.
+inline std::shared_ptr<const Platform::Fonts::Catalog> LiberationCatalog()
+{
+    static TemporaryFolder folder("lumetra-fonts-liberation");
+    static TemporaryFolder cache("lumetra-font-cache-liberation");
+    static auto catalog = [] {
+        for (const char* name : {"DejaVuSans.ttf", "DejaVuSerif.ttf"}) {
+            std::filesystem::copy_file(DejaVuDir / name, folder.Path() / name);
+        }
+        for (const char* name :
+             {"LiberationSans-Regular.ttf", "LiberationSerif-Regular.ttf", "LiberationMono-Regular.ttf"}) {
+            std::filesystem::copy_file(LiberationDir / name, folder.Path() / name);
+        }
+        return Platform::Fonts::Catalog::FromDirectory(folder.Path(), cache.Path(), {MetricAliasRules});
+    }();
+    return catalog;
+}
+
 } // namespace Lumetra::Testing::Fonts
