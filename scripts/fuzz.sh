@@ -18,6 +18,11 @@
 # Get-Printer-Attributes responses of ippeveprinter run on each attribute set.
 # What libFuzzer adds goes to build-fuzz/corpus/TARGET; crashes, hangs and
 # leaks to fuzz/findings/TARGET/ (not committed).
+#
+# What the build needs is installed first when it is missing (apt-get, through
+# sudo unless run as root): the project's packages (scripts/setup.sh), clang
+# with its libFuzzer and sanitizer runtimes, llvm-symbolizer for readable
+# findings, and unzip for the XPS seeds.
 set -euo pipefail
 
 SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -29,6 +34,24 @@ DEFAULT_RUNS=1000000
 BUILD_JOBS="${FUZZ_BUILD_JOBS:-4}"
 
 die() { echo "fuzz: $*" >&2; exit 1; }
+
+FUZZ_PACKAGES=(clang libclang-rt-dev llvm unzip)
+
+install_missing() {
+  "$SCRIPT_DIR/setup.sh" >/dev/null || die "installing the project's packages failed (run scripts/setup.sh)"
+  local missing=() pkg
+  for pkg in "${FUZZ_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "fuzz: installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
 
 # Input size bound and time per input, per target: an XPS seed is a whole
 # package (the real ones reach 600 KB); an IPP seed a whole printer answer.
@@ -48,11 +71,13 @@ timeout_seconds() {
 }
 
 build() {
+  install_missing
   command -v clang++ >/dev/null || die "clang++ is not installed"
   if [ ! -f "$BUILD/build.ninja" ]; then
     (cd "$ROOT" && cmake --preset fuzz >/dev/null) || die "configuring the fuzz preset failed"
   fi
-  cmake --build "$BUILD" -j"$BUILD_JOBS" >/dev/null || die "building build-fuzz failed (run: cmake --build build-fuzz)"
+  cmake --build "$BUILD" -j"$BUILD_JOBS" --target fuzz_programs >/dev/null ||
+    die "building build-fuzz failed (run: cmake --build build-fuzz --target fuzz_programs)"
 }
 
 # Copies a file into a seed folder under the hash of its content (repeats fold).

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Tasks/Shared/LocalizedPrintTicketOption.h"
+
 namespace Lumetra::Converter {
 
 // ---- Text runs from lightly marked-up text ("<b>…</b>", "<br>", "\n", entities)
@@ -80,17 +82,10 @@ std::optional<int> BooleanToEnum(std::optional<bool> value, const std::optional<
 
 // ---- Fonts
 
-enum class FontStyleEnum
-{
-    Normal = 0,
-    Oblique = 1,
-    Italic = 2,
-};
-enum class FontWeightEnum
-{
-    Normal = 0,
-    Bold = 1,
-};
+// The font style and weight of an option entry are the task library's own
+// enumerations (LocalizedPrintTicketOption's FontStyle and FontWeight).
+using Tasks::Shared::FontStyleEnum;
+using Tasks::Shared::FontWeightEnum;
 // The font style of a FontStyleEnum value, as Qt's QFont::Style number (0 normal,
 // 1 italic, 2 oblique); anything else is normal. And back.
 int EnumToFontStyle(std::optional<int> value);

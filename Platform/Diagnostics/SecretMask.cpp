@@ -1,5 +1,6 @@
 #include "Platform/Diagnostics/SecretMask.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Platform/Xml/XmlDocument.h"
@@ -100,6 +101,29 @@ std::string MaskSecret(std::string_view value)
 std::string LoggedValue(std::string_view name, std::string_view value)
 {
     return IsSecretName(name) ? MaskSecret(value) : std::string(value);
+}
+
+std::string MaskUriPassword(std::string_view uri)
+{
+    // The user information is what the authority ("//" after the scheme, up
+    // to the path, query or fragment) holds before its last "@"; its password
+    // is what follows the first ":" in it.
+    const auto colon = uri.find(':');
+    if (colon == std::string_view::npos || uri.substr(colon + 1, 2) != "//") {
+        return std::string(uri);
+    }
+    const std::size_t authority = colon + 3;
+    const std::size_t authorityEnd = std::min(uri.find_first_of("/?#", authority), uri.size());
+    const std::size_t at = uri.substr(0, authorityEnd).rfind('@');
+    if (at == std::string_view::npos || at < authority) {
+        return std::string(uri);
+    }
+    const std::size_t password = uri.substr(0, at).find(':', authority);
+    if (password == std::string_view::npos) {
+        return std::string(uri);
+    }
+    return std::string(uri.substr(0, password + 1)) +
+           MaskSecret(uri.substr(password + 1, at - password - 1)) + std::string(uri.substr(at));
 }
 
 void MaskSecrets(Xml::XmlDocument& document)

@@ -1,8 +1,9 @@
 #pragma once
 
-// Secrets in logs and dumps: the secure-print PIN and job passwords never
-// appear in a log record, a validation report or a dump. What they show
-// instead tells whether a value is set, never the value or its length.
+// Secrets in logs and dumps: the secure-print PIN, job passwords and the
+// password of a printer URI never appear in a log record, a message, a
+// validation report or a dump. What they show instead tells whether a value
+// is set, never the value or its length.
 
 #include <optional>
 #include <string>
@@ -25,6 +26,12 @@ std::string MaskSecret(std::string_view value);
 
 // The value as a log record may show it: masked when `name` is secret.
 std::string LoggedValue(std::string_view name, std::string_view value);
+
+// The printer URI as a message, a log record or a stored record may show it:
+// the password of its user information ("ipp://user:password@host/...") is
+// masked, the user name and the rest stay as given. A URI without a password
+// comes back unchanged; masking a masked URI changes nothing.
+std::string MaskUriPassword(std::string_view uri);
 
 // Masks every secret value of a document before it is dumped: the values of
 // an element named by a secret name or carrying one in its "name" attribute

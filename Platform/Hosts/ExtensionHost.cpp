@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Hosts/PrinterData.h"
 #include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/CapabilitiesStore.h"
@@ -88,8 +89,9 @@ void ReportBuilt(const CommandLine& line, const std::string& printerName, const 
         return;
     }
     output << "lumetra extension: built the device capabilities of \"" << printerName << "\" ("
-           << line.printerUri << "): " << features << (features == 1 ? " feature, " : " features, ")
-           << paperSizes << (paperSizes == 1 ? " paper size" : " paper sizes") << "\n";
+           << MaskUriPassword(line.printerUri) << "): " << features
+           << (features == 1 ? " feature, " : " features, ") << paperSizes
+           << (paperSizes == 1 ? " paper size" : " paper sizes") << "\n";
     if (paperSizes == 0) {
         errors << "lumetra extension: warning: the printer \"" << printerName
                << "\" offers no paper size; print jobs on it will fail\n";
@@ -126,7 +128,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
             givenName = Ipp::IppPrintDevice::AskDefaultName(line->printerUri, options.printerTimeout);
         }
     } catch (const std::exception& error) {
-        errors << "lumetra extension: the printer " << line->printerUri
+        errors << "lumetra extension: the printer " << MaskUriPassword(line->printerUri)
                << " cannot be queried: " << error.what() << "\n";
         return ExtensionFailed;
     }
@@ -152,7 +154,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
         base =
             Printing::BasePdcGenerator::Generate(Printing::BasePdcGenerator::FetchPrinterAttributes(printer));
     } catch (const std::exception& error) {
-        errors << "lumetra extension: the printer " << line->printerUri
+        errors << "lumetra extension: the printer " << MaskUriPassword(line->printerUri)
                << " cannot be queried: " << error.what() << "\n";
         return ExtensionFailed;
     }

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Hosts/PrinterData.h"
 #include "Platform/Ipp/IppExchange.h"
 #include "Platform/Printing/BasePdcGenerator.h"
@@ -412,8 +413,8 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
     if (!requestDeferral->WaitForCompletion(options.taskTimeout) ||
         !taskDeferral->WaitForCompletion(left())) {
         notices->Close();
-        errors << "lumetra print: the workflow task did not complete the job on " << parsed->printerUri
-               << " within " << options.taskTimeout.count() << " ms\n";
+        errors << "lumetra print: the workflow task did not complete the job on "
+               << MaskUriPassword(parsed->printerUri) << " within " << options.taskTimeout.count() << " ms\n";
         request->Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
         // The job the printer has is given up now; the task, if it still
         // writes to it, fails.
@@ -436,19 +437,19 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
     const auto reason = request->Configuration().AbortReason();
     if (reason) {
         const std::string why = request->Configuration().FailureText();
-        errors << "lumetra print: the job on " << parsed->printerUri << " was "
+        errors << "lumetra print: the job on " << MaskUriPassword(parsed->printerUri) << " was "
                << (*reason == PrintWorkflowJobAbortReason::UserCanceled ? "cancelled by the user"
                                                                         : "given up")
                << (why.empty() ? "" : ": " + why) << "\n";
         status = PrintFailed;
     } else if (request->CreatedDocumentFormat().empty()) {
         const std::string why = request->Configuration().FailureText();
-        errors << "lumetra print: the workflow task ended without a job on " << parsed->printerUri
-               << (why.empty() ? "" : ": " + why) << "\n";
+        errors << "lumetra print: the workflow task ended without a job on "
+               << MaskUriPassword(parsed->printerUri) << (why.empty() ? "" : ": " + why) << "\n";
         status = PrintFailed;
     } else if (status == PrintSucceeded) {
-        output << "lumetra print: job " << request->JobId() << " on " << parsed->printerUri << " ("
-               << request->CreatedDocumentFormat() << ")\n";
+        output << "lumetra print: job " << request->JobId() << " on " << MaskUriPassword(parsed->printerUri)
+               << " (" << request->CreatedDocumentFormat() << ")\n";
     }
     return status;
 }

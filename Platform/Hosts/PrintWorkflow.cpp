@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Pdl/JobInputs.h"
 
 namespace Platform::Workflow {
@@ -106,7 +107,7 @@ Ipp::TargetStream& PrintWorkflowPdlModificationRequestedEventArgs::CreateJobOnPr
 {
     std::lock_guard lock(m_mutex);
     if (m_target) {
-        throw std::logic_error("creating the printer job on " + m_setup.printerUri +
+        throw std::logic_error("creating the printer job on " + MaskUriPassword(m_setup.printerUri) +
                                " failed: the request has made its job already");
     }
     Ipp::PrinterJob job(m_setup.printerUri, m_setup.jobName, m_setup.userName, m_setup.printerAttributes,

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/AppData.h"
 
@@ -12,14 +13,16 @@ namespace Platform::Hosts {
 bool ForgetDataOfOtherPrinter(const std::string& printerName, const std::string& printerUri)
 {
     const auto stored = Printing::CapabilitiesStore::Load(printerName);
-    if (!stored || stored->printerUri == printerUri) {
+    // The store records the URI with its password masked.
+    const std::string shownUri = MaskUriPassword(printerUri);
+    if (!stored || stored->printerUri == shownUri) {
         return false;
     }
     PlatformLog(
         "Hosts.PrinterData",
         "the capabilities kept for \"" + printerName + "\" were made from " +
             (stored->printerUri.empty() ? std::string("an unrecorded printer URI") : stored->printerUri) +
-            ", not from " + printerUri + ": they are not used, and the app's device files are rebuilt");
+            ", not from " + shownUri + ": they are not used, and the app's device files are rebuilt");
     const std::filesystem::path data = Storage::AppData::LocalFolder() / "data";
     const std::string safe = Storage::FileNameSafe(printerName);
     for (const char* kind : {"printDeviceCapabilities", "printDeviceInformations"}) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Ipp/IppConversion.h"
 #include "Platform/Ipp/IppExchange.h"
 #include "Platform/Storage/AppData.h"
@@ -12,9 +13,8 @@ namespace Platform::Ipp {
 using namespace Detail;
 
 IppRequestError::IppRequestError(const std::string& printerUri, const std::string& reason)
-    : std::runtime_error("IPP request to " + printerUri + " failed: " + reason)
-    , m_printerUri(printerUri)
-    , m_reason(reason)
+    : std::runtime_error("IPP request to " + MaskUriPassword(printerUri) + " failed: " + reason),
+      m_printerUri(MaskUriPassword(printerUri)), m_reason(reason)
 {
 }
 
@@ -37,7 +37,7 @@ std::string IppPrintDevice::AddressName(const std::string& printerUri)
         const Endpoint endpoint = ParsePrinterUri(printerUri);
         text = endpoint.Host + "_" + std::to_string(endpoint.Port) + endpoint.Resource;
     } catch (const IppRequestError&) {
-        text = printerUri;
+        text = MaskUriPassword(printerUri);
     }
     std::string name;
     for (const char c : text) {

@@ -13,11 +13,12 @@ namespace Platform::Ipp {
 
 // A failed IPP exchange: the printer could not be reached, did not answer in
 // time, answered with something that is not IPP, or answered with an error
-// status. The text names the printer URI and the reason.
+// status. The text names the printer URI, its password masked, and the reason.
 class IppRequestError : public std::runtime_error
 {
 public:
     IppRequestError(const std::string& printerUri, const std::string& reason);
+    // The printer URI as the error shows it: its password masked.
     const std::string& PrinterUri() const { return m_printerUri; }
     const std::string& Reason() const { return m_reason; }
 
@@ -45,6 +46,7 @@ public:
     // The name that tells the printer at this URI apart from any other: host,
     // port and path joined by "_", each character that file names do not take
     // as "_" ("ipp://127.0.0.1:8631/ipp/print" gives "127.0.0.1_8631_ipp_print").
+    // A text that is no printer URI is taken whole, its password masked.
     static std::string AddressName(const std::string& printerUri);
     // The default name of the printer: its own "printer-name" when the
     // attributes have one that makes a file name, else AddressName.

@@ -57,40 +57,36 @@ std::string StatusText(ipp_t* response)
 class TargetStream::State : public Xps::SequentialSink, public Pdl::HostOperationsAware
 {
 public:
-    State(std::string printerUri, std::string jobName, std::string userName,
-          std::shared_ptr<const IppAttributeMap> printerAttributes, std::chrono::milliseconds timeout,
-          IppAttributeMap attributes, std::string documentFormat,
-          std::optional<Clock::time_point> busyUntil, PrinterJob::WaitingNotice waitingNotice)
-        : m_printerUri(std::move(printerUri))
-        , m_jobName(std::move(jobName))
-        , m_userName(std::move(userName))
-        , m_printerAttributes(std::move(printerAttributes))
-        , m_timeout(timeout)
-        , m_attributes(std::move(attributes))
-        , m_documentFormat(std::move(documentFormat))
-        , m_endpoint(ParsePrinterUri(m_printerUri))
-        , m_busyUntil(busyUntil)
-        , m_waitingNotice(std::move(waitingNotice))
-    {
-    }
+  State(std::string printerUri, std::string jobName, std::string userName,
+        std::shared_ptr<const IppAttributeMap> printerAttributes, std::chrono::milliseconds timeout,
+        IppAttributeMap attributes, std::string documentFormat, std::optional<Clock::time_point> busyUntil,
+        PrinterJob::WaitingNotice waitingNotice)
+      : m_printerUri(std::move(printerUri)), m_shownUri(MaskUriPassword(m_printerUri)),
+        m_jobName(std::move(jobName)), m_userName(std::move(userName)),
+        m_printerAttributes(std::move(printerAttributes)), m_timeout(timeout),
+        m_attributes(std::move(attributes)), m_documentFormat(std::move(documentFormat)),
+        m_endpoint(ParsePrinterUri(m_printerUri)), m_busyUntil(busyUntil),
+        m_waitingNotice(std::move(waitingNotice))
+  {}
 
-    ~State() override { Abandon("the job's stream was dropped before it was completed"); }
+  ~State() override { Abandon("the job's stream was dropped before it was completed"); }
 
-    void SetHostOperations(std::uint32_t operations) override { m_hostOperations = operations; }
+  void SetHostOperations(std::uint32_t operations) override { m_hostOperations = operations; }
 
-    void Write(std::span<const std::byte> bytes) override
-    {
-        Guard([&] {
-            if (m_phase == Phase::Done) {
-                Fail("the document was already completed");
-            }
-            Start();
-            if (!bytes.empty() && cupsWriteRequestData(m_connection->Http(), reinterpret_cast<const char*>(bytes.data()),
-                                                       bytes.size()) != HTTP_STATUS_CONTINUE) {
-                Broken("the printer stopped taking the document after " + std::to_string(m_sent) + " bytes");
-            }
-            m_sent += bytes.size();
-        });
+  void Write(std::span<const std::byte> bytes) override
+  {
+      Guard([&] {
+          if (m_phase == Phase::Done) {
+              Fail("the document was already completed");
+          }
+          Start();
+          if (!bytes.empty() &&
+              cupsWriteRequestData(m_connection->Http(), reinterpret_cast<const char*>(bytes.data()),
+                                   bytes.size()) != HTTP_STATUS_CONTINUE) {
+              Broken("the printer stopped taking the document after " + std::to_string(m_sent) + " bytes");
+          }
+          m_sent += bytes.size();
+      });
     }
 
     void Close() override {}
@@ -121,7 +117,7 @@ public:
             }
             m_connection.reset();
             m_phase = Phase::Done;
-            PlatformLog(kLogFunction, "job " + std::to_string(m_jobId) + " on " + m_printerUri + ": " +
+            PlatformLog(kLogFunction, "job " + std::to_string(m_jobId) + " on " + m_shownUri + ": " +
                                           std::to_string(m_sent) + " bytes of " + m_documentFormat + " sent");
         });
     }
@@ -145,7 +141,7 @@ public:
             m_cancelSent = jobId > 0;
         }
         m_cancelWake.notify_all();
-        PlatformLog(kLogFunction, "job on " + m_printerUri + ": canceled while it runs");
+        PlatformLog(kLogFunction, "job on " + m_shownUri + ": canceled while it runs");
         if (jobId > 0) {
             SendCancel(jobId);
         }
@@ -241,8 +237,8 @@ private:
                     names += (names.empty() ? "" : ", ") + std::string(ippGetName(a));
                 }
             }
-            PlatformLog(kLogFunction, std::string(operation) + " on " + m_printerUri + ": " + ippErrorString(status) +
-                                          (names.empty() ? "" : " (" + names + ")"));
+            PlatformLog(kLogFunction, std::string(operation) + " on " + m_shownUri + ": " +
+                                          ippErrorString(status) + (names.empty() ? "" : " (" + names + ")"));
         }
         return response;
     }
@@ -299,8 +295,8 @@ private:
                 secrets += ", " + name + " " + LoggedValue(name, text);
             }
         }
-        PlatformLog(kLogFunction, std::string(ippOpString(operation)) + " on " + m_printerUri + " for \"" + m_jobName +
-                                      "\": " + names + secrets);
+        PlatformLog(kLogFunction, std::string(ippOpString(operation)) + " on " + m_shownUri + " for \"" +
+                                      m_jobName + "\": " + names + secrets);
         return request;
     }
 
@@ -385,7 +381,7 @@ private:
                 Fail("Create-Job answered " + StatusText(response.get()) + " (asked for " +
                      Seconds(Clock::now() - started) + "; no time is left to ask again)");
             }
-            const std::string line = "the printer " + m_printerUri + " is busy (" + StatusText(response.get()) +
+            const std::string line = "the printer " + m_shownUri + " is busy (" + StatusText(response.get()) +
                                      "), retrying in " + Seconds(wait);
             PlatformLog(kLogFunction, line);
             if (m_waitingNotice) {
@@ -407,9 +403,9 @@ private:
             IppPtr request = NewRequest(IPP_OP_CANCEL_JOB);
             ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
             ParseAnswer(Send(target, request.get()), "Cancel-Job");
-            PlatformLog(kLogFunction, "job " + std::to_string(jobId) + " on " + m_printerUri + " canceled");
+            PlatformLog(kLogFunction, "job " + std::to_string(jobId) + " on " + m_shownUri + " canceled");
         } catch (const std::exception& error) {
-            PlatformLog(kLogFunction, "job " + std::to_string(jobId) + " on " + m_printerUri +
+            PlatformLog(kLogFunction, "job " + std::to_string(jobId) + " on " + m_shownUri +
                                           " could not be canceled: " + error.what());
         }
     }
@@ -435,7 +431,7 @@ public:
     void Abandon(const std::string& why) noexcept
     {
         if (m_phase == Phase::Streaming) {
-            PlatformLog(kLogFunction, "job on " + m_printerUri + ": " + why);
+            PlatformLog(kLogFunction, "job on " + m_shownUri + ": " + why);
             CancelAtPrinter();
         }
         m_phase = Phase::Done;
@@ -443,6 +439,7 @@ public:
 
 private:
     std::string m_printerUri;
+    std::string m_shownUri; // what logs show of it: the password masked
     std::string m_jobName;
     std::string m_userName;
     std::shared_ptr<const IppAttributeMap> m_printerAttributes;

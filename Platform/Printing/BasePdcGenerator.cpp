@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Printing/BasePdcBuilder.h"
 #include "Platform/Printing/BasePdcTables.h"
@@ -78,7 +79,7 @@ Ipp::IppAttributeMap BasePdcGenerator::FetchPrinterAttributes(const Ipp::IppPrin
     try {
         auto attributes = device.GetPrinterAttributes(RequestedAttributes());
         if (!attributes) {
-            throw PdcGenError("no attributes from " + device.PrinterUri());
+            throw PdcGenError("no attributes from " + MaskUriPassword(device.PrinterUri()));
         }
         return std::move(*attributes);
     } catch (const Ipp::IppRequestError& error) {

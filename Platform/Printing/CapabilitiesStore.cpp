@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Storage/AppData.h"
 #include "Platform/Storage/FileLock.h"
 #include "Platform/Xml/XmlException.h"
@@ -143,13 +144,14 @@ void RemoveOtherGenerations(const std::filesystem::path& generations, const std:
     }
 }
 
-// The URI recorded in the file; empty when there is none.
+// The URI recorded in the file, its password masked (a record written before
+// the store masked it included); empty when there is none.
 std::string ReadUri(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::string uri;
     std::getline(in, uri);
-    return uri;
+    return MaskUriPassword(uri);
 }
 
 // True when the pair saved last holds exactly these texts and both names lead
@@ -221,14 +223,16 @@ void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocumen
         const std::string pdrXml = pdr.GetXml();
         // A printer whose capabilities did not change is saved on every event:
         // the pair in place is kept rather than written and flushed again.
-        if (HoldsPair(folder, pdcXml, pdrXml, printerUri)) {
+        // The URI is recorded without its password, which a file must not keep.
+        const std::string recordedUri = MaskUriPassword(printerUri);
+        if (HoldsPair(folder, pdcXml, pdrXml, recordedUri)) {
             return;
         }
         NewGeneration generation(generations);
         WriteNewFile(generation.Path() / PdcFileName, pdcXml);
         WriteNewFile(generation.Path() / PdrFileName, pdrXml);
-        if (!printerUri.empty()) {
-            WriteNewFile(generation.Path() / UriFileName, std::string(printerUri) + "\n");
+        if (!recordedUri.empty()) {
+            WriteNewFile(generation.Path() / UriFileName, recordedUri + "\n");
         }
         SyncFolder(generation.Path());
         // The two names lead through "current". They are placed before the

@@ -27,8 +27,8 @@ class CapabilitiesStore
     {
         Xml::XmlDocument pdc;
         std::optional<Xml::XmlDocument> pdr; // empty when no PDR is stored
-        // The URI of the printer the pair was made from; empty when the save
-        // recorded none.
+        // The URI of the printer the pair was made from, its password masked
+        // (MaskUriPassword); empty when the save recorded none.
         std::string printerUri;
     };
 
@@ -41,8 +41,9 @@ class CapabilitiesStore
     // renamed to lead to it (pdc.xml and pdr.xml are links through it). Saves
     // of any threads and processes run one at a time (a lock file in the
     // printer folder), and a save that dies midway leaves the old pair.
-    // The printer's URI is kept with the pair ("printer-uri"), so that a pair
-    // made from another printer of the same name is never taken for this one's.
+    // The printer's URI is kept with the pair ("printer-uri"), its password
+    // masked, so that a pair made from another printer of the same name is
+    // never taken for this one's.
     // Throws std::runtime_error when the pair cannot be stored.
     static void Save(std::string_view printerName, const Xml::XmlDocument& pdc, const Xml::XmlDocument& pdr,
                      std::string_view printerUri = {});

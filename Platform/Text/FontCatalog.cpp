@@ -187,9 +187,10 @@ std::vector<Family> ListFamilies(FcConfig* config)
         std::vector<FaceEntry> faces;
         for (auto& member : members) {
             for (auto& [name, language] : member.names) {
-                bool known = std::any_of(names.begin(), names.end(), [&](const LocalizedNames::Entry& e) {
-                    return e.locale == language;
-                });
+                // An init-capture: clang before 16 captures no structured binding.
+                bool known = std::any_of(
+                    names.begin(), names.end(),
+                    [&language = language](const LocalizedNames::Entry& e) { return e.locale == language; });
                 if (!known) {
                     names.push_back({language, name});
                 }

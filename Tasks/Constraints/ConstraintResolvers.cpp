@@ -120,9 +120,11 @@ void ConstraintResolvers::InitClass(const std::shared_ptr<const IppAttributeMap>
     // repaired; it is left out rather than stopping every use of the model.
     CombinationDictionary kept;
     for (auto& [name, combinations] : dictionary) {
+        // The binding goes into the lambda by an init-capture: clang before 16
+        // captures no structured binding.
         const bool hasResolver =
             std::any_of(resolverList.begin(), resolverList.end(),
-                        [&](const ResolverItem& item) { return item.ResolverName == name; });
+                        [&name = name](const ResolverItem& item) { return item.ResolverName == name; });
         if (hasResolver) {
             kept[name] = std::move(combinations);
         } else {
@@ -313,7 +315,7 @@ ConstraintResolvers::GetInvalidCombinationsList(const std::vector<Combination>& 
     for (const auto& [name, combinations] : _constraintsCombinationDictionary) {
         const auto resolver =
             std::find_if(_resolverItemList.begin(), _resolverItemList.end(),
-                         [&](const ResolverItem& item) { return item.ResolverName == name; });
+                         [&name = name](const ResolverItem& item) { return item.ResolverName == name; });
         if (resolver == _resolverItemList.end()) {
             // Only a dictionary set from outside can get here; InitClass keeps
             // no constraint without its resolver.

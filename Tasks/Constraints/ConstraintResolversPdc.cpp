@@ -55,9 +55,10 @@ void ConstraintResolvers::CreateResolversFeature(XmlNode container) const
     XmlDocument document = container.OwnerDocument();
     const std::string& qvpsk = PrintSchema::QVPRINT_TICKET_SCHEMA;
     for (const auto& [name, combinations] : _constraintsCombinationDictionary) {
+        // An init-capture: clang before 16 captures no structured binding.
         const auto resolver =
             std::find_if(_resolverItemList.begin(), _resolverItemList.end(),
-                         [&](const ResolverItem& item) { return item.ResolverName == name; });
+                         [&name = name](const ResolverItem& item) { return item.ResolverName == name; });
         if (resolver == _resolverItemList.end() || !resolver->FeatureName || !resolver->Option) {
             continue;
         }

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "Lumetra/Base/Strings.h"
+#include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Models/Messenger.h"
-#include "Lumetra/Base/UiLog.h"
+#include "Platform/Text/TextEncoding.h"
 #include "Tasks/Shared/LocalizationKeys.h"
 
 namespace Lumetra::Base::ViewModel {
@@ -176,10 +177,12 @@ void BaseSettingPageViewModel::ChangeOKButtonEnabled(const Models::DisableOKAppl
 
 bool BaseSettingPageViewModel::CheckInvalidTextBeforeValueChanging(const std::string& text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
+    // By code point, not by byte: the control characters C0, DEL and C1
+    // (U+0080 to U+009F, two bytes in UTF-8); every other character,
+    // letters beyond ASCII among them, passes.
+    const std::u16string units = Platform::Text::Utf8ToUtf16(text);
+    return std::any_of(units.begin(), units.end(),
+                       [](char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); });
 }
 
 void BaseSettingPageViewModel::NoticeComboBoxkeyDown(VirtualKey key, const std::string& header)

@@ -83,7 +83,8 @@ public:
         ChangeOKButtonEnabled(record);
     }
 
-    // True when the text holds a control character (typed text is refused then).
+    // True when the text holds a control character, C0, DEL or C1 (typed text
+    // is refused then).
     static bool CheckInvalidTextBeforeValueChanging(const std::string& text);
 
     // Key routing, by the control's identifying text (header or content).

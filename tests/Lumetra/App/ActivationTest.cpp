@@ -95,6 +95,25 @@ TEST(ActivationTest, AWindowWithoutAPrinterNameTakesTheHostsDefault)
     EXPECT_EQ(launch.PrinterName, "");
 }
 
+// A window's printer URI with a password: the refusal and the name made from
+// the address never show it.
+TEST(ActivationTest, APrinterUrisPasswordNeverShows)
+{
+    auto refusedArgs =
+        std::get<ActivationArgs>(Parse({"settings", "--printer", "ftp://user:secret@127.0.0.1/x"}));
+    const auto refused = ResolvePrinterName(refusedArgs);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("ftp://user:********@127.0.0.1/x"), std::string::npos) << *refused;
+    EXPECT_EQ(refused->find("secret"), std::string::npos) << *refused;
+
+    auto unanswered = std::get<ActivationArgs>(
+        Parse({"job-ui", "--printer", "ipp://user:secret@127.0.0.1:9/ipp/print", "--session", "s", "--ticket",
+               "t.xml", "--content-type", "application/pdf"}));
+    EXPECT_EQ(ResolvePrinterName(unanswered), std::nullopt);
+    EXPECT_EQ(unanswered.PrinterName, "127.0.0.1_9_ipp_print");
+    EXPECT_EQ(unanswered.PrinterUri, "ipp://user:secret@127.0.0.1:9/ipp/print");
+}
+
 TEST(ActivationTest, OnlyLaunchesAndOtherActivationsTravelToTheInstance)
 {
     ActivationArgs args;

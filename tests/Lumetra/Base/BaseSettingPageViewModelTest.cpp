@@ -135,5 +135,36 @@ TEST(BaseControlUtilTest, TextEditsReachTheViewModelOfTheControlsKeyword)
     EXPECT_TRUE(BaseControlUtil::TextBoxBeforeValueChanging("Quarterly report"));
 }
 
+// Typed text is refused for a control character by code point: C0, DEL and
+// C1 (U+0080 to U+009F); letters beyond ASCII, whose UTF-8 bytes lie in the
+// same range as C1's, pass.
+TEST(BaseControlUtilTest, ControlCharactersAreRefusedByCodePoint)
+{
+    const struct
+    {
+        const char* Text;
+        bool Accepted;
+    } rows[] = {
+        {"Quarterly report", true},
+        {"R\u00e9sum\u00e9 \u00fcber Stra\u00dfe", true},
+        {"\u00a0no-break space", true},
+        {"\u0100\u0160\u0152 \u00c0\u00c5", true}, // second bytes 0x80 to 0x9F
+        {"\u65e5\u672c\u8a9e \u2018quoted\u2019 \U0001F600", true},
+        {"", true},
+        {"a\tb", false},
+        {"a\nb", false},
+        {"\x1f", false},
+        {"a\x7f", false},
+        {"a\u0080b", false},
+        {"next line\u0085", false},
+        {"\u009f", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Text);
+        EXPECT_EQ(BaseControlUtil::TextBoxBeforeValueChanging(row.Text), row.Accepted);
+        EXPECT_EQ(BaseSettingPageViewModel::CheckInvalidTextBeforeValueChanging(row.Text), !row.Accepted);
+    }
+}
+
 }  // namespace
 }  // namespace Lumetra::Base::ViewModel

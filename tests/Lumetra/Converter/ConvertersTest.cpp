@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Lumetra/Converter/Converters.h"
+#include "Tasks/Shared/LocalizedPrintTicketOption.h"
 
 namespace Lumetra::Converter {
 namespace {
@@ -102,6 +103,34 @@ TEST(ConvertersTest, FontsByName)
     EXPECT_EQ(EnumToFontWeight(static_cast<int>(FontWeightEnum::Bold)), 700);
     EXPECT_EQ(EnumToFontWeight(std::nullopt), 400);
     EXPECT_EQ(FontStyleToEnum(EnumToFontStyle(static_cast<int>(FontStyleEnum::Oblique))), FontStyleEnum::Oblique);
+}
+
+// A font-style entry of the option lists is drawn in the style its option
+// names: the entry's FontStyle (the task library's enumeration) through the
+// converter gives Qt's style of that name (0 normal, 1 italic, 2 oblique).
+TEST(ConvertersTest, FontStyleEntriesDrawInTheirOwnStyle)
+{
+    const struct
+    {
+        const char* StyleName;
+        int QtStyle;
+        int QtWeight;
+    } rows[] = {
+        {"Regular", 0, 400},
+        {"Italic", 1, 400},
+        {"Bold", 0, 700},
+        {"BoldItalic", 1, 700},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.StyleName);
+        Tasks::Shared::LocalizedPrintTicketOption entry(row.StyleName, false);
+        entry.ChangeFontStyle(row.StyleName);
+        EXPECT_EQ(EnumToFontStyle(static_cast<int>(entry.FontStyle)), row.QtStyle);
+        EXPECT_EQ(EnumToFontWeight(static_cast<int>(entry.FontWeight)), row.QtWeight);
+        EXPECT_EQ(static_cast<int>(FontStyleToEnum(row.QtStyle)), static_cast<int>(entry.FontStyle));
+    }
+    EXPECT_EQ(EnumToFontStyle(static_cast<int>(Tasks::Shared::FontStyleEnum::Oblique)), 2);
+    EXPECT_EQ(EnumToFontStyle(7), 0);
 }
 
 }  // namespace

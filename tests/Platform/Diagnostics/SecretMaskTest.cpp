@@ -99,3 +99,37 @@ TEST(SecretMaskTest, DocumentsKeepTheirShapeAndLoseTheSecrets)
         EXPECT_EQ(document.DocumentElement().GetXml(), c.expected);
     }
 }
+
+// The password of a printer URI's user information is masked wherever the URI
+// is shown; the user name, host, port and path stay readable.
+TEST(SecretMaskTest, PrinterUrisLoseTheirPassword)
+{
+    const std::string mask = Platform::MaskSecret("x");
+    const struct
+    {
+        std::string uri;
+        std::string shown;
+    } cases[] = {
+        {"ipp://user:secret@127.0.0.1:631/ipp/print", "ipp://user:" + mask + "@127.0.0.1:631/ipp/print"},
+        {"ipps://user:secret@printer.example", "ipps://user:" + mask + "@printer.example"},
+        {"http://user:sec%40ret@[::1]:8631/ipp/print?x=1",
+         "http://user:" + mask + "@[::1]:8631/ipp/print?x=1"},
+        {"ipp://us%3Aer:se:cr:et@host/ipp", "ipp://us%3Aer:" + mask + "@host/ipp"},
+        {"ipp://user:p@ss@host/ipp", "ipp://user:" + mask + "@host/ipp"},
+        {"ipp://user:secret@", "ipp://user:" + mask + "@"},
+        {"ftp://user:secret@127.0.0.1/x", "ftp://user:" + mask + "@127.0.0.1/x"},
+        // Nothing secret: unchanged.
+        {"ipp://user@host/ipp/print", "ipp://user@host/ipp/print"},
+        {"ipp://user:@host/ipp/print", "ipp://user:@host/ipp/print"},
+        {"ipp://127.0.0.1:631/ipp/print", "ipp://127.0.0.1:631/ipp/print"},
+        {"ipp://host:631/printers/team@office:2", "ipp://host:631/printers/team@office:2"},
+        {"ipp://host/p?who=a:b@c", "ipp://host/p?who=a:b@c"},
+        {"printer", "printer"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri);
+        EXPECT_EQ(Platform::MaskUriPassword(c.uri), c.shown);
+        EXPECT_EQ(Platform::MaskUriPassword(c.shown), c.shown);
+    }
+}

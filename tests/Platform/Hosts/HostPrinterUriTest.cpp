@@ -1,6 +1,7 @@
 // The printer URI given to `lumetra extension` and `lumetra print`: one that
-// names no IPP printer is refused before anything is written, and one whose
-// printer cannot be reached says why in words.
+// names no IPP printer is refused before anything is written, one whose
+// printer cannot be reached says why in words, and the password of a URI
+// never shows in what they report.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/PrintHost.h"
 #include "common/LoopbackServer.h"
@@ -79,6 +81,63 @@ TEST(HostPrinterUriTest, UrisThatNameNoPrinterAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(printErrors.str().find("Bad file descriptor"), std::string::npos) << printErrors.str();
 
         EXPECT_EQ(DataRootEntries(), before);
+    }
+}
+
+// URIs with a user name and password whose printer is not there, or which
+// name no printer: the reports name the URI with its password masked, and
+// neither they, the log nor any file shows it.
+TEST(HostPrinterUriTest, UnreachableUrisNeverShowTheirPassword)
+{
+    const std::string port = std::to_string(ClosedPort());
+    const struct
+    {
+        std::string Uri;
+        std::string Shown;
+    } cases[] = {
+        {"ipp://user:secret@127.0.0.1:" + port + "/ipp/print",
+         "ipp://user:********@127.0.0.1:" + port + "/ipp/print"},
+        {"ipps://user:secret@127.0.0.1:" + port + "/ipp/print",
+         "ipps://user:********@127.0.0.1:" + port + "/ipp/print"},
+        {"ftp://user:secret@127.0.0.1/printer", "ftp://user:********@127.0.0.1/printer"},
+        {"ipp://user:secret@/ipp/print", "ipp://user:********@/ipp/print"},
+        {"ipp://user:secret@127.0.0.1:99999999/ipp/print",
+         "ipp://user:********@127.0.0.1:99999999/ipp/print"},
+    };
+    std::string log;
+    Platform::SetPlatformLogSink([&](std::string_view function, std::string_view reason) {
+        log += std::string(function) + ": " + std::string(reason) + "\n";
+    });
+    TemporaryFolder folder;
+    WriteFile(folder / "document.pdf", "%PDF-1.4\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Uri);
+        std::ostringstream extensionErrors;
+        EXPECT_EQ(Platform::Hosts::RunExtensionCommand(
+                      {"--printer", c.Uri},
+                      [] { return std::shared_ptr<Platform::Hosts::IBackgroundTask>(); }, extensionErrors),
+                  Platform::Hosts::ExtensionFailed);
+        std::ostringstream output;
+        std::ostringstream printErrors;
+        EXPECT_EQ(
+            Platform::Hosts::RunPrintCommand(
+                {"--printer", c.Uri, "--printer-name", "Front desk", (folder / "document.pdf").string()},
+                [] { return std::shared_ptr<Platform::Workflow::IWorkflowBackgroundTask>(); }, output,
+                printErrors),
+            Platform::Hosts::PrintFailed);
+        for (const std::string& text : {extensionErrors.str(), printErrors.str()}) {
+            EXPECT_NE(text.find(c.Shown), std::string::npos) << text;
+            EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+        }
+        EXPECT_EQ(output.str(), "");
+    }
+    Platform::SetPlatformLogSink(nullptr);
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    for (const auto& entry : DataRootEntries()) {
+        EXPECT_EQ(entry.find("secret"), std::string::npos) << entry;
+        if (std::filesystem::is_regular_file(DataHome() / entry)) {
+            EXPECT_EQ(ReadFile(DataHome() / entry).find("secret"), std::string::npos) << entry;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 
 using namespace Platform::Ipp;
@@ -65,6 +66,8 @@ TEST(IppPrintDeviceTest, CheckUriRefusesWhatIsNoPrinter)
         {"ipp:///ipp/print", "names no host"},
         {"not a uri", "not a valid printer URI"},
         {"", "not a valid printer URI"},
+        {"ipp://user:secret@127.0.0.1:8631/ipp/print", ""},
+        {"ftp://user:secret@127.0.0.1/printer", "unsupported URI scheme \"ftp\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Uri);
@@ -76,8 +79,14 @@ TEST(IppPrintDeviceTest, CheckUriRefusesWhatIsNoPrinter)
             IppPrintDevice::CheckUri(c.Uri);
             ADD_FAILURE() << "accepted";
         } catch (const IppRequestError& e) {
-            EXPECT_EQ(e.PrinterUri(), c.Uri);
+            EXPECT_EQ(e.PrinterUri(), Platform::MaskUriPassword(c.Uri));
             EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
         }
     }
+    // The name made from the address: host, port and path only, or the whole
+    // text of what is no URI, its password masked either way.
+    EXPECT_EQ(IppPrintDevice::AddressName("ipp://user:secret@127.0.0.1:8631/ipp/print"),
+              "127.0.0.1_8631_ipp_print");
+    EXPECT_EQ(IppPrintDevice::AddressName("ipp://user:secret@"), "ipp___user");
 }

@@ -297,6 +297,65 @@ TEST_F(PrinterJobTest, PrinterGoneMidDocumentGivesAClearError)
     EXPECT_THROW(target->CompleteStreamSubmission(SubmittedStatus::Succeeded), IppRequestError);
 }
 
+// A URI with a user name and password reaches the printer as any other, and
+// the password shows in none of the job's log records or errors: a job that
+// completes, one canceled while it runs, one on a printer gone mid-document.
+TEST_F(PrinterJobTest, PasswordOfThePrinterUriNeverShows)
+{
+    // The printer takes one job at a time: a new one for each job after the first.
+    const auto uri = [this] {
+        const std::string plain = m_printer->Uri();
+        return "ipp://user:secret@" + plain.substr(plain.find("://") + 3);
+    };
+    const auto restart = [this] {
+        m_printer.reset();
+        m_printer = std::make_unique<TestPrinter>(TestPrinter::OwnProfile("a4-mono-laser"), m_spool.Path());
+    };
+    LogCapture log;
+    std::string errors;
+    {
+        PrinterJob job(uri(), "completed", "tester");
+        auto target = job.CreateJobOnPrinterWithAttributes({}, "image/pwg-raster");
+        Write(*target->GetOutputStream(), "one document");
+        target->CompleteStreamSubmission(SubmittedStatus::Succeeded);
+        ASSERT_GT(target->JobId(), 0);
+        EXPECT_EQ(KeptDocument(target->JobId()), "one document");
+    }
+    restart();
+    {
+        PrinterJob job(uri(), "canceled", "tester");
+        auto target = job.CreateJobOnPrinterWithAttributes({}, "image/pwg-raster");
+        Write(*target->GetOutputStream(), std::string(10000, 'a'));
+        target->Cancel();
+        try {
+            Write(*target->GetOutputStream(), "more");
+        } catch (const IppRequestError& error) {
+            errors += std::string(error.what()) + "\n" + error.PrinterUri() + "\n";
+        }
+    }
+    restart();
+    {
+        PrinterJob job(uri(), "interrupted", "tester");
+        auto target = job.CreateJobOnPrinterWithAttributes({}, "image/pwg-raster");
+        Write(*target->GetOutputStream(), std::string(1 << 20, 'z'));
+        m_printer->Stop();
+        try {
+            for (int i = 0; i < 64; ++i) {
+                Write(*target->GetOutputStream(), std::string(1 << 20, 'z'));
+            }
+            target->CompleteStreamSubmission(SubmittedStatus::Succeeded);
+        } catch (const IppRequestError& error) {
+            errors += std::string(error.what()) + "\n" + error.PrinterUri() + "\n";
+        }
+    }
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Create-Job on ipp://user:********@"), std::string::npos) << text;
+    EXPECT_NE(text.find("canceled while it runs"), std::string::npos) << text;
+    EXPECT_NE(errors.find("IPP request to ipp://user:********@"), std::string::npos) << errors;
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+    EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+}
+
 TEST(PrinterJob, UnreachablePrinterFailsNamingItsUri)
 {
     // A loopback port nobody listens on.

@@ -1,0 +1,128 @@
+// A printer URI with a user name and password ("ipp://user:secret@host/..."):
+// the printer is reached as with any other URI, and the password shows in no
+// message, log record, dump or file the app keeps, on the road of a job and
+// on the failures around it.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Hosts/PrintJobTestSupport.h"
+#include "Platform/Pdl/PdlTestSupport.h"
+#include "Platform/Printing/CapabilitiesStore.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/ScopedDataHome.h"
+
+namespace {
+
+using namespace Lumetra::Testing;
+using namespace Lumetra::Testing::PrintJob;
+
+// The URI with user information put before its host.
+std::string WithUser(const std::string& uri, const std::string& userInfo)
+{
+    const auto at = uri.find("://");
+    return uri.substr(0, at + 3) + userInfo + "@" + uri.substr(at + 3);
+}
+
+// The URI as reports show it.
+std::string MaskedUser(const std::string& uri)
+{
+    return uri.substr(0, uri.find(":secret@")) + ":********@" + uri.substr(uri.find(":secret@") + 8);
+}
+
+TEST(PrinterUriPassword, TheRoadOfAJobNeverShowsThePassword)
+{
+    ScopedDataHome home;
+    auto& logger = Tasks::Shared::DebugUtil::GetInstance();
+    const auto saved = logger.LogLevelList();
+    auto levels = saved;
+    // Every text log and dump on, but the switch that prints into a file
+    // instead of the printer.
+    for (auto& [name, level] : levels) {
+        if (name != Tasks::Shared::LogName::FILEPRINT) {
+            level = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
+        }
+    }
+    logger.SetLogLevelList(levels);
+    std::mutex logMutex;
+    std::string log;
+    Platform::SetPlatformLogSink([&](std::string_view function, std::string_view reason) {
+        std::lock_guard lock(logMutex);
+        log += std::string(function) + ": " + std::string(reason) + "\n";
+    });
+    struct Restore
+    {
+        Tasks::Shared::DebugUtil& logger;
+        Tasks::Shared::DebugUtil::LogLevelMap levels;
+        ~Restore()
+        {
+            Platform::SetPlatformLogSink(nullptr);
+            logger.SetLogLevelList(levels);
+        }
+    } restore{logger, saved};
+
+    FormatPrinter printer("\"application/pdf\"", "letter-colour-laser");
+    const std::string uri = WithUser(printer.Uri(), "user:secret");
+    const std::string otherUser = WithUser(printer.Uri(), "other:secret");
+    TemporaryFolder folder;
+    WriteFile(folder / "pages.xps", Pdl::ColouredPages({{816, 1056}, {816, 1056}}));
+    const std::string document = (folder / "pages.xps").string();
+    std::vector<std::string> texts;
+
+    // The extension builds and stores the printer's capabilities; a job goes
+    // out; the extension runs again through another user's URI under the
+    // same name, whose printer the kept capabilities are not taken for; a job
+    // fails once the printer is gone.
+    const auto extension = [&](const std::string& printerUri) {
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = Platform::Hosts::RunExtensionCommand(
+            {"--printer", printerUri, "--printer-name", "Front desk"},
+            [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, output, errors);
+        texts.insert(texts.end(), {output.str(), errors.str()});
+        EXPECT_EQ(status, 0) << errors.str();
+        EXPECT_NE(output.str().find(MaskedUser(printerUri)), std::string::npos) << output.str();
+    };
+    extension(uri);
+    const auto stored = Platform::Printing::CapabilitiesStore::Load("Front desk");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->printerUri, MaskedUser(uri));
+
+    const auto run = RunPrint({"--printer", uri, "--printer-name", "Front desk", document});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(printer.KeptDocument(run.JobId()).empty());
+    extension(otherUser);
+    printer.Stop();
+    const auto gone = RunPrint({"--printer", uri, "--printer-name", "Front desk", document});
+    EXPECT_NE(gone.status, 0);
+    EXPECT_NE(gone.errors.find(MaskedUser(uri)), std::string::npos) << gone.errors;
+    for (const auto* r : {&run, &gone}) {
+        texts.insert(texts.end(), {r->output, r->errors});
+    }
+    {
+        std::lock_guard lock(logMutex);
+        EXPECT_NE(log.find("made from " + MaskedUser(uri) + ", not from " + MaskedUser(otherUser)),
+                  std::string::npos)
+            << log;
+        texts.push_back(log);
+    }
+
+    // Everything the runs wrote: logs, dumps, device files, the stored pair.
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataHome())) {
+        if (entry.is_regular_file()) {
+            ++files;
+            texts.push_back(entry.path().string() + "\n" + ReadFile(entry.path()));
+        }
+    }
+    EXPECT_GT(files, 5);
+    for (const auto& text : texts) {
+        EXPECT_EQ(text.find("secret"), std::string::npos) << text.substr(0, 3000);
+    }
+}
+
+} // namespace
