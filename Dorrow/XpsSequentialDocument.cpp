@@ -622,11 +622,14 @@ HResult XpsSequentialDocument::Failure(HResult reason, const std::string& what)
     const std::string code = Text(reason);
     const std::string message = what.find(code) == std::string::npos ? what + " (" + code + ")" : what;
     Platform::PlatformLog("XpsSequentialDocument", message);
+    SetErrorText(message.c_str());
+    // The handlers hear of the failure before the reader sees the stream end
+    // with it: the reader's account (a bare status) would otherwise reach the
+    // user before the handlers' (step, part and reason).
+    m_xpsGenerationFailed.Raise(this, static_cast<uint64_t>(static_cast<int64_t>(reason)));
     if (m_pipe) {
         m_pipe->End(reason);
     }
-    SetErrorText(message.c_str());
-    m_xpsGenerationFailed.Raise(this, static_cast<uint64_t>(static_cast<int64_t>(reason)));
     return reason;
 }
 

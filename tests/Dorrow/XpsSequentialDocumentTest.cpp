@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Dorrow/DocumentEvent.h"
@@ -140,7 +143,20 @@ TEST(XpsSequentialDocumentTest, AGenerationFailureIsRaisedOnceAndEndsTheStreamWi
         noRoom.scalingOption.scalingRate = 100;
         noRoom.margin = {30000, 30000, 30000, 30000}; // 300 mm on every side
         ASSERT_EQ(job.document->SetXpsEditOption(&noRoom), Dorrow::S_OK);
+        // A slow handler: the reader must not see the failed end before the
+        // handlers have had the failure, or the reader's vaguer account of it
+        // would reach the user first.
+        auto handled = std::make_shared<std::atomic<bool>>(false);
+        Dorrow::EventRegistrationToken token = 0;
+        job.document->add_XpsGenerationFailed(
+            Tasks::Shared::MakeEventHandler<uint64_t>([handled](auto*, uint64_t) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                handled->store(true);
+                return Dorrow::S_OK;
+            }).Get(),
+            &token);
         const Tasks::Shared::StreamContent content = ReadStream(job);
+        EXPECT_TRUE(handled->load()) << "the stream ended before the failure event was handled";
         ASSERT_TRUE(job.WaitForEnd());
         EXPECT_EQ(content.end, Dorrow::E_INVALIDARG) << "the reader sees the failure, not a clean end";
         EXPECT_THAT(job.Failures(), ElementsAre(0xFFFFFFFF80070057ull));
