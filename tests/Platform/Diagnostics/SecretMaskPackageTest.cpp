@@ -6,7 +6,7 @@
 
 #include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
-#include "Platform/Xps/ZipReader.h"
+#include "common/SecurePrintPackage.h"
 
 namespace {
 
@@ -14,36 +14,10 @@ namespace Xps = Lumetra::Testing::Xps;
 
 const std::string kPin = "4711042";
 
-std::string TicketWithPin()
-{
-    return "<psf:PrintTicket "
-           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-           "xmlns:psk11=\"http://schemas.microsoft.com/windows/2013/05/printing/printschemakeywordsv11\" "
-           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1\">"
-           "<psf:Feature name=\"psk11:JobPasscode\"><psf:Option name=\"psk:On\"/></psf:Feature>"
-           "<psf:ParameterInit name=\"psk11:JobPasscodeString\"><psf:Value xsi:type=\"xsd:string\">" +
-           kPin + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
-}
-
-// Every part of a package, by name.
-std::map<std::string, std::string> Parts(const std::string& package)
-{
-    Platform::Xps::Detail::ZipReader reader(
-        Platform::Xps::MemorySource(Platform::Xps::MakeBytes(package.data(), package.size())),
-        Platform::Xps::ReadLimits{});
-    std::map<std::string, std::string> parts;
-    for (const auto& name : reader.PartNames()) {
-        const auto bytes = reader.Read(name);
-        parts[name.Str()] = std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    }
-    return parts;
-}
 
 TEST(SecretMaskPackageTest, TicketsLoseThePinAndEverythingElseStays)
 {
-    const std::string ticket = TicketWithPin();
+    const std::string ticket = Lumetra::Testing::SecurePrintTicket(kPin);
     // The PIN's name and its value cut apart by the pieces of an interleaved part.
     const std::size_t cut = ticket.find(kPin) + 3;
     struct Case
@@ -68,8 +42,8 @@ TEST(SecretMaskPackageTest, TicketsLoseThePinAndEverythingElseStays)
         const auto masked = Platform::MaskSecretsInPackage(package);
         ASSERT_TRUE(masked.has_value());
         EXPECT_EQ(masked->find(kPin), std::string::npos);
-        auto before = Parts(package);
-        auto after = Parts(*masked);
+        auto before = Lumetra::Testing::PackageParts(package);
+        auto after = Lumetra::Testing::PackageParts(*masked);
         ASSERT_EQ(after.size(), before.size());
         const std::string maskedTicket = after.at(c.ticketPart);
         EXPECT_EQ(maskedTicket.find(kPin), std::string::npos) << maskedTicket;
@@ -87,13 +61,13 @@ TEST(SecretMaskPackageTest, PackagesWithoutSecretsStayAsTheyAre)
     EXPECT_FALSE(Platform::MaskSecretsInPackage(plain).has_value());
     EXPECT_FALSE(Platform::MaskSecretsInPackage("not a package").has_value());
     // What cannot be read or parsed but names the PIN is not dumped at all.
-    EXPECT_EQ(Platform::MaskSecretsInPackage("not a package " + TicketWithPin()), "");
+    EXPECT_EQ(Platform::MaskSecretsInPackage("not a package " + Lumetra::Testing::SecurePrintTicket(kPin)), "");
     auto broken = Xps::MinimalPackage("");
-    broken.Add("Metadata/Job_PT.xml", TicketWithPin().substr(0, TicketWithPin().size() - 5), false);
+    broken.Add("Metadata/Job_PT.xml", Lumetra::Testing::SecurePrintTicket(kPin).substr(0, Lumetra::Testing::SecurePrintTicket(kPin).size() - 5), false);
     const auto masked = Platform::MaskSecretsInPackage(broken.Build());
     ASSERT_TRUE(masked.has_value());
     EXPECT_EQ(masked->find(kPin), std::string::npos);
-    EXPECT_EQ(Parts(*masked).at("/Metadata/Job_PT.xml"), "");
+    EXPECT_EQ(Lumetra::Testing::PackageParts(*masked).at("/Metadata/Job_PT.xml"), "");
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 #include "Platform/Hosts/PrintJobTestSupport.h"
 #include "Platform/Xps/XpsPackageGenerator.h"
-#include "Platform/Xps/ZipReader.h"
+#include "common/SecurePrintPackage.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/ScopedDataHome.h"
 
@@ -22,32 +22,6 @@ using Tasks::Shared::LogName;
 
 const std::string kPin = "80514427";
 
-std::string SecurePrintTicket()
-{
-    return "<psf:PrintTicket "
-           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-           "xmlns:psk11=\"http://schemas.microsoft.com/windows/2013/05/printing/printschemakeywordsv11\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1\">"
-           "<psf:Feature name=\"psk11:JobPasscode\"><psf:Option name=\"psk:On\"/></psf:Feature>"
-           "<psf:ParameterInit name=\"psk11:JobPasscodeString\"><psf:Value xsi:type=\"xsd:string\">" +
-           kPin + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
-}
-
-// Every part of a package, by name.
-std::map<std::string, std::string> Parts(const std::string& package)
-{
-    Platform::Xps::Detail::ZipReader reader(
-        Platform::Xps::MemorySource(Platform::Xps::MakeBytes(package.data(), package.size())),
-        Platform::Xps::ReadLimits{});
-    std::map<std::string, std::string> parts;
-    for (const auto& name : reader.PartNames()) {
-        const auto bytes = reader.Read(name);
-        parts[name.Str()] = std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    }
-    return parts;
-}
 
 // The dumps of this process in the Logs folder whose names end with the suffix.
 std::vector<std::filesystem::path> Dumps(const std::string& suffix)
@@ -81,9 +55,9 @@ TEST(WorkflowXpsDumps, BeforeAndAfterDumpsAreWrittenWithThePinMasked)
                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                  "<Relationship Type=\"http://schemas.microsoft.com/xps/2005/06/printticket\" "
                  "Target=\"/Metadata/Job_PT.xml\" Id=\"R1\"/></Relationships>");
-    document.Add("Metadata/Job_PT.xml", SecurePrintTicket());
+    document.Add("Metadata/Job_PT.xml", Lumetra::Testing::SecurePrintTicket(kPin));
     WriteFile(folder / "secure.xps", document.Build());
-    WriteFile(folder / "ticket.xml", SecurePrintTicket());
+    WriteFile(folder / "ticket.xml", Lumetra::Testing::SecurePrintTicket(kPin));
 
     const auto run = RunPrint({"--printer", printer.Uri(), "--ticket", (folder / "ticket.xml").string(),
                                (folder / "secure.xps").string()});
@@ -98,7 +72,7 @@ TEST(WorkflowXpsDumps, BeforeAndAfterDumpsAreWrittenWithThePinMasked)
         SCOPED_TRACE(suffix);
         const auto dumps = Dumps(suffix);
         ASSERT_EQ(dumps.size(), 1u);
-        const auto parts = Parts(ReadFile(dumps[0]));
+        const auto parts = Lumetra::Testing::PackageParts(ReadFile(dumps[0]));
         EXPECT_GE(parts.size(), 5u);
         int shown = 0;
         for (const auto& [name, text] : parts) {
