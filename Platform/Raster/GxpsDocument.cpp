@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "Platform/Raster/GxpsPagePackages.h"
 #include "Platform/Raster/GxpsPreparation.h"
 #include "Platform/Raster/MemFile.h"
 #include "Platform/Xps/XpsError.h"
@@ -35,38 +36,72 @@ std::string TakeMessage(GError*& error, const char* fallback)
 
 }  // namespace
 
-GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package)
+void GxpsDocument::OpenWhole()
 {
-    GxpsDocument result;
-    result.m_file = PrepareForGxps(std::move(package));
-    const std::string what = "package " + result.m_file->Name();
-    GObjectPtr<GFile> file(g_file_new_for_path(result.m_file->Path().c_str()));
+    const std::string what = "package " + m_file->Name();
+    GObjectPtr<GFile> file(g_file_new_for_path(m_file->Path().c_str()));
     GError* error = nullptr;
-    result.m_xps = gxps_file_new(file.get(), &error);
-    if (result.m_xps == nullptr) {
+    m_xps = gxps_file_new(file.get(), &error);
+    if (m_xps == nullptr) {
         Xps::Fail(E_FAIL_, what + ": libgxps cannot open it (" + TakeMessage(error, "no reason given") + ")");
     }
-    const guint documents = gxps_file_get_n_documents(result.m_xps);
+    const guint documents = gxps_file_get_n_documents(m_xps);
     for (guint d = 0; d < documents; ++d) {
-        GXPSDocument* document = gxps_file_get_document(result.m_xps, d, &error);
+        GXPSDocument* document = gxps_file_get_document(m_xps, d, &error);
         if (document == nullptr) {
             Xps::Fail(E_FAIL_, what + ": libgxps cannot open document " + std::to_string(d + 1) + " (" +
                                    TakeMessage(error, "no reason given") + ")");
         }
-        result.m_documents.push_back(document);
+        m_documents.push_back(document);
         const guint pages = gxps_document_get_n_pages(document);
         for (guint p = 0; p < pages; ++p) {
-            result.m_pages.push_back({result.m_documents.size() - 1, p, std::nullopt});
+            m_pages.push_back({m_documents.size() - 1, p, std::nullopt});
         }
     }
+}
+
+GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package)
+{
+    // libgxps reads the structure (documents, pages, their sizes) and each
+    // page from a view of the package (GxpsPagePackages.h); when the pages
+    // cannot be listed so, or libgxps counts them otherwise, it reads the
+    // whole package prepared for it.
+    std::unique_ptr<GxpsPagePackages> pageFiles;
+    try {
+        pageFiles = std::make_unique<GxpsPagePackages>(package);
+    } catch (const Xps::XpsError&) {
+        pageFiles.reset();
+    }
+    if (pageFiles) {
+        GxpsDocument result;
+        result.m_file = pageFiles->View();
+        try {
+            result.OpenWhole();
+        } catch (const Xps::XpsError&) {
+            result.m_pages.clear();
+        }
+        if (!result.m_pages.empty() && result.m_pages.size() == pageFiles->PageCount()) {
+            result.m_pageFiles = std::move(pageFiles);
+            return result;
+        }
+    }
+    GxpsDocument result;
+    result.m_file = PrepareForGxps(std::move(package));
+    result.OpenWhole();
     return result;
+}
+
+void GxpsDocument::ReleaseKept() const
+{
+    if (m_kept != nullptr) {
+        g_object_unref(m_kept);
+        m_kept = nullptr;
+    }
 }
 
 GxpsDocument::~GxpsDocument()
 {
-    if (m_kept != nullptr) {
-        g_object_unref(m_kept);
-    }
+    ReleaseKept();
     for (GXPSDocument* document : m_documents) {
         g_object_unref(document);
     }
@@ -76,12 +111,10 @@ GxpsDocument::~GxpsDocument()
 }
 
 GxpsDocument::GxpsDocument(GxpsDocument&& other) noexcept
-    : m_file(std::move(other.m_file))
-    , m_xps(std::exchange(other.m_xps, nullptr))
-    , m_documents(std::move(other.m_documents))
-    , m_pages(std::move(other.m_pages))
-    , m_keptIndex(other.m_keptIndex)
-    , m_kept(std::exchange(other.m_kept, nullptr))
+    : m_file(std::move(other.m_file)), m_pageFiles(std::move(other.m_pageFiles)),
+      m_xps(std::exchange(other.m_xps, nullptr)), m_documents(std::move(other.m_documents)),
+      m_pages(std::move(other.m_pages)), m_keptIndex(other.m_keptIndex),
+      m_kept(std::exchange(other.m_kept, nullptr))
 {
     other.m_documents.clear();
 }
@@ -91,6 +124,7 @@ GxpsDocument& GxpsDocument::operator=(GxpsDocument&& other) noexcept
     if (this != &other) {
         GxpsDocument old(std::move(*this));
         m_file = std::move(other.m_file);
+        m_pageFiles = std::move(other.m_pageFiles);
         m_xps = std::exchange(other.m_xps, nullptr);
         m_documents = std::move(other.m_documents);
         other.m_documents.clear();
@@ -104,8 +138,8 @@ GxpsDocument& GxpsDocument::operator=(GxpsDocument&& other) noexcept
 const GxpsDocument::PageEntry& GxpsDocument::Entry(std::size_t index) const
 {
     if (index >= m_pages.size()) {
-        Xps::Fail(E_BOUNDS_, "package " + m_file->Name() + ": no page " + std::to_string(index + 1) + " (it has " +
-                                 std::to_string(m_pages.size()) + ")");
+        Xps::Fail(E_BOUNDS_, "package " + m_file->Name() + ": no page " + std::to_string(index + 1) +
+                                 " (it has " + std::to_string(m_pages.size()) + ")");
     }
     return m_pages[index];
 }
@@ -116,14 +150,15 @@ GXPSPage* GxpsDocument::LoadPage(std::size_t index) const
     if (m_kept != nullptr && m_keptIndex == index) {
         return m_kept;
     }
+    ReleaseKept();
+    const std::string what = "package " + m_file->Name() + ", page " + std::to_string(index + 1);
     GError* error = nullptr;
+    if (m_pageFiles) {
+        m_pageFiles->ShowPage(index);
+    }
     GXPSPage* page = gxps_document_get_page(m_documents[entry.document], entry.page, &error);
     if (page == nullptr) {
-        Xps::Fail(E_FAIL_, "package " + m_file->Name() + ", page " + std::to_string(index + 1) +
-                               ": libgxps cannot read it (" + TakeMessage(error, "no reason given") + ")");
-    }
-    if (m_kept != nullptr) {
-        g_object_unref(m_kept);
+        Xps::Fail(E_FAIL_, what + ": libgxps cannot read it (" + TakeMessage(error, "no reason given") + ")");
     }
     m_kept = page;
     m_keptIndex = index;
@@ -137,8 +172,8 @@ Xps::Size GxpsDocument::PageSize(std::size_t index) const
         gdouble width = 0;
         gdouble height = 0;
         // Sizes missing from the document part come from the page itself.
-        if (!gxps_document_get_page_size(m_documents[entry.document], entry.page, &width, &height) || !(width > 0) ||
-            !(height > 0)) {
+        if (!gxps_document_get_page_size(m_documents[entry.document], entry.page, &width, &height) ||
+            !(width > 0) || !(height > 0)) {
             gxps_page_get_size(LoadPage(index), &width, &height);
         }
         entry.size = Xps::Size{static_cast<float>(width), static_cast<float>(height)};
@@ -152,7 +187,8 @@ void GxpsDocument::RenderPage(std::size_t index, cairo_t* cr) const
     const std::string what = "package " + m_file->Name() + ", page " + std::to_string(index + 1);
     GError* error = nullptr;
     if (!gxps_page_render(page, cr, &error)) {
-        Xps::Fail(E_FAIL_, what + ": libgxps cannot render it (" + TakeMessage(error, "no reason given") + ")");
+        Xps::Fail(E_FAIL_,
+                  what + ": libgxps cannot render it (" + TakeMessage(error, "no reason given") + ")");
     }
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         Xps::Fail(E_FAIL_, what + ": cairo failed (" + cairo_status_to_string(cairo_status(cr)) + ")");

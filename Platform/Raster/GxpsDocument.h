@@ -14,9 +14,11 @@ typedef struct _GXPSPage GXPSPage;
 
 namespace Platform::Raster {
 
+class GxpsPagePackages;
 class MemFile;
 
-// A whole XPS package opened once by libgxps, its pages numbered across all
+// An XPS package opened once by libgxps (through a view that holds one page
+// at a time, GxpsPagePackages.h), its pages numbered across all
 // of its documents. The rasteriser renders through it, and so do the PDL
 // converters, so every output gets the same markup corrections
 // (GxpsPreparation.h). Used by one thread at a time; independent documents
@@ -54,11 +56,17 @@ private:
         mutable std::optional<Xps::Size> size;
     };
     GxpsDocument() = default;
+    // libgxps opens m_file: its documents and pages.
+    void OpenWhole();
+    void ReleaseKept() const;
     const PageEntry& Entry(std::size_t index) const;
     // The page read by libgxps: the kept one, or read now (and kept).
     GXPSPage* LoadPage(std::size_t index) const;
 
     std::shared_ptr<MemFile> m_file;  // kept open while libgxps re-opens it by path
+    // What fills m_file, its view, page by page (GxpsPagePackages.h); none
+    // when m_file is the whole package.
+    std::unique_ptr<GxpsPagePackages> m_pageFiles;
     GXPSFile* m_xps = nullptr;
     std::vector<GXPSDocument*> m_documents;
     std::vector<PageEntry> m_pages;

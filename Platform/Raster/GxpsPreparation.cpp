@@ -194,6 +194,26 @@ std::optional<std::string> PrepareMarkup(std::string_view markup)
 
 } // namespace
 
+bool MayNeedPreparation(const Xps::PartUri& name)
+{
+    const std::string extension = name.Extension();
+    return extension == "fpage" || extension == "dict" || extension == "xaml";
+}
+
+std::optional<std::string> PreparePart(const Xps::PartUri& name, std::string_view text)
+{
+    if (!MayNeedPreparation(name)) {
+        return std::nullopt;
+    }
+    auto prepared = PrepareMarkup(text);
+    if (name.Extension() == "fpage") {
+        if (auto moved = MoveVisualMasks(prepared ? std::string_view(*prepared) : text)) {
+            prepared = std::move(moved);
+        }
+    }
+    return prepared;
+}
+
 std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
 {
     Xps::Detail::ZipReader reader(package, Xps::ReadLimits{});
@@ -201,19 +221,12 @@ std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
     // Only markup can need a change: the search reads no font or picture.
     std::vector<std::pair<Xps::PartUri, std::string>> changed;
     for (const auto& name : names) {
-        const std::string extension = name.Extension();
-        if (extension != "fpage" && extension != "dict" && extension != "xaml") {
+        if (!MayNeedPreparation(name)) {
             continue;
         }
         const auto bytes = reader.Read(name);
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        auto prepared = PrepareMarkup(text);
-        if (extension == "fpage") {
-            if (auto moved = MoveVisualMasks(prepared ? std::string_view(*prepared) : text)) {
-                prepared = std::move(moved);
-            }
-        }
-        if (prepared) {
+        if (auto prepared = PreparePart(name, text)) {
             changed.emplace_back(name, std::move(*prepared));
         }
     }

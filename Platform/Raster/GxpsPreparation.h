@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "Platform/Xml/XmlDocument.h"
+#include "Platform/Xps/PartUri.h"
 
 namespace Platform::Raster {
 
@@ -67,6 +68,13 @@ std::optional<std::string> SimulateGlyphStyles(std::string_view markup);
 // clips leave visible; nothing when no element has such a mask (or the
 // markup is not a FixedPage).
 std::optional<std::string> MoveVisualMasks(std::string_view markup);
+
+// Whether the part is markup that PreparePart may change (pages, resource
+// dictionaries).
+bool MayNeedPreparation(const Xps::PartUri& name);
+// The part as libgxps must read it (the changes PrepareForGxps makes to each
+// markup part); nothing when it needs no change.
+std::optional<std::string> PreparePart(const Xps::PartUri& name, std::string_view text);
 
 // The package as libgxps must read it: the same file when no part needs a
 // change; otherwise a new memory file with every part whole, the style

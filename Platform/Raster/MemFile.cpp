@@ -71,6 +71,14 @@ void MemFile::ReadAt(std::uint64_t offset, std::span<std::byte> out) const
     }
 }
 
+void MemFile::Clear()
+{
+    if (::ftruncate(m_fd, 0) != 0) {
+        Xps::Fail(E_FAIL_, "memory file " + m_name + ": cannot empty it (" + std::strerror(errno) + ")");
+    }
+    m_size = 0;
+}
+
 void MemFile::Write(std::span<const std::byte> bytes)
 {
     std::size_t done = 0;

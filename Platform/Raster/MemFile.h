@@ -35,6 +35,8 @@ public:
     // Appends; every failure is an XpsError naming the file and the reason.
     void Write(std::span<const std::byte> bytes) override;
     void Close() override {}
+    // Empties the file, to be written again from the start.
+    void Clear();
 
 private:
     int m_fd = -1;

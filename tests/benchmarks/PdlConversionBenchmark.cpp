@@ -154,9 +154,16 @@ BENCHMARK(BM_XpsToPdfTool)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--convert-once") == 0) {
+    // Writes the job of N pages to PATH and stops (for profiling one conversion).
+    if (argc == 4 && std::strcmp(argv[1], "--write-job") == 0) {
+        Lumetra::Benchmarks::WriteRepeatedPagesJob(
+            std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" / "four-documents-two-page-sizes.xps",
+            std::atoi(argv[2]), argv[3]);
+        return 0;
+    }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--convert-once") == 0) {
         try {
-            ConvertOnce(argv[2], Folder() / "once.pdf");
+            ConvertOnce(argv[2], argc == 4 ? std::filesystem::path(argv[3]) : Folder() / "once.pdf");
             std::printf("%ld\n", Lumetra::Benchmarks::PeakResidentKb());
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
