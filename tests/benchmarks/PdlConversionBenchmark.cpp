@@ -10,12 +10,14 @@
 // peak_rss_kb of BM_ConvertToPdf is the peak resident size (VmHWM) that this
 // program, started again to do one conversion, reports of itself: the rusage
 // of a spawned child also counts the memory of the parent it was spawned from.
+// BM_ConvertGrowth reports how time and memory grow with the job's length.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -147,6 +149,40 @@ void BM_XpsToPdfTool(benchmark::State& state)
     state.counters["pdf_kb"] = static_cast<double>(std::filesystem::file_size(Folder() / "tool.pdf") / 1024);
 }
 
+// The two ratios of growth, each conversion in a program of its own:
+// time_ratio is the time of the job of range(1) pages over that of range(0)
+// pages (linear growth keeps it near range(1) / range(0)), rss_ratio the peak
+// resident size of the job of range(0) pages over that of 100 pages (flat
+// memory keeps it near 1).
+void BM_ConvertGrowth(benchmark::State& state)
+{
+    const auto small = RealJob(100);
+    const auto base = RealJob(static_cast<int>(state.range(0)));
+    const auto large = RealJob(static_cast<int>(state.range(1)));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    auto timed = [&](const std::filesystem::path& input, double& seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto peak = Run({self, "--convert-once", input.string()});
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return peak ? std::stod(*peak) : -1.0;
+    };
+    double smallSeconds = 0;
+    double baseSeconds = 0;
+    double largeSeconds = 0;
+    double smallPeak = 0;
+    double basePeak = 0;
+    for (auto _ : state) {
+        smallPeak = timed(small, smallSeconds);
+        basePeak = timed(base, baseSeconds);
+        timed(large, largeSeconds);
+    }
+    state.counters["time_ratio"] = largeSeconds / baseSeconds;
+    state.counters["rss_ratio"] = basePeak / smallPeak;
+    state.counters["base_s"] = baseSeconds;
+    state.counters["large_s"] = largeSeconds;
+}
+
+BENCHMARK(BM_ConvertGrowth)->Args({1000, 2000})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ConvertToPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_XpsToPdfTool)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
