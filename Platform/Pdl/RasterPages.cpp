@@ -175,9 +175,12 @@ void RenderRasterPage(const Raster::GxpsDocument& document, const PlannedPage& p
             cairo_set_source_rgb(cr.get(), 1, 1, 1);
             cairo_paint(cr.get());
             if (page.source) {
-                const auto mode = type == PixelType::Black1 ? Raster::RenderingMode::Aliased
-                                                            : Raster::RenderingMode::Antialiased;
-                Raster::ApplyRenderingModes(cr.get(), mode, mode);
+                // Drawn aliased at the printer's own resolution, as printer
+                // drivers draw: each edge is one step from ink to paper, so
+                // runs of equal pixels and equal rows stay unbroken and the
+                // page compresses to a fraction of an antialiased one.
+                Raster::ApplyRenderingModes(cr.get(), Raster::RenderingMode::Aliased,
+                                            Raster::RenderingMode::Aliased);
                 // The stored image: the band's rows of the paper, mirrored or
                 // upside down for a back side that needs it.
                 cairo_translate(cr.get(), 0, -static_cast<double>(top));

@@ -54,7 +54,8 @@ Xps::Size PlacedSize(const Raster::GxpsDocument& document, const PlannedPage& pa
 // lands turned as planned with its top-left corner at the origin.
 void TurnForPage(cairo_t* cr, const Raster::GxpsDocument& document, const PlannedPage& page);
 
-// Renders the page over white and hands every stored row, top to bottom of the
+// Renders the page over white, aliased (text and shapes drawn without edge
+// shades), and hands every stored row, top to bottom of the
 // stored image, to `row`. A page whose surface needs more than 256 MiB is drawn
 // in bands of up to 1,024 rows within that bound. Throws XpsError(E_FAIL) for
 // paper above 131,072 pixels either way and for a failure of libgxps or cairo.

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <regex>
+#include <set>
 
 #include "Platform/Pdl/PdlTestSupport.h"
 #include "Platform/Raster/RasterTestSupport.h"
@@ -341,6 +342,59 @@ TEST(Converter, BlackOneBitDithersGrey)
     EXPECT_NEAR(static_cast<double>(black) / total, 0.5, 0.02);
 }
 
+// The printer's raster is drawn aliased: text and shapes meet the paper in one
+// step, so a page holds only the colours of its ink and paper and its rows
+// compress into long runs. On A4 paper at 300 dpi, a page holding a slanted shape
+// and a line of text has each pixel one of the three colours in every 8-bit
+// type, and its stream stays within 14 bytes a row in colour and 8 in grey
+// (drawn antialiased: some 300 colours, 18 and 9 bytes a row).
+TEST(Converter, PwgRasterHoldsOnlyInkAndPaperColoursAndCompresses)
+{
+    const std::string font = ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_FALSE(font.empty());
+    auto zip = Xps::MinimalPackage(
+        "<Path Data=\"M 10,5 L 190,15 L 20,55 Z\" Fill=\"#FF2050C0\"/>"
+        "<Glyphs FontUri=\"/Resources/DejaVuSans.ttf\" FontRenderingEmSize=\"9\" OriginX=\"8\" "
+        "OriginY=\"85\" UnicodeString=\"Cocoa and chocolate, printed at 300 dpi.\" Fill=\"#FF000000\"/>");
+    zip.Add("Resources/DejaVuSans.ttf", font);
+    const std::string package = zip.Build();
+    struct Case
+    {
+        const char* type;
+        const char* colour;
+        std::size_t bytesPerRow;
+    };
+    for (const Case& c :
+         {Case{"srgb_8", "Color", 14}, Case{"sgray_8", "Grayscale", 8}, Case{"black_8", "Grayscale", 8}}) {
+        SCOPED_TRACE(c.type);
+        PrinterOutputCaps caps;
+        caps.pwgTypes = {c.type};
+        caps.pwgResolutions = {{300, 300}};
+        JobSettings settings = ColourA4();
+        settings.outputColor = c.colour;
+        const std::string stream = Convert(ConversionType::XpsToPwgr, caps, settings, package, 14);
+        const auto pages = ReadPwgRaster(stream);
+        ASSERT_EQ(pages.size(), 1u);
+        const RasterPage& page = pages[0];
+        ASSERT_EQ(page.header.cupsHeight, 2480u);
+        std::set<std::array<int, 3>> colours;
+        std::size_t shape = 0;
+        std::size_t text = 0;
+        for (unsigned y = 0; y < page.header.cupsHeight; ++y) {
+            for (unsigned x = 0; x < page.header.cupsWidth; ++x) {
+                const auto rgb = page.Rgb(x, y);
+                colours.insert(rgb);
+                shape += y < 200 && rgb != std::array<int, 3>{255, 255, 255} ? 1 : 0;
+                text += y >= 200 && rgb != std::array<int, 3>{255, 255, 255} ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(colours.size(), 3u);
+        EXPECT_GT(shape, 30000u);
+        EXPECT_GT(text, 2000u);
+        EXPECT_LE(stream.size(), c.bytesPerRow * page.header.cupsHeight);
+    }
+}
+
 // PCLm: a valid PDF of full-width raster strips of the preferred height and
 // nothing else, whose pixels are those of the PWG raster of the same page.
 TEST(Converter, PclmIsStripsThatRenderLikeTheRaster)
@@ -544,7 +598,7 @@ TEST(Converter, RefusesRasterPagesBeyondTheBound)
 // Each page of the article comes out with its own pictures: WPF names the
 // resources of every page b0, b1 ..., and page 2's b1 is another picture than
 // page 1's. Every raster page looks like libgxps's rendering of that page
-// alone.
+// alone, drawn aliased as the raster is.
 TEST(Converter, EveryPageDrawsItsOwnResources)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
@@ -557,7 +611,7 @@ TEST(Converter, EveryPageDrawsItsOwnResources)
     ASSERT_EQ(pages.size(), 4u);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE("page " + std::to_string(i + 1));
-        const auto alone = Lumetra::Testing::Xps::RenderWithGxps(source, 0, static_cast<int>(i), 0.5);
+        const auto alone = Lumetra::Testing::Xps::RenderWithGxps(source, 0, static_cast<int>(i), 0.5, true);
         ASSERT_EQ(alone.error, "");
         const RasterPage& page = pages[i];
         const double difference = Raster::LargestBlockDifference(

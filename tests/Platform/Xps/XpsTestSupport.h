@@ -73,8 +73,10 @@ inline GxpsFileInfo InspectWithGxps(const std::filesystem::path& path)
     return info;
 }
 
-// Renders one page at 96 dpi (scale 1) onto white.
-inline Rendering RenderWithGxps(const std::filesystem::path& path, int documentIndex, int pageIndex, double scale = 1.0)
+// Renders one page at 96 dpi (scale 1) onto white; with `aliased`, shapes and
+// text are drawn without edge shades, as the printer raster is.
+inline Rendering RenderWithGxps(const std::filesystem::path& path, int documentIndex, int pageIndex,
+                                double scale = 1.0, bool aliased = false)
 {
     Rendering out;
     GFile* file = g_file_new_for_path(path.c_str());
@@ -106,6 +108,15 @@ inline Rendering RenderWithGxps(const std::filesystem::path& path, int documentI
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_scale(cr, scale, scale);
+    if (aliased) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
+    }
     if (!gxps_page_render(page, cr, &error)) {
         out.error = error ? error->message : "cannot render";
         g_clear_error(&error);
