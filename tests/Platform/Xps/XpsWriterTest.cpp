@@ -42,9 +42,9 @@ struct ArchiveItem
     std::uint16_t method = 0;
 };
 
-// Walks the central directory and checks every item against its local header
-// and its data descriptor (a deflated item) or the sizes and CRC in its local
-// header (a stored one); returns the items in archive order.
+// Walks the central directory and checks every item against its local header,
+// which carries the item's CRC and sizes (the writer compresses an item whole,
+// so no data descriptor follows it); returns the items in archive order.
 std::vector<ArchiveItem> CheckedItems(const std::vector<std::byte>& bytes)
 {
     std::vector<ArchiveItem> items;
@@ -69,21 +69,14 @@ std::vector<ArchiveItem> CheckedItems(const std::vector<std::byte>& bytes)
         EXPECT_EQ(U16(bytes, local + 6), flags) << name;
         EXPECT_EQ(U16(bytes, local + 8), method) << name;
         std::size_t data = local + 30 + U16(bytes, local + 26) + U16(bytes, local + 28);
-        if (method == 8) {
-            EXPECT_TRUE(flags & 0x0008) << name;
-            std::size_t descriptor = data + compressed;
-            EXPECT_EQ(U32(bytes, descriptor), 0x08074b50u) << name;
-            EXPECT_EQ(U32(bytes, descriptor + 4), crc) << name;
-            EXPECT_EQ(U32(bytes, descriptor + 8), compressed) << name;
-            EXPECT_EQ(U32(bytes, descriptor + 12), size) << name;
-        } else {
-            EXPECT_EQ(method, 0) << name;
-            EXPECT_EQ(flags, 0) << name;
+        EXPECT_TRUE(method == 0 || method == 8) << name;
+        EXPECT_EQ(flags, 0) << name;
+        if (method == 0) {
             EXPECT_EQ(compressed, size) << name;
-            EXPECT_EQ(U32(bytes, local + 14), crc) << name;
-            EXPECT_EQ(U32(bytes, local + 18), compressed) << name;
-            EXPECT_EQ(U32(bytes, local + 22), size) << name;
         }
+        EXPECT_EQ(U32(bytes, local + 14), crc) << name;
+        EXPECT_EQ(U32(bytes, local + 18), compressed) << name;
+        EXPECT_EQ(U32(bytes, local + 22), size) << name;
         items.push_back({name, "", method});
         at += 46 + nameLength + extra + comment;
     }
