@@ -430,21 +430,35 @@ void PackageWriter::AddPage(const Page& page, Size advisory)
             } else if (auto font = std::dynamic_pointer_cast<const FontResource>(pending.resource)) {
                 bool obfuscate = font->Embedding() == FontEmbedding::Obfuscated || font->Embedding() == FontEmbedding::Restricted;
                 NoteContentType(pending.name, obfuscate ? Names::kObfuscatedFontType : Names::kFontType);
-                WritePart(pending.name, obfuscate ? *XorFontHeader(font->Content(), pending.name) : *font->Content());
+                // The part as read is copied when it holds the same bytes: plain, or
+                // obfuscated under the same name (whose GUID is the key).
+                bool samePacked = font->Embedding() == FontEmbedding::Normal ||
+                                  (font->Embedding() == FontEmbedding::Obfuscated && pending.name == font->PartName());
+                if (font->Packed() && samePacked) {
+                    m_zip->WritePackedItem(ItemName(pending.name), *font->Packed());
+                } else {
+                    WritePart(pending.name, obfuscate ? *XorFontHeader(font->Content(), pending.name) : *font->Content());
+                }
                 if (font->Embedding() == FontEmbedding::Restricted ||
                     font->Embedding() == FontEmbedding::RestrictedUnobfuscated) {
                     m_restrictedFonts.push_back(pending.name);
                 }
             } else if (auto image = std::dynamic_pointer_cast<const ImageResource>(pending.resource)) {
                 NoteContentType(pending.name, ImageContentType(image->Type()));
-                if (IsCompressedPicture(*image)) {
+                if (image->Packed()) {
+                    m_zip->WritePackedItem(ItemName(pending.name), *image->Packed());
+                } else if (IsCompressedPicture(*image)) {
                     m_zip->WriteStoredItem(ItemName(pending.name), *image->Content());
                 } else {
                     WritePart(pending.name, *image->Content());
                 }
             } else {
                 NoteContentType(pending.name, Names::kColorProfileType);
-                WritePart(pending.name, *pending.resource->Content());
+                if (pending.resource->Packed()) {
+                    m_zip->WritePackedItem(ItemName(pending.name), *pending.resource->Packed());
+                } else {
+                    WritePart(pending.name, *pending.resource->Content());
+                }
             }
         }
         NoteContentType(pageName, Names::kPageType);

@@ -257,7 +257,7 @@ Bytes ZipReader::Read(const PartUri& name)
     return MakeBytes(std::move(out));
 }
 
-std::optional<ZipReader::StoredPart> ZipReader::ReadStored(const PartUri& name)
+std::optional<PackedBytes> ZipReader::ReadPacked(const PartUri& name)
 {
     auto found = m_parts.find(name.Key());
     if (found == m_parts.end()) {
@@ -269,7 +269,7 @@ std::optional<ZipReader::StoredPart> ZipReader::ReadStored(const PartUri& name)
     return ReadRaw(found->second, found->second.items.front());
 }
 
-std::optional<ZipReader::StoredPart> ZipReader::ReadRaw(const Part& part, const Item& item)
+std::optional<PackedBytes> ZipReader::ReadRaw(const Part& part, const Item& item)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -311,7 +311,7 @@ std::optional<ZipReader::StoredPart> ZipReader::ReadRaw(const Part& part, const 
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
              "part " + part.name.Str() + ": damaged data (" + (got < 0 ? reason : "the item ends early") + ")");
     }
-    return StoredPart{static_cast<std::uint16_t>(st.comp_method), st.crc, st.size, MakeBytes(std::move(compressed))};
+    return PackedBytes{static_cast<std::uint16_t>(st.comp_method), st.crc, st.size, MakeBytes(std::move(compressed))};
 }
 
 bool ZipReader::ReadItemWhole(const Part& part, const Item& item, std::vector<std::byte>& out)
@@ -324,27 +324,39 @@ bool ZipReader::ReadItemWhole(const Part& part, const Item& item, std::vector<st
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
              "part " + part.name.Str() + ": larger than the limit of " + std::to_string(m_limits.maxPartBytes) + " bytes");
     }
+    Unpack(part.name, *raw, out);
+    return true;
+}
+
+Bytes ZipReader::Unpack(const PartUri& part, const PackedBytes& packed)
+{
+    std::vector<std::byte> out;
+    Unpack(part, packed, out);
+    return MakeBytes(std::move(out));
+}
+
+void ZipReader::Unpack(const PartUri& part, const PackedBytes& packed, std::vector<std::byte>& out)
+{
     if (m_inflater == nullptr && (m_inflater = libdeflate_alloc_decompressor()) == nullptr) {
         throw std::bad_alloc();
     }
     const std::size_t start = out.size();
-    if (raw->method == ZIP_CM_STORE) {
-        out.insert(out.end(), raw->compressed->begin(), raw->compressed->end());
+    if (packed.method == ZIP_CM_STORE) {
+        out.insert(out.end(), packed.compressed->begin(), packed.compressed->end());
     } else {
-        out.resize(start + raw->size);
+        out.resize(start + packed.size);
         // The declared size is exact: an item that inflates to more or less is damaged.
-        libdeflate_result result = libdeflate_deflate_decompress(m_inflater, raw->compressed->data(), raw->compressed->size(),
-                                                                 out.data() + start, raw->size, nullptr);
+        libdeflate_result result = libdeflate_deflate_decompress(m_inflater, packed.compressed->data(), packed.compressed->size(),
+                                                                 out.data() + start, packed.size, nullptr);
         if (result != LIBDEFLATE_SUCCESS) {
             Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
-                 "part " + part.name.Str() + ": damaged data (" +
+                 "part " + part.Str() + ": damaged data (" +
                      (result == LIBDEFLATE_BAD_DATA ? "invalid deflate data" : "size differs from the archive's record") + ")");
         }
     }
-    if (libdeflate_crc32(0, out.data() + start, raw->size) != raw->crc) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": damaged data (CRC error)");
+    if (libdeflate_crc32(0, out.data() + start, packed.size) != packed.crc) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": damaged data (CRC error)");
     }
-    return true;
 }
 
 void ZipReader::ReadItem(const Part& part, const Item& item, std::vector<std::byte>& out)

@@ -30,16 +30,6 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    // A part as the archive holds it: its bytes compressed (method 8, raw
-    // deflate) or stored (method 0), with the CRC-32 and size of its data.
-    struct StoredPart
-    {
-        std::uint16_t method = 0;
-        std::uint32_t crc = 0;
-        std::uint64_t size = 0;
-        Bytes compressed;
-    };
-
     bool Has(const PartUri& part) const;
     // The whole part; OPC_E_NO_SUCH_PART when absent.
     Bytes Read(const PartUri& part);
@@ -47,7 +37,9 @@ public:
     // one without inflating and deflating them. Only a part kept whole in one
     // stored or deflated item has them (nullopt otherwise); the item's sizes
     // are held to the same limits as a read.
-    std::optional<StoredPart> ReadStored(const PartUri& part);
+    std::optional<PackedBytes> ReadPacked(const PartUri& part);
+    // The data of bytes ReadPacked gave (inflated, CRC checked).
+    Bytes Unpack(const PartUri& part, const PackedBytes& packed);
     std::vector<PartUri> PartNames() const;
 
 private:
@@ -67,7 +59,8 @@ private:
     // A stored or deflated item read whole and inflated by libdeflate; false,
     // with nothing read, for an item libzip must read (encrypted, other methods).
     bool ReadItemWhole(const Part& part, const Item& item, std::vector<std::byte>& out);
-    std::optional<StoredPart> ReadRaw(const Part& part, const Item& item);
+    std::optional<PackedBytes> ReadRaw(const Part& part, const Item& item);
+    void Unpack(const PartUri& part, const PackedBytes& packed, std::vector<std::byte>& out);
 
     std::shared_ptr<RandomAccessSource> m_source;
     ReadLimits m_limits;

@@ -162,6 +162,27 @@ void ZipStreamWriter::WriteItem(const std::string& name, std::span<const std::by
     }
 }
 
+void ZipStreamWriter::WritePackedItem(const std::string& name, const PackedBytes& packed)
+{
+    if (packed.method != kMethodStore && packed.method != kMethodDeflate) {
+        Fail(Codes::E_INVALIDARG_, "part " + name + ": neither stored nor deflated");
+    }
+    const std::span<const std::byte> bytes = *packed.compressed;
+    if (packed.size > 0xFFFFFFFEu || bytes.size() > 0xFFFFFFFEu) {
+        Fail(Codes::E_FAIL_, "part " + name + " is larger than 4 GiB");
+    }
+    if (packed.method == kMethodStore && packed.size != bytes.size()) {
+        Fail(Codes::E_INVALIDARG_, "part " + name + ": stored bytes of another size than the part's");
+    }
+    Item& item = StartItem(name);
+    item.stored = packed.method == kMethodStore;
+    item.size = packed.size;
+    item.compressedSize = bytes.size();
+    item.crc = packed.crc;
+    LocalHeader(item);
+    Emit(bytes.data(), bytes.size());
+}
+
 void ZipStreamWriter::BeginItem(const std::string& name)
 {
     if (m_inItem) {

@@ -39,6 +39,9 @@ public:
     // One whole item without compression, for data that is compressed already
     // (JPEG, PNG, ...): deflating it again costs time and saves nothing.
     void WriteStoredItem(const std::string& name, std::span<const std::byte> bytes);
+    // One whole item copied as another archive held it: its compressed bytes,
+    // CRC and size as they are.
+    void WritePackedItem(const std::string& name, const PackedBytes& packed);
     // Central directory and end records; flushes and closes the sink.
     void Finish();
     std::uint64_t BytesWritten() const { return m_offset + m_buffer.size(); }
