@@ -83,6 +83,25 @@ private:
         }
         return m_zip.Read(part);
     }
+    // A font, picture or colour profile: its data, and the bytes the archive
+    // holds when the part is kept whole in one item.
+    std::pair<Bytes, std::shared_ptr<const PackedBytes>> ReadResourcePart(const PartUri& part, const char* what)
+    {
+        if (!m_zip.Has(part)) {
+            Fail(Codes::XPS_E_MISSING_PART_STREAM, std::string(what) + " " + part.Str() + ": not in the package");
+        }
+        if (auto packed = m_zip.ReadPacked(part)) {
+            Bytes data = m_zip.Unpack(part, *packed);
+            return {std::move(data), std::make_shared<const PackedBytes>(std::move(*packed))};
+        }
+        return {m_zip.Read(part), nullptr};
+    }
+    template <class T>
+    static std::shared_ptr<T> WithPacked(std::shared_ptr<T> resource, std::shared_ptr<const PackedBytes> packed)
+    {
+        resource->SetPacked(std::move(packed));
+        return resource;
+    }
     Detail::XmlDocHandle ReadMarkup(const PartUri& part, const char* what)
     {
         return Detail::ParseXmlPart(ReadPart(part, what), part);
@@ -326,18 +345,19 @@ std::shared_ptr<Page> PackageContext::LoadPage(const PartUri& part)
 std::shared_ptr<FontResource> PackageContext::Font(const PartUri& part)
 {
     return Cached(m_fonts, part, [&] {
-        Bytes bytes = ReadPart(part, "font");
+        auto [bytes, packed] = ReadResourcePart(part, "font");
         if (m_types.Of(part) == Names::kObfuscatedFontType) {
-            return std::make_shared<FontResource>(part, XorFontHeader(bytes, part), FontEmbedding::Obfuscated);
+            return WithPacked(std::make_shared<FontResource>(part, XorFontHeader(bytes, part), FontEmbedding::Obfuscated),
+                              std::move(packed));
         }
-        return std::make_shared<FontResource>(part, bytes, FontEmbedding::Normal);
+        return WithPacked(std::make_shared<FontResource>(part, bytes, FontEmbedding::Normal), std::move(packed));
     });
 }
 
 std::shared_ptr<ImageResource> PackageContext::Image(const PartUri& part)
 {
     return Cached(m_images, part, [&] {
-        Bytes bytes = ReadPart(part, "image");
+        auto [bytes, packed] = ReadResourcePart(part, "image");
         std::string type = m_types.Of(part);
         ImageType imageType;
         auto starts = [&](std::initializer_list<unsigned> magic) {
@@ -361,13 +381,16 @@ std::shared_ptr<ImageResource> PackageContext::Image(const PartUri& part)
         } else {
             Fail(Codes::XPS_E_INVALID_CONTENT_TYPE, "image " + part.Str() + ": unsupported content type \"" + type + "\"");
         }
-        return std::make_shared<ImageResource>(part, bytes, imageType);
+        return WithPacked(std::make_shared<ImageResource>(part, bytes, imageType), std::move(packed));
     });
 }
 
 std::shared_ptr<ColorProfileResource> PackageContext::ColorProfile(const PartUri& part)
 {
-    return Cached(m_profiles, part, [&] { return std::make_shared<ColorProfileResource>(part, ReadPart(part, "colour profile")); });
+    return Cached(m_profiles, part, [&] {
+        auto [bytes, packed] = ReadResourcePart(part, "colour profile");
+        return WithPacked(std::make_shared<ColorProfileResource>(part, bytes), std::move(packed));
+    });
 }
 
 std::shared_ptr<RemoteDictionaryResource> PackageContext::RemoteDictionary(const PartUri& part)

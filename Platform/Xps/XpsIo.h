@@ -15,6 +15,16 @@ using Bytes = std::shared_ptr<const std::vector<std::byte>>;
 Bytes MakeBytes(std::vector<std::byte> bytes);
 Bytes MakeBytes(const void* data, std::size_t size);
 
+// Bytes as a ZIP archive holds them: raw deflate (method 8) or as they are
+// (method 0), with the CRC-32 and the size of the data they stand for.
+struct PackedBytes
+{
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+    Bytes compressed;
+};
+
 // Where the package writer puts its output: a pipe, a file, memory. It never seeks.
 struct SequentialSink
 {

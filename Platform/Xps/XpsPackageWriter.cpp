@@ -1,6 +1,6 @@
 #include "Platform/Xps/XpsPackageWriter.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <map>
 #include <utility>
@@ -42,16 +42,7 @@ std::string_view DefaultContentTypeOf(const std::string& extension)
 
 std::uint32_t Crc(const Bytes& bytes)
 {
-    uLong crc = crc32(0, nullptr, 0);
-    const auto* data = reinterpret_cast<const Bytef*>(bytes->data());
-    std::size_t left = bytes->size();
-    while (left > 0) {
-        uInt take = left > (1u << 30) ? (1u << 30) : static_cast<uInt>(left);
-        crc = crc32(crc, data, take);
-        data += take;
-        left -= take;
-    }
-    return static_cast<std::uint32_t>(crc);
+    return static_cast<std::uint32_t>(libdeflate_crc32(0, bytes->data(), bytes->size()));
 }
 
 // The Compression field of a TIFF's first image is other than 1 (none).
@@ -328,18 +319,14 @@ void PackageWriter::WritePart(const PartUri& name, std::string_view text)
 
 void PackageWriter::WritePart(const PartUri& name, std::span<const std::byte> bytes)
 {
-    m_zip->BeginItem(ItemName(name));
-    m_zip->Write(bytes);
-    m_zip->EndItem();
+    m_zip->WriteItem(ItemName(name), bytes);
 }
 
 void PackageWriter::WritePiece(const PartUri& part, std::uint32_t& counter, std::string_view text, bool last)
 {
     std::string name = (part.Empty() ? std::string(kContentTypesItem) : ItemName(part)) + "/[" + std::to_string(counter++) +
                        (last ? "].last.piece" : "].piece");
-    m_zip->BeginItem(name);
-    m_zip->Write(text);
-    m_zip->EndItem();
+    m_zip->WriteItem(name, text);
 }
 
 void PackageWriter::FlushOverrides(bool last)
@@ -352,9 +339,7 @@ void PackageWriter::FlushOverrides(bool last)
     if (!m_options.interleaving) {
         m_overridesText += text;
         if (last) {
-            m_zip->BeginItem(std::string(kContentTypesItem));
-            m_zip->Write(m_overridesText + "</Types>");
-            m_zip->EndItem();
+            m_zip->WriteItem(std::string(kContentTypesItem), m_overridesText + "</Types>");
         }
         m_contentTypesPieces = 1;
         return;
@@ -445,21 +430,35 @@ void PackageWriter::AddPage(const Page& page, Size advisory)
             } else if (auto font = std::dynamic_pointer_cast<const FontResource>(pending.resource)) {
                 bool obfuscate = font->Embedding() == FontEmbedding::Obfuscated || font->Embedding() == FontEmbedding::Restricted;
                 NoteContentType(pending.name, obfuscate ? Names::kObfuscatedFontType : Names::kFontType);
-                WritePart(pending.name, obfuscate ? *XorFontHeader(font->Content(), pending.name) : *font->Content());
+                // The part as read is copied when it holds the same bytes: plain, or
+                // obfuscated under the same name (whose GUID is the key).
+                bool samePacked = font->Embedding() == FontEmbedding::Normal ||
+                                  (font->Embedding() == FontEmbedding::Obfuscated && pending.name == font->PartName());
+                if (font->Packed() && samePacked) {
+                    m_zip->WritePackedItem(ItemName(pending.name), *font->Packed());
+                } else {
+                    WritePart(pending.name, obfuscate ? *XorFontHeader(font->Content(), pending.name) : *font->Content());
+                }
                 if (font->Embedding() == FontEmbedding::Restricted ||
                     font->Embedding() == FontEmbedding::RestrictedUnobfuscated) {
                     m_restrictedFonts.push_back(pending.name);
                 }
             } else if (auto image = std::dynamic_pointer_cast<const ImageResource>(pending.resource)) {
                 NoteContentType(pending.name, ImageContentType(image->Type()));
-                if (IsCompressedPicture(*image)) {
+                if (image->Packed()) {
+                    m_zip->WritePackedItem(ItemName(pending.name), *image->Packed());
+                } else if (IsCompressedPicture(*image)) {
                     m_zip->WriteStoredItem(ItemName(pending.name), *image->Content());
                 } else {
                     WritePart(pending.name, *image->Content());
                 }
             } else {
                 NoteContentType(pending.name, Names::kColorProfileType);
-                WritePart(pending.name, *pending.resource->Content());
+                if (pending.resource->Packed()) {
+                    m_zip->WritePackedItem(ItemName(pending.name), *pending.resource->Packed());
+                } else {
+                    WritePart(pending.name, *pending.resource->Content());
+                }
             }
         }
         NoteContentType(pageName, Names::kPageType);

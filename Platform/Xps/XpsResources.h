@@ -20,6 +20,12 @@ public:
     const PartUri& PartName() const { return m_partName; }
     // The part's bytes; a font's bytes are never obfuscated here.
     const Bytes& Content() const { return m_content; }
+    // The part as the package it was read from held it (a font obfuscated when
+    // its embedding is Obfuscated), so that a writer can copy it into another
+    // package without inflating and deflating it; null for a resource made
+    // otherwise. Set by the package reader before the resource is shared.
+    const std::shared_ptr<const PackedBytes>& Packed() const { return m_packed; }
+    void SetPacked(std::shared_ptr<const PackedBytes> packed) { m_packed = std::move(packed); }
 
 protected:
     Resource(PartUri partName, Bytes content);
@@ -27,6 +33,7 @@ protected:
 private:
     PartUri m_partName;
     Bytes m_content;
+    std::shared_ptr<const PackedBytes> m_packed;
 };
 
 class FontResource : public Resource

@@ -1,9 +1,11 @@
 #include "Platform/Xps/ZipReader.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "Platform/Xps/XpsError.h"
@@ -225,6 +227,7 @@ ZipReader::~ZipReader()
     if (m_zip != nullptr) {
         zip_discard(m_zip);
     }
+    libdeflate_free_decompressor(m_inflater);
 }
 
 bool ZipReader::Has(const PartUri& part) const
@@ -254,8 +257,113 @@ Bytes ZipReader::Read(const PartUri& name)
     return MakeBytes(std::move(out));
 }
 
+std::optional<PackedBytes> ZipReader::ReadPacked(const PartUri& name)
+{
+    auto found = m_parts.find(name.Key());
+    if (found == m_parts.end()) {
+        Fail(Codes::OPC_E_NO_SUCH_PART, "part " + name.Str() + ": not in the package");
+    }
+    if (!found->second.whole) {
+        return std::nullopt;
+    }
+    return ReadRaw(found->second, found->second.items.front());
+}
+
+std::optional<PackedBytes> ZipReader::ReadRaw(const Part& part, const Item& item)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip, item.index, ZIP_FL_ENC_RAW, &st) != 0) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": damaged ZIP item");
+    }
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((st.valid & kNeeded) != kNeeded || ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) ||
+        (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) ||
+        (st.comp_method == ZIP_CM_STORE && st.comp_size != st.size)) {
+        return std::nullopt;
+    }
+    // The sizes the archive declares are held to the limits before anything is read.
+    if (st.size > m_limits.maxPartBytes) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
+             "part " + part.name.Str() + ": larger than the limit of " + std::to_string(m_limits.maxPartBytes) + " bytes");
+    }
+    if (st.size > m_limits.ratioCheckAfterBytes && st.size > st.comp_size * m_limits.maxCompressionRatio) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": expands more than " +
+                                                     std::to_string(m_limits.maxCompressionRatio) + " times its compressed size");
+    }
+    if (st.comp_size > m_source->Size()) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": damaged ZIP item");
+    }
+    m_totalRead += st.size;
+    if (m_totalRead > m_limits.maxTotalBytes) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": the package holds more data than the limit");
+    }
+    zip_file_t* file = zip_fopen_index(m_zip, item.index, ZIP_FL_COMPRESSED);
+    if (file == nullptr) {
+        std::string reason = zip_strerror(m_zip);
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": cannot read the ZIP item (" + reason + ")");
+    }
+    std::vector<std::byte> compressed(st.comp_size);
+    zip_int64_t got = compressed.empty() ? 0 : zip_fread(file, compressed.data(), compressed.size());
+    std::string reason = got < 0 ? zip_file_strerror(file) : "";
+    zip_fclose(file);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.comp_size) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
+             "part " + part.name.Str() + ": damaged data (" + (got < 0 ? reason : "the item ends early") + ")");
+    }
+    return PackedBytes{static_cast<std::uint16_t>(st.comp_method), st.crc, st.size, MakeBytes(std::move(compressed))};
+}
+
+bool ZipReader::ReadItemWhole(const Part& part, const Item& item, std::vector<std::byte>& out)
+{
+    auto raw = ReadRaw(part, item);
+    if (!raw) {
+        return false;
+    }
+    if (out.size() + raw->size > m_limits.maxPartBytes) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
+             "part " + part.name.Str() + ": larger than the limit of " + std::to_string(m_limits.maxPartBytes) + " bytes");
+    }
+    Unpack(part.name, *raw, out);
+    return true;
+}
+
+Bytes ZipReader::Unpack(const PartUri& part, const PackedBytes& packed)
+{
+    std::vector<std::byte> out;
+    Unpack(part, packed, out);
+    return MakeBytes(std::move(out));
+}
+
+void ZipReader::Unpack(const PartUri& part, const PackedBytes& packed, std::vector<std::byte>& out)
+{
+    if (m_inflater == nullptr && (m_inflater = libdeflate_alloc_decompressor()) == nullptr) {
+        throw std::bad_alloc();
+    }
+    const std::size_t start = out.size();
+    if (packed.method == ZIP_CM_STORE) {
+        out.insert(out.end(), packed.compressed->begin(), packed.compressed->end());
+    } else {
+        out.resize(start + packed.size);
+        // The declared size is exact: an item that inflates to more or less is damaged.
+        libdeflate_result result = libdeflate_deflate_decompress(m_inflater, packed.compressed->data(), packed.compressed->size(),
+                                                                 out.data() + start, packed.size, nullptr);
+        if (result != LIBDEFLATE_SUCCESS) {
+            Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
+                 "part " + part.Str() + ": damaged data (" +
+                     (result == LIBDEFLATE_BAD_DATA ? "invalid deflate data" : "size differs from the archive's record") + ")");
+        }
+    }
+    if (libdeflate_crc32(0, out.data() + start, packed.size) != packed.crc) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": damaged data (CRC error)");
+    }
+}
+
 void ZipReader::ReadItem(const Part& part, const Item& item, std::vector<std::byte>& out)
 {
+    if (ReadItemWhole(part, item, out)) {
+        return;
+    }
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_zip, item.index, ZIP_FL_ENC_RAW, &st) != 0) {

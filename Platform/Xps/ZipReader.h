@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Platform/Xps/XpsLimits.h"
 
 struct zip;
+struct libdeflate_decompressor;
 
 namespace Platform::Xps::Detail {
 
@@ -31,6 +33,13 @@ public:
     bool Has(const PartUri& part) const;
     // The whole part; OPC_E_NO_SUCH_PART when absent.
     Bytes Read(const PartUri& part);
+    // The part's bytes as they are in the archive, for copying into another
+    // one without inflating and deflating them. Only a part kept whole in one
+    // stored or deflated item has them (nullopt otherwise); the item's sizes
+    // are held to the same limits as a read.
+    std::optional<PackedBytes> ReadPacked(const PartUri& part);
+    // The data of bytes ReadPacked gave (inflated, CRC checked).
+    Bytes Unpack(const PartUri& part, const PackedBytes& packed);
     std::vector<PartUri> PartNames() const;
 
 private:
@@ -47,6 +56,11 @@ private:
         std::vector<Item> items;  // one for a whole part; pieces in order
     };
     void ReadItem(const Part& part, const Item& item, std::vector<std::byte>& out);
+    // A stored or deflated item read whole and inflated by libdeflate; false,
+    // with nothing read, for an item libzip must read (encrypted, other methods).
+    bool ReadItemWhole(const Part& part, const Item& item, std::vector<std::byte>& out);
+    std::optional<PackedBytes> ReadRaw(const Part& part, const Item& item);
+    void Unpack(const PartUri& part, const PackedBytes& packed, std::vector<std::byte>& out);
 
     std::shared_ptr<RandomAccessSource> m_source;
     ReadLimits m_limits;
@@ -54,6 +68,7 @@ private:
     ::zip* m_zip = nullptr;
     std::unordered_map<std::string, Part> m_parts;
     std::uint64_t m_totalRead = 0;
+    ::libdeflate_decompressor* m_inflater = nullptr;
 };
 
 }  // namespace Platform::Xps::Detail

@@ -1,6 +1,6 @@
 #include "Platform/Xps/ZipStreamWriter.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstring>
 
@@ -13,13 +13,11 @@ namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr std::uint16_t kDosTime = 0;                          // 00:00:00
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;    // 1980-01-01
-constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
 constexpr std::uint16_t kMethodStore = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
-// zlib's fastest level. An N-up job of 200 real pages (2.5 MB of markup, 0.7 MB
-// of fonts) writes 593 KB in 596 M instructions at level 1 against 545 KB in
-// 740 M at the default level 6: a fifth of the whole job's work for 9 % more
-// bytes. Markup still shrinks to 8 % of its size, fonts to 49 % (47 % at 6).
+// libdeflate's fastest level. An N-up job of 200 real pages (2.5 MB of
+// markup, 0.7 MB of fonts) writes 607 KB, deflated in 77 M instructions
+// (zlib at its level 1: 593 KB in 117 M, CRCs included).
 constexpr int kDeflateLevel = 1;
 
 struct LittleEndian
@@ -55,20 +53,17 @@ struct LittleEndian
 
 ZipStreamWriter::ZipStreamWriter(SequentialSink& sink)
     : m_sink(sink)
-    , m_zstream(new z_stream{})
+    , m_compressor(libdeflate_alloc_compressor(kDeflateLevel))
 {
-    if (deflateInit2(m_zstream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        delete m_zstream;
-        Fail(Codes::E_OUTOFMEMORY_, "cannot start the deflate stream");
+    if (m_compressor == nullptr) {
+        Fail(Codes::E_OUTOFMEMORY_, "cannot start the deflate compressor");
     }
     m_buffer.reserve(kBlock);
-    m_deflated.resize(kBlock);
 }
 
 ZipStreamWriter::~ZipStreamWriter()
 {
-    deflateEnd(m_zstream);
-    delete m_zstream;
+    libdeflate_free_compressor(m_compressor);
 }
 
 void ZipStreamWriter::Emit(const void* data, std::size_t size)
@@ -107,7 +102,6 @@ ZipStreamWriter::Item& ZipStreamWriter::StartItem(const std::string& name)
     Item item;
     item.name = name;
     item.offset = BytesWritten();
-    item.crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
     m_items.push_back(std::move(item));
     return m_items.back();
 }
@@ -117,24 +111,17 @@ void ZipStreamWriter::LocalHeader(const Item& item)
     LittleEndian header;
     header.U32(0x04034b50);
     header.U16(20);
-    header.U16(item.stored ? 0 : kFlagDataDescriptor);
+    header.U16(0);
     header.U16(item.stored ? kMethodStore : kMethodDeflate);
     header.U16(kDosTime);
     header.U16(kDosDate);
-    header.U32(item.stored ? item.crc : 0);
+    header.U32(item.crc);
     header.U32(static_cast<std::uint32_t>(item.compressedSize));
     header.U32(static_cast<std::uint32_t>(item.size));
     header.U16(static_cast<std::uint16_t>(item.name.size()));
     header.U16(0);
     header.Text(item.name);
     Emit(header.bytes.data(), header.bytes.size());
-}
-
-void ZipStreamWriter::BeginItem(const std::string& name)
-{
-    LocalHeader(StartItem(name));
-    deflateReset(m_zstream);
-    m_inItem = true;
 }
 
 void ZipStreamWriter::WriteStoredItem(const std::string& name, std::span<const std::byte> bytes)
@@ -145,34 +132,68 @@ void ZipStreamWriter::WriteStoredItem(const std::string& name, std::span<const s
     Item& item = StartItem(name);
     item.stored = true;
     item.size = item.compressedSize = bytes.size();
-    for (auto rest = bytes; !rest.empty();) {
-        std::size_t take = rest.size() < kBlock ? rest.size() : kBlock;
-        item.crc = static_cast<std::uint32_t>(crc32(item.crc, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(take)));
-        rest = rest.subspan(take);
-    }
+    item.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
     LocalHeader(item);
     Emit(bytes.data(), bytes.size());
 }
 
-void ZipStreamWriter::Deflate(std::span<const std::byte> bytes, int flush)
+void ZipStreamWriter::WriteItem(const std::string& name, std::span<const std::byte> bytes)
 {
-    Item& item = m_items.back();
-    m_zstream->next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(bytes.data()));
-    m_zstream->avail_in = static_cast<uInt>(bytes.size());
-    for (;;) {
-        m_zstream->next_out = reinterpret_cast<Bytef*>(m_deflated.data());
-        m_zstream->avail_out = static_cast<uInt>(m_deflated.size());
-        int result = deflate(m_zstream, flush);
-        if (result == Z_STREAM_ERROR) {
-            Fail(Codes::E_FAIL_, "deflate failed for " + item.name);
-        }
-        std::size_t produced = m_deflated.size() - m_zstream->avail_out;
-        Emit(m_deflated.data(), produced);
-        item.compressedSize += produced;
-        if (flush == Z_FINISH ? result == Z_STREAM_END : (m_zstream->avail_in == 0 && m_zstream->avail_out != 0)) {
-            break;
-        }
+    if (m_inItem) {
+        Fail(Codes::E_UNEXPECTED_, "ZIP item " + name + " begun inside another");
     }
+    if (bytes.size() > 0xFFFFFFFEu) {
+        Fail(Codes::E_FAIL_, "part " + name + " is larger than 4 GiB");
+    }
+    m_deflated.resize(libdeflate_deflate_compress_bound(m_compressor, bytes.size()));
+    const std::size_t deflated =
+        libdeflate_deflate_compress(m_compressor, bytes.data(), bytes.size(), m_deflated.data(), m_deflated.size());
+    if (deflated == 0 || deflated > 0xFFFFFFFEu) {
+        Fail(Codes::E_FAIL_, "deflate failed for " + name);
+    }
+    Item& item = StartItem(name);
+    item.size = bytes.size();
+    item.compressedSize = deflated;
+    item.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+    LocalHeader(item);
+    Emit(m_deflated.data(), deflated);
+    if (m_deflated.size() > 4 * kBlock) {
+        std::vector<std::byte>().swap(m_deflated);  // a large part's room is not kept for the rest of the package
+    }
+}
+
+void ZipStreamWriter::WritePackedItem(const std::string& name, const PackedBytes& packed)
+{
+    if (packed.method != kMethodStore && packed.method != kMethodDeflate) {
+        Fail(Codes::E_INVALIDARG_, "part " + name + ": neither stored nor deflated");
+    }
+    const std::span<const std::byte> bytes = *packed.compressed;
+    if (packed.size > 0xFFFFFFFEu || bytes.size() > 0xFFFFFFFEu) {
+        Fail(Codes::E_FAIL_, "part " + name + " is larger than 4 GiB");
+    }
+    if (packed.method == kMethodStore && packed.size != bytes.size()) {
+        Fail(Codes::E_INVALIDARG_, "part " + name + ": stored bytes of another size than the part's");
+    }
+    Item& item = StartItem(name);
+    item.stored = packed.method == kMethodStore;
+    item.size = packed.size;
+    item.compressedSize = bytes.size();
+    item.crc = packed.crc;
+    LocalHeader(item);
+    Emit(bytes.data(), bytes.size());
+}
+
+void ZipStreamWriter::BeginItem(const std::string& name)
+{
+    if (m_inItem) {
+        Fail(Codes::E_UNEXPECTED_, "ZIP item " + name + " begun inside another");
+    }
+    if (name.size() > 0xFFFF) {
+        Fail(Codes::E_INVALIDARG_, "ZIP item name too long");
+    }
+    m_gatheredName = name;
+    m_gathered.clear();
+    m_inItem = true;
 }
 
 void ZipStreamWriter::Write(std::span<const std::byte> bytes)
@@ -180,15 +201,10 @@ void ZipStreamWriter::Write(std::span<const std::byte> bytes)
     if (!m_inItem) {
         Fail(Codes::E_UNEXPECTED_, "ZIP data outside an item");
     }
-    Item& item = m_items.back();
-    while (!bytes.empty()) {
-        std::size_t take = bytes.size() < kBlock ? bytes.size() : kBlock;
-        auto part = bytes.first(take);
-        item.crc = static_cast<std::uint32_t>(crc32(item.crc, reinterpret_cast<const Bytef*>(part.data()), static_cast<uInt>(take)));
-        item.size += take;
-        Deflate(part, Z_NO_FLUSH);
-        bytes = bytes.subspan(take);
+    if (m_gathered.size() + bytes.size() > 0xFFFFFFFEu) {
+        Fail(Codes::E_FAIL_, "part " + m_gatheredName + " is larger than 4 GiB");
     }
+    m_gathered.insert(m_gathered.end(), bytes.begin(), bytes.end());
 }
 
 void ZipStreamWriter::EndItem()
@@ -196,18 +212,12 @@ void ZipStreamWriter::EndItem()
     if (!m_inItem) {
         Fail(Codes::E_UNEXPECTED_, "no ZIP item to end");
     }
-    Deflate({}, Z_FINISH);
     m_inItem = false;
-    Item& item = m_items.back();
-    if (item.size > 0xFFFFFFFEu || item.compressedSize > 0xFFFFFFFEu) {
-        Fail(Codes::E_FAIL_, "part " + item.name + " is larger than 4 GiB");
+    WriteItem(m_gatheredName, m_gathered);
+    m_gathered.clear();
+    if (m_gathered.capacity() > 4 * kBlock) {
+        std::vector<std::byte>().swap(m_gathered);
     }
-    LittleEndian descriptor;
-    descriptor.U32(0x08074b50);
-    descriptor.U32(item.crc);
-    descriptor.U32(static_cast<std::uint32_t>(item.compressedSize));
-    descriptor.U32(static_cast<std::uint32_t>(item.size));
-    Emit(descriptor.bytes.data(), descriptor.bytes.size());
 }
 
 void ZipStreamWriter::Finish()
@@ -222,7 +232,7 @@ void ZipStreamWriter::Finish()
         entry.U32(0x02014b50);
         entry.U16(bigOffset ? 45 : 20);
         entry.U16(bigOffset ? 45 : 20);
-        entry.U16(item.stored ? 0 : kFlagDataDescriptor);
+        entry.U16(0);
         entry.U16(item.stored ? kMethodStore : kMethodDeflate);
         entry.U16(kDosTime);
         entry.U16(kDosDate);

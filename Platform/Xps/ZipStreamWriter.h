@@ -7,17 +7,16 @@
 
 #include "Platform/Xps/XpsIo.h"
 
-typedef struct z_stream_s z_stream;
+struct libdeflate_compressor;
 
 namespace Platform::Xps::Detail {
 
-// Writes a ZIP archive to a sink that cannot seek: a deflated item is a local
-// header with general-purpose flag bit 3, its deflate stream and a data
-// descriptor; a stored item, whose bytes are all given at once, has its CRC
-// and sizes in the local header. Close writes the central directory (with
-// Zip64 end records when the item count or offsets need them). Fixed times
-// (1980-01-01 00:00), so equal input gives equal bytes. Output goes to the
-// sink in blocks of at most 64 KiB.
+// Writes a ZIP archive to a sink that cannot seek. Every item is compressed
+// whole (libdeflate), so its local header carries its CRC and sizes and no
+// data descriptor follows. Close writes the central directory (with Zip64 end
+// records when the item count or offsets need them). Fixed times (1980-01-01
+// 00:00), so equal input gives equal bytes. Output goes to the sink in blocks
+// of at most 64 KiB.
 class ZipStreamWriter
 {
 public:
@@ -26,6 +25,13 @@ public:
     ZipStreamWriter(const ZipStreamWriter&) = delete;
     ZipStreamWriter& operator=(const ZipStreamWriter&) = delete;
 
+    // One whole item, deflated.
+    void WriteItem(const std::string& name, std::span<const std::byte> bytes);
+    void WriteItem(const std::string& name, std::string_view text)
+    {
+        WriteItem(name, std::as_bytes(std::span<const char>(text.data(), text.size())));
+    }
+    // An item given in several writes: its bytes are gathered and deflated at EndItem.
     void BeginItem(const std::string& name);
     void Write(std::span<const std::byte> bytes);
     void Write(std::string_view text) { Write(std::as_bytes(std::span<const char>(text.data(), text.size()))); }
@@ -33,6 +39,9 @@ public:
     // One whole item without compression, for data that is compressed already
     // (JPEG, PNG, ...): deflating it again costs time and saves nothing.
     void WriteStoredItem(const std::string& name, std::span<const std::byte> bytes);
+    // One whole item copied as another archive held it: its compressed bytes,
+    // CRC and size as they are.
+    void WritePackedItem(const std::string& name, const PackedBytes& packed);
     // Central directory and end records; flushes and closes the sink.
     void Finish();
     std::uint64_t BytesWritten() const { return m_offset + m_buffer.size(); }
@@ -51,12 +60,13 @@ private:
     void LocalHeader(const Item& item);
     void Emit(const void* data, std::size_t size);
     void Flush();
-    void Deflate(std::span<const std::byte> bytes, int flush);
 
     SequentialSink& m_sink;
-    z_stream* m_zstream = nullptr;
+    libdeflate_compressor* m_compressor = nullptr;
     std::vector<std::byte> m_buffer;
     std::vector<std::byte> m_deflated;
+    std::vector<std::byte> m_gathered;  // the item between BeginItem and EndItem
+    std::string m_gatheredName;
     std::uint64_t m_offset = 0;  // bytes already given to the sink
     std::vector<Item> m_items;
     bool m_inItem = false;

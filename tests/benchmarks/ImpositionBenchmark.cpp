@@ -11,7 +11,8 @@
 //
 //   ImpositionBenchmark [benchmark options]
 //   ImpositionBenchmark --write-job N PATH     writes the N-page job and exits
-//   ImpositionBenchmark --impose-once PATH     imposes PATH once and exits
+//   ImpositionBenchmark --impose-once PATH [OUT]  imposes PATH once (writing
+//                                              the sheets to OUT) and exits
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -68,7 +69,7 @@ std::filesystem::path Job(int pages)
 }
 
 // Read, compose 4-up, write OpenXPS; the bytes written.
-std::uint64_t ImposeNUp4(const std::filesystem::path& input)
+std::uint64_t ImposeNUp4(const std::filesystem::path& input, const std::filesystem::path& output = {})
 {
     const auto factory = std::make_shared<Factory>();
     const auto package = factory->CreatePackageFromFile(input);
@@ -78,7 +79,11 @@ std::uint64_t ImposeNUp4(const std::filesystem::path& input)
     transfer.SetXPSFactory(factory);
     transfer.SetXpsEditOption(option);
     auto sink = std::make_shared<NullSink>();
-    auto writer = factory->CreatePackageWriter(sink, {});
+    std::shared_ptr<SequentialSink> target = sink;
+    if (!output.empty()) {
+        target = std::make_shared<FileSink>(output);
+    }
+    auto writer = factory->CreatePackageWriter(target, {});
     writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
     Lumetra::Testing::Tembrel::ImposePages(transfer, Lumetra::Testing::Tembrel::PageReferencesOf(*package),
                                            false, std::vector<Bytes>(3), *writer);
@@ -109,8 +114,8 @@ int main(int argc, char** argv)
             WriteJob(std::atoi(argv[2]), argv[3]);
             return 0;
         }
-        if (argc == 3 && std::strcmp(argv[1], "--impose-once") == 0) {
-            ImposeNUp4(argv[2]);
+        if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--impose-once") == 0) {
+            ImposeNUp4(argv[2], argc == 4 ? argv[3] : "");
             return 0;
         }
     } catch (const std::exception& error) {

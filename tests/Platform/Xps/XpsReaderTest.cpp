@@ -303,8 +303,33 @@ TEST(XpsReader, LookupChainsWithinTheBoundAreRead)
     }
 }
 
+// The items of an archive, inflated, in archive order.
+std::vector<std::pair<std::string, std::string>> ItemsOf(const std::filesystem::path& path)
+{
+    std::vector<std::pair<std::string, std::string>> items;
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    EXPECT_NE(zip, nullptr) << path << ": " << error;
+    if (zip == nullptr) {
+        return items;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string data(st.size, '\0');
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        EXPECT_EQ(zip_fread(file, data.data(), st.size), static_cast<zip_int64_t>(st.size)) << st.name;
+        zip_fclose(file);
+        items.emplace_back(st.name, std::move(data));
+    }
+    zip_close(zip);
+    return items;
+}
+
 // Builds the same package whole and interleaved with its items in reverse
-// order; both read into the same object model (written out, the bytes agree).
+// order; both read into the same object model (written out, the items agree:
+// only the compression of the fonts and pictures, copied as each archive held
+// them, may differ).
 TEST(XpsReader, InterleavedPiecesInAnyOrderReadLikeWholeParts)
 {
     TemporaryFolder folder;
@@ -337,12 +362,12 @@ TEST(XpsReader, InterleavedPiecesInAnyOrderReadLikeWholeParts)
         }
     }
     WriteFile(folder / "shuffled.xps", shuffled.Build());
-    std::string outputs[2];
+    std::vector<std::pair<std::string, std::string>> outputs[2];
     int k = 0;
     for (const char* name : {"whole.xps", "shuffled.xps"}) {
         auto output = folder / (std::string("out-") + name);
         RoundTrip(folder / name, output);
-        outputs[k++] = ReadFile(output);
+        outputs[k++] = ItemsOf(output);
     }
     EXPECT_FALSE(outputs[0].empty());
     EXPECT_EQ(outputs[0], outputs[1]);

@@ -1,5 +1,5 @@
-// The streaming package writer: the interleaved item order, ZIP records with
-// data descriptors, content types and relationships, namespaces of the
+// The streaming package writer: the interleaved item order, ZIP records,
+// fonts and pictures copied as read, content types and relationships, namespaces of the
 // document type, determinism, Zip64, failures of the sink, fonts and pictures.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <map>
 #include <cmath>
 #include <thread>
 
@@ -42,9 +43,9 @@ struct ArchiveItem
     std::uint16_t method = 0;
 };
 
-// Walks the central directory and checks every item against its local header
-// and its data descriptor (a deflated item) or the sizes and CRC in its local
-// header (a stored one); returns the items in archive order.
+// Walks the central directory and checks every item against its local header,
+// which carries the item's CRC and sizes (the writer compresses an item whole,
+// so no data descriptor follows it); returns the items in archive order.
 std::vector<ArchiveItem> CheckedItems(const std::vector<std::byte>& bytes)
 {
     std::vector<ArchiveItem> items;
@@ -69,21 +70,14 @@ std::vector<ArchiveItem> CheckedItems(const std::vector<std::byte>& bytes)
         EXPECT_EQ(U16(bytes, local + 6), flags) << name;
         EXPECT_EQ(U16(bytes, local + 8), method) << name;
         std::size_t data = local + 30 + U16(bytes, local + 26) + U16(bytes, local + 28);
-        if (method == 8) {
-            EXPECT_TRUE(flags & 0x0008) << name;
-            std::size_t descriptor = data + compressed;
-            EXPECT_EQ(U32(bytes, descriptor), 0x08074b50u) << name;
-            EXPECT_EQ(U32(bytes, descriptor + 4), crc) << name;
-            EXPECT_EQ(U32(bytes, descriptor + 8), compressed) << name;
-            EXPECT_EQ(U32(bytes, descriptor + 12), size) << name;
-        } else {
-            EXPECT_EQ(method, 0) << name;
-            EXPECT_EQ(flags, 0) << name;
+        EXPECT_TRUE(method == 0 || method == 8) << name;
+        EXPECT_EQ(flags, 0) << name;
+        if (method == 0) {
             EXPECT_EQ(compressed, size) << name;
-            EXPECT_EQ(U32(bytes, local + 14), crc) << name;
-            EXPECT_EQ(U32(bytes, local + 18), compressed) << name;
-            EXPECT_EQ(U32(bytes, local + 22), size) << name;
         }
+        EXPECT_EQ(U32(bytes, local + 14), crc) << name;
+        EXPECT_EQ(U32(bytes, local + 18), compressed) << name;
+        EXPECT_EQ(U32(bytes, local + 22), size) << name;
         items.push_back({name, "", method});
         at += 46 + nameLength + extra + comment;
     }
@@ -125,6 +119,42 @@ std::string Joined(const std::vector<ArchiveItem>& items, const std::string& pre
         }
     }
     return text;
+}
+
+struct PackedItem
+{
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::string compressed;
+};
+
+// Every item of an archive as it holds it (compressed bytes), by lower-case
+// name; `strict` checks the archive's consistency as ReadWithLibzip does.
+std::map<std::string, PackedItem> PackedItems(const std::vector<std::byte>& bytes, bool strict)
+{
+    std::map<std::string, PackedItem> items;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | (strict ? ZIP_CHECKCONS : 0), &error);
+    EXPECT_NE(zip, nullptr) << zip_error_strerror(&error);
+    if (!zip) {
+        zip_source_free(source);
+        return items;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
+        PackedItem item{st.comp_method, st.crc, std::string(st.comp_size, '\0')};
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED);
+        EXPECT_EQ(zip_fread(file, item.compressed.data(), st.comp_size), static_cast<zip_int64_t>(st.comp_size)) << st.name;
+        zip_fclose(file);
+        std::string name = st.name;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        items[name] = std::move(item);
+    }
+    zip_close(zip);
+    return items;
 }
 
 std::shared_ptr<Path> PictureRect(const std::shared_ptr<ImageResource>& image)
@@ -282,6 +312,40 @@ TEST(XpsWriter, CompressedPicturesAreStoredAndEverythingElseIsDeflated)
         if (item.name.rfind("Resources/", 0) != 0) {
             EXPECT_EQ(item.method, 8) << item.name;
         }
+    }
+}
+
+// Fonts (obfuscated ones too) and pictures read from a package are written as
+// the package held them, compressed bytes and CRC alike, not inflated and
+// deflated again; the copy still reads whole, every CRC checked.
+TEST(XpsWriter, FontsAndPicturesReadFromAPackageAreCopiedAsTheirCompressedBytes)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    for (const char* file : {"four-documents-two-page-sizes.xps", "openxps-flyer-a4.oxps", "remote-resource-dictionary-image-tiles.xps"}) {
+        const auto input = SharedDir() / "xps" / file;
+        const std::string original = ReadFile(input);
+        const auto before = PackedItems(std::vector<std::byte>(reinterpret_cast<const std::byte*>(original.data()),
+                                                               reinterpret_cast<const std::byte*>(original.data()) + original.size()),
+                                  false);
+        auto sink = std::make_shared<MemorySink>();
+        CopyPackage(input, sink);
+        const auto after = PackedItems(sink->Data(), true);
+        EXPECT_EQ(ReadWithLibzip(sink->Data()).size(), after.size()) << file;
+        int copied = 0;
+        for (const auto& [name, item] : after) {
+            const bool resource = name.ends_with(".odttf") || name.ends_with(".ttf") || name.ends_with(".png") ||
+                                  name.ends_with(".jpg") || name.ends_with(".tif") || name.ends_with(".wdp");
+            if (!resource) {
+                continue;
+            }
+            const auto found = before.find(name);
+            ASSERT_NE(found, before.end()) << file << ": " << name;
+            EXPECT_EQ(item.method, found->second.method) << file << ": " << name;
+            EXPECT_EQ(item.crc, found->second.crc) << file << ": " << name;
+            EXPECT_TRUE(item.compressed == found->second.compressed) << file << ": " << name;
+            ++copied;
+        }
+        EXPECT_GT(copied, 0) << file;
     }
 }
 
