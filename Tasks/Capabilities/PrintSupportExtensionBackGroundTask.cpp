@@ -188,7 +188,7 @@ void PrintSupportExtensionBackGroundTask::HandleEvent(
         Log("PrintDeviceCapabilities DOESN'T exists");
         state.changePdc = true;
         try {
-            WriteDeviceFile(capabilitiesPath, "");
+            CreateDeviceFile(capabilitiesPath);
         } catch (const std::exception& error) {
             Log("Failed to generate the PrintDeviceCapabilities file");
             Log(std::string("Exception: ") + error.what());
@@ -237,9 +237,8 @@ void PrintSupportExtensionBackGroundTask::ReadInformationRecord(
         state.changePdi = true;
         state.changePdc = true;
         try {
-            WriteDeviceFile(MappedFileUtil::GetInformationMappedFileName(state.validPrinterName,
-                                                                         MappedFileNameReturnType::FullPath),
-                            "");
+            CreateDeviceFile(MappedFileUtil::GetInformationMappedFileName(
+                state.validPrinterName, MappedFileNameReturnType::FullPath));
         } catch (const std::exception& error) {
             Log("Failed to generate the PrintDeviceInformations file");
             Log(std::string("Exception: ") + error.what());
