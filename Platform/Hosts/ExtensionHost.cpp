@@ -165,8 +165,9 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
 
     Printing::BasePdc base;
     try {
-        base =
-            Printing::BasePdcGenerator::Generate(Printing::BasePdcGenerator::FetchPrinterAttributes(printer));
+        // The generator reads its attributes by name: the answer is given as it
+        // is, with the task's attributes in it.
+        base = Printing::BasePdcGenerator::Generate(*answer);
     } catch (const std::exception& error) {
         errors << "lumetra extension: the printer " << MaskUriPassword(line->printerUri)
                << " cannot be queried: " << error.what() << "\n";
