@@ -30,9 +30,11 @@ int RunExtension(int argc, char** argv)
 {
     g_logCategory = Tasks::Shared::LogName::CHANGEPRINTERQUEUE;
     const std::vector<std::string> arguments(argv + 2, argv + argc);
+    Platform::Hosts::ExtensionHostOptions options;
+    options.taskAttributeNames = Tasks::PrintSupportExtensionBackGroundTask::RequestedIppAttributes();
     return Platform::Hosts::RunExtensionCommand(
         arguments, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, std::cout,
-        std::cerr);
+        std::cerr, options);
 }
 
 // `lumetra print`: the workflow host with the app's workflow task.

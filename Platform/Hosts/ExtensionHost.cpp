@@ -120,12 +120,25 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
         return ExtensionUsageError;
     }
     // A URI that names no printer, or a printer that does not answer, is
-    // refused before anything is kept.
+    // refused before anything is kept. The one request asks for what the
+    // base PDC, the printer's default name and the task need.
+    std::vector<std::string> names = Printing::BasePdcGenerator::RequestedAttributes();
+    if (line->printerName.empty()) {
+        names.emplace_back("printer-name");
+    }
+    for (const auto& name : options.taskAttributeNames) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    std::shared_ptr<const Ipp::IppAttributeMap> answer;
     std::string givenName = line->printerName;
     try {
         Ipp::IppPrintDevice::CheckUri(line->printerUri);
+        answer = Ipp::IppPrintDevice(line->printerUri, givenName, options.printerTimeout)
+                     .GetPrinterAttributes(names);
         if (givenName.empty()) {
-            givenName = Ipp::IppPrintDevice::AskDefaultName(line->printerUri, options.printerTimeout);
+            givenName = Ipp::IppPrintDevice::DefaultName(line->printerUri, *answer);
         }
     } catch (const std::exception& error) {
         errors << "lumetra extension: the printer " << MaskUriPassword(line->printerUri)
@@ -133,6 +146,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
         return ExtensionFailed;
     }
     Ipp::IppPrintDevice printer(line->printerUri, givenName, options.printerTimeout);
+    printer.KeepAnswer(names, answer);
     const std::string& printerName = printer.PrinterName();
 
     std::optional<Storage::FileLock> printerLock;
@@ -151,8 +165,9 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
 
     Printing::BasePdc base;
     try {
-        base =
-            Printing::BasePdcGenerator::Generate(Printing::BasePdcGenerator::FetchPrinterAttributes(printer));
+        // The generator reads its attributes by name: the answer is given as it
+        // is, with the task's attributes in it.
+        base = Printing::BasePdcGenerator::Generate(*answer);
     } catch (const std::exception& error) {
         errors << "lumetra extension: the printer " << MaskUriPassword(line->printerUri)
                << " cannot be queried: " << error.what() << "\n";

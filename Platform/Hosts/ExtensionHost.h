@@ -2,7 +2,8 @@
 
 // The host of the command `lumetra extension --printer URI [--printer-name NAME]`:
 // it plays the print system's part in a device-capabilities change of one
-// printer. It asks the printer for its attributes, generates the base PDC and
+// printer. It asks the printer for its attributes (once, for itself and the
+// task), generates the base PDC and
 // PDR, activates the app's extension task with a session of the printer,
 // raises the capabilities-changed event, waits a bounded time for the task to
 // complete the event's deferral, and keeps the PDC and PDR the task handed back
@@ -31,6 +32,10 @@ struct ExtensionHostOptions
     std::chrono::milliseconds taskTimeout{120000};
     // The bound on connecting to the printer and on each part of its answer.
     std::chrono::milliseconds printerTimeout = Ipp::IppPrintDevice::DefaultTimeout;
+    // The attribute names the task asks the printer for during the event. The
+    // host asks the printer once, for these and its own, and the task's
+    // requests are answered from that answer.
+    std::vector<std::string> taskAttributeNames;
 };
 
 // Exit statuses of the command.

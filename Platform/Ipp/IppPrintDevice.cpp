@@ -1,6 +1,8 @@
 #include "Platform/Ipp/IppPrintDevice.h"
 
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "Platform/Diagnostics/SecretMask.h"
@@ -76,8 +78,50 @@ std::string IppPrintDevice::AskDefaultName(const std::string& printerUri, std::c
     return DefaultName(printerUri, *IppPrintDevice(printerUri, {}, timeout).GetPrinterAttributes({"printer-name"}));
 }
 
+void IppPrintDevice::KeepAnswer(const std::vector<std::string>& names,
+                                std::shared_ptr<const IppAttributeMap> answer)
+{
+    if (!answer) {
+        m_keptAnswer.reset();
+        return;
+    }
+    auto kept = std::make_shared<KeptAnswer>();
+    for (const auto& name : names) {
+        // A group name stands for attributes the answer does not list by name.
+        if (name != "all" && name != "printer-description" && name != "job-template") {
+            kept->names.insert(name);
+        }
+    }
+    kept->attributes = std::move(answer);
+    m_keptAnswer = std::move(kept);
+}
+
+std::shared_ptr<IppAttributeMap> IppPrintDevice::FromKeptAnswer(const std::vector<std::string>& names) const
+{
+    if (!m_keptAnswer || names.empty()) {
+        return nullptr;
+    }
+    for (const auto& name : names) {
+        if (!m_keptAnswer->names.contains(name)) {
+            return nullptr;
+        }
+    }
+    const std::unordered_set<std::string_view> asked(names.begin(), names.end());
+    auto attributes = std::make_shared<IppAttributeMap>();
+    for (const auto& [name, value] : *m_keptAnswer->attributes) {
+        if (asked.contains(name)) {
+            attributes->emplace(name, value);
+        }
+    }
+    return attributes;
+}
+
+
 std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std::vector<std::string>& names) const
 {
+    if (auto kept = FromKeptAnswer(names)) {
+        return kept;
+    }
     const auto deadline = Clock::now() + m_requestDeadline;
 
     const Endpoint endpoint = ParsePrinterUri(m_printerUri);

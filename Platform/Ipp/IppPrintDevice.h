@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Platform/Ipp/IppAttributeValue.h"
@@ -79,14 +80,35 @@ public:
     // One Get-Printer-Attributes request with "requested-attributes" set to the
     // names (all attributes when the list is empty). Returns the printer-group
     // attributes in the printer's order. Throws IppRequestError.
+    // When an answer is kept (KeepAnswer) and every name is among those it was
+    // asked for, the request is answered from it instead: its attributes of
+    // these names, in the printer's order.
     std::shared_ptr<IppAttributeMap> GetPrinterAttributes(const std::vector<std::string>& names) const;
 
+    // Keeps the printer's answer to one Get-Printer-Attributes request for the
+    // names, so that later requests for some of these names are answered from
+    // it without asking the printer again: a host asks once for what it and
+    // the task it serves need. Group names ("all", "printer-description",
+    // "job-template") are never answered from it. Copies of the device share
+    // the answer.
+    void KeepAnswer(const std::vector<std::string>& names, std::shared_ptr<const IppAttributeMap> answer);
+
 private:
+    struct KeptAnswer
+    {
+        std::unordered_set<std::string> names;
+        std::shared_ptr<const IppAttributeMap> attributes;
+    };
+    // The kept answer's attributes of the names, or null when it does not
+    // hold all of them.
+    std::shared_ptr<IppAttributeMap> FromKeptAnswer(const std::vector<std::string>& names) const;
+
     std::string m_printerUri;
     std::string m_printerName;
     std::chrono::milliseconds m_timeout;
     std::chrono::milliseconds m_requestDeadline = DefaultRequestDeadline;
     std::size_t m_maxResponseBytes = DefaultMaxResponseBytes;
+    std::shared_ptr<const KeptAnswer> m_keptAnswer;
 };
 
 }  // namespace Platform::Ipp

@@ -276,6 +276,26 @@ std::optional<CapabilitiesStore::Documents> CapabilitiesStore::Load(std::string_
                      ReadUri(folder / CurrentLinkName / UriFileName)};
 }
 
+std::optional<std::string> CapabilitiesStore::StoredPrinterUri(std::string_view printerName)
+{
+    const std::filesystem::path folder = PrinterFolder(printerName);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return std::nullopt;
+    }
+    std::optional<Storage::FileLock> lock;
+    try {
+        lock.emplace(folder / LockFileName, Storage::FileLock::Kind::Shared);
+    } catch (const std::filesystem::filesystem_error& lockError) {
+        PlatformLog("CapabilitiesStore.StoredPrinterUri",
+                    std::string("reading without the lock: ") + lockError.what());
+    }
+    if (!std::filesystem::is_regular_file(folder / PdcFileName, error)) {
+        return std::nullopt;
+    }
+    return ReadUri(folder / CurrentLinkName / UriFileName);
+}
+
 std::shared_ptr<const CapabilitiesModel>
 CapabilitiesStore::LoadCapabilities(std::string_view printerName,
                                     const std::function<BasePdc()>& generateBase,

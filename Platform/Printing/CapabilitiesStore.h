@@ -54,6 +54,10 @@ class CapabilitiesStore
     // left out.
     static std::optional<Documents> Load(std::string_view printerName);
 
+    // The URI recorded with the stored pair (empty when the save recorded
+    // none), or none when no PDC is stored. The documents are not read.
+    static std::optional<std::string> StoredPrinterUri(std::string_view printerName);
+
     // The printer's capabilities: from the stored pair, else from the base pair
     // that `generateBase` makes (it is called only then).
     static std::shared_ptr<const CapabilitiesModel>

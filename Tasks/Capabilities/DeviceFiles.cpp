@@ -1,5 +1,9 @@
 #include "Tasks/Capabilities/DeviceFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -57,6 +61,18 @@ void WriteDeviceFile(const std::filesystem::path& path, std::string_view content
     const Platform::Storage::FileLock lock(path.string() + ".lock",
                                            Platform::Storage::FileLock::Kind::Exclusive);
     Shared::ReplaceFileContent(path, content);
+}
+
+void CreateDeviceFile(const std::filesystem::path& path)
+{
+    std::filesystem::create_directories(path.parent_path());
+    const Platform::Storage::FileLock lock(path.string() + ".lock",
+                                           Platform::Storage::FileLock::Kind::Exclusive);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::close(fd) != 0) {
+        throw std::filesystem::filesystem_error("cannot create the device file", path,
+                                                std::error_code(errno, std::generic_category()));
+    }
 }
 
 std::string ReadDeviceFile(const std::filesystem::path& path)

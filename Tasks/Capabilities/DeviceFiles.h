@@ -28,6 +28,14 @@ std::string DecodeCapabilitiesFile(std::string_view bytes);
 // std::filesystem::filesystem_error and leaves the old file as it was.
 void WriteDeviceFile(const std::filesystem::path& path, std::string_view content);
 
+// Makes the device file as an empty file when there is none, under the same
+// lock; a file that is there (made meanwhile by another run) is kept. The
+// empty file only marks the printer as known until its content is written in
+// the same run, so it is not flushed to the disk: lost in a power cut, the
+// next run finds no file and starts over, as it would have. Throws
+// std::filesystem::filesystem_error.
+void CreateDeviceFile(const std::filesystem::path& path);
+
 // The whole file. Throws std::filesystem::filesystem_error when it cannot be
 // read.
 std::string ReadDeviceFile(const std::filesystem::path& path);

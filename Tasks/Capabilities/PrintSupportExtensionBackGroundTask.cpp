@@ -1,5 +1,6 @@
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 
+#include <array>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -31,6 +32,15 @@ using Shared::MappedFileUtil;
 constexpr const char* kHandlerName =
     "PrintSupportExtensionBackGroundTask.OnSessionPrintDeviceCapabilitiesChanged";
 constexpr const char* kAppVersionOfFailedBuild = "0.0.0";
+
+// The attributes the printer-information record is always made from, the one
+// of its model name, and those of its division and custom-size support.
+constexpr std::array<const char*, 3> kRecordAttributes = {"printer-firmware-string-version",
+                                                          "media-source-supported", "output-bin-supported"};
+constexpr const char* kModelNameAttribute = "printer-make-and-model";
+constexpr std::array<const char*, 4> kDivisionAttributes = {"print-color-mode-supported",
+                                                            "media-top-margin-supported", "media-supported",
+                                                            "document-format-supported"};
 
 LogName SwitchedOnOr(LogName category)
 {
@@ -69,6 +79,15 @@ std::string PrintSupportExtensionBackGroundTask::PrinterName()
 {
     std::lock_guard lock(s_printerNameMutex);
     return s_printerName;
+}
+
+std::vector<std::string> PrintSupportExtensionBackGroundTask::RequestedIppAttributes()
+{
+    std::vector<std::string> names = CachedAttributes::GetRequestedIppAttributes();
+    names.insert(names.end(), kRecordAttributes.begin(), kRecordAttributes.end());
+    names.push_back(kModelNameAttribute);
+    names.insert(names.end(), kDivisionAttributes.begin(), kDivisionAttributes.end());
+    return names;
 }
 
 void PrintSupportExtensionBackGroundTask::Log(const std::string& functionName,
@@ -158,8 +177,7 @@ void PrintSupportExtensionBackGroundTask::HandleEvent(
     state.latestInformations = Shared::Informations{};
     const CachedAttributes cachedAttributes(session.Printer(), _outputLogType);
     state.latestInformations.AppVersion = GetCurrentAppVersion();
-    std::vector<std::string> attributeNames = {"printer-firmware-string-version", "media-source-supported",
-                                               "output-bin-supported"};
+    std::vector<std::string> attributeNames(kRecordAttributes.begin(), kRecordAttributes.end());
     ReadInformationRecord(session.Printer(), cachedAttributes.GetCachedAttributes(), attributeNames, state);
     if (Shared::MakeEmptyYamlFile::IsUpdatePrint(state.validPrinterName)) {
         state.changePdc = true;
@@ -188,7 +206,7 @@ void PrintSupportExtensionBackGroundTask::HandleEvent(
         Log("PrintDeviceCapabilities DOESN'T exists");
         state.changePdc = true;
         try {
-            WriteDeviceFile(capabilitiesPath, "");
+            CreateDeviceFile(capabilitiesPath);
         } catch (const std::exception& error) {
             Log("Failed to generate the PrintDeviceCapabilities file");
             Log(std::string("Exception: ") + error.what());
@@ -237,17 +255,15 @@ void PrintSupportExtensionBackGroundTask::ReadInformationRecord(
         state.changePdi = true;
         state.changePdc = true;
         try {
-            WriteDeviceFile(MappedFileUtil::GetInformationMappedFileName(state.validPrinterName,
-                                                                         MappedFileNameReturnType::FullPath),
-                            "");
+            CreateDeviceFile(MappedFileUtil::GetInformationMappedFileName(
+                state.validPrinterName, MappedFileNameReturnType::FullPath));
         } catch (const std::exception& error) {
             Log("Failed to generate the PrintDeviceInformations file");
             Log(std::string("Exception: ") + error.what());
         }
         latest.UpdatePDC = 0;
-        attributeNames.insert(attributeNames.end(),
-                              {"printer-make-and-model", "print-color-mode-supported",
-                               "media-top-margin-supported", "media-supported", "document-format-supported"});
+        attributeNames.push_back(kModelNameAttribute);
+        attributeNames.insert(attributeNames.end(), kDivisionAttributes.begin(), kDivisionAttributes.end());
         try {
             state.attributes = printer.GetPrinterAttributes(attributeNames);
             SetModelName(*state.attributes, latest);
@@ -304,16 +320,14 @@ void PrintSupportExtensionBackGroundTask::ReadInformationRecord(
     if (hasModelName) {
         latest.ModelName = recorded->ModelName;
     } else {
-        attributeNames.push_back("printer-make-and-model");
+        attributeNames.push_back(kModelNameAttribute);
     }
     const bool hasDivision = recorded->PrinterDivision.has_value();
     if (hasDivision) {
         latest.PrinterDivision = recorded->PrinterDivision;
         latest.IsCustomSupported = recorded->IsCustomSupported;
     } else {
-        attributeNames.insert(attributeNames.end(),
-                              {"print-color-mode-supported", "media-top-margin-supported", "media-supported",
-                               "document-format-supported"});
+        attributeNames.insert(attributeNames.end(), kDivisionAttributes.begin(), kDivisionAttributes.end());
     }
     try {
         state.attributes = printer.GetPrinterAttributes(attributeNames);

@@ -82,6 +82,11 @@ class PrintSupportExtensionBackGroundTask : public Platform::Hosts::IBackgroundT
     // The valid printer name of the most recent event.
     static std::string PrinterName();
 
+    // Every attribute name an event may ask the printer for: the app's fixed
+    // list and the names of the printer-information record. A host that asks
+    // the printer once for the event gives the task an answer holding these.
+    static std::vector<std::string> RequestedIppAttributes();
+
     const std::vector<std::string>& sampleYamlList() const { return _sampleYamlList; }
     Shared::LogName OutputLogType() const { return _outputLogType; }
 

@@ -110,14 +110,6 @@ void Check(UErrorCode status, std::string_view what, std::string_view format)
 
 } // namespace
 
-LocalDateTime CurrentLocalTime()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 std::string FormatDateTime(const LocalDateTime& moment, std::string_view format, DateCulture culture)
 {
     // The moment is a wall-clock time: it is placed in GMT and written in GMT,

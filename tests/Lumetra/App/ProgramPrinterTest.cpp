@@ -353,7 +353,8 @@ TEST(ProgramPrinterTest, TheInstalledProgramRuns)
     for (const fs::path& file :
          {program, prefix / "libexec" / "lumetra" / "libdorrow.so",
           prefix / "libexec" / "lumetra" / "libtembrel.so",
-          prefix / "libexec" / "lumetra" / "liblumetra_ui.so", share / "Tickets" / "watermark.xml",
+          prefix / "libexec" / "lumetra" / "liblumetra_ui.so",
+          prefix / "libexec" / "lumetra" / "liblumetra_media.so", share / "Tickets" / "watermark.xml",
           share / "Samples" / "wpf-cocoa-article-landscape-4p.xps", share / "Strings" / "en-US.yml"}) {
         EXPECT_TRUE(fs::exists(file)) << file;
     }
@@ -379,6 +380,17 @@ TEST(ProgramPrinterTest, TheInstalledProgramRuns)
                            "ATTR mimeMediaType document-format-supported \"application/pdf\"\n");
     const ProgramRun extension = RunProgram(program, {"extension", "--printer", printer.Uri()}, environment);
     EXPECT_EQ(extension.status, 0) << extension.errors;
+    // The printer's capabilities are current now: the next run only talks to
+    // the printer, and loads none of the drawing, font, picture or date
+    // libraries (libxml2 itself loads the ICU common library, not the
+    // formatter).
+    const ProgramRun unchanged = RunProgram(program, {"extension", "--printer", printer.Uri()}, environment);
+    EXPECT_EQ(unchanged.status, 0) << unchanged.errors;
+    EXPECT_NE(unchanged.errors.find("calling init:"), std::string::npos) << "no record of the loader";
+    for (const char* library : {"liblumetra_media.so", "libgxps", "libcairo", "libfreetype", "libharfbuzz",
+                                "libfontconfig", "libicui18n", "libpng", "libjpeg", "libtiff", "libgif"}) {
+        EXPECT_EQ(unchanged.errors.find(library), std::string::npos) << library;
+    }
     const ProgramRun print = RunProgram(program,
                                         {"print", "--printer", printer.Uri(), "--ticket",
                                          (share / "Tickets" / "watermark.xml").string(),
@@ -388,6 +400,7 @@ TEST(ProgramPrinterTest, TheInstalledProgramRuns)
     const std::string libexec = (prefix / "libexec" / "lumetra").string();
     EXPECT_NE(print.errors.find("calling init: " + libexec + "/libdorrow.so"), std::string::npos);
     EXPECT_NE(print.errors.find("calling init: " + libexec + "/libtembrel.so"), std::string::npos);
+    EXPECT_NE(print.errors.find("calling init: " + libexec + "/liblumetra_media.so"), std::string::npos);
     std::string installed = "INSTALLED";
     std::sort(installed.begin(), installed.end());
     EXPECT_EQ(LoneLetters(printer.Kept(JobIdOf(print))), installed);

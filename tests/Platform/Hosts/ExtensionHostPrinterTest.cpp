@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/Hosts/ExtensionHost.h"
+#include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Printing/BasePdcChecks.h"
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/AppData.h"
@@ -114,6 +115,55 @@ TEST_P(ExtensionRoadPrinterTest, BuildsAndStoresAValidFinalPdc)
 
 INSTANTIATE_TEST_SUITE_P(EveryProfile, ExtensionRoadPrinterTest,
                          testing::ValuesIn(TestPrinter::AllProfiles()), Lumetra::Testing::ProfileTestName);
+
+// The app's task, after a first handler of the event that stops the printer:
+// whatever the task asks the printer during the event must already be in the
+// host's answer.
+class PrinterGoneDuringEventTask : public Platform::Hosts::IBackgroundTask
+{
+  public:
+    explicit PrinterGoneDuringEventTask(TestPrinter& printer) : m_printer(printer) {}
+
+    void Run(Platform::Hosts::BackgroundTaskInstance& instance) override
+    {
+        auto& session =
+            static_cast<Platform::Hosts::PrintSupportExtensionTriggerDetails*>(instance.TriggerDetails())
+                ->Session();
+        session.PrintDeviceCapabilitiesChanged().Add(
+            [this](Platform::Hosts::PrintSupportExtensionSession&,
+                   Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs&) { m_printer.Stop(); });
+        m_task->Run(instance);
+    }
+
+  private:
+    TestPrinter& m_printer;
+    std::shared_ptr<Platform::Hosts::IBackgroundTask> m_task = MakeTask();
+};
+
+TEST(ExtensionHostOneRequest, TheTaskIsAnsweredFromTheHostsRequest)
+{
+    TestPrinter printer(TestPrinter::OwnProfile("a4-mono-laser"));
+    const std::string name =
+        Platform::Ipp::IppPrintDevice::AskDefaultName(printer.Uri(), std::chrono::seconds(5));
+    Platform::Hosts::ExtensionHostOptions options;
+    options.taskAttributeNames = Tasks::PrintSupportExtensionBackGroundTask::RequestedIppAttributes();
+    std::ostringstream errors;
+    // No name given: the printer's own name comes from the same answer.
+    const int status = RunExtensionCommand(
+        {"--printer", printer.Uri()}, [&] { return std::make_shared<PrinterGoneDuringEventTask>(printer); },
+        errors, options);
+    ASSERT_EQ(status, 0) << errors.str();
+    EXPECT_TRUE(Platform::Printing::CapabilitiesStore::Load(name).has_value());
+
+    const auto record = Tasks::Shared::CacheInformation::ParseInformationString(
+        Lumetra::Testing::ReadFile(Platform::Storage::AppData::LocalFolder() / "data" /
+                                   (Platform::Storage::FileNameSafe(name) + "printDeviceInformations.data")));
+    ASSERT_TRUE(record.has_value());
+    // A build without the printer's attributes records "0.0.0" and no model.
+    EXPECT_EQ(record->AppVersion, Tasks::PrintSupportExtensionBackGroundTask::GetCurrentAppVersion());
+    EXPECT_TRUE(record->ModelName.has_value());
+    EXPECT_TRUE(record->PrinterDivision.has_value());
+}
 
 // Tasks that misbehave: the host never waits past its bound, completes
 // nothing twice, stores nothing and says why.

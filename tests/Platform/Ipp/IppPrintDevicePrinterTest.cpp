@@ -151,6 +151,46 @@ struct FailureCase
     const char* Reason;  // a piece of the message
 };
 
+TEST(IppPrintDevicePrinterTest, AKeptAnswerServesRequestsForItsNamesOnly)
+{
+    TestPrinter printer(TestPrinter::OwnProfile("letter-colour-laser"));
+    IppPrintDevice device(printer.Uri());
+    const std::vector<std::string> names = {"media-supported", "printer-name", "copies-supported",
+                                            "no-such-attribute"};
+    const auto answer = device.GetPrinterAttributes(names);
+    ASSERT_TRUE(answer->contains("printer-name"));
+    ASSERT_TRUE(answer->contains("copies-supported"));
+    std::vector<std::string> keptNames = names;
+    keptNames.emplace_back("all"); // a group name is never answered from it
+    device.KeepAnswer(keptNames, answer);
+    const IppPrintDevice copy = device;
+    printer.Stop();
+
+    // Its names, in the printer's order, the printer not asked again; a name it
+    // was asked for but lacks stays absent.
+    for (const IppPrintDevice* asked : std::vector<const IppPrintDevice*>{&device, &copy}) {
+        const auto part = asked->GetPrinterAttributes({"copies-supported", "printer-name", "no-such-attribute"});
+        std::vector<std::string> expected;
+        for (const auto& [name, value] : *answer) {
+            if (name == "copies-supported" || name == "printer-name") {
+                expected.push_back(name);
+                EXPECT_EQ(*part->find(name), value) << name;
+            }
+        }
+        std::vector<std::string> got;
+        for (const auto& [name, value] : *part) {
+            got.push_back(name);
+        }
+        EXPECT_EQ(got, expected);
+    }
+    // Anything else goes to the printer, which is gone.
+    for (const std::vector<std::string>& others :
+         {std::vector<std::string>{"printer-name", "sides-supported"}, std::vector<std::string>{"all"},
+          std::vector<std::string>{}}) {
+        EXPECT_THROW(device.GetPrinterAttributes(others), IppRequestError) << testing::PrintToString(others);
+    }
+}
+
 TEST(IppPrintDevicePrinterTest, BrokenPrintersFailWithTheirUri)
 {
     const std::vector<FailureCase> cases = {

@@ -67,6 +67,21 @@ TEST(CapabilitiesStoreTest, KeepsTheFinalPairPerPrinter)
               "PageMediaSize");
 }
 
+TEST(CapabilitiesStoreTest, TellsThePrinterOfTheStoredPairWithoutReadingIt)
+{
+    const std::string printer = "uri-of-the-pair";
+    EXPECT_FALSE(CapabilitiesStore::StoredPrinterUri(printer).has_value());
+    CapabilitiesStore::Save(printer, TicketFixture("final-pdc.xml"), TicketFixture("final-pdr.xml"),
+                            "ipp://user:secret@printer.example:631/ipp/print");
+    const auto uri = CapabilitiesStore::StoredPrinterUri(printer);
+    ASSERT_TRUE(uri.has_value());
+    EXPECT_EQ(*uri, CapabilitiesStore::Load(printer)->printerUri);
+    EXPECT_EQ(uri->find("secret"), std::string::npos) << *uri;
+    CapabilitiesStore::Save(printer, TicketFixture("a4-mono-laser-pdc.xml"),
+                            TicketFixture("a4-mono-laser-pdr.xml"));
+    EXPECT_EQ(CapabilitiesStore::StoredPrinterUri(printer), std::optional<std::string>(""));
+}
+
 TEST(CapabilitiesStoreTest, PrinterNamesStayInsideTheStore)
 {
     EXPECT_THROW(CapabilitiesStore::PrinterFolder(".."), std::invalid_argument);
