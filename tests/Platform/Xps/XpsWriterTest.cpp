@@ -321,12 +321,12 @@ TEST(XpsWriter, CompressedPicturesAreStoredAndEverythingElseIsDeflated)
 TEST(XpsWriter, FontsAndPicturesReadFromAPackageAreCopiedAsTheirCompressedBytes)
 {
     LUMETRA_REQUIRE_SHARED_DIR();
-    for (const char* file : {"four-documents-two-page-sizes.xps", "openxps-flyer-a4.oxps", "remote-resource-dictionary-image-tiles.xps"}) {
+    for (const char* file :
+         {"four-documents-two-page-sizes.xps", "openxps-flyer-a4.oxps", "remote-resource-dictionary-image-tiles.xps"}) {
         const auto input = SharedDir() / "xps" / file;
         const std::string original = ReadFile(input);
-        const auto before = PackedItems(std::vector<std::byte>(reinterpret_cast<const std::byte*>(original.data()),
-                                                               reinterpret_cast<const std::byte*>(original.data()) + original.size()),
-                                  false);
+        const auto* data = reinterpret_cast<const std::byte*>(original.data());
+        const auto before = PackedItems(std::vector<std::byte>(data, data + original.size()), false);
         auto sink = std::make_shared<MemorySink>();
         CopyPackage(input, sink);
         const auto after = PackedItems(sink->Data(), true);
