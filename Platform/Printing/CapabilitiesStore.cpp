@@ -199,6 +199,20 @@ std::optional<Xml::XmlDocument> ReadDocument(const std::filesystem::path& path)
     }
 }
 
+// The shared lock of a printer's folder: while it is held no save runs, so
+// both names lead to the same generation and it stays in place. A folder
+// whose lock cannot be taken (read-only data) is read without it.
+std::optional<Storage::FileLock> ReadLock(const std::filesystem::path& folder, const char* reader)
+{
+    try {
+        return std::optional<Storage::FileLock>(std::in_place, folder / LockFileName,
+                                                Storage::FileLock::Kind::Shared);
+    } catch (const std::filesystem::filesystem_error& lockError) {
+        PlatformLog(reader, std::string("reading without the lock: ") + lockError.what());
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::filesystem::path CapabilitiesStore::PrinterFolder(std::string_view printerName)
@@ -260,14 +274,7 @@ std::optional<CapabilitiesStore::Documents> CapabilitiesStore::Load(std::string_
     if (!std::filesystem::is_directory(folder, error)) {
         return std::nullopt;
     }
-    // While the shared lock is held no save runs, so both names lead to the
-    // same generation, and it stays in place.
-    std::optional<Storage::FileLock> lock;
-    try {
-        lock.emplace(folder / LockFileName, Storage::FileLock::Kind::Shared);
-    } catch (const std::filesystem::filesystem_error& lockError) {
-        PlatformLog("CapabilitiesStore.Load", std::string("reading without the lock: ") + lockError.what());
-    }
+    const std::optional<Storage::FileLock> lock = ReadLock(folder, "CapabilitiesStore.Load");
     std::optional<Xml::XmlDocument> pdc = ReadDocument(folder / PdcFileName);
     if (!pdc || !pdc->DocumentElement()) {
         return std::nullopt;
@@ -283,13 +290,7 @@ std::optional<std::string> CapabilitiesStore::StoredPrinterUri(std::string_view 
     if (!std::filesystem::is_directory(folder, error)) {
         return std::nullopt;
     }
-    std::optional<Storage::FileLock> lock;
-    try {
-        lock.emplace(folder / LockFileName, Storage::FileLock::Kind::Shared);
-    } catch (const std::filesystem::filesystem_error& lockError) {
-        PlatformLog("CapabilitiesStore.StoredPrinterUri",
-                    std::string("reading without the lock: ") + lockError.what());
-    }
+    const std::optional<Storage::FileLock> lock = ReadLock(folder, "CapabilitiesStore.StoredPrinterUri");
     if (!std::filesystem::is_regular_file(folder / PdcFileName, error)) {
         return std::nullopt;
     }
