@@ -1,0 +1,29 @@
+#include "Lumetra/Models/FeatureModelSupport.h"
+
+#include "Lumetra/Base/ViewModel/IControlVisibility.h"
+
+namespace Lumetra::Models {
+
+std::optional<std::string> SettingText(const InformationAreaSettings& settings, const std::string& key)
+{
+    const auto found = settings.find(key);
+    if (found == settings.end()) {
+        return std::nullopt;
+    }
+    if (const auto* text = std::any_cast<std::string>(&found->second)) {
+        return *text;
+    }
+    if (const auto* text = std::any_cast<const char*>(&found->second); text && *text) {
+        return std::string(*text);
+    }
+    return std::nullopt;
+}
+
+void SetViewModelVisible(Base::ViewModel::IViewModel* viewModel, bool isVisible)
+{
+    if (auto* target = dynamic_cast<Base::ViewModel::IControlVisibility*>(viewModel)) {
+        target->ChangeVisibleProperty(isVisible);
+    }
+}
+
+}  // namespace Lumetra::Models
