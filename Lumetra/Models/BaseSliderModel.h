@@ -1,0 +1,90 @@
+#pragma once
+
+// The models of a whole-number ticket parameter shown in a slider, or in a slider
+// with a text box beside it (Qt-free).
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Lumetra/Base/Model/IModel.h"
+
+namespace Platform::Printing {
+class PrintTicketParameterInitializer;
+}
+
+namespace Lumetra::Base::ViewModel {
+class IViewModel;
+class IValueEntryViewModel;
+} // namespace Lumetra::Base::ViewModel
+
+namespace Lumetra::Base::Model {
+
+class BaseSliderModel : public IModel
+{
+  public:
+    ~BaseSliderModel() override;
+
+    virtual std::string GetParamName() = 0;
+    virtual std::string GetXmlNamespace() = 0;
+    void SetDependFunc() override = 0;
+
+    virtual void InitModel(ViewModel::IViewModel* viewModel);
+    // A move outside the range keeps the old value.
+    virtual void ChangeValue(double newValue, double oldValue);
+    // A double (truncated), a text (DefaultParam when not a number), an int32;
+    // outside the range DefaultParam.
+    void SetOption(const std::any& value) override;
+    void SetDefaultOption() override { SetOption(DefaultParam); }
+    virtual void SetPropertyByDependFeature() {}
+
+    bool IsApplicableFeature(const std::optional<std::string>& featureName) const;
+    std::int32_t GetValue() const { return Value; }
+
+    std::any GetSelectedOption() override { return {}; }
+    std::string GetFeatureDisplayName() override { return LocalizedFeatureName; }
+    std::string GetDefaultOptionName() override { return std::to_string(DefaultParam); }
+    std::vector<std::string> GetOptionNames() override { return {}; }
+    bool GetSupportFeature() override { return SupportFeature; }
+
+    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> Feature;
+    std::int32_t DefaultParam = 0;
+    ViewModel::IViewModel* ViewModelIns = nullptr;
+    bool SupportFeature = false;
+    std::string LocalizedFeatureName;
+    std::int32_t Value = 0;
+    std::int32_t MaxValue = 0;
+    std::int32_t MinValue = 0;
+    double Multiple = 0;
+    double Increment = 0;
+
+  protected:
+    virtual const char* LogClassName() const { return "BaseSliderModel"; }
+    // Reads the parameter (shared by both slider kinds).
+    bool ReadParameter(ViewModel::IViewModel* viewModel);
+    // Writes a checked value; true when it reached the model.
+    bool WriteValue(const std::any& value);
+};
+
+class BaseSliderTextModel : public BaseSliderModel
+{
+  public:
+    void InitModel(ViewModel::IViewModel* viewModel) override;
+    virtual void ChangeText(const std::string& text);
+    virtual void ChangingText(const std::string& text);
+    virtual void NoticeUpDownKeyClicked(bool isUp);
+    void SetOption(const std::any& value) override;
+    bool IsInvalidInput(const std::string& text);
+    bool IsNumericInput(const std::string& text);
+    const std::string& GetValueText() const { return ValueText; }
+
+    std::string ValueText;
+
+  protected:
+    const char* LogClassName() const override { return "BaseSliderTextModel"; }
+};
+
+} // namespace Lumetra::Base::Model

@@ -1,0 +1,133 @@
+#pragma once
+
+// The view models of a slider and of a slider with a text box. QtCore.
+
+#include "Lumetra/Base/DelegateCommand.h"
+#include "Lumetra/ViewModels/BaseValueEntryViewModel.h"
+
+namespace Lumetra::Base::Model {
+class BaseSliderModel;
+class BaseSliderTextModel;
+} // namespace Lumetra::Base::Model
+
+namespace Lumetra::Base::ViewModel {
+
+class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplicable
+{
+    Q_OBJECT
+    Q_PROPERTY(double Value READ Value WRITE SetValue NOTIFY ValueChanged)
+    Q_PROPERTY(double Maximum READ Maximum WRITE SetMaximum NOTIFY MaximumChanged)
+    Q_PROPERTY(double Minimum READ Minimum WRITE SetMinimum NOTIFY MinimumChanged)
+    Q_PROPERTY(double Increment READ Increment WRITE SetIncrement NOTIFY IncrementChanged)
+    Q_PROPERTY(int TickFrequency READ TickFrequency WRITE SetTickFrequency NOTIFY TickFrequencyChanged)
+    Q_PROPERTY(QObject* SliderValueChangedCommand READ SliderValueChangedCommand CONSTANT)
+
+  public:
+    explicit BaseSliderViewModel(QObject* parent = nullptr);
+    ~BaseSliderViewModel() override;
+
+    // The model the slider shows (a slider-with-text model for that kind).
+    virtual Model::BaseSliderModel* SliderModel() = 0;
+    virtual bool IsInformationAreaDefaultVisibleFeature() = 0;
+    virtual int GetTickNum() = 0;
+
+    double Value() const { return _value; }
+    void SetValue(const double& value) { SetPropetyEverytime(_value, value, "Value"); }
+    double Maximum() const { return _maximum; }
+    void SetMaximum(const double& value) { SetProperty(_maximum, value, "Maximum"); }
+    double Minimum() const { return _minimum; }
+    void SetMinimum(const double& value) { SetProperty(_minimum, value, "Minimum"); }
+    double Increment() const { return _increment; }
+    void SetIncrement(const double& value) { SetProperty(_increment, value, "Increment"); }
+    int TickFrequency() const { return _tickFrequency; }
+    void SetTickFrequency(const int& value) { SetProperty(_tickFrequency, value, "TickFrequency"); }
+    // Its parameter is a QVariantMap {"OldValue", "NewValue"} (the slider's move).
+    DelegateCommand* SliderValueChangedCommand();
+
+    virtual void SetInitProperty();
+    virtual void ValueChanged(double newValue, double oldValue);
+    virtual double GetIncrementValue(double value) { return value + 1; }
+    virtual double GetDecrementValue(double value) { return value - 1; }
+
+    void ChangeToDefault() override;
+    void NoticeValueChangedFromUI(const std::any& value, const std::string& text) override;
+    void ChangeOptionNoticeFromModel() override;
+    void ChangePrintProfileNoticeFromModel() override;
+    void ChangeEnableProperty(bool isEnable) override;
+    InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem
+    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    void SetModelByProfile(const std::any& option) override;
+    void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
+    std::string ParamName() const override;
+    bool IsApplicableViewModelFromHeader(const std::string& header) override;
+
+  Q_SIGNALS:
+    void ValueChanged();
+    void MaximumChanged();
+    void MinimumChanged();
+    void IncrementChanged();
+    void TickFrequencyChanged();
+
+  protected:
+    const char* LogClassName() const override { return "BaseSliderViewModel"; }
+    Model::IModel* EntryModel() const override;
+    bool ModelIsApplicable(const std::string& featureName) const override;
+
+    double _value = 0;
+    double _maximum = 0;
+    double _minimum = 0;
+    double _increment = 0;
+    int _tickFrequency = 0;
+
+  private:
+    DelegateCommand* _sliderValueChangedCommand = nullptr;
+};
+
+class BaseSliderTextViewModel : public BaseSliderViewModel,
+                                public ITextBoxKeyTarget,
+                                public ITextChangingTarget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ValueText READ ValueText WRITE SetValueText NOTIFY ValueTextChanged)
+    Q_PROPERTY(bool IsErrorValue READ IsErrorValue WRITE SetIsErrorValue NOTIFY IsErrorValueChanged)
+
+  public:
+    explicit BaseSliderTextViewModel(QObject* parent = nullptr);
+    ~BaseSliderTextViewModel() override;
+
+    virtual Model::BaseSliderTextModel* Model() = 0;
+    Model::BaseSliderModel* SliderModel() override;
+    virtual bool IsSignApplied() = 0;
+
+    const QString& ValueText() const { return _valueText; }
+    void SetValueText(const QString& value) { SetPropetyEverytime(_valueText, value, "ValueText"); }
+    bool IsErrorValue() const { return _isErrorValue; }
+    void SetIsErrorValue(const bool& value) { SetProperty(_isErrorValue, value, "IsErrorValue"); }
+
+    void SetInitProperty() override;
+    void ValueChanged(double newValue, double oldValue) override;
+    double GetIncrementValue(double value) override { return value + _increment; }
+    double GetDecrementValue(double value) override { return value - _increment; }
+
+    void NoticeValueChangedFromUI(const std::any& value, const std::string& text) override;
+    void ChangeOptionNoticeFromModel() override;
+    void ChangeEnableProperty(bool isEnable) override;
+    void ChangeComponentStyleProperty(bool isError) override;
+    bool ErrorValueState() const override { return _isErrorValue; }
+    void NoticeTextBoxKeyDown(VirtualKey key) override;
+    void NoticeValueChangingFromUI(const std::string& text) override;
+
+  Q_SIGNALS:
+    void ValueTextChanged();
+    void IsErrorValueChanged();
+
+  protected:
+    const char* LogClassName() const override { return "BaseSliderTextViewModel"; }
+
+  private:
+    QString _valueText;
+    bool _isErrorValue = false;
+};
+
+} // namespace Lumetra::Base::ViewModel

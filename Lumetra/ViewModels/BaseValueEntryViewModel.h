@@ -1,0 +1,86 @@
+#pragma once
+
+// What the value-entry view models share: enabled, visible and header state, the
+// enabled state kept while the model works, and the validity report that
+// enables OK and Apply (to the message bus, or to a detail page's own OK). QtCore.
+
+#include <QtCore/QString>
+
+#include <any>
+#include <optional>
+#include <string>
+
+#include "Lumetra/Base/Event.h"
+#include "Lumetra/Base/ViewModel/BaseViewModel.h"
+#include "Lumetra/Base/ViewModel/ControlRouting.h"
+#include "Lumetra/Base/ViewModel/IValueEntryViewModel.h"
+#include "Lumetra/Models/Messages.h"
+
+namespace Lumetra::Base::Model {
+class IModel;
+}
+
+namespace Lumetra::Base::ViewModel {
+
+class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool IsEnable READ IsEnable WRITE SetIsEnable NOTIFY IsEnableChanged)
+    Q_PROPERTY(bool IsVisible READ IsVisible WRITE SetIsVisible NOTIFY IsVisibleChanged)
+    Q_PROPERTY(QString Header READ Header WRITE SetHeader NOTIFY HeaderChanged)
+
+  public:
+    explicit BaseValueEntryViewModel(QObject* parent = nullptr);
+    ~BaseValueEntryViewModel() override;
+
+    bool IsEnable() const { return _isEnable; }
+    void SetIsEnable(const bool& value) { SetProperty(_isEnable, value, "IsEnable"); }
+    bool IsVisible() const { return _isVisible; }
+    void SetIsVisible(const bool& value) { SetProperty(_isVisible, value, "IsVisible"); }
+    const QString& Header() const { return _header; }
+    void SetHeader(const QString& value) { SetProperty(_header, value, "Header"); }
+
+    // The parameter keyword of the model.
+    virtual std::string ParamName() const = 0;
+    // True when the control sits on a detail page with its own OK button.
+    virtual bool IsDetailSettingPageFeature() { return false; }
+    virtual void OKButtonEnableChangeNotice(const Models::DisableOKApplyButton& message);
+
+    void NoticeAllFeatureModelSet() override;
+    bool IsApplicableViewModel(const std::string& featureName) const override;
+
+    // Raised instead of the bus message on a detail page.
+    Event<BaseValueEntryViewModel*, const Models::DisableOKApplyButton&> OKButtonEnableChangeFromViewModel;
+
+  Q_SIGNALS:
+    void IsEnableChanged();
+    void IsVisibleChanged();
+    void HeaderChanged();
+
+  protected:
+    virtual const char* LogClassName() const = 0;
+    virtual Model::IModel* EntryModel() const = 0;
+    // Whether the model answers for the keyword.
+    virtual bool ModelIsApplicable(const std::string& featureName) const = 0;
+    // The enabled state while the model works: TempIsEnable when set, else IsEnable.
+    bool EffectiveIsEnable() const { return TempIsEnable.value_or(_isEnable); }
+    // Runs the model call with the control disabled.
+    template <class F> void WhileDisabled(F&& call)
+    {
+        TempIsEnable = _isEnable;
+        SetIsEnable(false);
+        call();
+        SetIsEnable(*TempIsEnable);
+        TempIsEnable.reset();
+    }
+    void ReportValidity(bool isError);
+    void SendInformationAreaUpdate(std::optional<bool> isEnable = {});
+    void SendPrintProfileUpdate();
+
+    std::optional<bool> TempIsEnable;
+    bool _isEnable = false;
+    bool _isVisible = false;
+    QString _header;
+};
+
+} // namespace Lumetra::Base::ViewModel
