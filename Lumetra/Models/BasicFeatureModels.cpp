@@ -63,7 +63,8 @@ void OutputColor::InitModel(Base::ViewModel::IViewModel* viewModel)
     }
     std::vector<LocalizedPrintTicketOption> options(LocalizedOptions.begin(), LocalizedOptions.end());
     for (auto& option : options) {
-        option.SetImageSource(s_optionToImageSourceDic.at(Exclusive::StripNamespacePrefix(option.Name()) == "Color"));
+        option.SetImageSource(
+            s_optionToImageSourceDic.at(Exclusive::StripNamespacePrefix(option.Name()) == "Color"));
     }
     ReplaceOptions(std::move(options));
     if (SelectedOption) {
@@ -123,8 +124,9 @@ void OutputQuality::SetResolutionFeature()
     if (resolutions.size() < 2) {
         wanted = resolutions.front()->Name();
     } else {
-        const std::string quality =
-            SelectedOption && SelectedOption->SrcOption() ? SelectedOption->SrcOption()->Name() : std::string();
+        const std::string quality = SelectedOption && SelectedOption->SrcOption()
+                                        ? SelectedOption->SrcOption()->Name()
+                                        : std::string();
         std::vector<std::shared_ptr<Tasks::Shared::IPrintTicketOption>> offered;
         offered.reserve(resolutions.size());
         for (const auto& option : resolutions) {
@@ -136,7 +138,8 @@ void OutputQuality::SetResolutionFeature()
     }
     // A resolution the feature does not offer leaves the selection and the
     // feature as they are.
-    if (auto written = PrintTicket::GetInstance().SetSelectedOption(ResolutionFeatureName, XmlNamespace, wanted)) {
+    if (auto written =
+            PrintTicket::GetInstance().SetSelectedOption(ResolutionFeatureName, XmlNamespace, wanted)) {
         _resolutionFeature = std::move(written);
     }
 }
@@ -144,7 +147,8 @@ void OutputQuality::SetResolutionFeature()
 void OutputQuality::SetOption(const std::any& option)
 {
     constexpr const char* logPoint = "OutputQuality.SetOption";
-    Base::LogUi(logPoint, Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " start");
+    Base::LogUi(logPoint,
+                Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " start");
     std::optional<LocalizedPrintTicketOption> chosen;
     if (const auto* entry = std::any_cast<LocalizedPrintTicketOption>(&option)) {
         chosen = *entry;
@@ -167,7 +171,8 @@ void OutputQuality::SetOption(const std::any& option)
     } catch (const std::exception& error) {
         Base::LogUi(logPoint, std::string("exception:") + error.what());
     }
-    Base::LogUi(logPoint, Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " end");
+    Base::LogUi(logPoint,
+                Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " end");
 }
 
 std::string OutputQuality::GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings)
@@ -195,4 +200,4 @@ std::string DocumentType::GetPdcOptionToInformationAreaIcon(const InformationAre
     return *value == "DocumentPhoto" ? std::string("DocPhoto") : *value;
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -26,14 +26,14 @@ class EnhanceBlackPrinting;
 // selection (the document type's "Custom").
 class IDetailSettingButtonViewModel
 {
-public:
+  public:
     virtual ~IDetailSettingButtonViewModel() = default;
     virtual void ChangeDetailSettingButtonEnableProperty() = 0;
 };
 
 class Orientation : public Base::Model::BaseRadioButtonModel
 {
-public:
+  public:
     static inline const std::string Featurename = "PageOrientation";
     std::string XmlNamespace = PskNamespace();
 
@@ -52,13 +52,13 @@ public:
     // The orientation of the settings; "Portrait" when absent.
     static std::string GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings);
 
-private:
+  private:
     std::string _originalOptionName;
 };
 
 class OutputColor : public Base::Model::BaseComboBoxModel
 {
-public:
+  public:
     static inline const std::string Featurename = "PageOutputColor";
     // The information area's colour (true) and monochrome (false) pictures.
     static const std::map<bool, std::string> s_optionToImageSourceDic;
@@ -78,14 +78,14 @@ public:
     // "Color" for colour settings; "Mono" otherwise and when absent.
     static std::string GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings);
 
-private:
+  private:
     ImproveGrayColor* _improveGrayColorModel = nullptr;
     EnhanceBlackPrinting* _enhanceBlackPrintingModel = nullptr;
 };
 
 class OutputQuality : public Base::Model::BaseComboBoxModel
 {
-public:
+  public:
     static inline const std::string Featurename = "PageOutputQuality";
     const std::string ResolutionFeatureName = "PageResolution";
     std::string XmlNamespace = PskNamespace();
@@ -104,13 +104,13 @@ public:
     // "eco" for draft quality on an inkjet printer; "" otherwise.
     static std::string GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings);
 
-private:
+  private:
     std::shared_ptr<Platform::Printing::PrintTicketFeature> _resolutionFeature;
 };
 
 class DocumentType : public Base::Model::BaseComboBoxModel
 {
-public:
+  public:
     static inline const std::string Featurename = "JobDocumentType";
     std::string XmlNamespace = QvpskNamespace();
 
@@ -124,4 +124,4 @@ public:
     static std::string GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings);
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

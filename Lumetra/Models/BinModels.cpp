@@ -36,7 +36,8 @@ void InputBin::InitModel(Base::ViewModel::IViewModel* viewModel)
     for (const auto& option : options) {
         LocalizedPrintTicketOption entry(Feature, option, isInk);
         const auto name = entry.Name();
-        if (std::none_of(entries.begin(), entries.end(), [&](const auto& other) { return other.Name() == name; })) {
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const auto& other) { return other.Name() == name; })) {
             entries.push_back(std::move(entry));
         }
     }
@@ -107,4 +108,4 @@ bool OutputBin::IsNullDependModels() const
     return !_stapleModel || !_jogOffsetModel || !_avoidMailBoxFullModel;
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -18,7 +18,7 @@ class AvoidMailBoxFull;
 
 class InputBin : public Base::Model::BaseComboBoxModel
 {
-public:
+  public:
     std::string Featurename = "JobInputBin";
     std::string XmlNamespace = PskNamespace();
 
@@ -31,7 +31,7 @@ public:
 
 class OutputBin : public Base::Model::BaseComboBoxModel
 {
-public:
+  public:
     std::string Featurename = "JobOutputBin";
     std::string XmlNamespace = PskNamespace();
     // The finisher tray, the only one that staples and offsets jobs.
@@ -50,7 +50,7 @@ public:
     bool IsSFOutputTray() const;
     bool IsNullDependModels() const;
 
-private:
+  private:
     void FetchDependModels();
 
     Staple* _stapleModel = nullptr;
@@ -58,4 +58,4 @@ private:
     AvoidMailBoxFull* _avoidMailBoxFullModel = nullptr;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -54,7 +54,7 @@ void ColorMode::SetOptionToInitOption()
         }
     }
     if (index < 0) {
-        return;  // the option the page started with is no longer offered
+        return; // the option the page started with is no longer offered
     }
     Base::Forget(ChangeOption(index, false), "ColorMode.SetOptionToInitOption");
 }
@@ -117,7 +117,8 @@ void ColorEnhancementModel::SetPropertyByDependFeature()
     }
     const bool outputKnown = _outputColorModel->SupportFeature && _outputColorModel->ContainColorOption();
     const bool modeKnown = _colorModeModel->SupportFeature;
-    const bool isColor = _outputColorModel->SelectedOption && _outputColorModel->SelectedOption->Name() == "Color";
+    const bool isColor =
+        _outputColorModel->SelectedOption && _outputColorModel->SelectedOption->Name() == "Color";
     const bool isAuto = _colorModeModel->SelectedOption && _colorModeModel->SelectedOption->Name() == "Auto";
     bool enabled = true;
     if (outputKnown && modeKnown) {
@@ -161,4 +162,4 @@ std::string TonerSaveMode::GetPdcOptionToInformationAreaIcon(const InformationAr
     return PrintTicket::GetInstance().IsInkModel() ? std::string() : std::string("eco");
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

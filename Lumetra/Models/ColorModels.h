@@ -23,7 +23,7 @@ class OutputColor;
 
 class ColorMode : public Base::Model::BaseComboBoxModel, public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     std::string Featurename = "JobColorMode";
     std::string XmlNamespace = QvpskNamespace();
 
@@ -37,7 +37,7 @@ public:
     void SetInitOptionToCurrentOption() override;
     void SetOptionToInitOption() override;
 
-private:
+  private:
     std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
     ImproveGrayColor* _improveGrayColorModel = nullptr;
     EnhanceBlackPrinting* _enhanceBlackPrintingModel = nullptr;
@@ -45,9 +45,10 @@ private:
 
 // Brightness and contrast: a slider with a text box; a range of 0 to 0 from the
 // ticket becomes -20 to 20.
-class BrightnessContrastModel : public Base::Model::BaseSliderTextModel, public Base::Model::IDetailSettingModel
+class BrightnessContrastModel : public Base::Model::BaseSliderTextModel,
+                                public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     explicit BrightnessContrastModel(std::string parameterName) : ParameterName(std::move(parameterName)) {}
 
     std::string GetParamName() override { return ParameterName; }
@@ -61,19 +62,19 @@ public:
     const std::string ParameterName;
     std::string XmlNamespace = QvpskNamespace();
 
-private:
+  private:
     std::int32_t _initValue = 0;
 };
 
 class Brightness : public BrightnessContrastModel
 {
-public:
+  public:
     Brightness() : BrightnessContrastModel("JobBrightness") {}
 };
 
 class Contrast : public BrightnessContrastModel
 {
-public:
+  public:
     Contrast() : BrightnessContrastModel("JobContrast") {}
 };
 
@@ -81,7 +82,7 @@ public:
 // "Auto" colour mode.
 class ColorEnhancementModel : public FeatureCheckBoxModel, public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     using FeatureCheckBoxModel::FeatureCheckBoxModel;
 
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
@@ -90,7 +91,7 @@ public:
     void SetInitOptionToCurrentOption() override;
     void SetOptionToInitOption() override;
 
-private:
+  private:
     std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
     ColorMode* _colorModeModel = nullptr;
     OutputColor* _outputColorModel = nullptr;
@@ -98,22 +99,23 @@ private:
 
 class ImproveGrayColor : public ColorEnhancementModel
 {
-public:
-    ImproveGrayColor() : ColorEnhancementModel("JobImproveGrayColor", QvpskNamespace(), "ImproveGrayColor", "Off") {}
+  public:
+    ImproveGrayColor()
+        : ColorEnhancementModel("JobImproveGrayColor", QvpskNamespace(), "ImproveGrayColor", "Off")
+    {}
 };
 
 class EnhanceBlackPrinting : public ColorEnhancementModel
 {
-public:
+  public:
     EnhanceBlackPrinting()
         : ColorEnhancementModel("JobEnhanceBlackPrinting", QvpskNamespace(), "EnhanceBlackPrinting", "Off")
-    {
-    }
+    {}
 };
 
 class TonerSaveMode : public FeatureCheckBoxModel
 {
-public:
+  public:
     static inline const std::string Featurename = "JobTonerSaveMode";
 
     TonerSaveMode() : FeatureCheckBoxModel(Featurename, QvpskNamespace(), "TonerSaveMode", "Off") {}
@@ -123,4 +125,4 @@ public:
     static std::string GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings);
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -22,7 +22,7 @@ long long CopiesCount(const std::string& registed)
     return error == std::errc() && last == end ? count : 0;
 }
 
-}  // namespace
+} // namespace
 
 void Copies::SetDependFunc()
 {
@@ -91,4 +91,4 @@ void Collate::SetPropertyByDependFeature()
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

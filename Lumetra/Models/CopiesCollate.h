@@ -18,7 +18,7 @@ class Staple;
 
 class Copies : public Base::Model::BaseNumberTextBoxModel
 {
-public:
+  public:
     std::string ParameterName = "JobCopiesAllDocuments";
     std::string XmlNamespace = PskNamespace();
 
@@ -28,20 +28,20 @@ public:
     // Writes the count, then lets collation follow it.
     void SetOption(const std::any& value) override;
 
-private:
+  private:
     Collate* _collateModel = nullptr;
 };
 
 class Collate : public FeatureCheckBoxModel
 {
-public:
+  public:
     Collate() : FeatureCheckBoxModel("DocumentCollate", PskNamespace(), "Collated", "Uncollated") {}
     void SetDependFunc() override;
     // Enables collation from two copies on, or forces it on (in the model and the
     // check box only, not in the ticket) while secure print or stapling is checked.
     void SetPropertyByDependFeature() override;
 
-private:
+  private:
     bool IsNullDependModels() const { return !_copiesModel || !_pinPrintModel || !_stapleModel; }
     void ForceCollated();
 
@@ -50,4 +50,4 @@ private:
     Staple* _stapleModel = nullptr;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

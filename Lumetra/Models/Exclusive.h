@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "Lumetra/Base/Task.h"
 #include "Tasks/Constraints/CombinationEntry.h"
 #include "Tasks/Constraints/PaperSizeTypes.h"
 #include "Tasks/Constraints/ResolverItem.h"
+#include "Tasks/Shared/LocalizedPrintTicketOption.h"
 #include "Tasks/Shared/LogName.h"
 
 namespace Lumetra::Models {
@@ -22,7 +24,7 @@ using InvalidCombination = std::pair<std::vector<Tasks::CombinationEntry>, Tasks
 
 class Exclusive
 {
-public:
+  public:
     bool IsAutoResolve = true;
     // Nothing until the checker is filled from the printer's capabilities.
     std::optional<std::vector<InvalidCombination>> InvalidCombinations;
@@ -31,6 +33,23 @@ public:
 
     Tasks::Shared::LogName OutputLogType() const { return Tasks::Shared::LogName::USERINTERFACE; }
 
+    // A feature model's newly selected option: written into the ticket through the
+    // feature's model when it conflicts with nothing shown. Yields true.
+    Base::Task<bool>
+    ResolveInvalidCombinations(std::string featureName,
+                               std::optional<Tasks::Shared::LocalizedPrintTicketOption> option,
+                               bool isExclusiveDetach);
+    // True when the new option of the feature forms no invalid combination with
+    // the options shown; forgets the feature's earlier conflicts.
+    bool IsInvalidNotExist(const std::string& featureName,
+                           const std::optional<Tasks::Shared::LocalizedPrintTicketOption>& option);
+    // The pairs of InvalidCombinations with an entry of that feature and option
+    // (names compared without their prefixes); nothing before they are loaded.
+    std::optional<std::vector<InvalidCombination>>
+    GetExtractedInvalidCombinations(const std::string& featureName, const std::string& optionName) const;
+    // The custom paper width and height write their own parameters.
+    static bool IsCustomMediaSizeParameterName(std::string_view name);
+
     // True for "CustomDefinedPaperSize" followed by an integer.
     static bool IsRegistedCustomPaperSize(std::string_view optionName);
 
@@ -38,8 +57,8 @@ public:
     // matches ("psk:", "qvpsk:", "psf:", "ns0000:" to "ns0003:"; "psf2:" stays).
     static std::string StripNamespacePrefix(const std::optional<std::string>& name);
 
-private:
+  private:
     bool _customPaperUnitIsInch = true;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

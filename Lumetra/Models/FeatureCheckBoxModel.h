@@ -11,7 +11,7 @@ namespace Lumetra::Models {
 
 class FeatureCheckBoxModel : public Base::Model::BaseCheckBoxModel
 {
-public:
+  public:
     FeatureCheckBoxModel(std::string featureName, std::string xmlNamespace, std::string checkedOption,
                          std::string uncheckedOption)
         : Featurename(std::move(featureName)), XmlNamespace(std::move(xmlNamespace))
@@ -26,7 +26,6 @@ public:
 
     const std::string Featurename;
     const std::string XmlNamespace;
-
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -1,7 +1,5 @@
 #include "Lumetra/Models/FeatureModelSupport.h"
 
-#include "Lumetra/Base/ViewModel/IControlVisibility.h"
-
 namespace Lumetra::Models {
 
 std::optional<std::string> SettingText(const InformationAreaSettings& settings, const std::string& key)
@@ -21,9 +19,9 @@ std::optional<std::string> SettingText(const InformationAreaSettings& settings, 
 
 void SetViewModelVisible(Base::ViewModel::IViewModel* viewModel, bool isVisible)
 {
-    if (auto* target = dynamic_cast<Base::ViewModel::IControlVisibility*>(viewModel)) {
-        target->ChangeVisibleProperty(isVisible);
+    if (viewModel) {
+        viewModel->SetIsVisible(isVisible);
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -32,8 +32,7 @@ inline const std::string& QvpskNamespace()
 
 // The feature model T of the process's container (nullptr when T is not
 // registered).
-template <class T>
-T* GetFeatureModel()
+template <class T> T* GetFeatureModel()
 {
     return ServiceLocator::Instance().GetService<T>();
 }
@@ -45,8 +44,7 @@ using InformationAreaSettings = std::map<std::string, std::any>;
 // The text value of the key; nothing when the key is missing or holds no text.
 std::optional<std::string> SettingText(const InformationAreaSettings& settings, const std::string& key);
 
-// Hides or shows the control of a view model that can be told so (the selection
-// view models); other view models are left alone.
+// Hides or shows the control of the view model (nothing without one).
 void SetViewModelVisible(Base::ViewModel::IViewModel* viewModel, bool isVisible);
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -19,9 +19,9 @@ std::string MediaType::GetPdcOptionToInformationAreaIcon(const InformationAreaSe
         return "Document";
     }
     const auto option = SettingText(settings, Featurename).value_or(std::string());
-    const bool isDocument =
-        std::find(s_notMediaPhotoType.begin(), s_notMediaPhotoType.end(), option) != s_notMediaPhotoType.end();
+    const bool isDocument = std::find(s_notMediaPhotoType.begin(), s_notMediaPhotoType.end(), option) !=
+                            s_notMediaPhotoType.end();
     return isDocument ? "Document" : "Photo";
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

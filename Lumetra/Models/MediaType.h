@@ -14,7 +14,7 @@ namespace Lumetra::Models {
 
 class MediaType : public Base::Model::BaseComboBoxModel
 {
-public:
+  public:
     static inline const std::string Featurename = "PageMediaType";
     // The media types an inkjet printer shows with the document icon.
     static const std::vector<std::string> s_notMediaPhotoType;
@@ -29,4 +29,4 @@ public:
     static std::string GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings);
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -67,4 +67,4 @@ void JogOffset::SetPropertyByDependFeature()
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -15,49 +15,51 @@ class OutputBin;
 // Only with a mailbox tray, and usable only while a mailbox is the output tray.
 class AvoidMailBoxFull : public FeatureCheckBoxModel
 {
-public:
-    AvoidMailBoxFull() : FeatureCheckBoxModel("JobAvoidMailBoxFull", QvpskNamespace(), "AvoidMailBoxFull", "Off") {}
+  public:
+    AvoidMailBoxFull()
+        : FeatureCheckBoxModel("JobAvoidMailBoxFull", QvpskNamespace(), "AvoidMailBoxFull", "Off")
+    {}
     void SetDependFunc() override;
     void SetPropertyByDependFeature() override;
 
-private:
+  private:
     OutputBin* _outputBinModel = nullptr;
 };
 
 // Only with the finisher tray, and usable only while it is the output tray.
 class JogOffset : public FeatureCheckBoxModel
 {
-public:
+  public:
     JogOffset() : FeatureCheckBoxModel("JobBindAllDocuments", PskNamespace(), "JogOffset", "None") {}
     void SetDependFunc() override;
     void SetPropertyByDependFeature() override;
 
-private:
+  private:
     OutputBin* _outputBinModel = nullptr;
 };
 
 class MirrorPrint : public FeatureCheckBoxModel
 {
-public:
+  public:
     MirrorPrint() : FeatureCheckBoxModel("PageMirrorImage", PskNamespace(), "MirrorImageWidth", "None") {}
 };
 
 class ReversePrint : public FeatureCheckBoxModel
 {
-public:
+  public:
     ReversePrint() : FeatureCheckBoxModel("PageReverseImage", QvpskNamespace(), "On", "Off") {}
 };
 
 class PrintPreview : public FeatureCheckBoxModel
 {
-public:
+  public:
     PrintPreview() : FeatureCheckBoxModel("JobPrintPreview", QvpskNamespace(), "On", "Off") {}
 };
 
 class Borderless : public FeatureCheckBoxModel
 {
-public:
+  public:
     Borderless() : FeatureCheckBoxModel("PageBorderless", PskNamespace(), "Borderless", "None") {}
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

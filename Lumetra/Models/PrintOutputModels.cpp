@@ -1,5 +1,7 @@
 #include "Lumetra/Models/PrintOutputModels.h"
 
+#include <tuple>
+
 #include "Lumetra/Base/Task.h"
 #include "Lumetra/Models/ControlModelTicket.h"
 #include "Lumetra/Models/PrintTicket.h"
@@ -155,7 +157,8 @@ void DensityAdjustmentLevel::InitModel(Base::ViewModel::IViewModel* viewModel)
     const auto value = Feature->Value();
     Value = value ? value->GetValueAsInteger() : 0;
     const auto range = Base::Model::ParamDefinitionRangeOf(ParameterName, XmlNamespace);
-    std::tie(MinValue, MaxValue) = range ? *range : Base::Model::ParamNodeRangeOf(ParameterName, XmlNamespace);
+    std::tie(MinValue, MaxValue) =
+        range ? *range : Base::Model::ParamNodeRangeOf(ParameterName, XmlNamespace);
     DefaultParam = defaultValue;
     Increment = 1;
     LocalizedFeatureName = Tasks::Shared::Localization::GetInstance().LoadStringWithModelType(
@@ -220,4 +223,4 @@ void DetailRadioButtonModel::SetOptionToInitOption()
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

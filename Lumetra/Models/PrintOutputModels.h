@@ -23,7 +23,7 @@ class DensityAdjustmentLevel;
 // A check box of a detail page whose level slider follows it.
 class LevelSwitchModel : public FeatureCheckBoxModel, public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     using FeatureCheckBoxModel::FeatureCheckBoxModel;
 
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
@@ -33,46 +33,48 @@ public:
     void SetInitOptionToCurrentOption() override;
     void SetOptionToInitOption() override;
 
-protected:
+  protected:
     virtual Base::Model::BaseSliderModel* LevelModel() const = 0;
     virtual void FollowLevel() = 0;
 
-private:
+  private:
     std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
 };
 
 class ReduceSmudge : public LevelSwitchModel
 {
-public:
+  public:
     ReduceSmudge() : LevelSwitchModel("PageReduceSmudge", QvpskNamespace(), "ReduceSmudge", "Off") {}
     // Reduce smudge is offered only together with its level.
     void SetDependFunc() override;
 
-protected:
+  protected:
     Base::Model::BaseSliderModel* LevelModel() const override;
     void FollowLevel() override;
 
-private:
+  private:
     ReduceSmudgeLevel* _reduceSmudgeLevelModel = nullptr;
 };
 
 class DensityAdjustment : public LevelSwitchModel
 {
-public:
-    DensityAdjustment() : LevelSwitchModel("PageDensityAdjustment", QvpskNamespace(), "DensityAdjustment", "Off") {}
+  public:
+    DensityAdjustment()
+        : LevelSwitchModel("PageDensityAdjustment", QvpskNamespace(), "DensityAdjustment", "Off")
+    {}
     void SetDependFunc() override;
 
-protected:
+  protected:
     Base::Model::BaseSliderModel* LevelModel() const override;
     void FollowLevel() override;
 
-private:
+  private:
     DensityAdjustmentLevel* _densityAdjustmentLevelModel = nullptr;
 };
 
 class ReduceSmudgeLevel : public Base::Model::BaseSliderModel, public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     std::string ParameterName = "PageReduceSmudgeLevel";
     std::string XmlNamespace = QvpskNamespace();
 
@@ -86,14 +88,14 @@ public:
     void SetInitOptionToCurrentOption() override;
     void SetOptionToInitOption() override;
 
-private:
+  private:
     std::int32_t _initValue = 0;
     ReduceSmudge* _reduceSmudgeModel = nullptr;
 };
 
 class DensityAdjustmentLevel : public Base::Model::BaseSliderModel, public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     std::string ParameterName = "PageDensityAdjustmentLevel";
     std::string XmlNamespace = QvpskNamespace();
 
@@ -108,19 +110,19 @@ public:
     void SetInitOptionToCurrentOption() override;
     void SetOptionToInitOption() override;
 
-private:
+  private:
     std::int32_t _initValue = 0;
     DensityAdjustment* _densityAdjustmentModel = nullptr;
 };
 
 // A radio group of a detail page ("Auto" uses the printer's own setting).
-class DetailRadioButtonModel : public Base::Model::BaseRadioButtonModel, public Base::Model::IDetailSettingModel
+class DetailRadioButtonModel : public Base::Model::BaseRadioButtonModel,
+                               public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     DetailRadioButtonModel(std::string featureName, std::string xmlNamespace)
         : Featurename(std::move(featureName)), XmlNamespace(std::move(xmlNamespace))
-    {
-    }
+    {}
 
     std::string GetFeatureName() override { return Featurename; }
     std::string GetXmlNamespace() override { return XmlNamespace; }
@@ -133,20 +135,20 @@ public:
     const std::string Featurename;
     const std::string XmlNamespace;
 
-private:
+  private:
     std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
 };
 
 class JobQuietMode : public DetailRadioButtonModel
 {
-public:
+  public:
     JobQuietMode() : DetailRadioButtonModel("JobQuietMode", QvpskNamespace()) {}
 };
 
 class ImprovePrintOutputModel : public DetailRadioButtonModel
 {
-public:
+  public:
     ImprovePrintOutputModel() : DetailRadioButtonModel("JobImprovePrintOutput", QvpskNamespace()) {}
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -74,11 +74,12 @@ void PINPrintPass::InitModel(Base::ViewModel::IViewModel* viewModel)
     SupportFeature = true;
     const auto value = Feature->Value();
     Password = value ? value->GetValueAsString() : std::string();
-    LocalizedFeatureName =
-        Tasks::Shared::Localization::GetInstance().LoadStringWithModelType("JobPasscode", "PIN", ticket.IsInkModel());
+    LocalizedFeatureName = Tasks::Shared::Localization::GetInstance().LoadStringWithModelType(
+        "JobPasscode", "PIN", ticket.IsInkModel());
     const auto range = Base::Model::ParamDefinitionRangeOf(Paramname, XmlNamespace);
     MaxLength = range ? range->first : 0;
-    DefaultParam = Base::Model::DefaultParamTextOf(Paramname).value_or(std::string());
+    const auto defaultValue = Base::Model::DefaultParamOf(Paramname);
+    DefaultParam = defaultValue ? std::to_string(*defaultValue) : std::string();
     _initValue = Password;
     CheckValidSecurePass(Password, false);
 }
@@ -173,4 +174,4 @@ void PINPrintPass::SetOptionToInitOption()
     ChangePassword(_initValue);
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -22,7 +22,7 @@ class PINPrintPass;
 // The PIN box's view model, told after each validation to show or hide its error.
 class IPINPrintPassErrorDisplay
 {
-public:
+  public:
     virtual ~IPINPrintPassErrorDisplay() = default;
     virtual void ChangeErrorMessageVisibility() = 0;
 };
@@ -36,7 +36,7 @@ enum class PasswordErrorType : std::int32_t
 
 class PINPrint : public FeatureCheckBoxModel, public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     PINPrint() : FeatureCheckBoxModel("JobPasscode", Psk11Namespace(), "On", "Off") {}
 
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
@@ -47,7 +47,7 @@ public:
     void SetInitOptionToCurrentOption() override;
     void SetOptionToInitOption() override;
 
-private:
+  private:
     std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
     PINPrintPass* _pinPrintPassModel = nullptr;
     Collate* _collateModel = nullptr;
@@ -55,7 +55,7 @@ private:
 
 class PINPrintPass : public Base::Model::BasePasswordBoxModel, public Base::Model::IDetailSettingModel
 {
-public:
+  public:
     std::string Paramname = "JobPasscodeString";
     std::string XmlNamespace = Psk11Namespace();
     PasswordErrorType ErrorType = PasswordErrorType::NotError;
@@ -75,9 +75,9 @@ public:
     void SetInitOptionToCurrentOption() override;
     void SetOptionToInitOption() override;
 
-private:
+  private:
     std::string _initValue;
     PINPrint* _pinPrint = nullptr;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

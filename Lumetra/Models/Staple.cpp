@@ -59,4 +59,4 @@ void Staple::SetOption(const std::any& option)
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -14,7 +14,7 @@ class Collate;
 
 class Staple : public FeatureCheckBoxModel
 {
-public:
+  public:
     Staple() : FeatureCheckBoxModel("JobStapleAllDocuments", PskNamespace(), "Staple", "None") {}
     void SetDependFunc() override;
     // Hides the check box without the finisher tray and enables it only while that
@@ -22,9 +22,9 @@ public:
     void SetPropertyByDependFeature() override;
     void SetOption(const std::any& option) override;
 
-private:
+  private:
     OutputBin* _outputBinModel = nullptr;
     Collate* _collateModel = nullptr;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -34,6 +34,9 @@ class IValueEntryViewModel : public IViewModel
     // The unit-converting number box stops following its value while the model
     // writes a default.
     virtual void SetAutoValueValidState(bool isValid) { (void)isValid; }
+    // Rebuilds the number format after the display unit changed (unit-converting
+    // boxes; their own ChangeNumberFormatter overrides this).
+    virtual void ChangeNumberFormatter() {}
 };
 
 } // namespace Lumetra::Base::ViewModel

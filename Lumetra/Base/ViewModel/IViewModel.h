@@ -43,6 +43,10 @@ public:
     virtual InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) = 0;
     virtual PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) = 0;
     virtual void SetModelByProfile(const std::any& option) = 0;
+    // Shows or hides the control; a feature model's dependency rule hides the
+    // control of a feature it finds unusable. The control view models' own
+    // SetIsVisible setters override this; a view model without one ignores it.
+    virtual void SetIsVisible(const bool& isVisible) { (void)isVisible; }
 };
 
 // The option view models of detail pages: Cancel puts the option back to the one

@@ -1,0 +1,72 @@
+#include "Lumetra/Models/ServiceRegistrations.h"
+
+#include "Lumetra/Models/BasicFeatureModels.h"
+#include "Lumetra/Models/BinModels.h"
+#include "Lumetra/Models/ColorModels.h"
+#include "Lumetra/Models/CopiesCollate.h"
+#include "Lumetra/Models/DocumentPositionAdjustment.h"
+#include "Lumetra/Models/Exclusive.h"
+#include "Lumetra/Models/MediaType.h"
+#include "Lumetra/Models/OutputOptionModels.h"
+#include "Lumetra/Models/PrintOutputModels.h"
+#include "Lumetra/Models/SecurePrint.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/Staple.h"
+
+namespace Lumetra::Models {
+
+namespace {
+
+template <class T> void AddFeatureModel(ServiceCollection& services, const char* keyword)
+{
+    services.AddSingleton<T>();
+    services.AddKeyword<T>(keyword);
+}
+
+} // namespace
+
+void AddModelInsToService(ServiceCollection& services)
+{
+    // In the order of the keyword table.
+    AddFeatureModel<InputBin>(services, "JobInputBin");
+    AddFeatureModel<MediaType>(services, "PageMediaType");
+    AddFeatureModel<OutputColor>(services, "PageOutputColor");
+    AddFeatureModel<OutputBin>(services, "JobOutputBin");
+    AddFeatureModel<OutputQuality>(services, "PageOutputQuality");
+    AddFeatureModel<Copies>(services, "JobCopiesAllDocuments");
+    AddFeatureModel<Collate>(services, "DocumentCollate");
+    AddFeatureModel<Borderless>(services, "PageBorderless");
+    AddFeatureModel<Staple>(services, "JobStapleAllDocuments");
+    AddFeatureModel<JogOffset>(services, "JobBindAllDocuments");
+    AddFeatureModel<PINPrint>(services, "JobPasscode");
+    AddFeatureModel<PINPrintPass>(services, "JobPasscodeString");
+    AddFeatureModel<MirrorPrint>(services, "PageMirrorImage");
+    AddFeatureModel<ReversePrint>(services, "PageReverseImage");
+    AddFeatureModel<Orientation>(services, "PageOrientation");
+    AddFeatureModel<ReduceSmudge>(services, "PageReduceSmudge");
+    AddFeatureModel<ReduceSmudgeLevel>(services, "PageReduceSmudgeLevel");
+    AddFeatureModel<DensityAdjustment>(services, "PageDensityAdjustment");
+    AddFeatureModel<DensityAdjustmentLevel>(services, "PageDensityAdjustmentLevel");
+    AddFeatureModel<TonerSaveMode>(services, "JobTonerSaveMode");
+    AddFeatureModel<JobQuietMode>(services, "JobQuietMode");
+    AddFeatureModel<DocumentType>(services, "JobDocumentType");
+    AddFeatureModel<ColorMode>(services, "JobColorMode");
+    AddFeatureModel<Brightness>(services, "JobBrightness");
+    AddFeatureModel<Contrast>(services, "JobContrast");
+    AddFeatureModel<ImproveGrayColor>(services, "JobImproveGrayColor");
+    AddFeatureModel<EnhanceBlackPrinting>(services, "JobEnhanceBlackPrinting");
+    AddFeatureModel<DocumentPositionAdjustment>(services, "PageDocumentPositionAdjustmentUnit");
+    AddFeatureModel<DocumentPositionAdjustmentX>(services, "PageDocumentPositionAdjustmentWidth");
+    AddFeatureModel<DocumentPositionAdjustmentY>(services, "PageDocumentPositionAdjustmentHeight");
+    AddFeatureModel<ImprovePrintOutputModel>(services, "JobImprovePrintOutput");
+    AddFeatureModel<PrintPreview>(services, "JobPrintPreview");
+    AddFeatureModel<AvoidMailBoxFull>(services, "JobAvoidMailBoxFull");
+}
+
+void ConfigureServices(ServiceCollection& services)
+{
+    AddModelInsToService(services);
+    services.AddSingleton<Exclusive>();
+}
+
+} // namespace Lumetra::Models

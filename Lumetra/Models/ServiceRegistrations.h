@@ -1,0 +1,16 @@
+#pragma once
+
+// What the user interface's container holds: the feature models (singletons, with
+// the keyword table through which the constraint checker and the print-profile
+// store find a keyword's model) and the constraint checker. Qt-free.
+
+namespace Lumetra::Models {
+
+class ServiceCollection;
+
+// Every registration, in the container's order.
+void ConfigureServices(ServiceCollection& services);
+// The feature models and their keyword rows.
+void AddModelInsToService(ServiceCollection& services);
+
+} // namespace Lumetra::Models

@@ -1,0 +1,303 @@
+#pragma once
+
+// The harness over the feature models: for each feature model of the container a
+// plain option view model of its control kind (the page's option view models add
+// nothing the harness checks), initialised as the settings window does it (all
+// models, then their dependencies), and a recorder of the messages the choices
+// send over the bus.
+
+#include <any>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Lumetra/Models/BasicFeatureModels.h"
+#include "Lumetra/Models/BinModels.h"
+#include "Lumetra/Models/ColorModels.h"
+#include "Lumetra/Models/CopiesCollate.h"
+#include "Lumetra/Models/DocumentPositionAdjustment.h"
+#include "Lumetra/Models/MediaType.h"
+#include "Lumetra/Models/Messages.h"
+#include "Lumetra/Models/Messenger.h"
+#include "Lumetra/Models/OutputOptionModels.h"
+#include "Lumetra/Models/PrintOutputModels.h"
+#include "Lumetra/Models/SecurePrint.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/ServiceRegistrations.h"
+#include "Lumetra/Models/Staple.h"
+#include "Lumetra/ViewModels/BaseCheckBoxViewModel.h"
+#include "Lumetra/ViewModels/BaseComboBoxViewModel.h"
+#include "Lumetra/ViewModels/BaseNumberTextBoxViewModel.h"
+#include "Lumetra/ViewModels/BasePasswordBoxViewModel.h"
+#include "Lumetra/ViewModels/BaseRadioButtonViewModel.h"
+#include "Lumetra/ViewModels/BaseSliderViewModel.h"
+#include "Lumetra/ViewModels/BaseUnitConvertNumberTextBoxViewModel.h"
+
+namespace Lumetra::Testing {
+
+namespace VM = Lumetra::Base::ViewModel;
+namespace BM = Lumetra::Base::Model;
+
+template <class M>
+class HarnessComboViewModel final : public VM::BaseComboBoxViewModel
+{
+public:
+    explicit HarnessComboViewModel(M* model) : m_model(model) {}
+    BM::BaseComboBoxModel* Model() override { return m_model; }
+    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+
+private:
+    M* m_model;
+};
+
+template <class M>
+class HarnessCheckBoxViewModel final : public VM::BaseCheckBoxViewModel
+{
+public:
+    explicit HarnessCheckBoxViewModel(M* model) : m_model(model) {}
+    BM::BaseCheckBoxModel* Model() override { return m_model; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+
+private:
+    M* m_model;
+};
+
+template <class M>
+class HarnessRadioViewModel final : public VM::BaseRadioButtonViewModel
+{
+public:
+    explicit HarnessRadioViewModel(M* model) : m_model(model) {}
+    BM::BaseRadioButtonModel* Model() override { return m_model; }
+    bool IsApplicableViewModelFromHeader(const std::string& content) override
+    {
+        return m_model->SupportFeature && m_model->FindOption(content).has_value();
+    }
+    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+
+private:
+    M* m_model;
+};
+
+template <class M>
+class HarnessNumberTextBoxViewModel final : public VM::BaseNumberTextBoxViewModel
+{
+public:
+    explicit HarnessNumberTextBoxViewModel(M* model) : m_model(model) {}
+    BM::BaseNumberTextBoxModel* Model() override { return m_model; }
+    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+
+private:
+    M* m_model;
+};
+
+template <class M>
+class HarnessSliderViewModel final : public VM::BaseSliderViewModel
+{
+public:
+    explicit HarnessSliderViewModel(M* model) : m_model(model) {}
+    BM::BaseSliderModel* SliderModel() override { return m_model; }
+    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    int GetTickNum() override { return 2; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+
+private:
+    M* m_model;
+};
+
+template <class M>
+class HarnessSliderTextViewModel final : public VM::BaseSliderTextViewModel
+{
+public:
+    explicit HarnessSliderTextViewModel(M* model) : m_model(model) {}
+    BM::BaseSliderTextModel* Model() override { return m_model; }
+    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    int GetTickNum() override { return 2; }
+    bool IsSignApplied() override { return true; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+
+private:
+    M* m_model;
+};
+
+template <class M>
+class HarnessUnitConvertViewModel final : public VM::BaseUnitConvertNumberTextBoxViewModel
+{
+public:
+    explicit HarnessUnitConvertViewModel(M* model) : m_model(model) {}
+    BM::BaseUnitConvertNumberTextBoxModel* Model() override { return m_model; }
+    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+
+private:
+    M* m_model;
+};
+
+// The PIN box: records the error-display refreshes the PIN model asks for.
+class HarnessPasswordViewModel final : public VM::BasePasswordBoxViewModel, public Models::IPINPrintPassErrorDisplay
+{
+public:
+    explicit HarnessPasswordViewModel(Models::PINPrintPass* model) : m_model(model) {}
+    BM::BasePasswordBoxModel* Model() override { return m_model; }
+    void ShowSecureInvalidMessageForOKButton() override {}
+    void ChangeErrorMessageVisibility() override { ++ErrorDisplayRefreshes; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+    int ErrorDisplayRefreshes = 0;
+
+private:
+    Models::PINPrintPass* m_model;
+};
+
+// What went over the bus, in order.
+class BusRecorder
+{
+public:
+    BusRecorder()
+    {
+        auto& bus = Models::Messenger::GetInstance();
+        bus.Register<Models::InformationAreaFeatureOptionUpdate>(
+            this, [this](const auto& message) { Information.push_back(message); });
+        bus.Register<Models::PrintProfileFeatureOptionUpdate>(
+            this, [this](const auto& message) { Profile.push_back(message); });
+        bus.Register<Models::DisableOKApplyButton>(this, [this](const auto& message) { OkButton.push_back(message); });
+    }
+    std::weak_ptr<void> LivenessToken() const { return m_liveness; }
+    void Clear()
+    {
+        Information.clear();
+        Profile.clear();
+        OkButton.clear();
+    }
+
+    std::vector<Models::InformationAreaFeatureOptionUpdate> Information;
+    std::vector<Models::PrintProfileFeatureOptionUpdate> Profile;
+    std::vector<Models::DisableOKApplyButton> OkButton;
+
+private:
+    std::shared_ptr<void> m_liveness = std::make_shared<int>(0);
+};
+
+// The container's feature models with one option view model each, in the order
+// the settings window initialises them (its ranks), then bound to each other.
+class FeatureHarness
+{
+public:
+    FeatureHarness()
+    {
+        Models::ServiceLocator::Reset();
+        Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
+        // Rank 10, 20 and 40 in the window's order.
+        Add<HarnessComboViewModel, Models::InputBin>("JobInputBin");
+        Add<HarnessComboViewModel, Models::OutputColor>("PageOutputColor");
+        Add<HarnessComboViewModel, Models::MediaType>("PageMediaType");
+        Add<HarnessComboViewModel, Models::OutputQuality>("PageOutputQuality");
+        Add<HarnessNumberTextBoxViewModel, Models::Copies>("JobCopiesAllDocuments");
+        Add<HarnessCheckBoxViewModel, Models::Collate>("DocumentCollate");
+        Add<HarnessCheckBoxViewModel, Models::Borderless>("PageBorderless");
+        Add<HarnessRadioViewModel, Models::Orientation>("PageOrientation");
+        Add<HarnessComboViewModel, Models::DocumentType>("JobDocumentType");
+        Add<HarnessRadioViewModel, Models::DocumentPositionAdjustment>("PageDocumentPositionAdjustmentUnit");
+        Add<HarnessComboViewModel, Models::OutputBin>("JobOutputBin");
+        Add<HarnessCheckBoxViewModel, Models::Staple>("JobStapleAllDocuments");
+        Add<HarnessCheckBoxViewModel, Models::JogOffset>("JobBindAllDocuments");
+        Add<HarnessCheckBoxViewModel, Models::PINPrint>("JobPasscode");
+        Add<HarnessCheckBoxViewModel, Models::MirrorPrint>("PageMirrorImage");
+        Add<HarnessCheckBoxViewModel, Models::ReversePrint>("PageReverseImage");
+        Add<HarnessCheckBoxViewModel, Models::ReduceSmudge>("PageReduceSmudge");
+        Add<HarnessCheckBoxViewModel, Models::TonerSaveMode>("JobTonerSaveMode");
+        Add<HarnessCheckBoxViewModel, Models::DensityAdjustment>("PageDensityAdjustment");
+        Add<HarnessRadioViewModel, Models::JobQuietMode>("JobQuietMode");
+        Add<HarnessUnitConvertViewModel, Models::DocumentPositionAdjustmentX>("PageDocumentPositionAdjustmentWidth");
+        Add<HarnessUnitConvertViewModel, Models::DocumentPositionAdjustmentY>("PageDocumentPositionAdjustmentHeight");
+        Add<HarnessRadioViewModel, Models::ImprovePrintOutputModel>("JobImprovePrintOutput");
+        Add<HarnessCheckBoxViewModel, Models::AvoidMailBoxFull>("JobAvoidMailBoxFull");
+        Add<HarnessCheckBoxViewModel, Models::PrintPreview>("JobPrintPreview");
+        Add<HarnessSliderViewModel, Models::ReduceSmudgeLevel>("PageReduceSmudgeLevel");
+        Add<HarnessSliderViewModel, Models::DensityAdjustmentLevel>("PageDensityAdjustmentLevel");
+        Add<HarnessComboViewModel, Models::ColorMode>("JobColorMode");
+        Add<HarnessSliderTextViewModel, Models::Brightness>("JobBrightness");
+        Add<HarnessSliderTextViewModel, Models::Contrast>("JobContrast");
+        Add<HarnessCheckBoxViewModel, Models::ImproveGrayColor>("JobImproveGrayColor");
+        Add<HarnessCheckBoxViewModel, Models::EnhanceBlackPrinting>("JobEnhanceBlackPrinting");
+        auto pin = std::make_unique<HarnessPasswordViewModel>(Models::ServiceLocator::Instance().GetService<Models::PINPrintPass>());
+        Pin = pin.get();
+        m_order.push_back("JobPasscodeString");
+        m_viewModels["JobPasscodeString"] = std::move(pin);
+    }
+    ~FeatureHarness() { Models::ServiceLocator::Reset(); }
+
+    // The settings window's start: every view model initialises its model, then
+    // the models bind to the models they depend on.
+    void Start()
+    {
+        for (const auto& keyword : m_order) {
+            m_viewModels.at(keyword)->NoticeOnNavigatedTo();
+        }
+        for (const auto& keyword : m_order) {
+            m_viewModels.at(keyword)->NoticeAllFeatureModelSet();
+        }
+    }
+
+    const std::vector<std::string>& Keywords() const { return m_order; }
+    VM::IViewModel* ViewModel(const std::string& keyword) const { return m_viewModels.at(keyword).get(); }
+    template <class T>
+    T* ViewModelAs(const std::string& keyword) const
+    {
+        return dynamic_cast<T*>(m_viewModels.at(keyword).get());
+    }
+    template <class T>
+    static T* Model()
+    {
+        return Models::ServiceLocator::Instance().GetService<T>();
+    }
+
+    HarnessPasswordViewModel* Pin = nullptr;
+
+private:
+    template <template <class> class V, class M>
+    void Add(const std::string& keyword)
+    {
+        m_order.push_back(keyword);
+        m_viewModels[keyword] = std::make_unique<V<M>>(Models::ServiceLocator::Instance().GetService<M>());
+    }
+
+    std::vector<std::string> m_order;
+    std::map<std::string, std::unique_ptr<VM::IViewModel>> m_viewModels;
+};
+
+}  // namespace Lumetra::Testing
