@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "Lumetra/Base/Task.h"
 #include "Tasks/Constraints/CombinationEntry.h"
 #include "Tasks/Constraints/PaperSizeTypes.h"
 #include "Tasks/Constraints/ResolverItem.h"
+#include "Tasks/Shared/LocalizedPrintTicketOption.h"
 #include "Tasks/Shared/LogName.h"
 
 namespace Lumetra::Models {
@@ -22,7 +24,7 @@ using InvalidCombination = std::pair<std::vector<Tasks::CombinationEntry>, Tasks
 
 class Exclusive
 {
-public:
+  public:
     bool IsAutoResolve = true;
     // Nothing until the checker is filled from the printer's capabilities.
     std::optional<std::vector<InvalidCombination>> InvalidCombinations;
@@ -38,8 +40,16 @@ public:
     // matches ("psk:", "qvpsk:", "psf:", "ns0000:" to "ns0003:"; "psf2:" stays).
     static std::string StripNamespacePrefix(const std::optional<std::string>& name);
 
-private:
+    // The user chose an option of a feature. Without a conflict the option is
+    // written through the feature's model (found by its keyword); the result is
+    // always true.
+    Base::Task<bool>
+    ResolveInvalidCombinations(std::string featureName,
+                               std::optional<Tasks::Shared::LocalizedPrintTicketOption> option,
+                               bool isExclusiveDetach);
+
+  private:
     bool _customPaperUnitIsInch = true;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models
