@@ -15,8 +15,9 @@ std::string AppInfo::PackageVersion()
     return LUMETRA_VERSION_TEXT;
 }
 
-AppInfo::AppInfo() : m_appName(Base::LoadString(Tasks::Shared::LocalizationKeys::PrinterAppName.Map,
-                                                  Tasks::Shared::LocalizationKeys::PrinterAppName.Key))
+AppInfo::AppInfo()
+    : m_appName(Base::LoadString(Tasks::Shared::LocalizationKeys::PrinterAppName.Map,
+                                 Tasks::Shared::LocalizationKeys::PrinterAppName.Key))
 {
     // "{0} {1}.{2}.{3}": the revision is not shown.
     std::string version = PackageVersion();
@@ -24,7 +25,8 @@ AppInfo::AppInfo() : m_appName(Base::LoadString(Tasks::Shared::LocalizationKeys:
         version.resize(last);
     }
     m_version = Base::LoadString(Tasks::Shared::LocalizationKeys::PrinterAppVersion.Map,
-                                Tasks::Shared::LocalizationKeys::PrinterAppVersion.Key) + " " + version;
+                                 Tasks::Shared::LocalizationKeys::PrinterAppVersion.Key) +
+                " " + version;
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

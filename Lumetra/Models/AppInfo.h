@@ -7,7 +7,7 @@ namespace Lumetra::Models {
 // The application's display name and its version text ("<Version text> 1.0.0").
 class AppInfo
 {
-public:
+  public:
     AppInfo();
     const std::string& AppName() const { return m_appName; }
     const std::string& Version() const { return m_version; }
@@ -16,9 +16,9 @@ public:
     static std::string PackageFamilyName();
     static std::string PackageVersion();
 
-private:
+  private:
     std::string m_appName;
     std::string m_version;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

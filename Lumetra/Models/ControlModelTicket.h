@@ -17,6 +17,9 @@ namespace Lumetra::Base::Model {
 std::optional<std::string> DefaultOptionOf(const std::string& featureName);
 // The printer's default value of a parameter; nothing when none is known.
 std::optional<std::int32_t> DefaultParamOf(const std::string& paramName);
+// The printer's default of a text parameter (an integer default as its text);
+// nothing when none is known.
+std::optional<std::string> DefaultParamTextOf(const std::string& paramName);
 // (RangeMin, RangeMax) of the parameter's definition in the capabilities;
 // nothing when the capabilities have no definition.
 std::optional<std::pair<std::int32_t, std::int32_t>> ParamDefinitionRangeOf(const std::string& paramName,

@@ -31,35 +31,99 @@ Platform::Text::OrderedMap<std::string, std::string> Build(std::initializer_list
     return table;
 }
 
-}  // namespace
+} // namespace
 
-const Platform::Text::OrderedMap<std::string, std::string>& FeatureNameAndNamespaces::featureNameAndXmlNamespaces()
+const Platform::Text::OrderedMap<std::string, std::string>&
+FeatureNameAndNamespaces::featureNameAndXmlNamespaces()
 {
     using Tasks::PrintSchema;
     static const auto table = Build({
         {PrintSchema::PRINT_TICKET_SCHEMA,
-         {"JobInputBin", "JobOutputBin", "PageMediaSize", "PageOutputColor", "PageMediaType", "PageOutputQuality",
-          "JobDuplexAllDocumentsContiguously", "PageOrientation", "PageScaling", "PageMediaSizeMediaSizeWidth",
-          "PageMediaSizeMediaSizeHeight", "PageScalingScale", "JobCopiesAllDocuments", "DocumentCollate",
-          "PageBorderless", "JobStapleAllDocuments", "JobBindAllDocuments", "PageMirrorImage", "JobPageOrder",
-          "PageDensityAdjustmentLevel", "PageResolution", "CustomMediaSize", "PageWatermark",
-          "JobNUpAllDocumentsContiguously", "PagePoster"}},
+         {"JobInputBin",
+          "JobOutputBin",
+          "PageMediaSize",
+          "PageOutputColor",
+          "PageMediaType",
+          "PageOutputQuality",
+          "JobDuplexAllDocumentsContiguously",
+          "PageOrientation",
+          "PageScaling",
+          "PageMediaSizeMediaSizeWidth",
+          "PageMediaSizeMediaSizeHeight",
+          "PageScalingScale",
+          "JobCopiesAllDocuments",
+          "DocumentCollate",
+          "PageBorderless",
+          "JobStapleAllDocuments",
+          "JobBindAllDocuments",
+          "PageMirrorImage",
+          "JobPageOrder",
+          "PageDensityAdjustmentLevel",
+          "PageResolution",
+          "CustomMediaSize",
+          "PageWatermark",
+          "JobNUpAllDocumentsContiguously",
+          "PagePoster"}},
         {PrintSchema::QVPRINT_TICKET_SCHEMA,
-         {"JobDuplexBooklet", "JobDuplexBookletBindType", "PageCustomWatermarkSettingsFirst",
-          "PageCustomWatermarkSettingsOther", "PageCustomUnitType", "JobBookletPrintingMethod",
-          "JobDuplexBookletOffsetUnit", "JobQuietMode", "PageDocumentPositionAdjustmentUnit",
-          "JobDuplexBookletOffset", "PageSelectedUserDefinedColor", "PageUserDefinedColorTitle",
-          "PageSelectedUserDefinedSize", "PageUserDefinedSizeTitle", "PageFitMediaSize", "JobBindBookletDivideSheets",
-          "PageDocumentPositionAdjustmentWidth", "PageDocumentPositionAdjustmentHeight", "PageReverseImage",
-          "JobBiDirectional", "PageReduceSmudge", "JobImprovePrintOutput", "JobDuplexBookletOffsetControl",
-          "PageReduceUnevenLinesStandardSize", "PageReduceUnevenLinesLargeSize", "PageReduceUnevenLinesOtherSize",
-          "JobTonerSaveMode", "PageDensityAdjustment", "JobAvoidMailBoxFull", "JobPrintPreview",
-          "PageReduceSmudgeLevel", "Booklet", "Duplex", "PageHeaderFooter", "PageDateFormatDateFormat",
-          "PageTimeFormatTimeFormat", "PageIDPrint", "PageIDPrintCustomName", "PagePreviewText", "PagePositionX",
-          "PagePositionY", "PageBackground", "PageDarkness", "PageFontName", "PageFontStyle", "PageFontSize",
-          "PageFontColor", "PageBackgroudColor", "PageLayoutOrder", "PageOutlineTxt", "PageCustomSettings",
-          "PageBorderLine", "PagePrintCutOutLine", "JobDocumentType", "JobColorMode", "JobImproveGrayColor",
-          "JobEnhanceBlackPrinting", "JobBrightness", "JobContrast"}},
+         {"JobDuplexBooklet",
+          "JobDuplexBookletBindType",
+          "PageCustomWatermarkSettingsFirst",
+          "PageCustomWatermarkSettingsOther",
+          "PageCustomUnitType",
+          "JobBookletPrintingMethod",
+          "JobDuplexBookletOffsetUnit",
+          "JobQuietMode",
+          "PageDocumentPositionAdjustmentUnit",
+          "JobDuplexBookletOffset",
+          "PageSelectedUserDefinedColor",
+          "PageUserDefinedColorTitle",
+          "PageSelectedUserDefinedSize",
+          "PageUserDefinedSizeTitle",
+          "PageFitMediaSize",
+          "JobBindBookletDivideSheets",
+          "PageDocumentPositionAdjustmentWidth",
+          "PageDocumentPositionAdjustmentHeight",
+          "PageReverseImage",
+          "JobBiDirectional",
+          "PageReduceSmudge",
+          "JobImprovePrintOutput",
+          "JobDuplexBookletOffsetControl",
+          "PageReduceUnevenLinesStandardSize",
+          "PageReduceUnevenLinesLargeSize",
+          "PageReduceUnevenLinesOtherSize",
+          "JobTonerSaveMode",
+          "PageDensityAdjustment",
+          "JobAvoidMailBoxFull",
+          "JobPrintPreview",
+          "PageReduceSmudgeLevel",
+          "Booklet",
+          "Duplex",
+          "PageHeaderFooter",
+          "PageDateFormatDateFormat",
+          "PageTimeFormatTimeFormat",
+          "PageIDPrint",
+          "PageIDPrintCustomName",
+          "PagePreviewText",
+          "PagePositionX",
+          "PagePositionY",
+          "PageBackground",
+          "PageDarkness",
+          "PageFontName",
+          "PageFontStyle",
+          "PageFontSize",
+          "PageFontColor",
+          "PageBackgroudColor",
+          "PageLayoutOrder",
+          "PageOutlineTxt",
+          "PageCustomSettings",
+          "PageBorderLine",
+          "PagePrintCutOutLine",
+          "JobDocumentType",
+          "JobColorMode",
+          "JobImproveGrayColor",
+          "JobEnhanceBlackPrinting",
+          "JobBrightness",
+          "JobContrast"}},
         {PrintSchema::PRINT_TICKET_SCHEMA_V1, {"JobPasscode", "JobPasscodeString"}},
         {PrintSchema::PRINT_TICKET_SCHEMA_IPP, {"JobNUpPresentationDirection"}},
     });
@@ -71,11 +135,33 @@ const Platform::Text::OrderedMap<std::string, std::string>& FeatureNameAndNamesp
     using Tasks::PrintSchema;
     static const auto table = Build({
         {PrintSchema::PRINT_TICKET_SCHEMA,
-         {"ISOA4", "NorthAmericaLetter", "NorthAmericaLegal", "NorthAmericaExecutive", "ISOA5", "ISOA6", "JISB5",
-          "ISOB5Envelope", "JISB6", "NorthAmericaNumber10Envelope", "ISODLEnvelope", "ISOC5Envelope",
-          "NorthAmericaMonarchEnvelope", "OtherMetricFolio", "JapanHagakiPostcard", "JapanYou4Envelope",
-          "JapanChou4Envelope", "JapanChou3Envelope", "ISOA3", "NorthAmericaTabloid", "JISB4", "JapanKaku2Envelope",
-          "JapanDoubleHagakiPostcardRotated", "NorthAmerica4x6", "JapanLPhoto", "Japan2LPhoto", "JapanYou2Envelope"}},
+         {"ISOA4",
+          "NorthAmericaLetter",
+          "NorthAmericaLegal",
+          "NorthAmericaExecutive",
+          "ISOA5",
+          "ISOA6",
+          "JISB5",
+          "ISOB5Envelope",
+          "JISB6",
+          "NorthAmericaNumber10Envelope",
+          "ISODLEnvelope",
+          "ISOC5Envelope",
+          "NorthAmericaMonarchEnvelope",
+          "OtherMetricFolio",
+          "JapanHagakiPostcard",
+          "JapanYou4Envelope",
+          "JapanChou4Envelope",
+          "JapanChou3Envelope",
+          "ISOA3",
+          "NorthAmericaTabloid",
+          "JISB4",
+          "JapanKaku2Envelope",
+          "JapanDoubleHagakiPostcardRotated",
+          "NorthAmerica4x6",
+          "JapanLPhoto",
+          "Japan2LPhoto",
+          "JapanYou2Envelope"}},
         {PrintSchema::QVPRINT_TICKET_SCHEMA,
          {"Qv3x5", "Qv16K_195x270mm", "Qv270mmPaper", "QvMexicanLegal", "QvIndiaLegal", "QvIndexCard",
           "QvLongPaper_210x900mm", "QvLongPaper_297x900mm", "QvLongPaper_297x1200mm"}},
@@ -99,7 +185,7 @@ std::shared_ptr<Platform::Printing::PrintTicketOption> SelectedOption(const std:
     return feature ? feature->GetSelectedOption() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> FeatureNameAndNamespaces::GetInstanceName(const std::string& keyword)
 {
@@ -115,7 +201,8 @@ std::optional<std::string> FeatureNameAndNamespaces::GetInstanceDisplayName(cons
 
 std::optional<std::string> FeatureNameAndNamespaces::GetInstanceValue(const std::string& keyword)
 {
-    const auto initializer = PrintTicket::GetInstance().GetParamInitializer(keyword, GetXmlNamespaces(keyword));
+    const auto initializer =
+        PrintTicket::GetInstance().GetParamInitializer(keyword, GetXmlNamespaces(keyword));
     const auto value = initializer ? initializer->Value() : nullptr;
     if (!value) {
         return std::nullopt;
@@ -123,4 +210,4 @@ std::optional<std::string> FeatureNameAndNamespaces::GetInstanceValue(const std:
     return std::to_string(value->GetValueAsInteger());
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -13,7 +13,7 @@ namespace Lumetra::Models {
 
 class FeatureNameAndNamespaces
 {
-public:
+  public:
     FeatureNameAndNamespaces() = delete;
 
     static const Platform::Text::OrderedMap<std::string, std::string>& featureNameAndXmlNamespaces();
@@ -29,4 +29,4 @@ public:
     static std::optional<std::string> GetInstanceValue(const std::string& keyword);
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -11,4 +11,4 @@ void DisableOKApplyButton::ChangeRegistedValue() const
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -16,7 +16,9 @@ namespace Lumetra::Models {
 // returns.
 struct MovePageItem
 {
-    MovePageItem(std::string pageName, bool isBackPage) : PageName(std::move(pageName)), IsBackPage(isBackPage) {}
+    MovePageItem(std::string pageName, bool isBackPage)
+        : PageName(std::move(pageName)), IsBackPage(isBackPage)
+    {}
     const std::string PageName;
     const bool IsBackPage;
 };
@@ -32,13 +34,12 @@ struct BackButtonClickItem
 // entry is both invalid and enabled-and-visible.
 class DisableOKApplyButton
 {
-public:
+  public:
     DisableOKApplyButton(bool isValid, bool isEnableVisible, std::string featureName,
                          Base::ViewModel::IViewModel* viewModel)
         : IsValid(isValid), IsEnableVisible(isEnableVisible), FeatureName(std::move(featureName)),
           _viewModelIns(viewModel)
-    {
-    }
+    {}
 
     // Asks the sending control to fall back to its last accepted value; a sender
     // that cannot is left alone.
@@ -48,7 +49,7 @@ public:
     bool IsEnableVisible;
     std::string FeatureName;
 
-private:
+  private:
     Base::ViewModel::IViewModel* _viewModelIns;
 };
 
@@ -78,4 +79,4 @@ struct PrintProfileFeatureOptionUpdate
     const std::any DisplayText;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -40,4 +40,4 @@ void Messenger::Deliver(std::type_index messageType, const void* message)
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

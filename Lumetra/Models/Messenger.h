@@ -27,7 +27,7 @@ namespace Lumetra::Models {
 
 class Messenger
 {
-public:
+  public:
     Messenger() = default;
     Messenger(const Messenger&) = delete;
     Messenger& operator=(const Messenger&) = delete;
@@ -35,32 +35,28 @@ public:
     static Messenger& GetInstance();
 
     // Subscribes `handler` to messages of type T on behalf of `subscriber`.
-    template <class T, class S>
-    void Register(S* subscriber, std::function<void(const T&)> handler)
+    template <class T, class S> void Register(S* subscriber, std::function<void(const T&)> handler)
     {
-        auto entry = std::make_shared<Entry>(Entry{
-            std::type_index(typeid(*subscriber)), LivenessOf(subscriber),
-            [handler = std::move(handler)](const void* message) { handler(*static_cast<const T*>(message)); }});
+        auto entry =
+            std::make_shared<Entry>(Entry{std::type_index(typeid(*subscriber)), LivenessOf(subscriber),
+                                          [handler = std::move(handler)](const void* message) {
+                                              handler(*static_cast<const T*>(message));
+                                          }});
         Add(std::type_index(typeid(T)), std::move(entry));
     }
 
     // Delivers the message to every live handler registered for exactly T.
-    template <class T>
-    void Send(const T& message)
-    {
-        Deliver(std::type_index(typeid(T)), &message);
-    }
+    template <class T> void Send(const T& message) { Deliver(std::type_index(typeid(T)), &message); }
 
-private:
+  private:
     struct Entry
     {
         std::type_index SubscriberClass;
-        std::shared_ptr<std::weak_ptr<void>> Liveness;  // null: the subscriber has no token
+        std::shared_ptr<std::weak_ptr<void>> Liveness; // null: the subscriber has no token
         std::function<void(const void*)> Handler;
     };
 
-    template <class S>
-    static std::shared_ptr<std::weak_ptr<void>> LivenessOf(S* subscriber)
+    template <class S> static std::shared_ptr<std::weak_ptr<void>> LivenessOf(S* subscriber)
     {
         if constexpr (requires { subscriber->LivenessToken(); }) {
             return std::make_shared<std::weak_ptr<void>>(subscriber->LivenessToken());
@@ -77,4 +73,4 @@ private:
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<Entry>>> m_subscribers;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
 #include "Platform/Printing/PrintTicketCapabilities.h"
 #include "Platform/Printing/PrintTicketFeature.h"
@@ -14,7 +15,6 @@
 #include "Platform/Text/TextEncoding.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "Tasks/Ipp/PrintSchema.h"
-#include "Lumetra/Base/UiLog.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/DuplexBookletValidateUtil.h"
 #include "Tasks/Shared/MappedFileUtil.h"
@@ -40,7 +40,7 @@ bool HasOption(const std::shared_ptr<Platform::Printing::PrintTicketFeature>& fe
     return false;
 }
 
-}  // namespace
+} // namespace
 
 PrintTicket& PrintTicket::GetInstance()
 {
@@ -105,7 +105,8 @@ std::optional<std::string> PrintTicket::ReadDeviceFileText(const std::filesystem
     if (bytes.size() < 4) {
         return std::nullopt;
     }
-    const std::uint32_t count = static_cast<std::uint8_t>(bytes[0]) | (static_cast<std::uint8_t>(bytes[1]) << 8) |
+    const std::uint32_t count = static_cast<std::uint8_t>(bytes[0]) |
+                                (static_cast<std::uint8_t>(bytes[1]) << 8) |
                                 (static_cast<std::uint8_t>(bytes[2]) << 16) |
                                 (static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[3])) << 24);
     if (count > bytes.size() - 4) {
@@ -162,11 +163,13 @@ PrintTicket::SetSelectedOption(const std::string& name, const std::string& ns, c
         }
         feature->SetSelectedOption(option);
         if (m_merging) {
-            m_replay.push_back([name, ns, optionName](PrintTicket& self) { self.SetSelectedOption(name, ns, optionName); });
+            m_replay.push_back(
+                [name, ns, optionName](PrintTicket& self) { self.SetSelectedOption(name, ns, optionName); });
         }
         return feature;
     } catch (const std::exception& error) {
-        Base::LogUi("PrintTicket.SetSelectedOption", "name:" + name + ", option:" + optionName + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.SetSelectedOption",
+                    "name:" + name + ", option:" + optionName + ", exception:" + error.what());
         return nullptr;
     }
 }
@@ -183,7 +186,8 @@ PrintTicket::GetParamInitializer(const std::string& name, const std::string& ns)
 }
 
 std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>
-PrintTicket::SetParameterInitializer(const std::string& name, const std::string& ns, const ParameterValue& value)
+PrintTicket::SetParameterInitializer(const std::string& name, const std::string& ns,
+                                     const ParameterValue& value)
 {
     std::string shown;
     try {
@@ -196,7 +200,8 @@ PrintTicket::SetParameterInitializer(const std::string& name, const std::string&
             written = _printTicket->SetParameterInitializerAsInteger(name, ns, *number);
         } else if (const auto* wide = std::get_if<std::int64_t>(&value)) {
             shown = std::to_string(*wide);
-            written = _printTicket->SetParameterInitializerAsInteger(name, ns, static_cast<std::int32_t>(*wide));
+            written =
+                _printTicket->SetParameterInitializerAsInteger(name, ns, static_cast<std::int32_t>(*wide));
         } else if (const auto* text = std::get_if<std::string>(&value)) {
             // The PIN never reaches the log.
             shown = name == kPasscode ? std::string("****") : *text;
@@ -205,16 +210,19 @@ PrintTicket::SetParameterInitializer(const std::string& name, const std::string&
             return nullptr;
         }
         if (m_merging) {
-            m_replay.push_back([name, ns, value](PrintTicket& self) { self.SetParameterInitializer(name, ns, value); });
+            m_replay.push_back(
+                [name, ns, value](PrintTicket& self) { self.SetParameterInitializer(name, ns, value); });
         }
         return written;
     } catch (const std::exception& error) {
-        Base::LogUi("PrintTicket.SetParameterInitializer", "name: " + name + ", param:" + shown + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.SetParameterInitializer",
+                    "name: " + name + ", param:" + shown + ", exception:" + error.what());
         return nullptr;
     }
 }
 
-std::pair<std::int32_t, std::int32_t> PrintTicket::GetParamRanges(const std::string& name, const std::string& ns)
+std::pair<std::int32_t, std::int32_t> PrintTicket::GetParamRanges(const std::string& name,
+                                                                  const std::string& ns)
 {
     try {
         const auto definition = _capabilities ? _capabilities->GetParameterDefinition(name, ns) : nullptr;
@@ -240,7 +248,7 @@ std::optional<Platform::Xml::XmlNode> PrintTicket::GetParameterDefinitionNode(co
         for (const auto& child : _capabilities->XmlNode().DocumentElement().ChildNodes()) {
             for (const auto& attribute : child.Attributes()) {
                 if (attribute.NamespaceUri() == "http://www.w3.org/2000/xmlns/") {
-                    continue;  // declarations come first; the first real attribute decides
+                    continue; // declarations come first; the first real attribute decides
                 }
                 if (attribute.NodeValue() == wanted) {
                     return child;
@@ -249,7 +257,8 @@ std::optional<Platform::Xml::XmlNode> PrintTicket::GetParameterDefinitionNode(co
             }
         }
     } catch (const std::exception& error) {
-        Base::LogUi("PrintTicket.GetParameterDefinitionNode", "paramName: " + name + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.GetParameterDefinitionNode",
+                    "paramName: " + name + ", exception:" + error.what());
     }
     return std::nullopt;
 }
@@ -285,7 +294,8 @@ bool PrintTicket::IsColorModel()
 
 bool PrintTicket::IsJapanModel()
 {
-    return HasOption(GetFeature("PageMediaSize", Tasks::PrintSchema::PRINT_TICKET_SCHEMA), "JapanChou4Envelope");
+    return HasOption(GetFeature("PageMediaSize", Tasks::PrintSchema::PRINT_TICKET_SCHEMA),
+                     "JapanChou4Envelope");
 }
 
 bool PrintTicket::SupportDuplex()
@@ -334,7 +344,8 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
     }
     if (merged) {
         if (passcodeFilled) {
-            merged->SetParameterInitializerAsString(kPasscode, Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V1, "");
+            merged->SetParameterInitializerAsString(kPasscode, Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V1,
+                                                    "");
         }
         _printTicket = merged;
     }
@@ -369,4 +380,4 @@ std::string PrintTicket::EncodeColor(const std::optional<std::string>& optionNam
     return EncodeText(*optionName + "," + std::to_string(color));
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -27,7 +27,7 @@ class PrintTicketCapabilities;
 class PrintTicketFeature;
 class PrintTicketParameterInitializer;
 class PrintTicketParameterDefinition;
-}  // namespace Platform::Printing
+} // namespace Platform::Printing
 
 namespace Platform::Xml {
 class XmlNode;
@@ -39,17 +39,18 @@ namespace Lumetra::Models {
 // printer's user-default ticket, the printer, and the commit.
 class ISettingsSession
 {
-public:
+  public:
     virtual ~ISettingsSession() = default;
     virtual std::shared_ptr<Platform::Printing::WorkflowPrintTicket> SessionPrintTicket() = 0;
     virtual bool IsUserDefaultPrintTicket() const = 0;
     virtual std::string PrinterName() const = 0;
-    virtual void UpdatePrintTicket(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket) = 0;
+    virtual void
+    UpdatePrintTicket(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket) = 0;
 };
 
 class PrintTicket
 {
-public:
+  public:
     using ParameterValue = std::variant<std::monostate, std::int32_t, std::int64_t, std::string, double>;
 
     static PrintTicket& GetInstance();
@@ -63,14 +64,14 @@ public:
     const std::shared_ptr<ISettingsSession>& GetSession() const { return _session; }
     const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& Ticket() const { return _printTicket; }
 
-    std::shared_ptr<Platform::Printing::PrintTicketFeature> GetFeature(const std::string& name, const std::string& ns);
+    std::shared_ptr<Platform::Printing::PrintTicketFeature> GetFeature(const std::string& name,
+                                                                       const std::string& ns);
     // Selects the option of that name in the feature; nothing (logged) when the
     // feature or the option is missing.
-    std::shared_ptr<Platform::Printing::PrintTicketFeature> SetSelectedOption(const std::string& name,
-                                                                              const std::string& ns,
-                                                                              const std::string& optionName);
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> GetParamInitializer(const std::string& name,
-                                                                                           const std::string& ns);
+    std::shared_ptr<Platform::Printing::PrintTicketFeature>
+    SetSelectedOption(const std::string& name, const std::string& ns, const std::string& optionName);
+    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>
+    GetParamInitializer(const std::string& name, const std::string& ns);
     // Integers are written as 32-bit integers, texts as texts; other values (and
     // none) write nothing and give nothing.
     std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>
@@ -82,7 +83,8 @@ public:
     // object does not give: the first child of the document's root whose first
     // attribute is "<prefix>:<name>", the prefix being the one the ticket declares
     // for the namespace. Nothing for an undeclared namespace.
-    std::optional<Platform::Xml::XmlNode> GetParameterDefinitionNode(const std::string& name, const std::string& ns);
+    std::optional<Platform::Xml::XmlNode> GetParameterDefinitionNode(const std::string& name,
+                                                                     const std::string& ns);
 
     // The window-only settings of the window's printer, read once and kept.
     const std::optional<Tasks::Shared::OnlyUISettingYamlFile>& GetOnlyUISettingYamlFile();
@@ -126,7 +128,7 @@ public:
     // Drops the session and everything taken from it (tests).
     void Reset();
 
-private:
+  private:
     void ReadMappedFile();
 
     std::shared_ptr<ISettingsSession> _session;
@@ -141,4 +143,4 @@ private:
     std::vector<std::function<void(PrintTicket&)>> m_replay;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Lumetra/Base/UiLog.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Storage/AppData.h"
-#include "Lumetra/Base/UiLog.h"
 #include "Tasks/Shared/MappedFileUtil.h"
 #include "Tasks/Shared/YamlSerialization.h"
 
 namespace Lumetra::Models {
 
 namespace {
-
 
 std::string Lower(std::string text)
 {
@@ -34,7 +33,7 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-}  // namespace
+} // namespace
 
 PrinterInfo& PrinterInfo::GetInstance()
 {
@@ -67,7 +66,8 @@ void PrinterInfo::GetPrinterInfo()
     Base::LogUi("PrinterInfo.ReadInformationMappedFile", "start");
     try {
         if (!Tasks::Shared::MappedFileUtil::IsNotExistInformationFile(m_printQueueName)) {
-            _informationMappedFileString = Tasks::Shared::MappedFileUtil::GetInformationString(m_printQueueName);
+            _informationMappedFileString =
+                Tasks::Shared::MappedFileUtil::GetInformationString(m_printQueueName);
         }
     } catch (const std::exception& error) {
         Base::LogUi("PrinterInfo.ReadInformationMappedFile", std::string("exception:") + error.what());
@@ -75,14 +75,16 @@ void PrinterInfo::GetPrinterInfo()
     Base::LogUi("PrinterInfo.ReadInformationMappedFile", "end");
     if (!_informationMappedFileString.empty()) {
         // Text that is not the record's YAML fails the load; the caller sees it.
-        _informations = Tasks::Shared::DeserializeYaml<Tasks::Shared::Informations>(_informationMappedFileString);
+        _informations =
+            Tasks::Shared::DeserializeYaml<Tasks::Shared::Informations>(_informationMappedFileString);
     }
     if (!_informations || !_informations->ModelName) {
         GetPrinterInfoFromDevice(Tasks::Shared::MappedFileUtil::IsNotExistInformationFile(m_printQueueName));
     }
 }
 
-std::optional<std::string> PrinterInfo::ModelNameOfMakeAndModel(const std::optional<std::string>& makeAndModel)
+std::optional<std::string>
+PrinterInfo::ModelNameOfMakeAndModel(const std::optional<std::string>& makeAndModel)
 {
     if (!makeAndModel) {
         return std::nullopt;
@@ -208,4 +210,4 @@ std::vector<std::string> AttributeUtil::GetAttributeTexts(const Platform::Ipp::I
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -19,7 +19,7 @@ namespace Lumetra::Models {
 
 class PrinterInfo
 {
-public:
+  public:
     static PrinterInfo& GetInstance();
 
     // The session's printer: its name as the queue name and, without the
@@ -34,7 +34,7 @@ public:
     // from the printer's printer-make-and-model, and saved when the file is missing.
     const std::optional<Tasks::Shared::Informations>& Informations();
 
-    std::string GetModelNameForParameter();  // lower case, or the empty text
+    std::string GetModelNameForParameter(); // lower case, or the empty text
     std::string GetSerialNumberForParameter() const { return {}; }
     std::string GetUUIDForParameter() const { return "0"; }
 
@@ -44,7 +44,7 @@ public:
 
     void Reset();
 
-private:
+  private:
     void GetPrinterInfo();
     void GetPrinterInfoFromDevice(bool save);
 
@@ -57,7 +57,7 @@ private:
 
 class ModelNameUtil
 {
-public:
+  public:
     ModelNameUtil() = delete;
 
     // The model name itself, then the name with " series" appended or, when it
@@ -74,7 +74,7 @@ public:
 // Typed reads of one IPP attribute.
 class AttributeUtil
 {
-public:
+  public:
     AttributeUtil() = delete;
     // The map has the attribute with a value (not unsupported, unknown or no-value).
     static bool ContainsAttributes(const Platform::Ipp::IppAttributeMap* map, const std::string& name);
@@ -84,4 +84,4 @@ public:
                                                       const std::string& name);
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -90,7 +90,7 @@ std::unique_ptr<ServiceProvider> g_provider;
 std::atomic<ServiceProvider*> g_providerPtr{nullptr};
 ServiceLocator::Configure g_configure;
 
-}  // namespace
+} // namespace
 
 ServiceProvider& ServiceLocator::Instance()
 {
@@ -122,4 +122,4 @@ void ServiceLocator::Reset()
     g_provider.reset();
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -31,32 +31,27 @@ class ServiceProvider;
 // The registrations a container is built from.
 class ServiceCollection
 {
-public:
-    template <class T>
-    void AddSingleton(std::function<std::unique_ptr<T>(ServiceProvider&)> factory)
+  public:
+    template <class T> void AddSingleton(std::function<std::unique_ptr<T>(ServiceProvider&)> factory)
     {
         Add(typeid(T), true, Wrap<T>(std::move(factory)), &Destroy<T>);
     }
-    template <class T>
-    void AddSingleton()
+    template <class T> void AddSingleton()
     {
         AddSingleton<T>([](ServiceProvider&) { return std::make_unique<T>(); });
     }
-    template <class T>
-    void AddTransient(std::function<std::unique_ptr<T>(ServiceProvider&)> factory)
+    template <class T> void AddTransient(std::function<std::unique_ptr<T>(ServiceProvider&)> factory)
     {
         Add(typeid(T), false, Wrap<T>(std::move(factory)), &Destroy<T>);
     }
-    template <class T>
-    void AddTransient()
+    template <class T> void AddTransient()
     {
         AddTransient<T>([](ServiceProvider&) { return std::make_unique<T>(); });
     }
     // One row of the keyword table: the keyword's feature model is the singleton T.
-    template <class T>
-    void AddKeyword(std::string keyword);
+    template <class T> void AddKeyword(std::string keyword);
 
-private:
+  private:
     friend class ServiceProvider;
     using Factory = std::function<void*(ServiceProvider&)>;
     struct Registration
@@ -65,18 +60,13 @@ private:
         Factory Create;
         void (*Destroy)(void*);
     };
-    template <class T>
-    static Factory Wrap(std::function<std::unique_ptr<T>(ServiceProvider&)> factory)
+    template <class T> static Factory Wrap(std::function<std::unique_ptr<T>(ServiceProvider&)> factory)
     {
         return [factory = std::move(factory)](ServiceProvider& provider) -> void* {
             return factory(provider).release();
         };
     }
-    template <class T>
-    static void Destroy(void* object)
-    {
-        delete static_cast<T*>(object);
-    }
+    template <class T> static void Destroy(void* object) { delete static_cast<T*>(object); }
     struct KeywordRow
     {
         std::string Keyword;
@@ -84,7 +74,8 @@ private:
     };
     void Add(const std::type_info& type, bool singleton, Factory factory, void (*destroy)(void*))
     {
-        m_registrations.insert_or_assign(std::type_index(type), Registration{singleton, std::move(factory), destroy});
+        m_registrations.insert_or_assign(std::type_index(type),
+                                         Registration{singleton, std::move(factory), destroy});
     }
 
     std::map<std::type_index, Registration> m_registrations;
@@ -94,22 +85,17 @@ private:
 // A built container.
 class ServiceProvider
 {
-public:
+  public:
     explicit ServiceProvider(ServiceCollection services);
     ~ServiceProvider();
 
     // The singleton of T, created on first use (exactly once, also when two threads
     // ask at the same moment); nullptr when T is not registered as a singleton. A
     // factory that throws leaves the singleton uncreated, so the next use tries again.
-    template <class T>
-    T* GetService()
-    {
-        return static_cast<T*>(Singleton(typeid(T)));
-    }
+    template <class T> T* GetService() { return static_cast<T*>(Singleton(typeid(T))); }
 
     // A new object of the transient T; nullptr when T is not registered as transient.
-    template <class T>
-    std::unique_ptr<T> CreateService()
+    template <class T> std::unique_ptr<T> CreateService()
     {
         return std::unique_ptr<T>(static_cast<T*>(Transient(typeid(T))));
     }
@@ -117,7 +103,7 @@ public:
     // The feature model of the keyword (exact, case-sensitive), or nullptr.
     Base::Model::IModel* GetControlInterfaceService(const std::string& keyword);
 
-private:
+  private:
     struct Slot;
     void* Singleton(const std::type_info& type);
     void* Transient(const std::type_info& type);
@@ -126,22 +112,22 @@ private:
     std::map<std::type_index, std::unique_ptr<Slot>> m_slots;
     std::mutex m_keywordMutex;
     std::shared_ptr<const Platform::Text::OrderedMap<std::string, Base::Model::IModel*>> m_featureInsDic;
-    std::vector<std::shared_ptr<void>> m_creationOrder;  // singletons, destroyed in reverse order
+    std::vector<std::shared_ptr<void>> m_creationOrder; // singletons, destroyed in reverse order
     std::mutex m_creationMutex;
 };
 
-template <class T>
-void ServiceCollection::AddKeyword(std::string keyword)
+template <class T> void ServiceCollection::AddKeyword(std::string keyword)
 {
-    m_keywords.push_back(KeywordRow{std::move(keyword), [](ServiceProvider& provider) -> Base::Model::IModel* {
-                                        return provider.GetService<T>();
-                                    }});
+    m_keywords.push_back(
+        KeywordRow{std::move(keyword), [](ServiceProvider& provider) -> Base::Model::IModel* {
+                       return provider.GetService<T>();
+                   }});
 }
 
 // The process's container, built once from the registrations on first use.
 class ServiceLocator
 {
-public:
+  public:
     using Configure = std::function<void(ServiceCollection&)>;
 
     // The container; the first use builds it under a lock. A build that throws
@@ -159,4 +145,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

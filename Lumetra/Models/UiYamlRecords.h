@@ -17,19 +17,20 @@ namespace Lumetra::Models {
 // The last N-up or poster choice while booklet printing forces its own layout.
 struct MultiplePageYamlFile
 {
-    std::optional<Tasks::Shared::YamlStringMap> MultiplePage;              // "JobMultiplePage"
-    std::optional<Tasks::Shared::YamlStringMap> NUpPresentationDirection;  // "JobNUpPresentationDirection"
-    std::optional<Tasks::Shared::YamlStringMap> BorderLine;                // "PageBorderLine"
-    std::optional<Tasks::Shared::YamlStringMap> PrintCutoutLine;           // "PagePrintCutOutLine"
+    std::optional<Tasks::Shared::YamlStringMap> MultiplePage;             // "JobMultiplePage"
+    std::optional<Tasks::Shared::YamlStringMap> NUpPresentationDirection; // "JobNUpPresentationDirection"
+    std::optional<Tasks::Shared::YamlStringMap> BorderLine;               // "PageBorderLine"
+    std::optional<Tasks::Shared::YamlStringMap> PrintCutoutLine;          // "PagePrintCutOutLine"
 
     static constexpr std::string_view YamlTypeName = "MultiplePageYamlFile";
     static constexpr auto YamlProperties()
     {
         using R = MultiplePageYamlFile;
-        return std::make_tuple(Tasks::Shared::MakeYamlProperty("MultiplePage", &R::MultiplePage),
-                               Tasks::Shared::MakeYamlProperty("NUpPresentationDirection", &R::NUpPresentationDirection),
-                               Tasks::Shared::MakeYamlProperty("BorderLine", &R::BorderLine),
-                               Tasks::Shared::MakeYamlProperty("PrintCutoutLine", &R::PrintCutoutLine));
+        return std::make_tuple(
+            Tasks::Shared::MakeYamlProperty("MultiplePage", &R::MultiplePage),
+            Tasks::Shared::MakeYamlProperty("NUpPresentationDirection", &R::NUpPresentationDirection),
+            Tasks::Shared::MakeYamlProperty("BorderLine", &R::BorderLine),
+            Tasks::Shared::MakeYamlProperty("PrintCutoutLine", &R::PrintCutoutLine));
     }
     friend bool operator==(const MultiplePageYamlFile&, const MultiplePageYamlFile&) = default;
 };
@@ -37,8 +38,8 @@ struct MultiplePageYamlFile
 // The last binding of two-sided and of booklet printing.
 struct DuplexBookletYamlFile
 {
-    std::optional<Tasks::Shared::YamlIntegerMap> DuplexIndex;  // "Duplex"
-    std::optional<Tasks::Shared::YamlStringMap> Booklet;       // "Booklet"
+    std::optional<Tasks::Shared::YamlIntegerMap> DuplexIndex; // "Duplex"
+    std::optional<Tasks::Shared::YamlStringMap> Booklet;      // "Booklet"
 
     static constexpr std::string_view YamlTypeName = "DuplexBookletYamlFile";
     static constexpr auto YamlProperties()
@@ -71,4 +72,4 @@ enum class YamlIgnoreType : std::int32_t
     Poster = 1,
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

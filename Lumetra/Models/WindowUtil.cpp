@@ -4,8 +4,8 @@
 
 namespace Lumetra::Models {
 
-Base::Task<> WindowUtil::ChangeWindowSize(Base::IWindowService& window, Base::IScheduler& scheduler, double width,
-                                          double height)
+Base::Task<> WindowUtil::ChangeWindowSize(Base::IWindowService& window, Base::IScheduler& scheduler,
+                                          double width, double height)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         co_await Base::Delay(scheduler, std::chrono::milliseconds(1));
@@ -30,4 +30,4 @@ Base::Task<> WindowUtil::ChangeWindowMinimumSize(Base::IWindowService& window, B
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

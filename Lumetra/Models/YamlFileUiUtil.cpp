@@ -27,7 +27,7 @@ std::string PrinterFileName(std::string_view fileName)
            std::string(fileName);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> YamlFileUiUtil::FileNameOfKey(const std::string& key)
 {
@@ -48,11 +48,13 @@ std::string YamlFileUiUtil::GetYamlPath(const std::string& key)
     return Tasks::Shared::YamlFileUtil::GetYamlPath(PrinterFileName(*fileName));
 }
 
-DuplexBookletYamlFile YamlFileUiUtil::MakeDuplexBookletRecord(int duplexInitIndex,
-                                                               const std::optional<std::string>& bookletInitOption)
+DuplexBookletYamlFile
+YamlFileUiUtil::MakeDuplexBookletRecord(int duplexInitIndex,
+                                        const std::optional<std::string>& bookletInitOption)
 {
     DuplexBookletYamlFile record;
-    record.DuplexIndex = Tasks::Shared::YamlIntegerMap{{"Duplex", duplexInitIndex == -1 ? 0 : duplexInitIndex}};
+    record.DuplexIndex =
+        Tasks::Shared::YamlIntegerMap{{"Duplex", duplexInitIndex == -1 ? 0 : duplexInitIndex}};
     record.Booklet = Tasks::Shared::YamlStringMap{{"Booklet", bookletInitOption.value_or("Booklet")}};
     return record;
 }
@@ -60,8 +62,9 @@ DuplexBookletYamlFile YamlFileUiUtil::MakeDuplexBookletRecord(int duplexInitInde
 const std::string& YamlFileAddress::WATERMARKYAMLFILEADDRESS()
 {
     // Computed once, for the printer of the window.
-    static const std::string address = Tasks::Shared::YamlFileUtil::GetYamlPath(PrinterFileName("WatermarkYamlFile.yml"));
+    static const std::string address =
+        Tasks::Shared::YamlFileUtil::GetYamlPath(PrinterFileName("WatermarkYamlFile.yml"));
     return address;
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

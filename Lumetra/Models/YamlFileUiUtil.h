@@ -14,7 +14,7 @@ namespace Lumetra::Models {
 
 class YamlFileUiUtil
 {
-public:
+  public:
     YamlFileUiUtil() = delete;
 
     // Keys and their file names ("JobNUpAllDocumentsContiguously" ->
@@ -30,12 +30,14 @@ public:
     template <Tasks::Shared::YamlRecord T>
     static std::optional<T> GetYamlContentFromPath(const std::string& path)
     {
-        return Tasks::Shared::YamlFileUtil::GetYamlContentFromPath<T>(Tasks::Shared::LogName::USERINTERFACE, path);
+        return Tasks::Shared::YamlFileUtil::GetYamlContentFromPath<T>(Tasks::Shared::LogName::USERINTERFACE,
+                                                                      path);
     }
     template <Tasks::Shared::YamlRecord T>
     static void SaveYamlContentFromPath(const std::string& path, const T& record)
     {
-        Tasks::Shared::YamlFileUtil::SaveYamlContentFromPath(Tasks::Shared::LogName::USERINTERFACE, path, record);
+        Tasks::Shared::YamlFileUtil::SaveYamlContentFromPath(Tasks::Shared::LogName::USERINTERFACE, path,
+                                                             record);
     }
 
     // The duplex-booklet record of the binding model's values: an unset duplex
@@ -50,4 +52,4 @@ struct YamlFileAddress
     static const std::string& WATERMARKYAMLFILEADDRESS();
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models
