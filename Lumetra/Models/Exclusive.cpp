@@ -4,6 +4,10 @@
 #include <charconv>
 #include <regex>
 
+#include "Lumetra/Base/Model/IModel.h"
+#include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Models/ServiceLocator.h"
+
 namespace Lumetra::Models {
 
 bool Exclusive::IsRegistedCustomPaperSize(std::string_view optionName)
@@ -35,6 +39,22 @@ std::string Exclusive::StripNamespacePrefix(const std::optional<std::string>& na
 {
     static const std::regex prefix("^((qv)*psk|psf|ns000[0-3]):");
     return std::regex_replace(name.value_or(std::string()), prefix, "", std::regex_constants::format_first_only);
+}
+
+Base::Task<bool> Exclusive::ResolveInvalidCombinations(std::string featureName,
+                                                       std::optional<Tasks::Shared::LocalizedPrintTicketOption> option,
+                                                       bool isExclusiveDetach)
+{
+    (void)isExclusiveDetach;
+    const std::string reason = featureName + ":" + (option ? option->Name() : std::string());
+    Base::LogUi("Exclusive.ResolveInvalidCombinations", reason + " start");
+    // Only the path without invalid combinations: the option goes to its model.
+    Base::LogUi("Exclusive.ResolveInvalidCombinations", "InvalidNotExist");
+    if (Base::Model::IModel* model = ServiceLocator::GetControlInterfaceService(featureName)) {
+        model->SetOption(option ? std::any(*option) : std::any());
+    }
+    Base::LogUi("Exclusive.ResolveInvalidCombinations", reason + " end");
+    co_return true;
 }
 
 }  // namespace Lumetra::Models

@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "Lumetra/Base/Task.h"
 #include "Tasks/Constraints/CombinationEntry.h"
 #include "Tasks/Constraints/PaperSizeTypes.h"
 #include "Tasks/Constraints/ResolverItem.h"
+#include "Tasks/Shared/LocalizedPrintTicketOption.h"
 #include "Tasks/Shared/LogName.h"
 
 namespace Lumetra::Models {
@@ -37,6 +39,13 @@ public:
     // The name without the namespace prefix that "^((qv)*psk|psf|ns000[0-3]):"
     // matches ("psk:", "qvpsk:", "psf:", "ns0000:" to "ns0003:"; "psf2:" stays).
     static std::string StripNamespacePrefix(const std::optional<std::string>& name);
+
+    // The user chose an option of a feature. Without a conflict the option is
+    // written through the feature's model (found by its keyword); the result is
+    // always true.
+    Base::Task<bool> ResolveInvalidCombinations(std::string featureName,
+                                                std::optional<Tasks::Shared::LocalizedPrintTicketOption> option,
+                                                bool isExclusiveDetach);
 
 private:
     bool _customPaperUnitIsInch = true;

@@ -8,7 +8,7 @@
 namespace Lumetra::Base::Model {
 class BaseSliderModel;
 class BaseSliderTextModel;
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model
 
 namespace Lumetra::Base::ViewModel {
 
@@ -22,7 +22,7 @@ class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplic
     Q_PROPERTY(int TickFrequency READ TickFrequency WRITE SetTickFrequency NOTIFY TickFrequencyChanged)
     Q_PROPERTY(QObject* SliderValueChangedCommand READ SliderValueChangedCommand CONSTANT)
 
-  public:
+public:
     explicit BaseSliderViewModel(QObject* parent = nullptr);
     ~BaseSliderViewModel() override;
 
@@ -55,21 +55,20 @@ class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplic
     void ChangePrintProfileNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
     std::string ParamName() const override;
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void ValueChanged();
     void MaximumChanged();
     void MinimumChanged();
     void IncrementChanged();
     void TickFrequencyChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseSliderViewModel"; }
     Model::IModel* EntryModel() const override;
     bool ModelIsApplicable(const std::string& featureName) const override;
@@ -80,19 +79,17 @@ class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplic
     double _increment = 0;
     int _tickFrequency = 0;
 
-  private:
+private:
     DelegateCommand* _sliderValueChangedCommand = nullptr;
 };
 
-class BaseSliderTextViewModel : public BaseSliderViewModel,
-                                public ITextBoxKeyTarget,
-                                public ITextChangingTarget
+class BaseSliderTextViewModel : public BaseSliderViewModel, public ITextBoxKeyTarget, public ITextChangingTarget
 {
     Q_OBJECT
     Q_PROPERTY(QString ValueText READ ValueText WRITE SetValueText NOTIFY ValueTextChanged)
     Q_PROPERTY(bool IsErrorValue READ IsErrorValue WRITE SetIsErrorValue NOTIFY IsErrorValueChanged)
 
-  public:
+public:
     explicit BaseSliderTextViewModel(QObject* parent = nullptr);
     ~BaseSliderTextViewModel() override;
 
@@ -118,16 +115,16 @@ class BaseSliderTextViewModel : public BaseSliderViewModel,
     void NoticeTextBoxKeyDown(VirtualKey key) override;
     void NoticeValueChangingFromUI(const std::string& text) override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void ValueTextChanged();
     void IsErrorValueChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseSliderTextViewModel"; }
 
-  private:
+private:
     QString _valueText;
     bool _isErrorValue = false;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

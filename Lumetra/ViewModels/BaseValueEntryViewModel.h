@@ -29,7 +29,7 @@ class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewMode
     Q_PROPERTY(bool IsVisible READ IsVisible WRITE SetIsVisible NOTIFY IsVisibleChanged)
     Q_PROPERTY(QString Header READ Header WRITE SetHeader NOTIFY HeaderChanged)
 
-  public:
+public:
     explicit BaseValueEntryViewModel(QObject* parent = nullptr);
     ~BaseValueEntryViewModel() override;
 
@@ -52,12 +52,12 @@ class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewMode
     // Raised instead of the bus message on a detail page.
     Event<BaseValueEntryViewModel*, const Models::DisableOKApplyButton&> OKButtonEnableChangeFromViewModel;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void IsEnableChanged();
     void IsVisibleChanged();
     void HeaderChanged();
 
-  protected:
+protected:
     virtual const char* LogClassName() const = 0;
     virtual Model::IModel* EntryModel() const = 0;
     // Whether the model answers for the keyword.
@@ -83,4 +83,4 @@ class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewMode
     QString _header;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel
