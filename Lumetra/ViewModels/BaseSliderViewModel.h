@@ -2,6 +2,8 @@
 
 // The view models of a slider and of a slider with a text box. QtCore.
 
+#include <QtCore/QVariantMap>
+
 #include "Lumetra/Base/DelegateCommand.h"
 #include "Lumetra/ViewModels/BaseValueEntryViewModel.h"
 
@@ -42,7 +44,7 @@ public:
     int TickFrequency() const { return _tickFrequency; }
     void SetTickFrequency(const int& value) { SetProperty(_tickFrequency, value, "TickFrequency"); }
     // Its parameter is a QVariantMap {"OldValue", "NewValue"} (the slider's move).
-    DelegateCommand* SliderValueChangedCommand();
+    DelegateCommandT<QVariantMap>* SliderValueChangedCommand();
 
     virtual void SetInitProperty();
     virtual void ValueChanged(double newValue, double oldValue);
@@ -80,7 +82,7 @@ protected:
     int _tickFrequency = 0;
 
 private:
-    DelegateCommand* _sliderValueChangedCommand = nullptr;
+    DelegateCommandT<QVariantMap>* _sliderValueChangedCommand = nullptr;
 };
 
 class BaseSliderTextViewModel : public BaseSliderViewModel, public ITextBoxKeyTarget, public ITextChangingTarget

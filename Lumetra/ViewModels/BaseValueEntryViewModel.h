@@ -9,6 +9,7 @@
 #include <any>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Lumetra/Base/Event.h"
 #include "Lumetra/Base/ViewModel/BaseViewModel.h"
@@ -21,6 +22,10 @@ class IModel;
 }
 
 namespace Lumetra::Base::ViewModel {
+
+// The message template with its "%s" placeholders filled in order by the values;
+// surplus placeholders stay, surplus values are ignored.
+std::string FillPlaceholders(std::string text, const std::vector<std::string>& values);
 
 class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewModel
 {
