@@ -65,4 +65,4 @@ std::any BaseCheckBoxModel::GetSelectedOption()
     return option ? std::any(*option) : std::any();
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -11,7 +11,7 @@ namespace Lumetra::Base::Model {
 
 class BaseCheckBoxModel : public BaseSelectionModel
 {
-  public:
+public:
     std::map<bool, std::string> BoolToOptionName;
 
     // The user's choice: selects the mapped option at once, then lets the
@@ -24,8 +24,8 @@ class BaseCheckBoxModel : public BaseSelectionModel
     // One of the two mapped options (empty when not offered or nothing selected).
     std::any GetSelectedOption() override;
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseCheckBoxModel"; }
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -32,8 +32,7 @@ std::optional<LocalizedPrintTicketOption> BaseComboBoxModel::CreateSelectedOptio
         }
     }
     LogUi("BaseComboBoxModel.CreateSelectedOption",
-          std::string("exception:no single option named ") +
-              (selected ? selected->Name() : std::string("(none)")));
+          std::string("exception:no single option named ") + (selected ? selected->Name() : std::string("(none)")));
     if (m_options.empty()) {
         return std::nullopt;
     }
@@ -90,4 +89,4 @@ int BaseComboBoxModel::SelectedIndex()
     return -1;
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -10,7 +10,7 @@ namespace Lumetra::Base::Model {
 
 class BaseComboBoxModel : public BaseSelectionModel
 {
-  public:
+public:
     ObservableVector<LocalizedPrintTicketOption> LocalizedOptions;
 
     std::optional<LocalizedPrintTicketOption> CreateSelectedOption() override;
@@ -22,9 +22,9 @@ class BaseComboBoxModel : public BaseSelectionModel
     virtual int SelectedIndex();
     int GetOptionsNum() const { return static_cast<int>(LocalizedOptions.size()); }
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseComboBoxModel"; }
     void ReplaceOptions(std::vector<LocalizedPrintTicketOption> options) override;
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -18,11 +18,11 @@ namespace {
 
 std::int32_t Truncated(double value)
 {
-    return Platform::Text::TruncateToInt32(value).value_or(
-        value > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min());
+    return Platform::Text::TruncateToInt32(value).value_or(value > 0 ? std::numeric_limits<std::int32_t>::max()
+                                                                     : std::numeric_limits<std::int32_t>::min());
 }
 
-} // namespace
+}  // namespace
 
 BaseNumberBoxModel::~BaseNumberBoxModel() = default;
 
@@ -71,8 +71,7 @@ void BaseNumberBoxModel::SetOption(const std::any& value)
         if (number > MaxValue || number < MinValue) {
             number = DefaultParam;
         }
-        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(),
-                                                                             GetXmlNamespace(), number);
+        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), number);
         Value = number;
         Detail::TellViewModel(ViewModelIns);
     } catch (const std::exception& error) {
@@ -153,8 +152,8 @@ void BaseUnitConvertNumberBoxModel::SetOption(const std::any& value)
     }
     try {
         const double display = std::any_cast<double>(value);
-        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(
-            GetParamName(), GetXmlNamespace(), GetPrintTicketValueFromDispValue(display));
+        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(),
+                                                                             GetPrintTicketValueFromDispValue(display));
         Value = display;
         Detail::TellViewModel(ViewModelIns);
     } catch (const std::exception& error) {
@@ -183,4 +182,4 @@ bool BaseUnitConvertNumberBoxModel::IsApplicableFeature(const std::optional<std:
     return featureName && Feature && *featureName == Feature->Name();
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

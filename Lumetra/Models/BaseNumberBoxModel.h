@@ -19,13 +19,13 @@ class PrintTicketParameterInitializer;
 namespace Lumetra::Base::ViewModel {
 class IViewModel;
 class IValueEntryViewModel;
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel
 
 namespace Lumetra::Base::Model {
 
 class BaseNumberBoxModel : public IModel
 {
-  public:
+public:
     ~BaseNumberBoxModel() override;
 
     virtual std::string GetParamName() = 0;
@@ -60,7 +60,7 @@ class BaseNumberBoxModel : public IModel
 
 class BaseUnitConvertNumberBoxModel : public IModel
 {
-  public:
+public:
     ~BaseUnitConvertNumberBoxModel() override;
 
     virtual std::string GetParamName() = 0;
@@ -97,4 +97,4 @@ class BaseUnitConvertNumberBoxModel : public IModel
     double Multiple = 0;
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

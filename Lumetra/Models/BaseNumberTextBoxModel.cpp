@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* SetOptionLog = "BaseNumberTextBoxModel.SetOption";
 
-} // namespace
+}  // namespace
 
 BaseNumberTextBoxModel::~BaseNumberTextBoxModel() = default;
 
@@ -193,4 +193,4 @@ bool BaseNumberTextBoxModel::IsApplicableFeature(const std::optional<std::string
     return featureName && Feature && *featureName == Feature->Name();
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

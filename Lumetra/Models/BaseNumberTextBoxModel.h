@@ -20,13 +20,13 @@ class PrintTicketParameterInitializer;
 namespace Lumetra::Base::ViewModel {
 class IViewModel;
 class IValueEntryViewModel;
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel
 
 namespace Lumetra::Base::Model {
 
 class BaseNumberTextBoxModel : public IModel
 {
-  public:
+public:
     ~BaseNumberTextBoxModel() override;
 
     virtual std::string GetParamName() = 0;
@@ -67,10 +67,10 @@ class BaseNumberTextBoxModel : public IModel
     std::int32_t MinValue = 0;
     std::int32_t Multiple = 0;
 
-  protected:
+protected:
     ViewModel::IValueEntryViewModel* EntryViewModel() const;
     void TellViewModel();
     void SetParameterInitializerToPrintTicket(const std::string& text);
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -26,4 +26,4 @@ void BaseRadioButtonModel::SetDefaultOption()
     SetOption(std::any());
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

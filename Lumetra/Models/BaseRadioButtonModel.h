@@ -8,7 +8,7 @@ namespace Lumetra::Base::Model {
 
 class BaseRadioButtonModel : public BaseSelectionModel
 {
-  public:
+public:
     // The user's choice by option name: selects it at once (nothing for a name
     // not offered), then lets the constraint checker write it.
     virtual Task<> ChangeOption(const std::string& optionName);
@@ -19,8 +19,8 @@ class BaseRadioButtonModel : public BaseSelectionModel
         return FindOption(optionName);
     }
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseRadioButtonModel"; }
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -65,7 +65,7 @@ std::optional<LocalizedPrintTicketOption> BaseSelectionModel::CreateSelectedOpti
     // failure.
     const auto selected = Feature ? Feature->GetSelectedOption() : nullptr;
     if (!selected) {
-        return std::nullopt; // a ticket that selects nothing
+        return std::nullopt;  // a ticket that selects nothing
     }
     const auto matches = [&](bool byDisplayName) {
         std::vector<const LocalizedPrintTicketOption*> found;
@@ -109,8 +109,8 @@ void BaseSelectionModel::SetOption(const std::any& option)
             entry = FindOption(*name);
         }
         if (entry) {
-            Feature = Models::PrintTicket::GetInstance().SetSelectedOption(
-                GetFeatureName(), GetXmlNamespace(), entry->SrcOption()->Name());
+            Feature = Models::PrintTicket::GetInstance().SetSelectedOption(GetFeatureName(), GetXmlNamespace(),
+                                                                           entry->SrcOption()->Name());
             SelectedOption = entry;
             if (ViewModelIns != nullptr) {
                 ViewModelIns->ChangeOptionNoticeFromModel();
@@ -165,4 +165,4 @@ Task<> BaseSelectionModel::ResolveSelection(bool isExclusiveDetach)
     }
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -29,7 +29,7 @@ using Tasks::Shared::LocalizedPrintTicketOption;
 
 class BaseSelectionModel : public IModel
 {
-  public:
+public:
     ~BaseSelectionModel() override;
 
     virtual std::string GetFeatureName() = 0;
@@ -64,7 +64,7 @@ class BaseSelectionModel : public IModel
     std::string LocalizedFeatureName;
     std::optional<LocalizedPrintTicketOption> SelectedOption;
 
-  protected:
+protected:
     // The class name that starts the model's log points ("BaseComboBoxModel").
     virtual const char* LogClassName() const = 0;
     // The new option list replaces the old one (the combo box's list is observed).
@@ -75,4 +75,4 @@ class BaseSelectionModel : public IModel
     std::vector<LocalizedPrintTicketOption> m_options;
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -61,8 +61,7 @@ bool BaseSliderModel::WriteValue(const std::any& value)
     if (number > MaxValue || number < MinValue) {
         number = DefaultParam;
     }
-    Feature =
-        Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), number);
+    Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), number);
     Value = number;
     return true;
 }
@@ -178,4 +177,4 @@ void BaseSliderTextModel::NoticeUpDownKeyClicked(bool isUp)
     ChangeText(next);
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -19,13 +19,13 @@ class PrintTicketParameterInitializer;
 namespace Lumetra::Base::ViewModel {
 class IViewModel;
 class IValueEntryViewModel;
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel
 
 namespace Lumetra::Base::Model {
 
 class BaseSliderModel : public IModel
 {
-  public:
+public:
     ~BaseSliderModel() override;
 
     virtual std::string GetParamName() = 0;
@@ -61,7 +61,7 @@ class BaseSliderModel : public IModel
     double Multiple = 0;
     double Increment = 0;
 
-  protected:
+protected:
     virtual const char* LogClassName() const { return "BaseSliderModel"; }
     // Reads the parameter (shared by both slider kinds).
     bool ReadParameter(ViewModel::IViewModel* viewModel);
@@ -71,7 +71,7 @@ class BaseSliderModel : public IModel
 
 class BaseSliderTextModel : public BaseSliderModel
 {
-  public:
+public:
     void InitModel(ViewModel::IViewModel* viewModel) override;
     virtual void ChangeText(const std::string& text);
     virtual void ChangingText(const std::string& text);
@@ -83,8 +83,8 @@ class BaseSliderTextModel : public BaseSliderModel
 
     std::string ValueText;
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseSliderTextModel"; }
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

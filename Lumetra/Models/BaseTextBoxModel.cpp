@@ -58,8 +58,7 @@ void BaseTextBoxModel::SetOption(const std::any& value)
             throw std::invalid_argument("the value is not a text");
         }
         Value = *text;
-        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(),
-                                                                             GetXmlNamespace(), Value);
+        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), Value);
         Detail::TellViewModel(ViewModelIns);
     } catch (const std::exception& error) {
         LogUi(log, std::string("exception:") + error.what());
@@ -112,8 +111,8 @@ void BasePasswordBoxModel::SetOption(const std::any& value)
             throw std::invalid_argument("the value is not a text");
         }
         Password = *text;
-        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(),
-                                                                             GetXmlNamespace(), Password);
+        Feature =
+            Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), Password);
         Detail::TellViewModel(ViewModelIns);
     } catch (const std::exception& error) {
         LogUi(log, std::string("exception:") + error.what());
@@ -139,4 +138,4 @@ bool BasePasswordBoxModel::IsApplicableFeature(const std::optional<std::string>&
     return featureName && Feature && *featureName == Feature->Name();
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -21,7 +21,7 @@ class PrintTicketParameterInitializer;
 namespace Lumetra::Base::ViewModel {
 class IViewModel;
 class IValueEntryViewModel;
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel
 
 namespace Lumetra::Base::Model {
 
@@ -46,7 +46,7 @@ struct ImportTextInput
 
 class BaseTextBoxModel : public IModel
 {
-  public:
+public:
     ~BaseTextBoxModel() override;
 
     virtual std::string GetParamName() = 0;
@@ -94,14 +94,14 @@ class BaseTextBoxModel : public IModel
     double CenterX = 0;
     double CenterY = 0;
 
-  protected:
+protected:
     ViewModel::IValueEntryViewModel* EntryViewModel() const;
 };
 
 // The secure-print PIN: never written to a log.
 class BasePasswordBoxModel : public IModel
 {
-  public:
+public:
     ~BasePasswordBoxModel() override;
 
     virtual std::string GetParamName() = 0;
@@ -136,8 +136,8 @@ class BasePasswordBoxModel : public IModel
     std::int32_t MaxLength = 0;
     std::string PreviousPassword;
 
-  protected:
+protected:
     ViewModel::IValueEntryViewModel* EntryViewModel() const;
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -34,7 +34,7 @@ std::int32_t ToMicrometres(double millimetres)
     return static_cast<std::int32_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 BaseUnitConvertNumberTextBoxModel::~BaseUnitConvertNumberTextBoxModel() = default;
 
@@ -59,8 +59,7 @@ double BaseUnitConvertNumberTextBoxModel::GetDispValueFromPrintTicketValue(const
     return GetDispValueFromPrintTicketValue(ticketValue, _isUnitInch);
 }
 
-double BaseUnitConvertNumberTextBoxModel::GetDispValueFromPrintTicketValue(const std::string& ticketValue,
-                                                                           bool isInch)
+double BaseUnitConvertNumberTextBoxModel::GetDispValueFromPrintTicketValue(const std::string& ticketValue, bool isInch)
 {
     const double v = ParseCultureDouble(ticketValue).value_or(0);
     if (!isInch) {
@@ -70,8 +69,7 @@ double BaseUnitConvertNumberTextBoxModel::GetDispValueFromPrintTicketValue(const
     return std::ceil(((v * 100) / 2540) / 10) / 100;
 }
 
-std::int32_t
-BaseUnitConvertNumberTextBoxModel::GetPrintTicketValueFromDispValue(const std::string& displayValue)
+std::int32_t BaseUnitConvertNumberTextBoxModel::GetPrintTicketValueFromDispValue(const std::string& displayValue)
 {
     double d = ParseCultureDouble(displayValue).value_or(0);
     if (GetUnitIsInch()) {
@@ -225,9 +223,7 @@ void BaseUnitConvertNumberTextBoxModel::SetOption(const std::any& value)
             withProfile = false;
         }
         std::int32_t v = GetPrintTicketValueFromDispValue(text);
-        const auto rebuild = [&] {
-            text = FormatFixed(GetDispValueFromPrintTicketValue(std::to_string(v)), digits);
-        };
+        const auto rebuild = [&] { text = FormatFixed(GetDispValueFromPrintTicketValue(std::to_string(v)), digits); };
         if (isImport) {
             // An imported value outside the printer's range gives way to its default.
             if (v > _maxValueInPrintTicket || v < _minValueInPrintTicket) {
@@ -241,8 +237,7 @@ void BaseUnitConvertNumberTextBoxModel::SetOption(const std::any& value)
             v = _minValueInPrintTicket;
             rebuild();
         }
-        Feature =
-            Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), v);
+        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), v);
         Value = text;
         RegistedValue = std::to_string(v);
         Detail::TellViewModel(ViewModelIns, withProfile);
@@ -305,10 +300,9 @@ void BaseUnitConvertNumberTextBoxModel::SetDefaultOption()
     }
 }
 
-bool BaseUnitConvertNumberTextBoxModel::IsApplicableFeature(
-    const std::optional<std::string>& featureName) const
+bool BaseUnitConvertNumberTextBoxModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
 {
     return featureName && Feature && *featureName == Feature->Name();
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -22,13 +22,13 @@ class PrintTicketParameterInitializer;
 namespace Lumetra::Base::ViewModel {
 class IViewModel;
 class IValueEntryViewModel;
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel
 
 namespace Lumetra::Base::Model {
 
 class BaseUnitConvertNumberTextBoxModel : public IModel
 {
-  public:
+public:
     // Takes the committed value's text in place of SetOption.
     using SetOptionHandler = std::function<void(const std::string&)>;
 
@@ -88,10 +88,10 @@ class BaseUnitConvertNumberTextBoxModel : public IModel
     std::int32_t _maxValueInPrintTicket = 0;
     std::int32_t _minValueInPrintTicket = 0;
 
-  protected:
+protected:
     ViewModel::IValueEntryViewModel* EntryViewModel() const;
     int Digits(bool isInch) const { return isInch ? 2 : 1; }
     std::string FormatDisplay(double value);
 };
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

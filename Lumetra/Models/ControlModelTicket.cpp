@@ -31,7 +31,7 @@ DeviceCapabilities::DefaultOption PdcDefaultParam(const std::string& paramName)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> DefaultOptionOf(const std::string& featureName)
 {
@@ -94,8 +94,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ParamDefinitionRangeOf(cons
     }
 }
 
-std::pair<std::int32_t, std::int32_t> ParamNodeRangeOf(const std::string& paramName,
-                                                       const std::string& xmlNamespace)
+std::pair<std::int32_t, std::int32_t> ParamNodeRangeOf(const std::string& paramName, const std::string& xmlNamespace)
 {
     std::pair<std::int32_t, std::int32_t> range{0, 0};
     const auto node = Models::PrintTicket::GetInstance().GetParameterDefinitionNode(paramName, xmlNamespace);
@@ -134,4 +133,4 @@ bool TicketIsInkModel()
     return Models::PrintTicket::GetInstance().IsInkModel();
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

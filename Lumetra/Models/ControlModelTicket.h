@@ -27,10 +27,9 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ParamDefinitionRangeOf(cons
 // The (MinValue, MaxValue) texts of a definition node of the capabilities
 // document, for a parameter the capabilities object does not define; (0, 0)
 // when there is no node.
-std::pair<std::int32_t, std::int32_t> ParamNodeRangeOf(const std::string& paramName,
-                                                       const std::string& xmlNamespace);
+std::pair<std::int32_t, std::int32_t> ParamNodeRangeOf(const std::string& paramName, const std::string& xmlNamespace);
 // The localized title of a feature or parameter (map and key its name).
 std::string LocalizedTitleOf(const std::string& name, bool isInk);
 bool TicketIsInkModel();
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -20,20 +20,13 @@ std::u32string Decode(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xE  ? 3
-                     : (lead >> 3) == 0x1E ? 4
-                                           : 0;
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
         if (length == 0 || i + length > text.size()) {
             out.push_back(0xFFFD);
             ++i;
             continue;
         }
-        char32_t cp = length == 1   ? lead
-                      : length == 2 ? (lead & 0x1F)
-                      : length == 3 ? (lead & 0x0F)
-                                    : (lead & 0x07);
+        char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
         bool valid = true;
         for (int k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
@@ -76,13 +69,13 @@ void Append(std::string& out, char32_t cp)
 char32_t FoldCompatibility(char32_t cp)
 {
     if (cp >= 0xFF01 && cp <= 0xFF5E) {
-        return cp - 0xFF01 + 0x21; // full-width ASCII
+        return cp - 0xFF01 + 0x21;  // full-width ASCII
     }
     switch (cp) {
-    case 0x3000: // ideographic space
-    case 0x00A0: // no-break space
-    case 0x2007: // figure space
-    case 0x202F: // narrow no-break space
+    case 0x3000:  // ideographic space
+    case 0x00A0:  // no-break space
+    case 0x2007:  // figure space
+    case 0x202F:  // narrow no-break space
         return U' ';
     case 0x00B9:
         return U'1';
@@ -97,10 +90,10 @@ char32_t FoldCompatibility(char32_t cp)
         return U'0';
     }
     if (cp >= 0x2074 && cp <= 0x2079) {
-        return cp - 0x2074 + U'4'; // superscript 4 to 9
+        return cp - 0x2074 + U'4';  // superscript 4 to 9
     }
     if (cp >= 0x2080 && cp <= 0x2089) {
-        return cp - 0x2080 + U'0'; // subscript digits
+        return cp - 0x2080 + U'0';  // subscript digits
     }
     if (cp == 0x207A || cp == 0x208A) {
         return U'+';
@@ -207,7 +200,7 @@ std::optional<NumberCulture>& CultureSlot()
     return culture;
 }
 
-} // namespace
+}  // namespace
 
 NumberCulture NumberCultureOf(const std::string& cultureName)
 {
@@ -226,7 +219,7 @@ NumberCulture NumberCultureOf(const std::string& cultureName)
         culture.GroupSeparator = U'.';
     } else if (std::find(spaceGroups.begin(), spaceGroups.end(), language) != spaceGroups.end()) {
         culture.DecimalSeparator = U',';
-        culture.GroupSeparator = U' '; // the no-break space, as typed text folds it
+        culture.GroupSeparator = U' ';  // the no-break space, as typed text folds it
     }
     return culture;
 }
@@ -411,8 +404,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text, const NumberCulture& 
         if (IsDigit(cps[i])) {
             takeDigit(cps[i]);
             ++i;
-        } else if (anyDigit && cps[i] == culture.GroupSeparator && i + 1 < cps.size() &&
-                   IsDigit(cps[i + 1])) {
+        } else if (anyDigit && cps[i] == culture.GroupSeparator && i + 1 < cps.size() && IsDigit(cps[i + 1])) {
             ++i;
         } else {
             break;
@@ -477,8 +469,7 @@ std::optional<double> ParseCultureDouble(std::string_view text)
     }
     double value = 0;
     const auto result = std::from_chars(invariant.data(), invariant.data() + invariant.size(), value);
-    if (result.ec != std::errc() || result.ptr != invariant.data() + invariant.size() ||
-        !std::isfinite(value)) {
+    if (result.ec != std::errc() || result.ptr != invariant.data() + invariant.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -542,4 +533,4 @@ std::string FormatPlain(double value)
     return Localize(text);
 }
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

@@ -44,7 +44,7 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 // An exact decimal number (as typed: 12.345 stays 12.345).
 struct Decimal
 {
-    std::int64_t Mantissa = 0; // value = Mantissa / 10^Scale
+    std::int64_t Mantissa = 0;  // value = Mantissa / 10^Scale
     int Scale = 0;
 
     double ToDouble() const;
@@ -80,4 +80,4 @@ std::string FormatFixed(double value, int digits);
 std::string FormatPlain(const Decimal& value);
 std::string FormatPlain(double value);
 
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model

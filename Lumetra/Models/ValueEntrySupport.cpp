@@ -6,8 +6,7 @@
 
 namespace Lumetra::Base::Model::Detail {
 
-std::int32_t
-IntegerOf(const std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>& initializer)
+std::int32_t IntegerOf(const std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>& initializer)
 {
     const auto value = initializer ? initializer->Value() : nullptr;
     return value ? value->GetValueAsInteger() : 0;
@@ -33,4 +32,4 @@ std::string ValueTextForLog(const std::any& value)
     return value.has_value() ? "(value)" : "null";
 }
 
-} // namespace Lumetra::Base::Model::Detail
+}  // namespace Lumetra::Base::Model::Detail

@@ -17,8 +17,7 @@ class PrintTicketParameterInitializer;
 namespace Lumetra::Base::Model::Detail {
 
 // The initializer's value as an integer, or as text.
-std::int32_t
-IntegerOf(const std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>& initializer);
+std::int32_t IntegerOf(const std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>& initializer);
 std::string TextOf(const std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>& initializer);
 
 inline ViewModel::IValueEntryViewModel* EntryOf(ViewModel::IViewModel* viewModel)
@@ -40,4 +39,4 @@ inline void TellViewModel(ViewModel::IViewModel* viewModel, bool withProfile = t
 // A value given to SetOption as text for the log ("null" for none).
 std::string ValueTextForLog(const std::any& value);
 
-} // namespace Lumetra::Base::Model::Detail
+}  // namespace Lumetra::Base::Model::Detail

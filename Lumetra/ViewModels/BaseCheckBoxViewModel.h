@@ -20,7 +20,7 @@ class BaseCheckBoxViewModel : public BaseSelectionViewModel, public ICheckBoxKey
     Q_PROPERTY(bool IsChecked READ IsChecked WRITE SetIsChecked NOTIFY IsCheckedChanged)
     Q_PROPERTY(QObject* CheckBoxClickedCommand READ CheckBoxClickedCommand CONSTANT)
 
-  public:
+public:
     explicit BaseCheckBoxViewModel(QObject* parent = nullptr);
     ~BaseCheckBoxViewModel() override;
 
@@ -38,24 +38,23 @@ class BaseCheckBoxViewModel : public BaseSelectionViewModel, public ICheckBoxKey
     void ChangeOptionNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) final;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
 
     bool IsApplicableViewModelFromHeader(const std::string& content) override;
     void NoticeCheckBoxKeyDown() override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void ContentChanged();
     void IsCheckedChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseCheckBoxViewModel"; }
 
-  private:
+private:
     DelegateCommand* _checkBoxClickedCommand = nullptr;
     bool _isChecked = false;
     QString _content;
     std::optional<bool> _tmpIsEnable;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

@@ -26,7 +26,7 @@ class BaseComboBoxViewModel : public BaseSelectionViewModel, public IComboBoxKey
     Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex NOTIFY SelectedIndexChanged)
     Q_PROPERTY(QObject* ComboBoxSelectionChangedCommand READ ComboBoxSelectionChangedCommand CONSTANT)
 
-  public:
+public:
     explicit BaseComboBoxViewModel(QObject* parent = nullptr);
     ~BaseComboBoxViewModel() override;
 
@@ -49,30 +49,29 @@ class BaseComboBoxViewModel : public BaseSelectionViewModel, public IComboBoxKey
     void ChangeOptionNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) final;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
 
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeComboBoxKeyDown(VirtualKey key) override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void HeaderChanged();
     void OptionsChanged();
     void SelectedIndexChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseComboBoxViewModel"; }
 
-  private:
+private:
     void BindOptions();
 
     DelegateCommand* _comboBoxSelectionChangedCommand = nullptr;
     QString _header;
     bool _mustChangeSelectedIndex = false;
-    Model::BaseComboBoxModel* _options = nullptr; // whose list the adapter shows
+    Model::BaseComboBoxModel* _options = nullptr;  // whose list the adapter shows
     std::unique_ptr<ObservableListModel> _optionsModel;
     int _selectedIndex = 0;
     std::optional<bool> _tmpIsEnable;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

@@ -19,18 +19,18 @@ class BaseNumberTextBoxViewModel : public BaseValueEntryViewModel,
 {
     Q_OBJECT
     Q_PROPERTY(QString Value READ Value WRITE SetValue NOTIFY ValueChanged)
-    Q_PROPERTY(QString OutOfRangeMessage READ OutOfRangeMessage WRITE SetOutOfRangeMessageText NOTIFY
-                   OutOfRangeMessageChanged)
+    Q_PROPERTY(
+        QString OutOfRangeMessage READ OutOfRangeMessage WRITE SetOutOfRangeMessageText NOTIFY OutOfRangeMessageChanged)
     Q_PROPERTY(bool IsErrorValue READ IsErrorValue WRITE SetIsErrorValue NOTIFY IsErrorValueChanged)
     Q_PROPERTY(bool IsErrorColor READ IsErrorColor WRITE SetIsErrorColor NOTIFY IsErrorColorChanged)
     Q_PROPERTY(bool IsUpSpinButtonEnabled READ IsUpSpinButtonEnabled WRITE SetIsUpSpinButtonEnabled NOTIFY
                    IsUpSpinButtonEnabledChanged)
-    Q_PROPERTY(bool IsDownSpinButtonEnabled READ IsDownSpinButtonEnabled WRITE SetIsDownSpinButtonEnabled
-                   NOTIFY IsDownSpinButtonEnabledChanged)
+    Q_PROPERTY(bool IsDownSpinButtonEnabled READ IsDownSpinButtonEnabled WRITE SetIsDownSpinButtonEnabled NOTIFY
+                   IsDownSpinButtonEnabledChanged)
     Q_PROPERTY(QObject* UpSpinButtonClickCommand READ UpSpinButtonClickCommand CONSTANT)
     Q_PROPERTY(QObject* DownSpinButtonClickCommand READ DownSpinButtonClickCommand CONSTANT)
 
-  public:
+public:
     explicit BaseNumberTextBoxViewModel(QObject* parent = nullptr);
     ~BaseNumberTextBoxViewModel() override;
 
@@ -40,10 +40,7 @@ class BaseNumberTextBoxViewModel : public BaseValueEntryViewModel,
     const QString& Value() const { return _value; }
     void SetValue(const QString& value) { SetPropetyEverytime(_value, value, "Value"); }
     const QString& OutOfRangeMessage() const { return _outOfRangeMessage; }
-    void SetOutOfRangeMessageText(const QString& value)
-    {
-        SetProperty(_outOfRangeMessage, value, "OutOfRangeMessage");
-    }
+    void SetOutOfRangeMessageText(const QString& value) { SetProperty(_outOfRangeMessage, value, "OutOfRangeMessage"); }
     bool IsErrorValue() const { return _isErrorValue; }
     void SetIsErrorValue(const bool& value) { SetProperty(_isErrorValue, value, "IsErrorValue"); }
     bool IsErrorColor() const { return _isErrorColor; }
@@ -75,8 +72,7 @@ class BaseNumberTextBoxViewModel : public BaseValueEntryViewModel,
     void ChangePrintProfileNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override;
     void SetOutOfRangeMessage(bool isRangeMessage) override;
@@ -91,7 +87,7 @@ class BaseNumberTextBoxViewModel : public BaseValueEntryViewModel,
     void NoticeValueChangingFromUI(const std::string& text) override;
     void ChangeRegistedValue() override { ChangeToValidValue(); }
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void ValueChanged();
     void OutOfRangeMessageChanged();
     void IsErrorValueChanged();
@@ -99,13 +95,13 @@ class BaseNumberTextBoxViewModel : public BaseValueEntryViewModel,
     void IsUpSpinButtonEnabledChanged();
     void IsDownSpinButtonEnabledChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseNumberTextBoxViewModel"; }
     Model::IModel* EntryModel() const override;
     bool ModelIsApplicable(const std::string& featureName) const override;
     void RefreshSpinButtons();
 
-  private:
+private:
     QString _value;
     QString _outOfRangeMessage;
     bool _isErrorValue = false;
@@ -116,4 +112,4 @@ class BaseNumberTextBoxViewModel : public BaseValueEntryViewModel,
     DelegateCommand* _downSpinButtonClickCommand = nullptr;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

@@ -16,12 +16,11 @@ class BasePasswordBoxViewModel : public BaseValueEntryViewModel
     Q_OBJECT
     Q_PROPERTY(QString Password READ Password WRITE SetPassword NOTIFY PasswordChanged)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength NOTIFY MaxLengthChanged)
-    Q_PROPERTY(bool RevealModeButtonIsChecked READ RevealModeButtonIsChecked WRITE
-                   SetRevealModeButtonIsChecked NOTIFY RevealModeButtonIsCheckedChanged)
-    Q_PROPERTY(bool IsPasswordVisible READ IsPasswordVisible WRITE SetIsPasswordVisible NOTIFY
-                   IsPasswordVisibleChanged)
+    Q_PROPERTY(bool RevealModeButtonIsChecked READ RevealModeButtonIsChecked WRITE SetRevealModeButtonIsChecked NOTIFY
+                   RevealModeButtonIsCheckedChanged)
+    Q_PROPERTY(bool IsPasswordVisible READ IsPasswordVisible WRITE SetIsPasswordVisible NOTIFY IsPasswordVisibleChanged)
 
-  public:
+public:
     explicit BasePasswordBoxViewModel(QObject* parent = nullptr);
     ~BasePasswordBoxViewModel() override;
 
@@ -36,10 +35,7 @@ class BasePasswordBoxViewModel : public BaseValueEntryViewModel
     // Also sets IsPasswordVisible.
     void SetRevealModeButtonIsChecked(const bool& value);
     bool IsPasswordVisible() const { return _isPasswordVisible; }
-    void SetIsPasswordVisible(const bool& value)
-    {
-        SetProperty(_isPasswordVisible, value, "IsPasswordVisible");
-    }
+    void SetIsPasswordVisible(const bool& value) { SetProperty(_isPasswordVisible, value, "IsPasswordVisible"); }
 
     virtual void SetInitProperty();
     // The typed password; gives the accepted one.
@@ -53,8 +49,7 @@ class BasePasswordBoxViewModel : public BaseValueEntryViewModel
     void ChangePrintProfileNoticeFromModel() override {}
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
     std::string ParamName() const override;
@@ -63,22 +58,22 @@ class BasePasswordBoxViewModel : public BaseValueEntryViewModel
     // the page puts it into its box.
     Event<BasePasswordBoxViewModel*, const std::string&> PasswordChangeFromViewModel;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void PasswordChanged();
     void MaxLengthChanged();
     void RevealModeButtonIsCheckedChanged();
     void IsPasswordVisibleChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BasePasswordBoxViewModel"; }
     Model::IModel* EntryModel() const override;
     bool ModelIsApplicable(const std::string& featureName) const override;
 
-  private:
+private:
     QString _password;
     int _maxLength = 0;
     bool _revealModeButtonIsChecked = false;
     bool _isPasswordVisible = false;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

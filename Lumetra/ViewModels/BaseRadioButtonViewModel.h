@@ -19,15 +19,15 @@ class BaseRadioButtonViewModel : public BaseSelectionViewModel, public IRadioBut
 {
     Q_OBJECT
     Q_PROPERTY(QString Header READ Header WRITE SetHeader NOTIFY HeaderChanged)
-    Q_PROPERTY(QObject* RadioButtonCheckedCommand READ RadioButtonCheckedCommand NOTIFY
-                   RadioButtonCheckedCommandChanged)
+    Q_PROPERTY(
+        QObject* RadioButtonCheckedCommand READ RadioButtonCheckedCommand NOTIFY RadioButtonCheckedCommandChanged)
     // The options as the group draws them (names, display names) and the
     // selected option's name; the view reads them, the command writes.
     Q_PROPERTY(QStringList OptionNames READ OptionNames NOTIFY OptionsChanged)
     Q_PROPERTY(QStringList OptionDisplayNames READ OptionDisplayNames NOTIFY OptionsChanged)
     Q_PROPERTY(QString SelectedOptionName READ SelectedOptionName NOTIFY OptionsChanged)
 
-  public:
+public:
     explicit BaseRadioButtonViewModel(QObject* parent = nullptr);
     ~BaseRadioButtonViewModel() override;
 
@@ -48,23 +48,22 @@ class BaseRadioButtonViewModel : public BaseSelectionViewModel, public IRadioBut
     void ChangeOptionNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) final;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
 
     void NoticeRadioButtonKeyDown(VirtualKey key, const std::string& content) override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void HeaderChanged();
     void RadioButtonCheckedCommandChanged();
     void OptionsChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseRadioButtonViewModel"; }
 
-  private:
+private:
     DelegateCommandT<QString>* _radioButtonCheckedCommand = nullptr;
     QString _header;
     bool _commandCanExecute = true;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

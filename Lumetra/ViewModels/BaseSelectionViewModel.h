@@ -26,7 +26,7 @@ class BaseSelectionViewModel : public BaseViewModel, public IViewModel
     Q_PROPERTY(bool IsEnable READ IsEnable WRITE SetIsEnable NOTIFY IsEnableChanged)
     Q_PROPERTY(bool IsVisible READ IsVisible WRITE SetIsVisible NOTIFY IsVisibleChanged)
 
-  public:
+public:
     explicit BaseSelectionViewModel(QObject* parent = nullptr);
     ~BaseSelectionViewModel() override;
 
@@ -45,11 +45,11 @@ class BaseSelectionViewModel : public BaseViewModel, public IViewModel
     void ChangePrintProfileNoticeFromModel() override;
     void SetModelByProfile(const std::any& option) override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void IsEnableChanged();
     void IsVisibleChanged();
 
-  protected:
+protected:
     virtual const char* LogClassName() const = 0;
     // The feature keyword of the model ("" without a model).
     std::string FeatureKeyword() const;
@@ -59,4 +59,4 @@ class BaseSelectionViewModel : public BaseViewModel, public IViewModel
     bool _isVisible = false;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

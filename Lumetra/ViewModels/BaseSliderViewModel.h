@@ -2,13 +2,15 @@
 
 // The view models of a slider and of a slider with a text box. QtCore.
 
+#include <QtCore/QVariantMap>
+
 #include "Lumetra/Base/DelegateCommand.h"
 #include "Lumetra/ViewModels/BaseValueEntryViewModel.h"
 
 namespace Lumetra::Base::Model {
 class BaseSliderModel;
 class BaseSliderTextModel;
-} // namespace Lumetra::Base::Model
+}  // namespace Lumetra::Base::Model
 
 namespace Lumetra::Base::ViewModel {
 
@@ -22,7 +24,7 @@ class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplic
     Q_PROPERTY(int TickFrequency READ TickFrequency WRITE SetTickFrequency NOTIFY TickFrequencyChanged)
     Q_PROPERTY(QObject* SliderValueChangedCommand READ SliderValueChangedCommand CONSTANT)
 
-  public:
+public:
     explicit BaseSliderViewModel(QObject* parent = nullptr);
     ~BaseSliderViewModel() override;
 
@@ -42,7 +44,7 @@ class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplic
     int TickFrequency() const { return _tickFrequency; }
     void SetTickFrequency(const int& value) { SetProperty(_tickFrequency, value, "TickFrequency"); }
     // Its parameter is a QVariantMap {"OldValue", "NewValue"} (the slider's move).
-    DelegateCommand* SliderValueChangedCommand();
+    DelegateCommandT<QVariantMap>* SliderValueChangedCommand();
 
     virtual void SetInitProperty();
     virtual void ValueChanged(double newValue, double oldValue);
@@ -55,21 +57,20 @@ class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplic
     void ChangePrintProfileNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
     std::string ParamName() const override;
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void ValueChanged();
     void MaximumChanged();
     void MinimumChanged();
     void IncrementChanged();
     void TickFrequencyChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseSliderViewModel"; }
     Model::IModel* EntryModel() const override;
     bool ModelIsApplicable(const std::string& featureName) const override;
@@ -80,19 +81,17 @@ class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplic
     double _increment = 0;
     int _tickFrequency = 0;
 
-  private:
-    DelegateCommand* _sliderValueChangedCommand = nullptr;
+private:
+    DelegateCommandT<QVariantMap>* _sliderValueChangedCommand = nullptr;
 };
 
-class BaseSliderTextViewModel : public BaseSliderViewModel,
-                                public ITextBoxKeyTarget,
-                                public ITextChangingTarget
+class BaseSliderTextViewModel : public BaseSliderViewModel, public ITextBoxKeyTarget, public ITextChangingTarget
 {
     Q_OBJECT
     Q_PROPERTY(QString ValueText READ ValueText WRITE SetValueText NOTIFY ValueTextChanged)
     Q_PROPERTY(bool IsErrorValue READ IsErrorValue WRITE SetIsErrorValue NOTIFY IsErrorValueChanged)
 
-  public:
+public:
     explicit BaseSliderTextViewModel(QObject* parent = nullptr);
     ~BaseSliderTextViewModel() override;
 
@@ -118,16 +117,16 @@ class BaseSliderTextViewModel : public BaseSliderViewModel,
     void NoticeTextBoxKeyDown(VirtualKey key) override;
     void NoticeValueChangingFromUI(const std::string& text) override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void ValueTextChanged();
     void IsErrorValueChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseSliderTextViewModel"; }
 
-  private:
+private:
     QString _valueText;
     bool _isErrorValue = false;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

@@ -10,21 +10,19 @@
 
 namespace Lumetra::Base::ViewModel {
 
-class BaseTextBoxViewModel : public BaseValueEntryViewModel,
-                             public ITextChangingTarget,
-                             public IHeaderApplicable
+class BaseTextBoxViewModel : public BaseValueEntryViewModel, public ITextChangingTarget, public IHeaderApplicable
 {
     Q_OBJECT
     Q_PROPERTY(QString Value READ Value WRITE SetValue NOTIFY ValueChanged)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength NOTIFY MaxLengthChanged)
     Q_PROPERTY(bool IsErrorValueOrLength READ IsErrorValueOrLength WRITE SetIsErrorValueOrLength NOTIFY
                    IsErrorValueOrLengthChanged)
-    Q_PROPERTY(bool IsErrorTextVisible READ IsErrorTextVisible WRITE SetIsErrorTextVisible NOTIFY
-                   IsErrorTextVisibleChanged)
-    Q_PROPERTY(QString OutOfRangeMessege READ OutOfRangeMessege WRITE SetOutOfRangeMessege NOTIFY
-                   OutOfRangeMessegeChanged)
+    Q_PROPERTY(
+        bool IsErrorTextVisible READ IsErrorTextVisible WRITE SetIsErrorTextVisible NOTIFY IsErrorTextVisibleChanged)
+    Q_PROPERTY(
+        QString OutOfRangeMessege READ OutOfRangeMessege WRITE SetOutOfRangeMessege NOTIFY OutOfRangeMessegeChanged)
 
-  public:
+public:
     explicit BaseTextBoxViewModel(QObject* parent = nullptr);
     ~BaseTextBoxViewModel() override;
 
@@ -39,15 +37,9 @@ class BaseTextBoxViewModel : public BaseValueEntryViewModel,
     // Also recomputes IsErrorTextVisible and OutOfRangeMessege.
     void SetIsErrorValueOrLength(const bool& value);
     bool IsErrorTextVisible() const { return _isErrorTextVisible; }
-    void SetIsErrorTextVisible(const bool& value)
-    {
-        SetProperty(_isErrorTextVisible, value, "IsErrorTextVisible");
-    }
+    void SetIsErrorTextVisible(const bool& value) { SetProperty(_isErrorTextVisible, value, "IsErrorTextVisible"); }
     const QString& OutOfRangeMessege() const { return _outOfRangeMessege; }
-    void SetOutOfRangeMessege(const QString& value)
-    {
-        SetProperty(_outOfRangeMessege, value, "OutOfRangeMessege");
-    }
+    void SetOutOfRangeMessege(const QString& value) { SetProperty(_outOfRangeMessege, value, "OutOfRangeMessege"); }
 
     virtual void SetInitProperty();
     virtual std::string TextChanged(const std::string& text);
@@ -58,8 +50,7 @@ class BaseTextBoxViewModel : public BaseValueEntryViewModel,
     void ChangePrintProfileNoticeFromModel() override {}
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override;
     bool ErrorValueState() const override { return _isErrorValueOrLength; }
@@ -67,21 +58,21 @@ class BaseTextBoxViewModel : public BaseValueEntryViewModel,
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeValueChangingFromUI(const std::string& text) override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void ValueChanged();
     void MaxLengthChanged();
     void IsErrorValueOrLengthChanged();
     void IsErrorTextVisibleChanged();
     void OutOfRangeMessegeChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseTextBoxViewModel"; }
     Model::IModel* EntryModel() const override;
     bool ModelIsApplicable(const std::string& featureName) const override;
 
     std::map<Model::ErrorType, std::string> _errorValueMessages;
 
-  private:
+private:
     QString _value;
     int _maxLength = 0;
     bool _isErrorValueOrLength = false;
@@ -89,4 +80,4 @@ class BaseTextBoxViewModel : public BaseValueEntryViewModel,
     QString _outOfRangeMessege;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

@@ -17,7 +17,7 @@ struct DecimalFormatter
 {
     int IntegerDigits = 1;
     int FractionDigits = 1;
-    double Increment = 0.1; // rounded half up
+    double Increment = 0.1;  // rounded half up
 };
 
 class BaseUnitConvertNumberTextBoxViewModel : public BaseValueEntryViewModel,
@@ -28,18 +28,18 @@ class BaseUnitConvertNumberTextBoxViewModel : public BaseValueEntryViewModel,
 {
     Q_OBJECT
     Q_PROPERTY(QString Value READ Value WRITE SetValue NOTIFY ValueChanged)
-    Q_PROPERTY(QString OutOfRangeMessage READ OutOfRangeMessage WRITE SetOutOfRangeMessageText NOTIFY
-                   OutOfRangeMessageChanged)
+    Q_PROPERTY(
+        QString OutOfRangeMessage READ OutOfRangeMessage WRITE SetOutOfRangeMessageText NOTIFY OutOfRangeMessageChanged)
     Q_PROPERTY(bool IsErrorValue READ IsErrorValue WRITE SetIsErrorValue NOTIFY IsErrorValueChanged)
     Q_PROPERTY(bool IsErrorColor READ IsErrorColor WRITE SetIsErrorColor NOTIFY IsErrorColorChanged)
     Q_PROPERTY(bool IsUpSpinButtonEnabled READ IsUpSpinButtonEnabled WRITE SetIsUpSpinButtonEnabled NOTIFY
                    IsUpSpinButtonEnabledChanged)
-    Q_PROPERTY(bool IsDownSpinButtonEnabled READ IsDownSpinButtonEnabled WRITE SetIsDownSpinButtonEnabled
-                   NOTIFY IsDownSpinButtonEnabledChanged)
+    Q_PROPERTY(bool IsDownSpinButtonEnabled READ IsDownSpinButtonEnabled WRITE SetIsDownSpinButtonEnabled NOTIFY
+                   IsDownSpinButtonEnabledChanged)
     Q_PROPERTY(QObject* UpSpinButtonClickCommand READ UpSpinButtonClickCommand CONSTANT)
     Q_PROPERTY(QObject* DownSpinButtonClickCommand READ DownSpinButtonClickCommand CONSTANT)
 
-  public:
+public:
     explicit BaseUnitConvertNumberTextBoxViewModel(QObject* parent = nullptr);
     ~BaseUnitConvertNumberTextBoxViewModel() override;
 
@@ -49,10 +49,7 @@ class BaseUnitConvertNumberTextBoxViewModel : public BaseValueEntryViewModel,
     const QString& Value() const { return _value; }
     void SetValue(const QString& value) { SetPropetyEverytime(_value, value, "Value"); }
     const QString& OutOfRangeMessage() const { return _outOfRangeMessage; }
-    void SetOutOfRangeMessageText(const QString& value)
-    {
-        SetProperty(_outOfRangeMessage, value, "OutOfRangeMessage");
-    }
+    void SetOutOfRangeMessageText(const QString& value) { SetProperty(_outOfRangeMessage, value, "OutOfRangeMessage"); }
     bool IsErrorValue() const { return _isErrorValue; }
     void SetIsErrorValue(const bool& value) { SetProperty(_isErrorValue, value, "IsErrorValue"); }
     bool IsErrorColor() const { return _isErrorColor; }
@@ -85,8 +82,7 @@ class BaseUnitConvertNumberTextBoxViewModel : public BaseValueEntryViewModel,
     void ChangePrintProfileNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override;
     void SetOutOfRangeMessage(bool isRangeMessage) override;
@@ -105,7 +101,7 @@ class BaseUnitConvertNumberTextBoxViewModel : public BaseValueEntryViewModel,
     // Raised with the parameter name when the number format changed (the unit).
     Event<BaseUnitConvertNumberTextBoxViewModel*, const std::string&> NumberFormatterChangeFromViewModel;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void ValueChanged();
     void OutOfRangeMessageChanged();
     void IsErrorValueChanged();
@@ -113,14 +109,14 @@ class BaseUnitConvertNumberTextBoxViewModel : public BaseValueEntryViewModel,
     void IsUpSpinButtonEnabledChanged();
     void IsDownSpinButtonEnabledChanged();
 
-  protected:
+protected:
     const char* LogClassName() const override { return "BaseUnitConvertNumberTextBoxViewModel"; }
     Model::IModel* EntryModel() const override;
     bool ModelIsApplicable(const std::string& featureName) const override;
     void RefreshSpinButtons();
     void BuildNumberFormatter();
 
-  private:
+private:
     QString _value;
     QString _outOfRangeMessage;
     bool _isErrorValue = false;
@@ -132,4 +128,4 @@ class BaseUnitConvertNumberTextBoxViewModel : public BaseValueEntryViewModel,
     DecimalFormatter _numberFormatter;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

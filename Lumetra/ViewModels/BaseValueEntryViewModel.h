@@ -9,6 +9,7 @@
 #include <any>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Lumetra/Base/Event.h"
 #include "Lumetra/Base/ViewModel/BaseViewModel.h"
@@ -22,6 +23,10 @@ class IModel;
 
 namespace Lumetra::Base::ViewModel {
 
+// The message template with its "%s" placeholders filled in order by the values;
+// surplus placeholders stay, surplus values are ignored.
+std::string FillPlaceholders(std::string text, const std::vector<std::string>& values);
+
 class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewModel
 {
     Q_OBJECT
@@ -29,7 +34,7 @@ class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewMode
     Q_PROPERTY(bool IsVisible READ IsVisible WRITE SetIsVisible NOTIFY IsVisibleChanged)
     Q_PROPERTY(QString Header READ Header WRITE SetHeader NOTIFY HeaderChanged)
 
-  public:
+public:
     explicit BaseValueEntryViewModel(QObject* parent = nullptr);
     ~BaseValueEntryViewModel() override;
 
@@ -52,12 +57,12 @@ class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewMode
     // Raised instead of the bus message on a detail page.
     Event<BaseValueEntryViewModel*, const Models::DisableOKApplyButton&> OKButtonEnableChangeFromViewModel;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void IsEnableChanged();
     void IsVisibleChanged();
     void HeaderChanged();
 
-  protected:
+protected:
     virtual const char* LogClassName() const = 0;
     virtual Model::IModel* EntryModel() const = 0;
     // Whether the model answers for the keyword.
@@ -83,4 +88,4 @@ class BaseValueEntryViewModel : public BaseViewModel, public IValueEntryViewMode
     QString _header;
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

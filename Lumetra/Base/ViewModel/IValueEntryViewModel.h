@@ -13,7 +13,7 @@ namespace Lumetra::Base::ViewModel {
 
 class IValueEntryViewModel : public IViewModel
 {
-  public:
+public:
     // The box's validity: the error state and the report that enables OK.
     virtual void ChangeComponentStyleProperty(bool isError) = 0;
     // The range message (true) or the input hint (false).
@@ -39,4 +39,4 @@ class IValueEntryViewModel : public IViewModel
     virtual void ChangeNumberFormatter() {}
 };
 
-} // namespace Lumetra::Base::ViewModel
+}  // namespace Lumetra::Base::ViewModel

@@ -1,0 +1,78 @@
+#include "Lumetra/ViewModels/BaseValueEntryViewModel.h"
+
+#include <exception>
+
+#include "Lumetra/Base/Model/IModel.h"
+#include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Models/Messenger.h"
+
+namespace Lumetra::Base::ViewModel {
+
+BaseValueEntryViewModel::BaseValueEntryViewModel(QObject* parent) : BaseViewModel(parent) {}
+
+BaseValueEntryViewModel::~BaseValueEntryViewModel() = default;
+
+void BaseValueEntryViewModel::NoticeAllFeatureModelSet()
+{
+    try {
+        if (auto* model = EntryModel()) {
+            model->SetDependFunc();
+        }
+    } catch (const std::exception& error) {
+        LogUi(std::string(LogClassName()) + ".NoticeAllFeatureModelSet",
+              "ParamName:" + ParamName() + ", exception:" + error.what());
+    }
+}
+
+bool BaseValueEntryViewModel::IsApplicableViewModel(const std::string& featureName) const
+{
+    try {
+        return EntryModel() != nullptr && ModelIsApplicable(featureName);
+    } catch (const std::exception& error) {
+        LogUi(std::string(LogClassName()) + ".IsApplicableViewModel", error.what());
+        return false;
+    }
+}
+
+void BaseValueEntryViewModel::OKButtonEnableChangeNotice(const Models::DisableOKApplyButton& message)
+{
+    if (!IsDetailSettingPageFeature()) {
+        Models::Messenger::GetInstance().Send(message);
+    } else {
+        OKButtonEnableChangeFromViewModel.Raise(this, message);
+    }
+}
+
+void BaseValueEntryViewModel::ReportValidity(bool isError)
+{
+    OKButtonEnableChangeNotice(
+        Models::DisableOKApplyButton(!isError, EffectiveIsEnable() && _isVisible, ParamName(), this));
+}
+
+void BaseValueEntryViewModel::SendInformationAreaUpdate(std::optional<bool> isEnable)
+{
+    const auto item = GetInformationFeatureOptionItem(isEnable);
+    Models::Messenger::GetInstance().Send(Models::InformationAreaFeatureOptionUpdate{
+        item.FeatureNodeName, item.OptionNodeName, item.DisplayText, item.IsVisible});
+}
+
+void BaseValueEntryViewModel::SendPrintProfileUpdate()
+{
+    const auto item = GetPrintProfileFeatureOptionItem();
+    Models::Messenger::GetInstance().Send(
+        Models::PrintProfileFeatureOptionUpdate{item.FeatureNodeName, item.OptionNodeName, item.DisplayText});
+}
+
+std::string FillPlaceholders(std::string text, const std::vector<std::string>& values)
+{
+    for (const std::string& value : values) {
+        const auto at = text.find("%s");
+        if (at == std::string::npos) {
+            break;
+        }
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+}  // namespace Lumetra::Base::ViewModel
