@@ -78,8 +78,7 @@ void PINPrintPass::InitModel(Base::ViewModel::IViewModel* viewModel)
         "JobPasscode", "PIN", ticket.IsInkModel());
     const auto range = Base::Model::ParamDefinitionRangeOf(Paramname, XmlNamespace);
     MaxLength = range ? range->first : 0;
-    const auto defaultValue = Base::Model::DefaultParamOf(Paramname);
-    DefaultParam = defaultValue ? std::to_string(*defaultValue) : std::string();
+    DefaultParam = Base::Model::DefaultParamTextOf(Paramname).value_or(std::string());
     _initValue = Password;
     CheckValidSecurePass(Password, false);
 }

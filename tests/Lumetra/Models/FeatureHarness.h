@@ -39,10 +39,9 @@ namespace Lumetra::Testing {
 namespace VM = Lumetra::Base::ViewModel;
 namespace BM = Lumetra::Base::Model;
 
-template <class M>
-class HarnessComboViewModel final : public VM::BaseComboBoxViewModel
+template <class M> class HarnessComboViewModel final : public VM::BaseComboBoxViewModel
 {
-public:
+  public:
     explicit HarnessComboViewModel(M* model) : m_model(model) {}
     BM::BaseComboBoxModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override { return false; }
@@ -52,14 +51,13 @@ public:
         SetInitProperty();
     }
 
-private:
+  private:
     M* m_model;
 };
 
-template <class M>
-class HarnessCheckBoxViewModel final : public VM::BaseCheckBoxViewModel
+template <class M> class HarnessCheckBoxViewModel final : public VM::BaseCheckBoxViewModel
 {
-public:
+  public:
     explicit HarnessCheckBoxViewModel(M* model) : m_model(model) {}
     BM::BaseCheckBoxModel* Model() override { return m_model; }
     void NoticeOnNavigatedTo() override
@@ -68,14 +66,13 @@ public:
         SetInitProperty();
     }
 
-private:
+  private:
     M* m_model;
 };
 
-template <class M>
-class HarnessRadioViewModel final : public VM::BaseRadioButtonViewModel
+template <class M> class HarnessRadioViewModel final : public VM::BaseRadioButtonViewModel
 {
-public:
+  public:
     explicit HarnessRadioViewModel(M* model) : m_model(model) {}
     BM::BaseRadioButtonModel* Model() override { return m_model; }
     bool IsApplicableViewModelFromHeader(const std::string& content) override
@@ -89,14 +86,13 @@ public:
         SetInitProperty();
     }
 
-private:
+  private:
     M* m_model;
 };
 
-template <class M>
-class HarnessNumberTextBoxViewModel final : public VM::BaseNumberTextBoxViewModel
+template <class M> class HarnessNumberTextBoxViewModel final : public VM::BaseNumberTextBoxViewModel
 {
-public:
+  public:
     explicit HarnessNumberTextBoxViewModel(M* model) : m_model(model) {}
     BM::BaseNumberTextBoxModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override { return false; }
@@ -106,14 +102,13 @@ public:
         SetInitProperty();
     }
 
-private:
+  private:
     M* m_model;
 };
 
-template <class M>
-class HarnessSliderViewModel final : public VM::BaseSliderViewModel
+template <class M> class HarnessSliderViewModel final : public VM::BaseSliderViewModel
 {
-public:
+  public:
     explicit HarnessSliderViewModel(M* model) : m_model(model) {}
     BM::BaseSliderModel* SliderModel() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override { return false; }
@@ -124,14 +119,13 @@ public:
         SetInitProperty();
     }
 
-private:
+  private:
     M* m_model;
 };
 
-template <class M>
-class HarnessSliderTextViewModel final : public VM::BaseSliderTextViewModel
+template <class M> class HarnessSliderTextViewModel final : public VM::BaseSliderTextViewModel
 {
-public:
+  public:
     explicit HarnessSliderTextViewModel(M* model) : m_model(model) {}
     BM::BaseSliderTextModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override { return false; }
@@ -143,14 +137,13 @@ public:
         SetInitProperty();
     }
 
-private:
+  private:
     M* m_model;
 };
 
-template <class M>
-class HarnessUnitConvertViewModel final : public VM::BaseUnitConvertNumberTextBoxViewModel
+template <class M> class HarnessUnitConvertViewModel final : public VM::BaseUnitConvertNumberTextBoxViewModel
 {
-public:
+  public:
     explicit HarnessUnitConvertViewModel(M* model) : m_model(model) {}
     BM::BaseUnitConvertNumberTextBoxModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override { return false; }
@@ -160,14 +153,15 @@ public:
         SetInitProperty();
     }
 
-private:
+  private:
     M* m_model;
 };
 
 // The PIN box: records the error-display refreshes the PIN model asks for.
-class HarnessPasswordViewModel final : public VM::BasePasswordBoxViewModel, public Models::IPINPrintPassErrorDisplay
+class HarnessPasswordViewModel final : public VM::BasePasswordBoxViewModel,
+                                       public Models::IPINPrintPassErrorDisplay
 {
-public:
+  public:
     explicit HarnessPasswordViewModel(Models::PINPrintPass* model) : m_model(model) {}
     BM::BasePasswordBoxModel* Model() override { return m_model; }
     void ShowSecureInvalidMessageForOKButton() override {}
@@ -179,14 +173,14 @@ public:
     }
     int ErrorDisplayRefreshes = 0;
 
-private:
+  private:
     Models::PINPrintPass* m_model;
 };
 
 // What went over the bus, in order.
 class BusRecorder
 {
-public:
+  public:
     BusRecorder()
     {
         auto& bus = Models::Messenger::GetInstance();
@@ -194,7 +188,8 @@ public:
             this, [this](const auto& message) { Information.push_back(message); });
         bus.Register<Models::PrintProfileFeatureOptionUpdate>(
             this, [this](const auto& message) { Profile.push_back(message); });
-        bus.Register<Models::DisableOKApplyButton>(this, [this](const auto& message) { OkButton.push_back(message); });
+        bus.Register<Models::DisableOKApplyButton>(
+            this, [this](const auto& message) { OkButton.push_back(message); });
     }
     std::weak_ptr<void> LivenessToken() const { return m_liveness; }
     void Clear()
@@ -208,7 +203,7 @@ public:
     std::vector<Models::PrintProfileFeatureOptionUpdate> Profile;
     std::vector<Models::DisableOKApplyButton> OkButton;
 
-private:
+  private:
     std::shared_ptr<void> m_liveness = std::make_shared<int>(0);
 };
 
@@ -216,7 +211,7 @@ private:
 // the settings window initialises them (its ranks), then bound to each other.
 class FeatureHarness
 {
-public:
+  public:
     FeatureHarness()
     {
         Models::ServiceLocator::Reset();
@@ -242,8 +237,10 @@ public:
         Add<HarnessCheckBoxViewModel, Models::TonerSaveMode>("JobTonerSaveMode");
         Add<HarnessCheckBoxViewModel, Models::DensityAdjustment>("PageDensityAdjustment");
         Add<HarnessRadioViewModel, Models::JobQuietMode>("JobQuietMode");
-        Add<HarnessUnitConvertViewModel, Models::DocumentPositionAdjustmentX>("PageDocumentPositionAdjustmentWidth");
-        Add<HarnessUnitConvertViewModel, Models::DocumentPositionAdjustmentY>("PageDocumentPositionAdjustmentHeight");
+        Add<HarnessUnitConvertViewModel, Models::DocumentPositionAdjustmentX>(
+            "PageDocumentPositionAdjustmentWidth");
+        Add<HarnessUnitConvertViewModel, Models::DocumentPositionAdjustmentY>(
+            "PageDocumentPositionAdjustmentHeight");
         Add<HarnessRadioViewModel, Models::ImprovePrintOutputModel>("JobImprovePrintOutput");
         Add<HarnessCheckBoxViewModel, Models::AvoidMailBoxFull>("JobAvoidMailBoxFull");
         Add<HarnessCheckBoxViewModel, Models::PrintPreview>("JobPrintPreview");
@@ -254,7 +251,8 @@ public:
         Add<HarnessSliderTextViewModel, Models::Contrast>("JobContrast");
         Add<HarnessCheckBoxViewModel, Models::ImproveGrayColor>("JobImproveGrayColor");
         Add<HarnessCheckBoxViewModel, Models::EnhanceBlackPrinting>("JobEnhanceBlackPrinting");
-        auto pin = std::make_unique<HarnessPasswordViewModel>(Models::ServiceLocator::Instance().GetService<Models::PINPrintPass>());
+        auto pin = std::make_unique<HarnessPasswordViewModel>(
+            Models::ServiceLocator::Instance().GetService<Models::PINPrintPass>());
         Pin = pin.get();
         m_order.push_back("JobPasscodeString");
         m_viewModels["JobPasscodeString"] = std::move(pin);
@@ -275,22 +273,16 @@ public:
 
     const std::vector<std::string>& Keywords() const { return m_order; }
     VM::IViewModel* ViewModel(const std::string& keyword) const { return m_viewModels.at(keyword).get(); }
-    template <class T>
-    T* ViewModelAs(const std::string& keyword) const
+    template <class T> T* ViewModelAs(const std::string& keyword) const
     {
         return dynamic_cast<T*>(m_viewModels.at(keyword).get());
     }
-    template <class T>
-    static T* Model()
-    {
-        return Models::ServiceLocator::Instance().GetService<T>();
-    }
+    template <class T> static T* Model() { return Models::ServiceLocator::Instance().GetService<T>(); }
 
     HarnessPasswordViewModel* Pin = nullptr;
 
-private:
-    template <template <class> class V, class M>
-    void Add(const std::string& keyword)
+  private:
+    template <template <class> class V, class M> void Add(const std::string& keyword)
     {
         m_order.push_back(keyword);
         m_viewModels[keyword] = std::make_unique<V<M>>(Models::ServiceLocator::Instance().GetService<M>());
@@ -300,4 +292,4 @@ private:
     std::map<std::string, std::unique_ptr<VM::IViewModel>> m_viewModels;
 };
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing

@@ -23,11 +23,10 @@ namespace Lumetra::Testing {
 
 class PrinterSettingsSession final : public Models::ISettingsSession
 {
-public:
+  public:
     PrinterSettingsSession(std::string name, std::shared_ptr<Platform::Printing::WorkflowPrintTicket> ticket)
         : m_name(std::move(name)), Ticket(std::move(ticket))
-    {
-    }
+    {}
     std::shared_ptr<Platform::Printing::WorkflowPrintTicket> SessionPrintTicket() override { return Ticket; }
     bool IsUserDefaultPrintTicket() const override { return false; }
     std::string PrinterName() const override { return m_name; }
@@ -36,10 +35,10 @@ public:
         Committed = ticket;
     }
 
-private:
+  private:
     std::string m_name;
 
-public:
+  public:
     std::shared_ptr<Platform::Printing::WorkflowPrintTicket> Ticket;
     std::shared_ptr<Platform::Printing::WorkflowPrintTicket> Committed;
 };
@@ -70,11 +69,12 @@ inline std::shared_ptr<PrinterSettingsSession>
 OpenSettingsSession(const std::shared_ptr<const Platform::Printing::CapabilitiesModel>& capabilities,
                     const std::string& name)
 {
-    auto session = std::make_shared<PrinterSettingsSession>(name, Platform::Printing::CreateDefaultTicket(capabilities));
+    auto session =
+        std::make_shared<PrinterSettingsSession>(name, Platform::Printing::CreateDefaultTicket(capabilities));
     auto& ticket = Models::PrintTicket::GetInstance();
     ticket.Reset();
     ticket.SetPrintTicket(session);
     return session;
 }
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing
