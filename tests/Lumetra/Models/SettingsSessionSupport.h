@@ -6,6 +6,7 @@
 // ticket is the default ticket of the stored capabilities, handed to the
 // window's ticket access.
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -61,6 +62,18 @@ StoredCapabilities(const std::filesystem::path& profile, const std::string& name
         throw std::runtime_error("no capabilities stored for " + name);
     }
     return Platform::Printing::LoadCapabilities(stored->pdc, stored->pdr ? &*stored->pdr : nullptr);
+}
+
+// The same, with the capabilities document changed by `edit` before it is read
+// (features a printer of the project does not offer, added to a real printer's).
+inline std::shared_ptr<const Platform::Printing::CapabilitiesModel>
+StoredCapabilities(const std::filesystem::path& profile, const std::string& name,
+                   const std::function<std::string(std::string)>& edit)
+{
+    StoredCapabilities(profile, name);
+    auto stored = Platform::Printing::CapabilitiesStore::Load(name);
+    const auto pdc = Platform::Xml::XmlDocument::Parse(edit(stored->pdc.GetXml()));
+    return Platform::Printing::LoadCapabilities(pdc, stored->pdr ? &*stored->pdr : nullptr);
 }
 
 // A new session with the default ticket of the capabilities, taken over by the
