@@ -28,11 +28,12 @@ namespace VM = Lumetra::Base::ViewModel;
 // offer together.
 std::string AddFinisherAndColourModes(std::string pdc)
 {
-    pdc = std::regex_replace(
-        pdc, std::regex("<psk:JobOutputBin psf2:psftype=\"Feature\">.*?</psk:JobOutputBin>"),
-        "<psk:JobOutputBin psf2:psftype=\"Feature\">"
-        "<qvpsk:Standard psf2:psftype=\"Option\" psf2:default=\"true\"/>"
-        "<qvpsk:SFoutput psf2:psftype=\"Option\"/><qvpsk:Mailbox1 psf2:psftype=\"Option\"/></psk:JobOutputBin>");
+    pdc = std::regex_replace(pdc,
+                             std::regex("<psk:JobOutputBin psf2:psftype=\"Feature\">.*?</psk:JobOutputBin>"),
+                             "<psk:JobOutputBin psf2:psftype=\"Feature\">"
+                             "<qvpsk:Standard psf2:psftype=\"Option\" psf2:default=\"true\"/>"
+                             "<qvpsk:SFoutput psf2:psftype=\"Option\"/><qvpsk:Mailbox1 "
+                             "psf2:psftype=\"Option\"/></psk:JobOutputBin>");
     pdc = std::regex_replace(pdc, std::regex("<psk:PageOutputQuality psf2:psftype=\"Feature\">"),
                              "$&<psk:Draft psf2:psftype=\"Option\"/>");
     const std::string added =
@@ -46,7 +47,8 @@ std::string AddFinisherAndColourModes(std::string pdc)
         "psf2:default=\"true\"/><qvpsk:Vivid psf2:psftype=\"Option\"/><qvpsk:Auto psf2:psftype=\"Option\"/>"
         "</qvpsk:JobColorMode>"
         "<qvpsk:JobImproveGrayColor psf2:psftype=\"Feature\"><qvpsk:Off psf2:psftype=\"Option\" "
-        "psf2:default=\"true\"/><qvpsk:ImproveGrayColor psf2:psftype=\"Option\"/></qvpsk:JobImproveGrayColor>";
+        "psf2:default=\"true\"/><qvpsk:ImproveGrayColor "
+        "psf2:psftype=\"Option\"/></qvpsk:JobImproveGrayColor>";
     const auto end = pdc.rfind("</psf2:PrintDeviceCapabilities>");
     pdc.insert(end, added);
     return pdc;
@@ -54,7 +56,7 @@ std::string AddFinisherAndColourModes(std::string pdc)
 
 class RulesSession
 {
-public:
+  public:
     explicit RulesSession(std::shared_ptr<const Platform::Printing::CapabilitiesModel> capabilities,
                           const std::string& name)
     {
@@ -84,7 +86,8 @@ public:
     }
     void ChooseCombo(const std::string& keyword, const std::string& option) const
     {
-        auto* model = dynamic_cast<Base::Model::BaseSelectionModel*>(ServiceLocator::GetControlInterfaceService(keyword));
+        auto* model = dynamic_cast<Base::Model::BaseSelectionModel*>(
+            ServiceLocator::GetControlInterfaceService(keyword));
         const auto names = model->GetOptionNames();
         const auto index = std::find(names.begin(), names.end(), option) - names.begin();
         ASSERT_LT(index, static_cast<long>(names.size())) << keyword << " offers no " << option;
@@ -100,7 +103,8 @@ public:
     }
     bool Checked(const std::string& keyword) const
     {
-        return dynamic_cast<Base::Model::BaseCheckBoxModel*>(ServiceLocator::GetControlInterfaceService(keyword))
+        return dynamic_cast<Base::Model::BaseCheckBoxModel*>(
+                   ServiceLocator::GetControlInterfaceService(keyword))
             ->IsChecked();
     }
     std::string TicketOption(const std::string& keyword, const std::string& ns) const
@@ -111,7 +115,8 @@ public:
     std::string TicketParameter(const std::string& keyword, const std::string& ns) const
     {
         const auto parameter = session->Ticket->GetParameterInitializer(keyword, ns);
-        return parameter && parameter->Value() ? parameter->Value()->GetValueAsString() : std::string("<none>");
+        return parameter && parameter->Value() ? parameter->Value()->GetValueAsString()
+                                               : std::string("<none>");
     }
 
     std::shared_ptr<Lumetra::Testing::PrinterSettingsSession> session;
@@ -120,16 +125,16 @@ public:
 
 RulesSession FinisherPrinter()
 {
-    return RulesSession(Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile("a4-mono-laser"), "Finisher",
-                                                             AddFinisherAndColourModes),
+    return RulesSession(Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile("a4-mono-laser"),
+                                                             "Finisher", AddFinisherAndColourModes),
                         "Finisher");
 }
 
 RulesSession ColourLaserPrinter()
 {
-    return RulesSession(Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile("letter-colour-laser"),
-                                                             "Colour laser"),
-                        "Colour laser");
+    return RulesSession(
+        Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile("letter-colour-laser"), "Colour laser"),
+        "Colour laser");
 }
 
 TEST(FeatureRulesPrinterTest, TheOutputTrayDecidesStaplingJogOffsetAndMailboxFullAvoidance)
@@ -178,7 +183,7 @@ TEST(FeatureRulesPrinterTest, CopiesSecurePrintAndStaplingDecideCollation)
         const char* Copies;
         bool SecurePrint;
         bool Enabled;
-        bool Checked;  // collation was unchecked before the row
+        bool Checked; // collation was unchecked before the row
     };
     const Row rows[] = {
         {"1", false, false, false},
@@ -206,7 +211,7 @@ TEST(FeatureRulesPrinterTest, OutputColourAndColourModeDecideTheColourEnhancemen
     struct Row
     {
         const char* Printer;
-        const char* OutputColor;  // nullptr: the printer's only one
+        const char* OutputColor; // nullptr: the printer's only one
         const char* ColorMode;
         bool Enabled;
     };
@@ -226,7 +231,8 @@ TEST(FeatureRulesPrinterTest, OutputColourAndColourModeDecideTheColourEnhancemen
             if (std::string(row.Printer) != which) {
                 continue;
             }
-            SCOPED_TRACE(std::string(which) + " " + (row.OutputColor ? row.OutputColor : "-") + " " + row.ColorMode);
+            SCOPED_TRACE(std::string(which) + " " + (row.OutputColor ? row.OutputColor : "-") + " " +
+                         row.ColorMode);
             if (row.OutputColor) {
                 printer.ChooseCombo("PageOutputColor", row.OutputColor);
             }
@@ -275,7 +281,8 @@ TEST(FeatureRulesPrinterTest, QualitySelectsTheResolutionThePrinterPairsWithIt)
     };
     // The printer offers 300 and 600 dots per inch: high quality takes the
     // largest below its own 1200.
-    const Row rows[] = {{"Draft", "DPI300x300"}, {"High", "DPI600x600"}, {"Draft", "DPI300x300"}, {"Normal", "DPI600x600"}};
+    const Row rows[] = {
+        {"Draft", "DPI300x300"}, {"High", "DPI600x600"}, {"Draft", "DPI300x300"}, {"Normal", "DPI600x600"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Quality);
         printer.ChooseCombo("PageOutputQuality", row.Quality);
@@ -303,7 +310,10 @@ TEST(FeatureRulesPrinterTest, CancelGoesBackToTheLastSave)
         {"JobContrast", [&] { contrast->ValueChanged(5, contrast->Value()); },
          [&] { return printer.TicketParameter("JobContrast", QvpskNamespace()); }},
         {"JobQuietMode",
-         [&] { harness.ViewModelAs<VM::BaseRadioButtonViewModel>("JobQuietMode")->RadioButtonSelectedChanged("On"); },
+         [&] {
+             harness.ViewModelAs<VM::BaseRadioButtonViewModel>("JobQuietMode")
+                 ->RadioButtonSelectedChanged("On");
+         },
          [&] { return printer.TicketOption("JobQuietMode", QvpskNamespace()); }},
         {"JobColorMode", [&] { printer.ChooseCombo("JobColorMode", "Vivid"); },
          [&] { return printer.TicketOption("JobColorMode", QvpskNamespace()); }},
@@ -318,7 +328,8 @@ TEST(FeatureRulesPrinterTest, CancelGoesBackToTheLastSave)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Keyword);
-        auto* model = dynamic_cast<Base::Model::IDetailSettingModel*>(ServiceLocator::GetControlInterfaceService(row.Keyword));
+        auto* model = dynamic_cast<Base::Model::IDetailSettingModel*>(
+            ServiceLocator::GetControlInterfaceService(row.Keyword));
         ASSERT_NE(model, nullptr);
         const std::string started = row.Read();
         row.Change();
@@ -333,5 +344,5 @@ TEST(FeatureRulesPrinterTest, CancelGoesBackToTheLastSave)
     }
 }
 
-}  // namespace
-}  // namespace Lumetra::Models
+} // namespace
+} // namespace Lumetra::Models
