@@ -20,25 +20,24 @@ struct Trace
 // Subscribers of two classes; the name tells the objects of one class apart.
 class PageA
 {
-  public:
+public:
     PageA(Trace& trace, std::string name) : m_trace(trace), m_name(std::move(name)) {}
-    virtual ~PageA() = default; // view models are polymorphic: the bus sees the object's own class
+    virtual ~PageA() = default;  // view models are polymorphic: the bus sees the object's own class
     void Listen(Messenger& bus)
     {
-        bus.Register<MovePageItem>(this,
-                                   std::function<void(const MovePageItem&)>([this](const MovePageItem& item) {
+        bus.Register<MovePageItem>(this, std::function<void(const MovePageItem&)>([this](const MovePageItem& item) {
                                        m_trace.Calls.push_back(m_name + ":" + item.PageName);
                                    }));
     }
 
-  private:
+private:
     Trace& m_trace;
     std::string m_name;
 };
 
 class PageB : public PageA
 {
-  public:
+public:
     using PageA::PageA;
 };
 
@@ -55,7 +54,7 @@ TEST(MessengerTest, ANewerObjectOfAClassReplacesTheOlderOneAndClassesKeepRegistr
     other.Listen(bus);
     bus.Send(MovePageItem("one", false));
     second.Listen(bus);
-    second.Listen(bus); // the same object twice keeps one handler
+    second.Listen(bus);  // the same object twice keeps one handler
     bus.Send(MovePageItem("two", false));
     // Another message type of the same classes is independent, and a base type of
     // the message receives nothing.
@@ -68,20 +67,20 @@ TEST(MessengerTest, HandlersRunOnASnapshotAndMayRegisterOrSendDuringDelivery)
 {
     Messenger bus;
     std::vector<std::string> calls;
-    Trace unused; // only the subscribers' identities matter here
+    Trace unused;  // only the subscribers' identities matter here
     PageA outer(unused, "outer");
     PageB late(unused, "late");
-    bus.Register<MovePageItem>(
-        &outer, std::function<void(const MovePageItem&)>([&](const MovePageItem& item) {
-            calls.push_back("outer:" + item.PageName);
-            if (item.PageName == "first") {
-                bus.Register<MovePageItem>(
-                    &late, std::function<void(const MovePageItem&)>([&](const MovePageItem& inner) {
-                        calls.push_back("late:" + inner.PageName);
-                    }));
-                bus.Send(MovePageItem("nested", false));
-            }
-        }));
+    bus.Register<MovePageItem>(&outer, std::function<void(const MovePageItem&)>([&](const MovePageItem& item) {
+                                   calls.push_back("outer:" + item.PageName);
+                                   if (item.PageName == "first") {
+                                       bus.Register<MovePageItem>(
+                                           &late, std::function<void(const MovePageItem&)>(
+                                                      [&](const MovePageItem& inner) {
+                                                          calls.push_back("late:" + inner.PageName);
+                                                      }));
+                                       bus.Send(MovePageItem("nested", false));
+                                   }
+                               }));
     bus.Send(MovePageItem("first", false));
     // The nested delivery completed inside the outer one; the handler registered
     // during the first delivery saw only the nested message and the later ones.
@@ -96,11 +95,11 @@ TEST(MessengerTest, AThrowingHandlerStopsThatDeliveryAndReachesTheSender)
     PageB after(trace, "after");
     bool fail = true;
     bus.Register<MovePageItem>(&thrower, std::function<void(const MovePageItem&)>([&](const MovePageItem&) {
-        if (fail) {
-            throw std::runtime_error("handler failed");
-        }
-        trace.Calls.push_back("thrower");
-    }));
+                                   if (fail) {
+                                       throw std::runtime_error("handler failed");
+                                   }
+                                   trace.Calls.push_back("thrower");
+                               }));
     after.Listen(bus);
     EXPECT_THROW(bus.Send(MovePageItem("x", false)), std::runtime_error);
     EXPECT_TRUE(trace.Calls.empty());
@@ -111,15 +110,15 @@ TEST(MessengerTest, AThrowingHandlerStopsThatDeliveryAndReachesTheSender)
 
 class ListeningViewModel : public Base::ViewModel::BaseViewModel
 {
-  public:
+public:
     explicit ListeningViewModel(int& calls) : m_calls(calls) {}
     void Listen(Messenger& bus)
     {
-        bus.Register<BackButtonClickItem>(this, std::function<void(const BackButtonClickItem&)>(
-                                                    [this](const BackButtonClickItem&) { ++m_calls; }));
+        bus.Register<BackButtonClickItem>(
+            this, std::function<void(const BackButtonClickItem&)>([this](const BackButtonClickItem&) { ++m_calls; }));
     }
 
-  private:
+private:
     int& m_calls;
 };
 
@@ -135,5 +134,5 @@ TEST(MessengerTest, ADestroyedViewModelIsNeverCalled)
     EXPECT_EQ(calls, 1);
 }
 
-} // namespace
-} // namespace Lumetra::Models
+}  // namespace
+}  // namespace Lumetra::Models

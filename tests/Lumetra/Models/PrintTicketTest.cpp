@@ -36,15 +36,12 @@ std::shared_ptr<const Platform::Printing::CapabilitiesModel> FinalModel()
 
 class FixtureSession final : public ISettingsSession
 {
-  public:
+public:
     explicit FixtureSession(std::shared_ptr<WorkflowPrintTicket> ticket) : Ticket(std::move(ticket)) {}
     std::shared_ptr<WorkflowPrintTicket> SessionPrintTicket() override { return Ticket; }
     bool IsUserDefaultPrintTicket() const override { return true; }
     std::string PrinterName() const override { return "Office: 2/3"; }
-    void UpdatePrintTicket(const std::shared_ptr<WorkflowPrintTicket>& ticket) override
-    {
-        Committed = ticket;
-    }
+    void UpdatePrintTicket(const std::shared_ptr<WorkflowPrintTicket>& ticket) override { Committed = ticket; }
 
     std::shared_ptr<WorkflowPrintTicket> Ticket;
     std::shared_ptr<WorkflowPrintTicket> Committed;
@@ -61,7 +58,7 @@ std::string DeviceFile(const std::string& text, std::uint32_t count)
 
 class PrintTicketTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         ticket.Reset();
@@ -71,8 +68,8 @@ class PrintTicketTest : public ::testing::Test
 
     fs::path DevicePath() const
     {
-        return Tasks::Shared::MappedFileUtil::GetMappedFileName(
-            session->PrinterName(), Tasks::Shared::MappedFileNameReturnType::FullPath);
+        return Tasks::Shared::MappedFileUtil::GetMappedFileName(session->PrinterName(),
+                                                               Tasks::Shared::MappedFileNameReturnType::FullPath);
     }
 
     std::string Selected(const std::string& feature)
@@ -91,18 +88,16 @@ TEST_F(PrintTicketTest, ADeviceFileGivesItsTextOnlyWhenWhole)
     struct Row
     {
         const char* Case;
-        std::optional<std::string> Content; // nothing: no file
+        std::optional<std::string> Content;  // nothing: no file
         std::optional<std::string> Expected;
     };
     const Row rows[] = {
         {"missing", std::nullopt, std::nullopt},
         {"shorter than the count", std::string("\x01\x00", 2), std::nullopt},
-        {"count beyond the content", DeviceFile(pdc, static_cast<std::uint32_t>(pdc.size() + 1)),
-         std::nullopt},
+        {"count beyond the content", DeviceFile(pdc, static_cast<std::uint32_t>(pdc.size() + 1)), std::nullopt},
         {"not XML", DeviceFile("<open", 5), std::nullopt},
         {"whole", DeviceFile(pdc, static_cast<std::uint32_t>(pdc.size())), pdc},
-        {"trailing bytes after the count",
-         DeviceFile(pdc + "garbage", static_cast<std::uint32_t>(pdc.size())), pdc},
+        {"trailing bytes after the count", DeviceFile(pdc + "garbage", static_cast<std::uint32_t>(pdc.size())), pdc},
     };
     Lumetra::Testing::TemporaryFolder folder("lumetra-device");
     for (const auto& row : rows) {
@@ -180,7 +175,7 @@ TEST_F(PrintTicketTest, TextParametersAreBase64OfUtf16LittleEndian)
     EXPECT_EQ(PrintTicket::EncodeText("A"), "QQA=");
     EXPECT_EQ(PrintTicket::EncodeText("Ab"), "QQBiAA==");
     EXPECT_EQ(PrintTicket::EncodeText("日本"), "5WUsZw==");
-    EXPECT_EQ(PrintTicket::EncodeText("\xF0\x9F\x96\xA8"), "Pdio3Q=="); // a surrogate pair
+    EXPECT_EQ(PrintTicket::EncodeText("\xF0\x9F\x96\xA8"), "Pdio3Q==");  // a surrogate pair
     EXPECT_EQ(PrintTicket::EncodeColor(std::string("Blue"), 255), PrintTicket::EncodeText("Blue,255"));
     EXPECT_EQ(PrintTicket::EncodeColor(std::nullopt, 255), PrintTicket::EncodeText(","));
 }
@@ -224,5 +219,5 @@ TEST_F(PrintTicketTest, AnEmptyPinSurvivesAMergeAsEmpty)
     EXPECT_EQ(pin->Value()->GetValueAsString(), "");
 }
 
-} // namespace
-} // namespace Lumetra::Models
+}  // namespace
+}  // namespace Lumetra::Models

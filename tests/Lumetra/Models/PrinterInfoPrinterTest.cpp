@@ -10,7 +10,7 @@ namespace {
 
 class PrinterInfoPrinterTest : public Lumetra::Testing::TestPrinterSuite<PrinterInfoPrinterTest>
 {
-  public:
+public:
     static std::filesystem::path ProfilePath()
     {
         return Lumetra::Testing::TestPrinter::OwnProfile("photo-inkjet-borderless");
@@ -39,5 +39,5 @@ TEST_F(PrinterInfoPrinterTest, WithoutAnInformationFileTheModelNameComesFromTheP
     info.Reset();
 }
 
-} // namespace
-} // namespace Lumetra::Models
+}  // namespace
+}  // namespace Lumetra::Models

@@ -11,8 +11,7 @@ namespace {
 TEST(PrinterInfoTest, NamesOfTheSessionsPrinter)
 {
     auto& info = PrinterInfo::GetInstance();
-    info.SetInstance(
-        std::make_shared<Platform::Ipp::IppPrintDevice>("ipp://127.0.0.1:9/ipp/print", "Office:2\\B"));
+    info.SetInstance(std::make_shared<Platform::Ipp::IppPrintDevice>("ipp://127.0.0.1:9/ipp/print", "Office:2\\B"));
     EXPECT_EQ(info.PrintQueueName(), "Office:2\\B");
     EXPECT_EQ(info.ValidPrinterName(), "Office2B");
     EXPECT_EQ(info.GetSerialNumberForParameter(), "");
@@ -48,10 +47,8 @@ TEST(FeatureNameAndNamespacesTest, KeywordAndPaperTables)
 {
     EXPECT_EQ(FeatureNameAndNamespaces::featureNameAndXmlNamespaces().size(), 87u);
     EXPECT_EQ(FeatureNameAndNamespaces::PaperSizeNameSpace().size(), 36u);
-    EXPECT_EQ(FeatureNameAndNamespaces::GetXmlNamespaces("PageMediaSize"),
-              Tasks::PrintSchema::PRINT_TICKET_SCHEMA);
-    EXPECT_EQ(FeatureNameAndNamespaces::GetXmlNamespaces("JobQuietMode"),
-              Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA);
+    EXPECT_EQ(FeatureNameAndNamespaces::GetXmlNamespaces("PageMediaSize"), Tasks::PrintSchema::PRINT_TICKET_SCHEMA);
+    EXPECT_EQ(FeatureNameAndNamespaces::GetXmlNamespaces("JobQuietMode"), Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA);
     EXPECT_EQ(FeatureNameAndNamespaces::GetXmlNamespaces("JobPasscodeString"),
               Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V1);
     EXPECT_EQ(FeatureNameAndNamespaces::GetXmlNamespaces("JobNUpPresentationDirection"),
@@ -60,5 +57,5 @@ TEST(FeatureNameAndNamespacesTest, KeywordAndPaperTables)
     EXPECT_EQ(FeatureNameAndNamespaces::GetInstanceName("NoSuchKeyword"), std::nullopt);
 }
 
-} // namespace
-} // namespace Lumetra::Models
+}  // namespace
+}  // namespace Lumetra::Models

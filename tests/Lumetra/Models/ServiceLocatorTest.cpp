@@ -16,7 +16,7 @@ std::atomic<int> g_built{0};
 
 class SlowModel : public Base::Model::IModel
 {
-  public:
+public:
     SlowModel()
     {
         ++g_built;
@@ -43,7 +43,7 @@ struct NeverRegistered
 
 class ServiceLocatorTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         g_built = 0;
@@ -92,7 +92,7 @@ TEST_F(ServiceLocatorTest, TransientsAreNewEachTimeAndShareTheSingletons)
     EXPECT_EQ(first->Model, second->Model);
     EXPECT_EQ(provider.GetService<NeverRegistered>(), nullptr);
     EXPECT_EQ(provider.CreateService<NeverRegistered>(), nullptr);
-    EXPECT_EQ(provider.GetService<PageViewModel>(), nullptr); // transient, not a singleton
+    EXPECT_EQ(provider.GetService<PageViewModel>(), nullptr);  // transient, not a singleton
 }
 
 TEST_F(ServiceLocatorTest, KeywordsAreMatchedExactly)
@@ -119,5 +119,5 @@ TEST_F(ServiceLocatorTest, AFailedBuildIsTriedAgainOnTheNextUse)
     EXPECT_EQ(attempts, 2);
 }
 
-} // namespace
-} // namespace Lumetra::Models
+}  // namespace
+}  // namespace Lumetra::Models

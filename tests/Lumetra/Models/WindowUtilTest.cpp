@@ -16,8 +16,11 @@ TEST(WindowUtilTest, TheSmallLayoutShrinksOnlyALargerWindowAndTheLargeOneAlwaysR
         std::vector<Base::ViewSize> Resizes;
     };
     const Row rows[] = {
-        {{480, 800}, false, {}},          {{1000, 800}, false, {{500, 320}}}, {{500, 800}, false, {}},
-        {{480, 300}, true, {{900, 700}}}, {{900, 700}, true, {{900, 700}}},
+        {{480, 800}, false, {}},
+        {{1000, 800}, false, {{500, 320}}},
+        {{500, 800}, false, {}},
+        {{480, 300}, true, {{900, 700}}},
+        {{900, 700}, true, {{900, 700}}},
     };
     for (const auto& row : rows) {
         Testing::ManualScheduler scheduler;
@@ -45,5 +48,5 @@ TEST(WindowUtilTest, ResizingStopsAfterFiveFailedAttempts)
     }
 }
 
-} // namespace
-} // namespace Lumetra::Models
+}  // namespace
+}  // namespace Lumetra::Models

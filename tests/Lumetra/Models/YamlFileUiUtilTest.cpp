@@ -15,7 +15,7 @@ using ViewModels::SettingActivatedMainPageViewModel;
 
 class YamlFileUiUtilTest : public ::testing::Test
 {
-  protected:
+protected:
     void TearDown() override { SettingActivatedMainPageViewModel::SetSavePrinterName({}); }
 };
 
@@ -71,9 +71,8 @@ TEST(ExclusiveTest, RegisteredCustomSizesAndNamespacePrefixes)
         bool Registered;
     };
     const SizeRow sizes[] = {
-        {"CustomDefinedPaperSize3", true},  {"CustomDefinedPaperSize12", true},
-        {"CustomDefinedPaperSizeA", false}, {"CustomDefinedPaperSize", false},
-        {"CustomMediaSize", false},         {"CustomDefinedPaperSize3x", false},
+        {"CustomDefinedPaperSize3", true}, {"CustomDefinedPaperSize12", true}, {"CustomDefinedPaperSizeA", false},
+        {"CustomDefinedPaperSize", false}, {"CustomMediaSize", false},          {"CustomDefinedPaperSize3x", false},
     };
     for (const auto& row : sizes) {
         EXPECT_EQ(Exclusive::IsRegistedCustomPaperSize(row.Name), row.Registered) << row.Name;
@@ -84,14 +83,10 @@ TEST(ExclusiveTest, RegisteredCustomSizesAndNamespacePrefixes)
         const char* Stripped;
     };
     const PrefixRow prefixes[] = {
-        {"psk:PageMediaSize", "PageMediaSize"},
-        {"qvpsk:JobQuietMode", "JobQuietMode"},
-        {"qvqvpsk:X", "X"},
-        {"psf:Feature", "Feature"},
-        {"ns0003:Y", "Y"},
-        {"ns0004:Y", "ns0004:Y"},
-        {"psf2:Z", "psf2:Z"},
-        {std::nullopt, ""},
+        {"psk:PageMediaSize", "PageMediaSize"}, {"qvpsk:JobQuietMode", "JobQuietMode"},
+        {"qvqvpsk:X", "X"},                      {"psf:Feature", "Feature"},
+        {"ns0003:Y", "Y"},                       {"ns0004:Y", "ns0004:Y"},
+        {"psf2:Z", "psf2:Z"},                    {std::nullopt, ""},
     };
     for (const auto& row : prefixes) {
         EXPECT_EQ(Exclusive::StripNamespacePrefix(row.Name), row.Stripped);
@@ -103,5 +98,5 @@ TEST(ExclusiveTest, RegisteredCustomSizesAndNamespacePrefixes)
     EXPECT_EQ(checker.OutputLogType(), Tasks::Shared::LogName::USERINTERFACE);
 }
 
-} // namespace
-} // namespace Lumetra::Models
+}  // namespace
+}  // namespace Lumetra::Models
