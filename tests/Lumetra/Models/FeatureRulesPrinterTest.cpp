@@ -344,5 +344,153 @@ TEST(FeatureRulesPrinterTest, CancelGoesBackToTheLastSave)
     }
 }
 
+TEST(FeatureRulesPrinterTest, DocumentPositionOffsetsAreShownAndWrittenInTheChosenUnit)
+{
+    const auto printer = ColourLaserPrinter();
+    auto* offset = FeatureHarness::Model<DocumentPositionAdjustmentX>();
+    ASSERT_TRUE(offset->SupportFeature);
+    auto* unit = printer.harness->ViewModelAs<VM::BaseRadioButtonViewModel>("PageDocumentPositionAdjustmentUnit");
+
+    // 1/300 inch to the display unit: millimetres unrounded, inches cut to hundredths.
+    struct Shown
+    {
+        const char* Ticket;
+        bool IsInch;
+        double Display;
+    };
+    const Shown shown[] = {
+        {"150", true, 0.50}, {"150", false, 12.7}, {"100", true, 0.33}, {"-151", true, -0.50}, {"x", false, 0},
+    };
+    for (const auto& row : shown) {
+        EXPECT_NEAR(offset->GetDispValueFromPrintTicketValue(row.Ticket, row.IsInch), row.Display, 1e-9)
+            << row.Ticket << (row.IsInch ? " in" : " mm");
+    }
+
+    // Typed values: millimetres rounded half to even, inches cut toward zero.
+    struct Typed
+    {
+        const char* Unit;
+        const char* Text;
+        const char* InTicket;
+    };
+    const Typed typed[] = {
+        {"UnitInch", "1.00", "300"}, {"UnitMm", "10.0", "118"}, {"UnitInch", "-0.51", "-153"}, {"UnitMm", "0", "0"},
+    };
+    for (const auto& row : typed) {
+        SCOPED_TRACE(std::string(row.Unit) + " " + row.Text);
+        unit->RadioButtonSelectedChanged(std::string(row.Unit));
+        offset->SetOption(std::string(row.Text));
+        EXPECT_EQ(printer.TicketParameter("PageDocumentPositionAdjustmentWidth", QvpskNamespace()), row.InTicket);
+    }
+
+    // A change of unit converts the text, sets the unit's fixed range and writes
+    // the offset again as read in the new unit.
+    unit->RadioButtonSelectedChanged(std::string("UnitMm"));
+    offset->SetOption(std::string("42.3"));
+    EXPECT_EQ(printer.TicketParameter("PageDocumentPositionAdjustmentWidth", QvpskNamespace()), "500");
+    struct Switch
+    {
+        const char* Unit;
+        const char* Text;
+        double Limit;
+        const char* InTicket;
+    };
+    const Switch switches[] = {{"UnitInch", "1.66", 1.66, "498"}, {"UnitMm", "42.1", 42.3, "497"}};
+    for (const auto& row : switches) {
+        SCOPED_TRACE(row.Unit);
+        unit->RadioButtonSelectedChanged(std::string(row.Unit));
+        EXPECT_EQ(offset->Value, row.Text);
+        EXPECT_DOUBLE_EQ(offset->MaxValue, row.Limit);
+        EXPECT_DOUBLE_EQ(offset->MinValue, -row.Limit);
+        EXPECT_EQ(printer.TicketParameter("PageDocumentPositionAdjustmentWidth", QvpskNamespace()), row.InTicket);
+    }
+
+    // A unit applied by name (as a print profile applies it) converts the offsets
+    // the same way.
+    FeatureHarness::Model<DocumentPositionAdjustment>()->SetOption(std::string("UnitInch"));
+    EXPECT_EQ(offset->Value, "1.65");
+    EXPECT_EQ(printer.TicketParameter("PageDocumentPositionAdjustmentWidth", QvpskNamespace()), "495");
+}
+
+TEST(FeatureRulesPrinterTest, InformationAreaIconPartsFollowTheSettingsAndThePrinterKind)
+{
+    using Settings = InformationAreaSettings;
+    struct Row
+    {
+        const char* Printer; // "inkjet" or "laser"
+        std::string (*Part)(const Settings&);
+        Settings Given;
+        const char* Expected;
+    };
+    const Row rows[] = {
+        {"laser", &Orientation::GetPdcOptionToInformationAreaIcon, {}, "Portrait"},
+        {"laser", &Orientation::GetPdcOptionToInformationAreaIcon, {{"PageOrientation", std::string("Landscape")}},
+         "Landscape"},
+        {"laser", &OutputColor::GetPdcOptionToInformationAreaIcon, {}, "Mono"},
+        {"laser", &OutputColor::GetPdcOptionToInformationAreaIcon, {{"PageOutputColor", std::string("Color")}},
+         "Color"},
+        {"inkjet", &OutputColor::GetPdcOptionToInformationAreaIcon, {{"PageOutputColor", std::string("Grayscale")}},
+         "Mono"},
+        {"inkjet", &OutputQuality::GetPdcOptionToInformationAreaIcon, {{"PageOutputQuality", std::string("Draft")}},
+         "eco"},
+        {"laser", &OutputQuality::GetPdcOptionToInformationAreaIcon, {{"PageOutputQuality", std::string("Draft")}},
+         ""},
+        {"inkjet", &OutputQuality::GetPdcOptionToInformationAreaIcon, {}, ""},
+        {"laser", &DocumentType::GetPdcOptionToInformationAreaIcon,
+         {{"JobDocumentType", std::string("DocumentPhoto")}}, "DocPhoto"},
+        {"laser", &DocumentType::GetPdcOptionToInformationAreaIcon, {{"JobDocumentType", std::string("Photo")}},
+         "Photo"},
+        {"laser", &DocumentType::GetPdcOptionToInformationAreaIcon, {}, ""},
+        {"inkjet", &MediaType::GetPdcOptionToInformationAreaIcon,
+         {{"PageMediaType", std::string("QvPlainHagakiMessage")}}, "Document"},
+        {"inkjet", &MediaType::GetPdcOptionToInformationAreaIcon,
+         {{"PageMediaType", std::string("PhotographicGlossy")}}, "Photo"},
+        {"laser", &MediaType::GetPdcOptionToInformationAreaIcon,
+         {{"PageMediaType", std::string("PhotographicGlossy")}}, "Document"},
+        {"laser", &MediaType::GetPdcOptionToInformationAreaIcon, {}, ""},
+        {"laser", &TonerSaveMode::GetPdcOptionToInformationAreaIcon, {{"JobTonerSaveMode", true}}, "eco"},
+        {"laser", &TonerSaveMode::GetPdcOptionToInformationAreaIcon, {{"JobTonerSaveMode", false}}, ""},
+        {"inkjet", &TonerSaveMode::GetPdcOptionToInformationAreaIcon, {{"JobTonerSaveMode", true}}, ""},
+        {"laser", &TonerSaveMode::GetPdcOptionToInformationAreaIcon, {}, ""},
+    };
+    for (const std::string kind : {"inkjet", "laser"}) {
+        const std::string profile = kind == "inkjet" ? "photo-inkjet-borderless" : "a4-mono-laser";
+        const auto session = Lumetra::Testing::OpenSettingsSession(
+            Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile(profile), kind), kind);
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            if (rows[i].Printer == kind) {
+                EXPECT_EQ(rows[i].Part(rows[i].Given), rows[i].Expected) << kind << " row " << i;
+            }
+        }
+        PrintTicket::GetInstance().Reset();
+    }
+}
+
+TEST(FeatureRulesPrinterTest, OrientationAndBinsAnswerWhatOtherModelsAsk)
+{
+    const auto printer = FinisherPrinter();
+    auto* orientation = FeatureHarness::Model<Orientation>();
+    auto* radio = printer.harness->ViewModelAs<VM::BaseRadioButtonViewModel>("PageOrientation");
+    EXPECT_TRUE(orientation->SelectedOptionIsPortrait());
+    radio->RadioButtonSelectedChanged(std::string("Landscape"));
+    EXPECT_FALSE(orientation->SelectedOptionIsPortrait());
+    EXPECT_EQ(printer.TicketOption("PageOrientation", PskNamespace()), "Landscape");
+    EXPECT_EQ(orientation->GetLocalizedOptionName("Landscape"), orientation->SelectedOption->DisplayName());
+    EXPECT_EQ(orientation->GetLocalizedOptionName("Sideways"), "");
+
+    auto* outputBin = FeatureHarness::Model<OutputBin>();
+    EXPECT_TRUE(outputBin->IsSupportSFOutputTray());
+    EXPECT_TRUE(outputBin->IsSupportMailbox());
+    EXPECT_FALSE(outputBin->IsMailbox());
+    printer.ChooseCombo("JobOutputBin", "Mailbox1");
+    EXPECT_TRUE(outputBin->IsMailbox());
+    EXPECT_FALSE(outputBin->IsSFOutputTray());
+
+    // Input bins: "AutoSelect" with two trays is a choice of three.
+    auto* inputBin = FeatureHarness::Model<InputBin>();
+    EXPECT_TRUE(inputBin->SupportFeature);
+    EXPECT_EQ(inputBin->GetOptionNames(), (std::vector<std::string>{"AutoSelect", "Tray1", "Manual"}));
+}
+
 } // namespace
 } // namespace Lumetra::Models
