@@ -349,7 +349,8 @@ TEST(FeatureRulesPrinterTest, DocumentPositionOffsetsAreShownAndWrittenInTheChos
     const auto printer = ColourLaserPrinter();
     auto* offset = FeatureHarness::Model<DocumentPositionAdjustmentX>();
     ASSERT_TRUE(offset->SupportFeature);
-    auto* unit = printer.harness->ViewModelAs<VM::BaseRadioButtonViewModel>("PageDocumentPositionAdjustmentUnit");
+    auto* unit =
+        printer.harness->ViewModelAs<VM::BaseRadioButtonViewModel>("PageDocumentPositionAdjustmentUnit");
 
     // 1/300 inch to the display unit: millimetres unrounded, inches cut to hundredths.
     struct Shown
@@ -359,7 +360,8 @@ TEST(FeatureRulesPrinterTest, DocumentPositionOffsetsAreShownAndWrittenInTheChos
         double Display;
     };
     const Shown shown[] = {
-        {"150", true, 0.50}, {"150", false, 12.7}, {"100", true, 0.33}, {"-151", true, -0.50}, {"x", false, 0},
+        {"150", true, 0.50},   {"150", false, 12.7}, {"100", true, 0.33},
+        {"-151", true, -0.50}, {"x", false, 0},
     };
     for (const auto& row : shown) {
         EXPECT_NEAR(offset->GetDispValueFromPrintTicketValue(row.Ticket, row.IsInch), row.Display, 1e-9)
@@ -374,13 +376,17 @@ TEST(FeatureRulesPrinterTest, DocumentPositionOffsetsAreShownAndWrittenInTheChos
         const char* InTicket;
     };
     const Typed typed[] = {
-        {"UnitInch", "1.00", "300"}, {"UnitMm", "10.0", "118"}, {"UnitInch", "-0.51", "-153"}, {"UnitMm", "0", "0"},
+        {"UnitInch", "1.00", "300"},
+        {"UnitMm", "10.0", "118"},
+        {"UnitInch", "-0.51", "-153"},
+        {"UnitMm", "0", "0"},
     };
     for (const auto& row : typed) {
         SCOPED_TRACE(std::string(row.Unit) + " " + row.Text);
         unit->RadioButtonSelectedChanged(std::string(row.Unit));
         offset->SetOption(std::string(row.Text));
-        EXPECT_EQ(printer.TicketParameter("PageDocumentPositionAdjustmentWidth", QvpskNamespace()), row.InTicket);
+        EXPECT_EQ(printer.TicketParameter("PageDocumentPositionAdjustmentWidth", QvpskNamespace()),
+                  row.InTicket);
     }
 
     // A change of unit converts the text, sets the unit's fixed range and writes
@@ -402,7 +408,8 @@ TEST(FeatureRulesPrinterTest, DocumentPositionOffsetsAreShownAndWrittenInTheChos
         EXPECT_EQ(offset->Value, row.Text);
         EXPECT_DOUBLE_EQ(offset->MaxValue, row.Limit);
         EXPECT_DOUBLE_EQ(offset->MinValue, -row.Limit);
-        EXPECT_EQ(printer.TicketParameter("PageDocumentPositionAdjustmentWidth", QvpskNamespace()), row.InTicket);
+        EXPECT_EQ(printer.TicketParameter("PageDocumentPositionAdjustmentWidth", QvpskNamespace()),
+                  row.InTicket);
     }
 
     // A unit applied by name (as a print profile applies it) converts the offsets
@@ -424,29 +431,49 @@ TEST(FeatureRulesPrinterTest, InformationAreaIconPartsFollowTheSettingsAndThePri
     };
     const Row rows[] = {
         {"laser", &Orientation::GetPdcOptionToInformationAreaIcon, {}, "Portrait"},
-        {"laser", &Orientation::GetPdcOptionToInformationAreaIcon, {{"PageOrientation", std::string("Landscape")}},
+        {"laser",
+         &Orientation::GetPdcOptionToInformationAreaIcon,
+         {{"PageOrientation", std::string("Landscape")}},
          "Landscape"},
         {"laser", &OutputColor::GetPdcOptionToInformationAreaIcon, {}, "Mono"},
-        {"laser", &OutputColor::GetPdcOptionToInformationAreaIcon, {{"PageOutputColor", std::string("Color")}},
+        {"laser",
+         &OutputColor::GetPdcOptionToInformationAreaIcon,
+         {{"PageOutputColor", std::string("Color")}},
          "Color"},
-        {"inkjet", &OutputColor::GetPdcOptionToInformationAreaIcon, {{"PageOutputColor", std::string("Grayscale")}},
+        {"inkjet",
+         &OutputColor::GetPdcOptionToInformationAreaIcon,
+         {{"PageOutputColor", std::string("Grayscale")}},
          "Mono"},
-        {"inkjet", &OutputQuality::GetPdcOptionToInformationAreaIcon, {{"PageOutputQuality", std::string("Draft")}},
+        {"inkjet",
+         &OutputQuality::GetPdcOptionToInformationAreaIcon,
+         {{"PageOutputQuality", std::string("Draft")}},
          "eco"},
-        {"laser", &OutputQuality::GetPdcOptionToInformationAreaIcon, {{"PageOutputQuality", std::string("Draft")}},
+        {"laser",
+         &OutputQuality::GetPdcOptionToInformationAreaIcon,
+         {{"PageOutputQuality", std::string("Draft")}},
          ""},
         {"inkjet", &OutputQuality::GetPdcOptionToInformationAreaIcon, {}, ""},
-        {"laser", &DocumentType::GetPdcOptionToInformationAreaIcon,
-         {{"JobDocumentType", std::string("DocumentPhoto")}}, "DocPhoto"},
-        {"laser", &DocumentType::GetPdcOptionToInformationAreaIcon, {{"JobDocumentType", std::string("Photo")}},
+        {"laser",
+         &DocumentType::GetPdcOptionToInformationAreaIcon,
+         {{"JobDocumentType", std::string("DocumentPhoto")}},
+         "DocPhoto"},
+        {"laser",
+         &DocumentType::GetPdcOptionToInformationAreaIcon,
+         {{"JobDocumentType", std::string("Photo")}},
          "Photo"},
         {"laser", &DocumentType::GetPdcOptionToInformationAreaIcon, {}, ""},
-        {"inkjet", &MediaType::GetPdcOptionToInformationAreaIcon,
-         {{"PageMediaType", std::string("QvPlainHagakiMessage")}}, "Document"},
-        {"inkjet", &MediaType::GetPdcOptionToInformationAreaIcon,
-         {{"PageMediaType", std::string("PhotographicGlossy")}}, "Photo"},
-        {"laser", &MediaType::GetPdcOptionToInformationAreaIcon,
-         {{"PageMediaType", std::string("PhotographicGlossy")}}, "Document"},
+        {"inkjet",
+         &MediaType::GetPdcOptionToInformationAreaIcon,
+         {{"PageMediaType", std::string("QvPlainHagakiMessage")}},
+         "Document"},
+        {"inkjet",
+         &MediaType::GetPdcOptionToInformationAreaIcon,
+         {{"PageMediaType", std::string("PhotographicGlossy")}},
+         "Photo"},
+        {"laser",
+         &MediaType::GetPdcOptionToInformationAreaIcon,
+         {{"PageMediaType", std::string("PhotographicGlossy")}},
+         "Document"},
         {"laser", &MediaType::GetPdcOptionToInformationAreaIcon, {}, ""},
         {"laser", &TonerSaveMode::GetPdcOptionToInformationAreaIcon, {{"JobTonerSaveMode", true}}, "eco"},
         {"laser", &TonerSaveMode::GetPdcOptionToInformationAreaIcon, {{"JobTonerSaveMode", false}}, ""},
