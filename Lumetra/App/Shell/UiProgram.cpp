@@ -16,6 +16,8 @@
 #include "Lumetra/App/Usage.h"
 #include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/ServiceRegistrations.h"
 #include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::App {
@@ -72,6 +74,7 @@ int RunUserInterface(int argc, char** argv)
             }
         }
 
+        Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
         Base::SetStringSource([](std::string_view map, std::string_view key) {
             return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
         });
