@@ -136,12 +136,7 @@ void OutputQuality::SetResolutionFeature()
             Tasks::PrintQualityResolutionList::GetPrintQualityEnumfromPdcName(quality), &offered);
         wanted = "DPI" + std::to_string(resolution.at(0)) + "x" + std::to_string(resolution.at(1));
     }
-    // A resolution the feature does not offer leaves the selection and the
-    // feature as they are.
-    if (auto written =
-            PrintTicket::GetInstance().SetSelectedOption(ResolutionFeatureName, XmlNamespace, wanted)) {
-        _resolutionFeature = std::move(written);
-    }
+    _resolutionFeature = PrintTicket::GetInstance().SetSelectedOption(ResolutionFeatureName, XmlNamespace, wanted);
 }
 
 void OutputQuality::SetOption(const std::any& option)
