@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Lumetra/Base/BaseControlUtil.h"
+#include "Lumetra/Base/ViewModel/DefaultButtonRule.h"
 #include "Lumetra/Doubles/ControlFixtures.h"
 #include "Lumetra/Doubles/FixtureViewModels.h"
 #include "Lumetra/Models/Messages.h"
@@ -205,6 +206,13 @@ TEST_F(ControlModelsTest, SpinButtonsStopAtTheLimitsAndBringAnOutOfRangeTextBack
     copies.NoticeTextBoxKeyDown(VirtualKey::Up);
     EXPECT_EQ(TicketInteger("JobCopiesAllDocuments", Psk()), 999);
 
+    // A number past every integer type, then Up and Down.
+    copies.NoticeValueChangedFromUI(std::string("99999999999999999999999"), "99999999999999999999999");
+    copies.NoticeTextBoxKeyDown(VirtualKey::Up);
+    EXPECT_EQ(copies.Value(), "99999999999999999999999");
+    copies.NoticeTextBoxKeyDown(VirtualKey::Down);
+    EXPECT_EQ(copies.Value(), "999");
+
     copies.NoticeValueChangedFromUI(std::string("1200"), "1200");
     EXPECT_TRUE(copies.IsErrorValue());
     EXPECT_TRUE(copies.IsDownSpinButtonEnabled());
@@ -371,6 +379,131 @@ TEST_F(ControlModelsTest, ThePinReachesTheTicketButNoLogOrDump)
     }
     EXPECT_GE(files, 2);  // the user-interface log and the ticket dump
     EXPECT_TRUE(sawSetOption);
+}
+
+// A colour, watermark or paper-size control as the page's Default sees it.
+class RuleViewModel : public OutputColorViewModel, public Base::ViewModel::IDefaultButtonRule
+{
+public:
+    Base::ViewModel::DefaultButtonKind Kind = Base::ViewModel::DefaultButtonKind::HeaderFooterFontColor;
+    std::optional<std::string> White;
+    std::vector<std::string> Calls;
+
+    Base::ViewModel::DefaultButtonKind GetDefaultButtonKind() const override { return Kind; }
+    Base::Model::BaseSelectionModel* GetDefaultButtonModel() override { return Model(); }
+    std::optional<std::string> GetWhiteName() override { return White; }
+    void SetBasicMediaSizeOption() override { Calls.push_back("Basic"); }
+};
+
+TEST_F(ControlModelsTest, TheDefaultButtonFollowsEachControlsOwnRule)
+{
+    using Kind = Base::ViewModel::DefaultButtonKind;
+    struct Row
+    {
+        const char* Case;
+        Kind Rule;
+        std::optional<std::string> Default;  // the printer's default as the model holds it
+        std::optional<std::string> White;
+        std::string Expected;  // the ticket's option afterwards ("Grayscale" before)
+    };
+    const Row rows[] = {
+        {"font colour, default offered", Kind::HeaderFooterFontColor, "Color", std::nullopt, "Color"},
+        {"font colour, default not offered", Kind::HeaderFooterFontColor, "Sepia", std::nullopt, "Monochrome"},
+        {"background, white offered", Kind::HeaderFooterBackgroudColor, "Sepia", "Grayscale", "Grayscale"},
+        {"background, white not offered", Kind::HeaderFooterBackgroudColor, "Sepia", "White", "Monochrome"},
+        {"background, default offered", Kind::HeaderFooterBackgroudColor, "Color", "Grayscale", "Color"},
+        {"first-page watermark, default offered", Kind::CustomWatermarkSettingsFirst, "Color", std::nullopt, "Color"},
+        {"first-page watermark, no default", Kind::CustomWatermarkSettingsFirst, std::nullopt, std::nullopt,
+         "Grayscale"},
+        {"other-page watermark, no default", Kind::CustomWatermarkSettingsOther, std::nullopt, std::nullopt,
+         "Monochrome"},
+        {"preview text", Kind::WatermarkSettingPreviewText, "Color", std::nullopt, "Grayscale"},
+        {"paper size, neither flag", Kind::MediaSize, "Color", std::nullopt, "Grayscale"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        RuleViewModel control;
+        control.NoticeOnNavigatedTo();
+        Model<OutputColorModel>()->SetOption(std::string("Grayscale"));
+        control.Kind = row.Rule;
+        control.White = row.White;
+        Model<OutputColorModel>()->DefaultOption = row.Default;
+        FixturePageViewModel page;
+        page.ControlInterfaces = {&control};
+        page.DefaultButtonClick();
+        EXPECT_EQ(TicketOption("PageOutputColor", Psk()), row.Expected);
+    }
+
+    // The paper size: the basic page's size when the layout goes back, else the
+    // printer's default when asked.
+    RuleViewModel paper;
+    paper.NoticeOnNavigatedTo();
+    paper.Kind = Kind::MediaSize;
+    Model<OutputColorModel>()->SetOption(std::string("Grayscale"));
+    FixturePageViewModel page;
+    page.ControlInterfaces = {&paper};
+    page.IsLayoutSettingToDefault = true;
+    page.MediaSizeOptionToDefault = true;
+    page.DefaultButtonClick();
+    EXPECT_EQ(paper.Calls, std::vector<std::string>{"Basic"});
+    EXPECT_EQ(TicketOption("PageOutputColor", Psk()), "Grayscale");
+    page.IsLayoutSettingToDefault = false;
+    page.DefaultButtonClick();
+    EXPECT_EQ(TicketOption("PageOutputColor", Psk()), "Color");
+}
+
+// A text block of a page, as UpdateInlineTextBlocks fills it.
+struct TextBlock : Base::IInlineTextBlock
+{
+    std::optional<std::string> Tag;
+    std::string Text;
+    std::optional<std::string> TagText() const override { return Tag; }
+    void AppendStyledText(const std::string& styledText) override { Text += styledText; }
+};
+
+TEST_F(ControlModelsTest, ThePagesHandlersReachThePinAndNumberFormatsAndFillTextBlocks)
+{
+    PinViewModel pinBox;
+    pinBox.NoticeOnNavigatedTo();
+    FixturePageViewModel page;
+    page.ControlInterfaces = {&pinBox};
+    ASSERT_EQ(page.GetPasswordBoxViewModel("").size(), 1u);
+    EXPECT_EQ(page.GetPasswordBoxViewModel("JobCopiesAllDocuments").size(), 0u);
+    EXPECT_TRUE(page.GetDecimalNumberBoxViewModel("").empty());
+    EXPECT_FALSE(Base::BaseControlUtil::SetDecimalNumberFormater("JobDuplexBookletOffset", &page));
+
+    Model<PinModel>()->SetOption(std::string("4321"));
+    EXPECT_EQ(Base::BaseControlUtil::PasswordBoxValueChangingFromViewModel("JobPasscodeString", "", &page),
+              std::optional<std::string>("4321"));
+    EXPECT_EQ(Base::BaseControlUtil::PasswordBoxValueChangingFromViewModel("JobPasscodeString", "4321", &page),
+              std::nullopt);
+    // A hidden PIN box takes nothing.
+    pinBox.SetIsVisible(false);
+    Base::ControlRef box{Base::ControlKind::PasswordBox, "PINPrintPasswordBox", "", nullptr};
+    EXPECT_EQ(Base::BaseControlUtil::PasswordBoxValueChanging(box, "99", &page), std::nullopt);
+    EXPECT_EQ(pinBox.Password(), "4321");
+    // A box whose name is not in the table is a fault of the page.
+    Base::ControlRef unnamed{Base::ControlKind::PasswordBox, "PinBox", "", nullptr};
+    EXPECT_THROW(Base::BaseControlUtil::PasswordBoxValueChanging(unnamed, "1", &page), std::out_of_range);
+
+    TextBlock marked;
+    marked.Tag = "Use <b>A4</b> & Letter";
+    TextBlock untagged;
+    TextBlock second;
+    second.Tag = "x<br>y";
+    Base::BaseControlUtil::UpdateInlineTextBlocks({"Missing", "Marked", "Untagged", "Second"},
+                                                  [&](const std::string& name) -> Base::IInlineTextBlock* {
+                                                      if (name == "Marked") {
+                                                          return &marked;
+                                                      }
+                                                      if (name == "Untagged") {
+                                                          return &untagged;
+                                                      }
+                                                      return name == "Second" ? &second : nullptr;
+                                                  });
+    EXPECT_EQ(marked.Text, "Use <b>A4</b> &amp; Letter");
+    EXPECT_EQ(untagged.Text, "");
+    EXPECT_EQ(second.Text, "x<br>y");
 }
 
 }  // namespace
