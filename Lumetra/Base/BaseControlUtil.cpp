@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
+#include "Lumetra/Converter/Converters.h"
+#include "Lumetra/ViewModels/BaseNumberBoxViewModel.h"
+#include "Lumetra/ViewModels/BasePasswordBoxViewModel.h"
 
 namespace Lumetra::Base {
 
@@ -127,6 +130,72 @@ void BaseControlUtil::NumberBoxValueChanged(const ControlRef& numberBox, double 
 bool BaseControlUtil::TextBoxBeforeValueChanging(const std::string& newText)
 {
     return !ViewModel::BaseSettingPageViewModel::CheckInvalidTextBeforeValueChanging(newText);
+}
+
+std::optional<std::string> BaseControlUtil::PasswordBoxValueChanging(
+    const ControlRef& passwordBox, const std::string& password, ViewModel::BaseSettingPageViewModel* pageViewModel)
+{
+    const std::string& keyword = FeatureNameOf(passwordBox.ObjectName);
+    if (pageViewModel == nullptr) {
+        return std::nullopt;
+    }
+    const auto boxes = pageViewModel->GetPasswordBoxViewModel(keyword);
+    if (boxes.empty() || !boxes.front()->IsVisible()) {
+        return std::nullopt;
+    }
+    const std::string accepted = boxes.front()->PasswordChanged(password);
+    if (accepted != password) {
+        return accepted;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BaseControlUtil::PasswordBoxValueChangingFromViewModel(
+    const std::string& featureName, const std::string& boxPassword, ViewModel::BaseSettingPageViewModel* pageViewModel)
+{
+    if (pageViewModel == nullptr) {
+        return std::nullopt;
+    }
+    const auto boxes = pageViewModel->GetPasswordBoxViewModel(featureName);
+    if (boxes.empty()) {
+        return std::nullopt;
+    }
+    const std::string password = boxes.front()->Password().toStdString();
+    if (password != boxPassword) {
+        return password;
+    }
+    return std::nullopt;
+}
+
+std::optional<NumberBoxFormat> BaseControlUtil::SetDecimalNumberFormatterFromViewModel(
+    const std::string& featureName, ViewModel::BaseSettingPageViewModel* pageViewModel)
+{
+    if (pageViewModel == nullptr) {
+        return std::nullopt;
+    }
+    const auto boxes = pageViewModel->GetDecimalNumberBoxViewModel(featureName);
+    if (boxes.empty()) {
+        return std::nullopt;
+    }
+    const auto& formatter = boxes.front()->GetDecimalFormmat();
+    return NumberBoxFormat{formatter.IntegerDigits, formatter.FractionDigits, formatter.Increment};
+}
+
+void BaseControlUtil::UpdateInlineTextBlocks(const std::vector<std::string>& names,
+                                             const std::function<IInlineTextBlock*(const std::string&)>& find)
+{
+    for (const std::string& name : names) {
+        IInlineTextBlock* block = find ? find(name) : nullptr;
+        if (block == nullptr) {
+            continue;
+        }
+        const auto tag = block->TagText();
+        if (!tag) {
+            continue;
+        }
+        block->AppendStyledText(
+            Converter::RunsToStyledText(Converter::HtmlToTextInlineConverter::Convert(*tag)));
+    }
 }
 
 }  // namespace Lumetra::Base

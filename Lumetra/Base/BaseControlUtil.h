@@ -5,6 +5,7 @@
 // key (KeyEvent); the result goes back to the control (the event consumed, the
 // focus taken, a text refused). QtCore (it calls the page's view model).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,24 @@ struct ControlRef
     std::string ObjectName;
     std::string HeaderOrContent;
     ViewModel::IViewModel* Tag = nullptr;
+};
+
+// A text block of a page as UpdateInlineTextBlocks fills it: its tag (when the
+// tag is a text) and its styled text, to which runs are appended.
+class IInlineTextBlock
+{
+public:
+    virtual ~IInlineTextBlock() = default;
+    virtual std::optional<std::string> TagText() const = 0;
+    virtual void AppendStyledText(const std::string& styledText) = 0;
+};
+
+// The number format a length number box takes from its view model.
+struct NumberBoxFormat
+{
+    int IntegerDigits = 1;
+    int FractionDigits = 1;
+    double Increment = 0.1;
 };
 
 struct KeyEvent
@@ -78,6 +97,30 @@ public:
                                       ViewModel::BaseSettingPageViewModel* pageViewModel);
     // False (the edit is cancelled) when the new text holds a control character.
     static bool TextBoxBeforeValueChanging(const std::string& newText);
+
+    // The PIN typed into a password box goes to the page's PIN view model (when it
+    // is shown); gives the text the box must show instead when the view model
+    // changed it while accepting it. The caller then gives the box the focus.
+    static std::optional<std::string> PasswordBoxValueChanging(const ControlRef& passwordBox,
+                                                               const std::string& password,
+                                                               ViewModel::BaseSettingPageViewModel* pageViewModel);
+    // The PIN view model of the keyword changed its PIN: gives the text the box
+    // must show when it differs from the box's.
+    static std::optional<std::string> PasswordBoxValueChangingFromViewModel(
+        const std::string& featureName, const std::string& boxPassword,
+        ViewModel::BaseSettingPageViewModel* pageViewModel);
+    // The number format of the length number box of the keyword, when there is one.
+    static std::optional<NumberBoxFormat> SetDecimalNumberFormatterFromViewModel(
+        const std::string& featureName, ViewModel::BaseSettingPageViewModel* pageViewModel);
+    static std::optional<NumberBoxFormat> SetDecimalNumberFormater(const std::string& featureName,
+                                                                   ViewModel::BaseSettingPageViewModel* pageViewModel)
+    {
+        return SetDecimalNumberFormatterFromViewModel(featureName, pageViewModel);
+    }
+    // For each name in order, the text block of that name (found by `find`; none
+    // skips it) whose tag is a text gets the styled runs of that text appended.
+    static void UpdateInlineTextBlocks(const std::vector<std::string>& names,
+                                       const std::function<IInlineTextBlock*(const std::string&)>& find);
 };
 
 }  // namespace Lumetra::Base

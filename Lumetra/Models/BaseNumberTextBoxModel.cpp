@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/ControlModelTicket.h"
@@ -157,8 +158,10 @@ void BaseNumberTextBoxModel::NoticeSpinButtonClicked(bool isUp)
         }
         return;
     }
-    const std::int64_t step = isUp ? 1 : -1;
-    std::string next = std::to_string(*current + step);
+    // A number of any length was typed: the step stays within the 64-bit range.
+    const std::int64_t limit =
+        isUp ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    std::string next = std::to_string(*current == limit ? *current : *current + (isUp ? 1 : -1));
     if (IsInValidInput(next)) {
         if (*current > MaxValue && !isUp) {
             next = std::to_string(MaxValue);

@@ -163,8 +163,13 @@ void BaseSliderTextModel::NoticeUpDownKeyClicked(bool isUp)
         }
         return;
     }
+    // A number of any length was typed: the step stays within the 64-bit range.
     const auto step = static_cast<std::int64_t>(Increment);
-    std::string next = std::to_string(isUp ? *current + step : *current - step);
+    std::int64_t stepped = 0;
+    if (__builtin_add_overflow(*current, isUp ? step : -step, &stepped)) {
+        stepped = *current;
+    }
+    std::string next = std::to_string(stepped);
     if (IsInvalidInput(next)) {
         if (*current > MaxValue && !isUp) {
             next = std::to_string(MaxValue);

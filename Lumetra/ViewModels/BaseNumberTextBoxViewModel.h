@@ -12,8 +12,8 @@ class BaseNumberTextBoxModel;
 namespace Lumetra::Base::ViewModel {
 
 class BaseNumberTextBoxViewModel : public BaseValueEntryViewModel,
-                                   public INumberBoxKeyTarget,
                                    public ITextBoxKeyTarget,
+                                   public IHeaderApplicable,
                                    public ITextChangingTarget,
                                    public IRegistedValueRestorable
 {
@@ -82,7 +82,6 @@ public:
 
     // Routing from the page.
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
-    void NoticeNumberBoxKeyDown(VirtualKey key) override { NoticeTextBoxKeyDown(key); }
     void NoticeTextBoxKeyDown(VirtualKey key) override;
     void NoticeValueChangingFromUI(const std::string& text) override;
     void ChangeRegistedValue() override { ChangeToValidValue(); }

@@ -21,8 +21,8 @@ struct DecimalFormatter
 };
 
 class BaseUnitConvertNumberTextBoxViewModel : public BaseValueEntryViewModel,
-                                              public INumberBoxKeyTarget,
                                               public ITextBoxKeyTarget,
+                                              public IHeaderApplicable,
                                               public ITextChangingTarget,
                                               public IRegistedValueRestorable
 {
@@ -93,7 +93,6 @@ public:
     std::string ParamName() const override;
 
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
-    void NoticeNumberBoxKeyDown(VirtualKey key) override { NoticeTextBoxKeyDown(key); }
     void NoticeTextBoxKeyDown(VirtualKey key) override;
     void NoticeValueChangingFromUI(const std::string& text) override;
     void ChangeRegistedValue() override { ChangeToValidValue(); }

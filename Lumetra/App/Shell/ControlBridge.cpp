@@ -3,6 +3,8 @@
 #include <QtQuick/QQuickItem>
 
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
@@ -45,7 +47,9 @@ Base::ControlRef ControlBridge::Describe(QObject* control)
         ref.Kind = Base::ControlKind::RadioButton;
         ref.HeaderOrContent = control->property("text").toString().toStdString();
     } else if (control->inherits("QQuickTextInput") || control->inherits("QQuickTextField")) {
-        const bool password = control->property("echoMode").toInt() == 2;  // TextInput.Password
+        // A PIN box stays one while its PIN is revealed.
+        const bool password = control->property("echoMode").toInt() == 2 ||  // TextInput.Password
+                              control->property("isPasswordBox").toBool();
         ref.Kind = password ? Base::ControlKind::PasswordBox : Base::ControlKind::TextBox;
         QObject* tag = control->property("tag").value<QObject*>();
         ref.Tag = dynamic_cast<Base::ViewModel::IViewModel*>(tag);
@@ -109,6 +113,96 @@ void ControlBridge::focusLost(QObject* textBox, QObject* pageViewModel)
 bool ControlBridge::acceptsText(const QString& text) const
 {
     return Base::BaseControlUtil::TextBoxBeforeValueChanging(text.toStdString());
+}
+
+void ControlBridge::passwordEdited(QObject* passwordBox, QObject* pageViewModel)
+{
+    if (passwordBox == nullptr) {
+        return;
+    }
+    try {
+        const auto shown = Base::BaseControlUtil::PasswordBoxValueChanging(
+            Describe(passwordBox), passwordBox->property("text").toString().toStdString(), PageOf(pageViewModel));
+        if (shown) {
+            passwordBox->setProperty("text", QString::fromStdString(*shown));
+        }
+    } catch (const std::exception& error) {
+        LogFailure("BaseControlUtil.PasswordBoxValueChanging", error);
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(passwordBox)) {
+        item->forceActiveFocus(Qt::OtherFocusReason);
+    }
+}
+
+QVariantMap ControlBridge::numberFormat(const QString& featureName, QObject* pageViewModel) const
+{
+    const auto format =
+        Base::BaseControlUtil::SetDecimalNumberFormater(featureName.toStdString(), PageOf(pageViewModel));
+    if (!format) {
+        return {};
+    }
+    return {{"integerDigits", format->IntegerDigits},
+            {"fractionDigits", format->FractionDigits},
+            {"increment", format->Increment}};
+}
+
+namespace {
+
+QQuickItem* FindByName(QQuickItem* root, const QString& name)
+{
+    if (root == nullptr) {
+        return nullptr;
+    }
+    if (root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = FindByName(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A QML Text item whose `tag` holds the marked-up text.
+class QuickTextBlock : public Base::IInlineTextBlock
+{
+public:
+    explicit QuickTextBlock(QQuickItem* item) : m_item(item) {}
+    std::optional<std::string> TagText() const override
+    {
+        const QVariant tag = m_item->property("tag");
+        if (tag.typeId() != QMetaType::QString) {
+            return std::nullopt;
+        }
+        return tag.toString().toStdString();
+    }
+    void AppendStyledText(const std::string& styledText) override
+    {
+        m_item->setProperty("text", m_item->property("text").toString() + QString::fromStdString(styledText));
+    }
+
+private:
+    QQuickItem* m_item;
+};
+
+}  // namespace
+
+void ControlBridge::updateInlineTextBlocks(const QStringList& names, QObject* root)
+{
+    std::vector<std::string> wanted;
+    for (const QString& name : names) {
+        wanted.push_back(name.toStdString());
+    }
+    std::vector<std::unique_ptr<QuickTextBlock>> blocks;
+    Base::BaseControlUtil::UpdateInlineTextBlocks(wanted, [&](const std::string& name) -> Base::IInlineTextBlock* {
+        QQuickItem* item = FindByName(qobject_cast<QQuickItem*>(root), QString::fromStdString(name));
+        if (item == nullptr || !item->inherits("QQuickText")) {
+            return nullptr;
+        }
+        blocks.push_back(std::make_unique<QuickTextBlock>(item));
+        return blocks.back().get();
+    });
 }
 
 }  // namespace Lumetra::App

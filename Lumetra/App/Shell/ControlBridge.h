@@ -7,6 +7,8 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
 
 #include "Lumetra/Base/BaseControlUtil.h"
 
@@ -33,6 +35,14 @@ public:
     Q_INVOKABLE void focusLost(QObject* textBox, QObject* pageViewModel);
     // False for a text that a text box must refuse (a control character in it).
     Q_INVOKABLE bool acceptsText(const QString& text) const;
+    // The PIN box's text changed: the page's PIN view model takes it; the box
+    // shows what the view model accepted and keeps the focus.
+    Q_INVOKABLE void passwordEdited(QObject* passwordBox, QObject* pageViewModel);
+    // The number format of a length number box ({integerDigits, fractionDigits,
+    // increment}), empty when the page has no such box for the keyword.
+    Q_INVOKABLE QVariantMap numberFormat(const QString& featureName, QObject* pageViewModel) const;
+    // Appends to each named text block under `root` the styled runs of its tag.
+    Q_INVOKABLE void updateInlineTextBlocks(const QStringList& names, QObject* root);
 };
 
 }  // namespace Lumetra::App

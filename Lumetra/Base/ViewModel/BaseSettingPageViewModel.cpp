@@ -4,7 +4,11 @@
 
 #include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Base/ViewModel/DefaultButtonRule.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
+#include "Lumetra/Models/BaseSelectionModel.h"
+#include "Lumetra/ViewModels/BaseNumberBoxViewModel.h"
+#include "Lumetra/ViewModels/BasePasswordBoxViewModel.h"
 #include "Lumetra/Models/Messenger.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Tasks/Shared/LocalizationKeys.h"
@@ -98,9 +102,107 @@ void BaseSettingPageViewModel::MoveDetailSettingPage(const std::string& pageName
     Models::Messenger::GetInstance().Send(Models::MovePageItem(pageName, false));
 }
 
+namespace {
+
+bool OffersOption(Model::BaseSelectionModel& model, const std::optional<std::string>& name)
+{
+    return name && model.FindOption(*name).has_value();
+}
+
+// The default when the control's model offers its default option, else the
+// option `fallback` picks (nothing when the model offers no option).
+template <class Fallback>
+void DefaultOrElse(Model::BaseSelectionModel* model, Fallback fallback)
+{
+    if (model == nullptr || model->Options().empty()) {
+        return;
+    }
+    if (OffersOption(*model, model->DefaultOption)) {
+        model->SetDefaultOption();
+    } else {
+        model->SetOption(fallback(*model));
+    }
+}
+
+}  // namespace
+
 void BaseSettingPageViewModel::ChangeControlToDefault(IViewModel* control)
 {
-    control->ChangeToDefault();
+    auto* rule = dynamic_cast<IDefaultButtonRule*>(control);
+    if (rule == nullptr) {
+        control->ChangeToDefault();
+        return;
+    }
+    Model::BaseSelectionModel* model = rule->GetDefaultButtonModel();
+    const auto first = [](Model::BaseSelectionModel& m) { return std::any(m.Options().front()); };
+    switch (rule->GetDefaultButtonKind()) {
+    case DefaultButtonKind::MediaSize:
+        if (IsLayoutSettingToDefault) {
+            rule->SetBasicMediaSizeOption();
+        } else if (MediaSizeOptionToDefault) {
+            control->ChangeToDefault();
+        }
+        break;
+    case DefaultButtonKind::HeaderFooterFontColor:
+    case DefaultButtonKind::CustomWatermarkSettingsOther:
+        DefaultOrElse(model, first);
+        break;
+    case DefaultButtonKind::HeaderFooterBackgroudColor: {
+        const auto white = rule->GetWhiteName();
+        DefaultOrElse(model, [&](Model::BaseSelectionModel& m) {
+            if (white) {
+                if (auto option = m.FindOption(*white)) {
+                    return std::any(*option);
+                }
+            }
+            return std::any(m.Options().front());
+        });
+        break;
+    }
+    case DefaultButtonKind::CustomWatermarkSettingsFirst:
+        // With one option (or none: nothing to choose) the first; with more the
+        // default, else the second.
+        if (model == nullptr || model->Options().empty()) {
+            break;
+        }
+        if (model->Options().size() == 1) {
+            model->SetOption(model->Options().front());
+        } else {
+            DefaultOrElse(model, [](Model::BaseSelectionModel& m) { return std::any(m.Options()[1]); });
+        }
+        break;
+    case DefaultButtonKind::WatermarkSettingPreviewText:
+        break;
+    }
+}
+
+std::vector<BaseUnitConvertNumberBoxViewModel*>
+BaseSettingPageViewModel::GetDecimalNumberBoxViewModel(const std::string& featureName)
+{
+    auto boxes = ControlsOf<BaseUnitConvertNumberBoxViewModel>();
+    if (featureName.empty()) {
+        return boxes;
+    }
+    for (auto* box : boxes) {
+        if (box->IsApplicableViewModel(featureName)) {
+            return {box};
+        }
+    }
+    return {};
+}
+
+std::vector<BasePasswordBoxViewModel*> BaseSettingPageViewModel::GetPasswordBoxViewModel(const std::string& featureName)
+{
+    auto boxes = ControlsOf<BasePasswordBoxViewModel>();
+    if (featureName.empty()) {
+        return boxes;
+    }
+    for (auto* box : boxes) {
+        if (box->IsApplicableViewModel(featureName)) {
+            return {box};
+        }
+    }
+    return {};
 }
 
 void BaseSettingPageViewModel::DefaultButtonClick()

@@ -22,6 +22,8 @@
 namespace Lumetra::Base::ViewModel {
 
 class IViewModel;
+class BaseUnitConvertNumberBoxViewModel;
+class BasePasswordBoxViewModel;
 
 class BaseSettingPageViewModel : public BaseViewModel
 {
@@ -83,6 +85,12 @@ public:
         ChangeOKButtonEnabled(record);
     }
 
+    // The length number boxes of the page: all of them for an empty name, else the
+    // first that answers for the keyword (none when none does).
+    std::vector<BaseUnitConvertNumberBoxViewModel*> GetDecimalNumberBoxViewModel(const std::string& featureName);
+    // The PIN box of the page, found the same way.
+    std::vector<BasePasswordBoxViewModel*> GetPasswordBoxViewModel(const std::string& featureName);
+
     // True when the text holds a control character, C0, DEL or C1 (typed text
     // is refused then).
     static bool CheckInvalidTextBeforeValueChanging(const std::string& text);
@@ -118,8 +126,9 @@ protected:
         }
         return found;
     }
-    // The default of one control; the option models with rules of their own
-    // (paper size, header and footer colours, custom watermarks) override it.
+    // The default of one control: ChangeToDefault, or the rule of the controls
+    // that have their own (paper size, header and footer colours, custom
+    // watermarks, the watermark preview text).
     virtual void ChangeControlToDefault(IViewModel* control);
 
 private:
