@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
+#include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Printing/PrintTicketCapabilities.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
@@ -11,13 +13,16 @@
 #include "Platform/Printing/PrintTicketParameterInitializer.h"
 #include "Platform/Printing/PrintTicketValue.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Text/NumberFormat.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Capabilities/DeviceCapabilities.h"
+#include "Tasks/Ipp/CachedAttributes.h"
 #include "Tasks/Ipp/PrintSchema.h"
-#include "Lumetra/Base/UiLog.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/DuplexBookletValidateUtil.h"
 #include "Tasks/Shared/MappedFileUtil.h"
+#include "Tasks/Shared/UnitUtil.h"
 
 namespace Lumetra::Models {
 
@@ -40,7 +45,32 @@ bool HasOption(const std::shared_ptr<Platform::Printing::PrintTicketFeature>& fe
     return false;
 }
 
-}  // namespace
+// Ticket dumps go to the PRINTTICKET category when it is on; the dump masks the PIN.
+void DumpTicket(const std::string& name, const std::string& xml)
+{
+    auto& debug = Tasks::Shared::DebugUtil::GetInstance();
+    if (!debug.IsOutputLogFile(Tasks::Shared::LogName::PRINTTICKET)) {
+        return;
+    }
+    try {
+        debug.WriteXmlLogs(Tasks::Shared::LogName::PRINTTICKET, name, xml);
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.Dump", name + " exception:" + error.what());
+    }
+}
+
+std::optional<std::string> DefaultAsText(const Tasks::DeviceCapabilities::DefaultOption& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return *text;
+    }
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        return std::to_string(*number);
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 PrintTicket& PrintTicket::GetInstance()
 {
@@ -58,6 +88,8 @@ void PrintTicket::Reset()
     _capabilities.reset();
     _namespaceList.clear();
     m_printDeviceCapabilities.reset();
+    m_attributes.reset();
+    m_attributesFetched = false;
     _onlyUISettingYamlFile.reset();
     m_onlyUISettingRead = false;
     m_merging = false;
@@ -80,12 +112,16 @@ void PrintTicket::SetPrintTicket(std::shared_ptr<ISettingsSession> session)
         _namespaceList[attribute.NodeValue()] = attribute.LocalName();
     }
 
-    auto& debug = Tasks::Shared::DebugUtil::GetInstance();
-    if (debug.IsOutputLogFile(Tasks::Shared::LogName::PRINTTICKET)) {
-        debug.WriteXmlLogs(Tasks::Shared::LogName::PRINTTICKET, "PrintTicket_Raw",
-                           Platform::Printing::SerializeTicket(*_printTicket));
+    if (Tasks::Shared::DebugUtil::GetInstance().IsOutputLogFile(Tasks::Shared::LogName::PRINTTICKET)) {
+        DumpTicket("PrintTicket_Raw", Platform::Printing::SerializeTicket(*_printTicket));
+        if (_capabilities) {
+            DumpTicket("PrintCapabilities_Raw", _capabilities->XmlNode().GetXml());
+        }
     }
     ReadMappedFile();
+    if (!m_printDeviceCapabilities) {
+        GetAttribute();
+    }
 
     for (const auto& change : Tasks::Shared::DuplexBookletValidateUtil::ValidateDuplexBooklet(_printTicket)) {
         if (change.ChangedOption) {
@@ -105,7 +141,8 @@ std::optional<std::string> PrintTicket::ReadDeviceFileText(const std::filesystem
     if (bytes.size() < 4) {
         return std::nullopt;
     }
-    const std::uint32_t count = static_cast<std::uint8_t>(bytes[0]) | (static_cast<std::uint8_t>(bytes[1]) << 8) |
+    const std::uint32_t count = static_cast<std::uint8_t>(bytes[0]) |
+                                (static_cast<std::uint8_t>(bytes[1]) << 8) |
                                 (static_cast<std::uint8_t>(bytes[2]) << 16) |
                                 (static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[3])) << 24);
     if (count > bytes.size() - 4) {
@@ -129,6 +166,83 @@ void PrintTicket::ReadMappedFile()
         m_printDeviceCapabilities = std::move(text);
     }
     Base::LogUi("PrintTicket.ReadMappedFile", "end");
+}
+
+const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& PrintTicket::GetAttribute()
+{
+    Base::LogUi("PrintTicket.GetAttribute", "start");
+    if (!m_attributesFetched) {
+        m_attributesFetched = true;
+        const auto printer = _session ? _session->Printer() : nullptr;
+        if (printer) {
+            const Tasks::CachedAttributes cache(*printer, Tasks::Shared::LogName::USERINTERFACE);
+            m_attributes = cache.GetCachedAttributes();
+        }
+    }
+    Base::LogUi("PrintTicket.GetAttribute", "end");
+    return m_attributes;
+}
+
+std::optional<std::string> PrintTicket::GetDefaultOption(const std::string& featureName)
+{
+    try {
+        if (m_printDeviceCapabilities) {
+            const auto fromPdc = Tasks::DeviceCapabilities::GetDefaultOptionFromPdcString(
+                *m_printDeviceCapabilities, featureName);
+            if (auto text = DefaultAsText(fromPdc.second)) {
+                return text;
+            }
+        }
+        const Platform::Ipp::IppAttributeMap none;
+        const auto fromAttributes = Tasks::DeviceCapabilities::GetDefaultOptionWithKeyValue(
+            m_attributes ? *m_attributes : none, featureName);
+        return DefaultAsText(fromAttributes.second);
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.GetDefaultOption",
+                    "featureName: " + featureName + ", exception:" + error.what());
+        return std::nullopt;
+    }
+}
+
+std::string PrintTicket::GetDefaultParamText(const std::string& paramName)
+{
+    try {
+        if (m_printDeviceCapabilities) {
+            if (auto text = DefaultAsText(Tasks::DeviceCapabilities::GetDefaultParamFromPdcString(
+                    *m_printDeviceCapabilities, paramName))) {
+                return *text;
+            }
+        }
+        const Platform::Ipp::IppAttributeMap none;
+        return DefaultAsText(Tasks::DeviceCapabilities::GetDefaultOptionWithKeyValue(
+                                 m_attributes ? *m_attributes : none, paramName)
+                                 .second)
+            .value_or(std::string());
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.GetDefaultParam", "paramName: " + paramName + ", exception:" + error.what());
+        return {};
+    }
+}
+
+std::int32_t PrintTicket::GetDefaultParam(const std::string& paramName)
+{
+    return Platform::Text::ParseInt32(GetDefaultParamText(paramName)).value_or(0);
+}
+
+bool PrintTicket::GetUnitIsInch()
+{
+    return Tasks::Shared::UnitUtil::IsUnitInch(_printTicket);
+}
+
+std::shared_ptr<Platform::Printing::PrintTicketParameterDefinition>
+PrintTicket::GetParamDefinition(const std::string& name, const std::string& ns)
+{
+    try {
+        return _capabilities ? _capabilities->GetParameterDefinition(name, ns) : nullptr;
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.GetParamDefinition", "paramName: " + name + ", exception:" + error.what());
+        return nullptr;
+    }
 }
 
 std::shared_ptr<Platform::Printing::PrintTicketFeature> PrintTicket::GetFeature(const std::string& name,
@@ -162,11 +276,13 @@ PrintTicket::SetSelectedOption(const std::string& name, const std::string& ns, c
         }
         feature->SetSelectedOption(option);
         if (m_merging) {
-            m_replay.push_back([name, ns, optionName](PrintTicket& self) { self.SetSelectedOption(name, ns, optionName); });
+            m_replay.push_back(
+                [name, ns, optionName](PrintTicket& self) { self.SetSelectedOption(name, ns, optionName); });
         }
         return feature;
     } catch (const std::exception& error) {
-        Base::LogUi("PrintTicket.SetSelectedOption", "name:" + name + ", option:" + optionName + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.SetSelectedOption",
+                    "name:" + name + ", option:" + optionName + ", exception:" + error.what());
         return nullptr;
     }
 }
@@ -183,7 +299,8 @@ PrintTicket::GetParamInitializer(const std::string& name, const std::string& ns)
 }
 
 std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>
-PrintTicket::SetParameterInitializer(const std::string& name, const std::string& ns, const ParameterValue& value)
+PrintTicket::SetParameterInitializer(const std::string& name, const std::string& ns,
+                                     const ParameterValue& value)
 {
     std::string shown;
     try {
@@ -196,7 +313,8 @@ PrintTicket::SetParameterInitializer(const std::string& name, const std::string&
             written = _printTicket->SetParameterInitializerAsInteger(name, ns, *number);
         } else if (const auto* wide = std::get_if<std::int64_t>(&value)) {
             shown = std::to_string(*wide);
-            written = _printTicket->SetParameterInitializerAsInteger(name, ns, static_cast<std::int32_t>(*wide));
+            written =
+                _printTicket->SetParameterInitializerAsInteger(name, ns, static_cast<std::int32_t>(*wide));
         } else if (const auto* text = std::get_if<std::string>(&value)) {
             // The PIN never reaches the log.
             shown = name == kPasscode ? std::string("****") : *text;
@@ -205,16 +323,19 @@ PrintTicket::SetParameterInitializer(const std::string& name, const std::string&
             return nullptr;
         }
         if (m_merging) {
-            m_replay.push_back([name, ns, value](PrintTicket& self) { self.SetParameterInitializer(name, ns, value); });
+            m_replay.push_back(
+                [name, ns, value](PrintTicket& self) { self.SetParameterInitializer(name, ns, value); });
         }
         return written;
     } catch (const std::exception& error) {
-        Base::LogUi("PrintTicket.SetParameterInitializer", "name: " + name + ", param:" + shown + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.SetParameterInitializer",
+                    "name: " + name + ", param:" + shown + ", exception:" + error.what());
         return nullptr;
     }
 }
 
-std::pair<std::int32_t, std::int32_t> PrintTicket::GetParamRanges(const std::string& name, const std::string& ns)
+std::pair<std::int32_t, std::int32_t> PrintTicket::GetParamRanges(const std::string& name,
+                                                                  const std::string& ns)
 {
     try {
         const auto definition = _capabilities ? _capabilities->GetParameterDefinition(name, ns) : nullptr;
@@ -240,7 +361,7 @@ std::optional<Platform::Xml::XmlNode> PrintTicket::GetParameterDefinitionNode(co
         for (const auto& child : _capabilities->XmlNode().DocumentElement().ChildNodes()) {
             for (const auto& attribute : child.Attributes()) {
                 if (attribute.NamespaceUri() == "http://www.w3.org/2000/xmlns/") {
-                    continue;  // declarations come first; the first real attribute decides
+                    continue; // declarations come first; the first real attribute decides
                 }
                 if (attribute.NodeValue() == wanted) {
                     return child;
@@ -249,7 +370,8 @@ std::optional<Platform::Xml::XmlNode> PrintTicket::GetParameterDefinitionNode(co
             }
         }
     } catch (const std::exception& error) {
-        Base::LogUi("PrintTicket.GetParameterDefinitionNode", "paramName: " + name + ", exception:" + error.what());
+        Base::LogUi("PrintTicket.GetParameterDefinitionNode",
+                    "paramName: " + name + ", exception:" + error.what());
     }
     return std::nullopt;
 }
@@ -285,7 +407,8 @@ bool PrintTicket::IsColorModel()
 
 bool PrintTicket::IsJapanModel()
 {
-    return HasOption(GetFeature("PageMediaSize", Tasks::PrintSchema::PRINT_TICKET_SCHEMA), "JapanChou4Envelope");
+    return HasOption(GetFeature("PageMediaSize", Tasks::PrintSchema::PRINT_TICKET_SCHEMA),
+                     "JapanChou4Envelope");
 }
 
 bool PrintTicket::SupportDuplex()
@@ -322,6 +445,7 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
                     passcodeFilled = true;
                 }
             }
+            DumpTicket("PrintTicket_Raw_UnMerge", Platform::Printing::SerializeTicket(*copy));
             auto result = copy->MergeAndValidateTicket(nullptr);
             if (result) {
                 result = copy->MergeAndValidateTicket(result);
@@ -334,9 +458,11 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
     }
     if (merged) {
         if (passcodeFilled) {
-            merged->SetParameterInitializerAsString(kPasscode, Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V1, "");
+            merged->SetParameterInitializerAsString(kPasscode, Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V1,
+                                                    "");
         }
         _printTicket = merged;
+        DumpTicket("PrintTicket_Raw_Merged", Platform::Printing::SerializeTicket(*_printTicket));
     }
     m_merging = false;
     auto replay = std::move(m_replay);
@@ -369,4 +495,4 @@ std::string PrintTicket::EncodeColor(const std::optional<std::string>& optionNam
     return EncodeText(*optionName + "," + std::to_string(color));
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

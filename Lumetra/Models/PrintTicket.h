@@ -18,6 +18,7 @@
 
 #include "Lumetra/Base/IScheduler.h"
 #include "Lumetra/Base/Task.h"
+#include "Platform/Ipp/IppAttributeMap.h"
 #include "Platform/Xml/XmlNode.h"
 #include "Tasks/Shared/YamlRecords.h"
 
@@ -27,10 +28,14 @@ class PrintTicketCapabilities;
 class PrintTicketFeature;
 class PrintTicketParameterInitializer;
 class PrintTicketParameterDefinition;
-}  // namespace Platform::Printing
+} // namespace Platform::Printing
 
 namespace Platform::Xml {
 class XmlNode;
+}
+
+namespace Platform::Ipp {
+class IppPrintDevice;
 }
 
 namespace Lumetra::Models {
@@ -39,17 +44,21 @@ namespace Lumetra::Models {
 // printer's user-default ticket, the printer, and the commit.
 class ISettingsSession
 {
-public:
+  public:
     virtual ~ISettingsSession() = default;
     virtual std::shared_ptr<Platform::Printing::WorkflowPrintTicket> SessionPrintTicket() = 0;
     virtual bool IsUserDefaultPrintTicket() const = 0;
     virtual std::string PrinterName() const = 0;
-    virtual void UpdatePrintTicket(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket) = 0;
+    virtual void
+    UpdatePrintTicket(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket) = 0;
+    // The session's printer, asked for its attributes when its device file gives
+    // no capabilities text; none when the session has no printer to ask.
+    virtual std::shared_ptr<Platform::Ipp::IppPrintDevice> Printer() const { return nullptr; }
 };
 
 class PrintTicket
 {
-public:
+  public:
     using ParameterValue = std::variant<std::monostate, std::int32_t, std::int64_t, std::string, double>;
 
     static PrintTicket& GetInstance();
@@ -63,18 +72,20 @@ public:
     const std::shared_ptr<ISettingsSession>& GetSession() const { return _session; }
     const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& Ticket() const { return _printTicket; }
 
-    std::shared_ptr<Platform::Printing::PrintTicketFeature> GetFeature(const std::string& name, const std::string& ns);
+    std::shared_ptr<Platform::Printing::PrintTicketFeature> GetFeature(const std::string& name,
+                                                                       const std::string& ns);
     // Selects the option of that name in the feature; nothing (logged) when the
     // feature or the option is missing.
-    std::shared_ptr<Platform::Printing::PrintTicketFeature> SetSelectedOption(const std::string& name,
-                                                                              const std::string& ns,
-                                                                              const std::string& optionName);
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> GetParamInitializer(const std::string& name,
-                                                                                           const std::string& ns);
+    std::shared_ptr<Platform::Printing::PrintTicketFeature>
+    SetSelectedOption(const std::string& name, const std::string& ns, const std::string& optionName);
+    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>
+    GetParamInitializer(const std::string& name, const std::string& ns);
     // Integers are written as 32-bit integers, texts as texts; other values (and
     // none) write nothing and give nothing.
     std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>
     SetParameterInitializer(const std::string& name, const std::string& ns, const ParameterValue& value);
+    std::shared_ptr<Platform::Printing::PrintTicketParameterDefinition>
+    GetParamDefinition(const std::string& name, const std::string& ns);
     // (RangeMin, RangeMax) of a parameter's definition; (0, 0) when there is none.
     std::pair<std::int32_t, std::int32_t> GetParamRanges(const std::string& name, const std::string& ns);
 
@@ -82,7 +93,8 @@ public:
     // object does not give: the first child of the document's root whose first
     // attribute is "<prefix>:<name>", the prefix being the one the ticket declares
     // for the namespace. Nothing for an undeclared namespace.
-    std::optional<Platform::Xml::XmlNode> GetParameterDefinitionNode(const std::string& name, const std::string& ns);
+    std::optional<Platform::Xml::XmlNode> GetParameterDefinitionNode(const std::string& name,
+                                                                     const std::string& ns);
 
     // The window-only settings of the window's printer, read once and kept.
     const std::optional<Tasks::Shared::OnlyUISettingYamlFile>& GetOnlyUISettingYamlFile();
@@ -90,6 +102,22 @@ public:
     // Marks imported settings in the ticket ("PageImportSettings" "On") and
     // commits the ticket at once; nothing when the ticket lacks that option.
     void UpdatePageImportSettingsParameter();
+
+    // The printer's default option of a feature (bare names): from the device
+    // file's capabilities text when it marks one, else from the printer's
+    // attributes by the default table. The text is parsed on every call.
+    std::optional<std::string> GetDefaultOption(const std::string& featureName);
+    // The printer's default of a parameter in the same order; 0 when none is
+    // known. The text form gives the default text ("" when none), the integer
+    // form as text.
+    std::int32_t GetDefaultParam(const std::string& paramName);
+    std::string GetDefaultParamText(const std::string& paramName);
+
+    // The printer's attributes, asked for once when the device file gave no
+    // capabilities text; null before that, and when the printer did not answer.
+    const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& Attributes() const { return m_attributes; }
+    // The custom-size unit the ticket selects is inch.
+    bool GetUnitIsInch();
 
     bool IsInkModel();
     bool IsColorModel();
@@ -126,14 +154,17 @@ public:
     // Drops the session and everything taken from it (tests).
     void Reset();
 
-private:
+  private:
     void ReadMappedFile();
+    const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& GetAttribute();
 
     std::shared_ptr<ISettingsSession> _session;
     std::shared_ptr<Platform::Printing::WorkflowPrintTicket> _printTicket;
     std::shared_ptr<Platform::Printing::PrintTicketCapabilities> _capabilities;
     std::map<std::string, std::string> _namespaceList;
     std::optional<std::string> m_printDeviceCapabilities;
+    std::shared_ptr<const Platform::Ipp::IppAttributeMap> m_attributes;
+    bool m_attributesFetched = false;
     std::optional<Tasks::Shared::OnlyUISettingYamlFile> _onlyUISettingYamlFile;
     bool m_onlyUISettingRead = false;
     bool m_merging = false;
@@ -141,4 +172,4 @@ private:
     std::vector<std::function<void(PrintTicket&)>> m_replay;
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models
