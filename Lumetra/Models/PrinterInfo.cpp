@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Platform/Ipp/IppPrintDevice.h"
-#include "Platform/Storage/AppData.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Platform/Ipp/IppPrintDevice.h"
+#include "Platform/Ipp/PrinterLookup.h"
+#include "Platform/Storage/AppData.h"
 #include "Tasks/Shared/MappedFileUtil.h"
 #include "Tasks/Shared/YamlSerialization.h"
 
 namespace Lumetra::Models {
 
 namespace {
-
 
 std::string Lower(std::string text)
 {
@@ -34,7 +34,7 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-}  // namespace
+} // namespace
 
 PrinterInfo& PrinterInfo::GetInstance()
 {
@@ -67,7 +67,8 @@ void PrinterInfo::GetPrinterInfo()
     Base::LogUi("PrinterInfo.ReadInformationMappedFile", "start");
     try {
         if (!Tasks::Shared::MappedFileUtil::IsNotExistInformationFile(m_printQueueName)) {
-            _informationMappedFileString = Tasks::Shared::MappedFileUtil::GetInformationString(m_printQueueName);
+            _informationMappedFileString =
+                Tasks::Shared::MappedFileUtil::GetInformationString(m_printQueueName);
         }
     } catch (const std::exception& error) {
         Base::LogUi("PrinterInfo.ReadInformationMappedFile", std::string("exception:") + error.what());
@@ -75,14 +76,16 @@ void PrinterInfo::GetPrinterInfo()
     Base::LogUi("PrinterInfo.ReadInformationMappedFile", "end");
     if (!_informationMappedFileString.empty()) {
         // Text that is not the record's YAML fails the load; the caller sees it.
-        _informations = Tasks::Shared::DeserializeYaml<Tasks::Shared::Informations>(_informationMappedFileString);
+        _informations =
+            Tasks::Shared::DeserializeYaml<Tasks::Shared::Informations>(_informationMappedFileString);
     }
     if (!_informations || !_informations->ModelName) {
         GetPrinterInfoFromDevice(Tasks::Shared::MappedFileUtil::IsNotExistInformationFile(m_printQueueName));
     }
 }
 
-std::optional<std::string> PrinterInfo::ModelNameOfMakeAndModel(const std::optional<std::string>& makeAndModel)
+std::optional<std::string>
+PrinterInfo::ModelNameOfMakeAndModel(const std::optional<std::string>& makeAndModel)
 {
     if (!makeAndModel) {
         return std::nullopt;
@@ -129,6 +132,57 @@ std::string PrinterInfo::GetModelNameForParameter()
         return {};
     }
     return Lower(*record->ModelName);
+}
+
+ModelNameUtil& ModelNameUtil::GetInstance()
+{
+    static ModelNameUtil instance;
+    return instance;
+}
+
+void ModelNameUtil::Reset()
+{
+    *this = ModelNameUtil();
+}
+
+std::shared_ptr<Platform::Ipp::IppPrintDevice>
+ModelNameUtil::GetIppPrintDeviceFromPrinterName(const std::string& printerName)
+{
+    if (!m_device) {
+        try {
+            m_device = Platform::Ipp::FindPrinterByName(printerName);
+        } catch (const std::exception& error) {
+            Base::LogUi("ModelNameUtil.GetIppPrintDeviceFromPrinterName",
+                        std::string("exception:") + error.what());
+        }
+    }
+    return m_device;
+}
+
+std::optional<std::string> ModelNameUtil::GetModelNameFromQueueName(const std::string& queueName)
+{
+    if (_modelName && _modelName->empty()) {
+        try {
+            const auto device = GetIppPrintDeviceFromPrinterName(queueName);
+            if (device) {
+                auto& info = PrinterInfo::GetInstance();
+                info.SetInstance(device);
+                const auto& record = info.Informations();
+                _modelName = record ? record->ModelName : std::nullopt;
+            }
+        } catch (const std::exception& error) {
+            Base::LogUi("ModelNameUtil.GetModelNameFromQueueName",
+                        std::string("Failed to get printer model name : ") + error.what());
+            _modelName = std::string();
+        }
+    }
+    return _modelName;
+}
+
+std::string ModelNameUtil::GetModelNameWithVendorNameFromQueueName(const std::string& queueName,
+                                                                   const std::string& vendorName)
+{
+    return WithVendorName(GetModelNameFromQueueName(queueName).value_or(std::string()), vendorName);
 }
 
 std::vector<std::string> ModelNameUtil::GetModelNamesSuffixSeries(const std::optional<std::string>& modelName)
@@ -208,4 +262,4 @@ std::vector<std::string> AttributeUtil::GetAttributeTexts(const Platform::Ipp::I
     }
 }
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models

@@ -19,7 +19,7 @@ namespace Lumetra::Models {
 
 class PrinterInfo
 {
-public:
+  public:
     static PrinterInfo& GetInstance();
 
     // The session's printer: its name as the queue name and, without the
@@ -34,7 +34,7 @@ public:
     // from the printer's printer-make-and-model, and saved when the file is missing.
     const std::optional<Tasks::Shared::Informations>& Informations();
 
-    std::string GetModelNameForParameter();  // lower case, or the empty text
+    std::string GetModelNameForParameter(); // lower case, or the empty text
     std::string GetSerialNumberForParameter() const { return {}; }
     std::string GetUUIDForParameter() const { return "0"; }
 
@@ -44,7 +44,7 @@ public:
 
     void Reset();
 
-private:
+  private:
     void GetPrinterInfo();
     void GetPrinterInfoFromDevice(bool save);
 
@@ -57,8 +57,25 @@ private:
 
 class ModelNameUtil
 {
-public:
-    ModelNameUtil() = delete;
+  public:
+    static ModelNameUtil& GetInstance();
+
+    // The printer of a queue name (Platform::Ipp::FindPrinterByName), found once
+    // and kept: later calls return it whatever name they give. Null while none
+    // was found.
+    std::shared_ptr<Platform::Ipp::IppPrintDevice>
+    GetIppPrintDeviceFromPrinterName(const std::string& printerName);
+    // The model name of the queue's printer, through the information record of
+    // PrinterInfo (which takes the printer). The empty text when the printer
+    // cannot be found or the lookup fails, and asked again on the next call;
+    // nothing when the printer gives no model name, and not asked again.
+    std::optional<std::string> GetModelNameFromQueueName(const std::string& queueName);
+    // That model name with the vendor's name in front (WithVendorName); the
+    // empty text when there is none.
+    std::string GetModelNameWithVendorNameFromQueueName(const std::string& queueName,
+                                                        const std::string& vendorName);
+
+    void Reset();
 
     // The model name itself, then the name with " series" appended or, when it
     // ends with " series" (any letter case), without it; empty for no name.
@@ -69,12 +86,16 @@ public:
     // True when the printer's URI names the loopback host ("//localhost/"): such a
     // printer counts as connected over USB.
     static bool IsUsbConnection(const Platform::Ipp::IppPrintDevice* device);
+
+  private:
+    std::shared_ptr<Platform::Ipp::IppPrintDevice> m_device;
+    std::optional<std::string> _modelName = std::string();
 };
 
 // Typed reads of one IPP attribute.
 class AttributeUtil
 {
-public:
+  public:
     AttributeUtil() = delete;
     // The map has the attribute with a value (not unsupported, unknown or no-value).
     static bool ContainsAttributes(const Platform::Ipp::IppAttributeMap* map, const std::string& name);
@@ -84,4 +105,4 @@ public:
                                                       const std::string& name);
 };
 
-}  // namespace Lumetra::Models
+} // namespace Lumetra::Models
