@@ -5,6 +5,7 @@
 
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
+#include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Printing/PrintTicketCapabilities.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
@@ -12,12 +13,16 @@
 #include "Platform/Printing/PrintTicketParameterInitializer.h"
 #include "Platform/Printing/PrintTicketValue.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Text/NumberFormat.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Capabilities/DeviceCapabilities.h"
+#include "Tasks/Ipp/CachedAttributes.h"
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/DuplexBookletValidateUtil.h"
 #include "Tasks/Shared/MappedFileUtil.h"
+#include "Tasks/Shared/UnitUtil.h"
 
 namespace Lumetra::Models {
 
@@ -40,6 +45,31 @@ bool HasOption(const std::shared_ptr<Platform::Printing::PrintTicketFeature>& fe
     return false;
 }
 
+// Ticket dumps go to the PRINTTICKET category when it is on; the dump masks the PIN.
+void DumpTicket(const std::string& name, const std::string& xml)
+{
+    auto& debug = Tasks::Shared::DebugUtil::GetInstance();
+    if (!debug.IsOutputLogFile(Tasks::Shared::LogName::PRINTTICKET)) {
+        return;
+    }
+    try {
+        debug.WriteXmlLogs(Tasks::Shared::LogName::PRINTTICKET, name, xml);
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.Dump", name + " exception:" + error.what());
+    }
+}
+
+std::optional<std::string> DefaultAsText(const Tasks::DeviceCapabilities::DefaultOption& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return *text;
+    }
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        return std::to_string(*number);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PrintTicket& PrintTicket::GetInstance()
@@ -58,6 +88,8 @@ void PrintTicket::Reset()
     _capabilities.reset();
     _namespaceList.clear();
     m_printDeviceCapabilities.reset();
+    m_attributes.reset();
+    m_attributesFetched = false;
     _onlyUISettingYamlFile.reset();
     m_onlyUISettingRead = false;
     m_merging = false;
@@ -80,12 +112,16 @@ void PrintTicket::SetPrintTicket(std::shared_ptr<ISettingsSession> session)
         _namespaceList[attribute.NodeValue()] = attribute.LocalName();
     }
 
-    auto& debug = Tasks::Shared::DebugUtil::GetInstance();
-    if (debug.IsOutputLogFile(Tasks::Shared::LogName::PRINTTICKET)) {
-        debug.WriteXmlLogs(Tasks::Shared::LogName::PRINTTICKET, "PrintTicket_Raw",
-                           Platform::Printing::SerializeTicket(*_printTicket));
+    if (Tasks::Shared::DebugUtil::GetInstance().IsOutputLogFile(Tasks::Shared::LogName::PRINTTICKET)) {
+        DumpTicket("PrintTicket_Raw", Platform::Printing::SerializeTicket(*_printTicket));
+        if (_capabilities) {
+            DumpTicket("PrintCapabilities_Raw", _capabilities->XmlNode().GetXml());
+        }
     }
     ReadMappedFile();
+    if (!m_printDeviceCapabilities) {
+        GetAttribute();
+    }
 
     for (const auto& change : Tasks::Shared::DuplexBookletValidateUtil::ValidateDuplexBooklet(_printTicket)) {
         if (change.ChangedOption) {
@@ -130,6 +166,83 @@ void PrintTicket::ReadMappedFile()
         m_printDeviceCapabilities = std::move(text);
     }
     Base::LogUi("PrintTicket.ReadMappedFile", "end");
+}
+
+const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& PrintTicket::GetAttribute()
+{
+    Base::LogUi("PrintTicket.GetAttribute", "start");
+    if (!m_attributesFetched) {
+        m_attributesFetched = true;
+        const auto printer = _session ? _session->Printer() : nullptr;
+        if (printer) {
+            const Tasks::CachedAttributes cache(*printer, Tasks::Shared::LogName::USERINTERFACE);
+            m_attributes = cache.GetCachedAttributes();
+        }
+    }
+    Base::LogUi("PrintTicket.GetAttribute", "end");
+    return m_attributes;
+}
+
+std::optional<std::string> PrintTicket::GetDefaultOption(const std::string& featureName)
+{
+    try {
+        if (m_printDeviceCapabilities) {
+            const auto fromPdc = Tasks::DeviceCapabilities::GetDefaultOptionFromPdcString(
+                *m_printDeviceCapabilities, featureName);
+            if (auto text = DefaultAsText(fromPdc.second)) {
+                return text;
+            }
+        }
+        const Platform::Ipp::IppAttributeMap none;
+        const auto fromAttributes = Tasks::DeviceCapabilities::GetDefaultOptionWithKeyValue(
+            m_attributes ? *m_attributes : none, featureName);
+        return DefaultAsText(fromAttributes.second);
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.GetDefaultOption",
+                    "featureName: " + featureName + ", exception:" + error.what());
+        return std::nullopt;
+    }
+}
+
+std::string PrintTicket::GetDefaultParamText(const std::string& paramName)
+{
+    try {
+        if (m_printDeviceCapabilities) {
+            if (auto text = DefaultAsText(Tasks::DeviceCapabilities::GetDefaultParamFromPdcString(
+                    *m_printDeviceCapabilities, paramName))) {
+                return *text;
+            }
+        }
+        const Platform::Ipp::IppAttributeMap none;
+        return DefaultAsText(Tasks::DeviceCapabilities::GetDefaultOptionWithKeyValue(
+                                 m_attributes ? *m_attributes : none, paramName)
+                                 .second)
+            .value_or(std::string());
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.GetDefaultParam", "paramName: " + paramName + ", exception:" + error.what());
+        return {};
+    }
+}
+
+std::int32_t PrintTicket::GetDefaultParam(const std::string& paramName)
+{
+    return Platform::Text::ParseInt32(GetDefaultParamText(paramName)).value_or(0);
+}
+
+bool PrintTicket::GetUnitIsInch()
+{
+    return Tasks::Shared::UnitUtil::IsUnitInch(_printTicket);
+}
+
+std::shared_ptr<Platform::Printing::PrintTicketParameterDefinition>
+PrintTicket::GetParamDefinition(const std::string& name, const std::string& ns)
+{
+    try {
+        return _capabilities ? _capabilities->GetParameterDefinition(name, ns) : nullptr;
+    } catch (const std::exception& error) {
+        Base::LogUi("PrintTicket.GetParamDefinition", "paramName: " + name + ", exception:" + error.what());
+        return nullptr;
+    }
 }
 
 std::shared_ptr<Platform::Printing::PrintTicketFeature> PrintTicket::GetFeature(const std::string& name,
@@ -332,6 +445,7 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
                     passcodeFilled = true;
                 }
             }
+            DumpTicket("PrintTicket_Raw_UnMerge", Platform::Printing::SerializeTicket(*copy));
             auto result = copy->MergeAndValidateTicket(nullptr);
             if (result) {
                 result = copy->MergeAndValidateTicket(result);
@@ -348,6 +462,7 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
                                                     "");
         }
         _printTicket = merged;
+        DumpTicket("PrintTicket_Raw_Merged", Platform::Printing::SerializeTicket(*_printTicket));
     }
     m_merging = false;
     auto replay = std::move(m_replay);

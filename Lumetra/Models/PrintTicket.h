@@ -18,6 +18,7 @@
 
 #include "Lumetra/Base/IScheduler.h"
 #include "Lumetra/Base/Task.h"
+#include "Platform/Ipp/IppAttributeMap.h"
 #include "Platform/Xml/XmlNode.h"
 #include "Tasks/Shared/YamlRecords.h"
 
@@ -33,6 +34,10 @@ namespace Platform::Xml {
 class XmlNode;
 }
 
+namespace Platform::Ipp {
+class IppPrintDevice;
+}
+
 namespace Lumetra::Models {
 
 // The settings session the window edits: the session's ticket, whether it is the
@@ -46,6 +51,9 @@ class ISettingsSession
     virtual std::string PrinterName() const = 0;
     virtual void
     UpdatePrintTicket(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket) = 0;
+    // The session's printer, asked for its attributes when its device file gives
+    // no capabilities text; none when the session has no printer to ask.
+    virtual std::shared_ptr<Platform::Ipp::IppPrintDevice> Printer() const { return nullptr; }
 };
 
 class PrintTicket
@@ -76,6 +84,8 @@ class PrintTicket
     // none) write nothing and give nothing.
     std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer>
     SetParameterInitializer(const std::string& name, const std::string& ns, const ParameterValue& value);
+    std::shared_ptr<Platform::Printing::PrintTicketParameterDefinition>
+    GetParamDefinition(const std::string& name, const std::string& ns);
     // (RangeMin, RangeMax) of a parameter's definition; (0, 0) when there is none.
     std::pair<std::int32_t, std::int32_t> GetParamRanges(const std::string& name, const std::string& ns);
 
@@ -92,6 +102,22 @@ class PrintTicket
     // Marks imported settings in the ticket ("PageImportSettings" "On") and
     // commits the ticket at once; nothing when the ticket lacks that option.
     void UpdatePageImportSettingsParameter();
+
+    // The printer's default option of a feature (bare names): from the device
+    // file's capabilities text when it marks one, else from the printer's
+    // attributes by the default table. The text is parsed on every call.
+    std::optional<std::string> GetDefaultOption(const std::string& featureName);
+    // The printer's default of a parameter in the same order; 0 when none is
+    // known. The text form gives the default text ("" when none), the integer
+    // form as text.
+    std::int32_t GetDefaultParam(const std::string& paramName);
+    std::string GetDefaultParamText(const std::string& paramName);
+
+    // The printer's attributes, asked for once when the device file gave no
+    // capabilities text; null before that, and when the printer did not answer.
+    const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& Attributes() const { return m_attributes; }
+    // The custom-size unit the ticket selects is inch.
+    bool GetUnitIsInch();
 
     bool IsInkModel();
     bool IsColorModel();
@@ -130,12 +156,15 @@ class PrintTicket
 
   private:
     void ReadMappedFile();
+    const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& GetAttribute();
 
     std::shared_ptr<ISettingsSession> _session;
     std::shared_ptr<Platform::Printing::WorkflowPrintTicket> _printTicket;
     std::shared_ptr<Platform::Printing::PrintTicketCapabilities> _capabilities;
     std::map<std::string, std::string> _namespaceList;
     std::optional<std::string> m_printDeviceCapabilities;
+    std::shared_ptr<const Platform::Ipp::IppAttributeMap> m_attributes;
+    bool m_attributesFetched = false;
     std::optional<Tasks::Shared::OnlyUISettingYamlFile> _onlyUISettingYamlFile;
     bool m_onlyUISettingRead = false;
     bool m_merging = false;

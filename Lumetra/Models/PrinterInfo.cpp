@@ -5,6 +5,7 @@
 
 #include "Lumetra/Base/UiLog.h"
 #include "Platform/Ipp/IppPrintDevice.h"
+#include "Platform/Ipp/PrinterLookup.h"
 #include "Platform/Storage/AppData.h"
 #include "Tasks/Shared/MappedFileUtil.h"
 #include "Tasks/Shared/YamlSerialization.h"
@@ -131,6 +132,57 @@ std::string PrinterInfo::GetModelNameForParameter()
         return {};
     }
     return Lower(*record->ModelName);
+}
+
+ModelNameUtil& ModelNameUtil::GetInstance()
+{
+    static ModelNameUtil instance;
+    return instance;
+}
+
+void ModelNameUtil::Reset()
+{
+    *this = ModelNameUtil();
+}
+
+std::shared_ptr<Platform::Ipp::IppPrintDevice>
+ModelNameUtil::GetIppPrintDeviceFromPrinterName(const std::string& printerName)
+{
+    if (!m_device) {
+        try {
+            m_device = Platform::Ipp::FindPrinterByName(printerName);
+        } catch (const std::exception& error) {
+            Base::LogUi("ModelNameUtil.GetIppPrintDeviceFromPrinterName",
+                        std::string("exception:") + error.what());
+        }
+    }
+    return m_device;
+}
+
+std::optional<std::string> ModelNameUtil::GetModelNameFromQueueName(const std::string& queueName)
+{
+    if (_modelName && _modelName->empty()) {
+        try {
+            const auto device = GetIppPrintDeviceFromPrinterName(queueName);
+            if (device) {
+                auto& info = PrinterInfo::GetInstance();
+                info.SetInstance(device);
+                const auto& record = info.Informations();
+                _modelName = record ? record->ModelName : std::nullopt;
+            }
+        } catch (const std::exception& error) {
+            Base::LogUi("ModelNameUtil.GetModelNameFromQueueName",
+                        std::string("Failed to get printer model name : ") + error.what());
+            _modelName = std::string();
+        }
+    }
+    return _modelName;
+}
+
+std::string ModelNameUtil::GetModelNameWithVendorNameFromQueueName(const std::string& queueName,
+                                                                   const std::string& vendorName)
+{
+    return WithVendorName(GetModelNameFromQueueName(queueName).value_or(std::string()), vendorName);
 }
 
 std::vector<std::string> ModelNameUtil::GetModelNamesSuffixSeries(const std::optional<std::string>& modelName)

@@ -58,7 +58,24 @@ class PrinterInfo
 class ModelNameUtil
 {
   public:
-    ModelNameUtil() = delete;
+    static ModelNameUtil& GetInstance();
+
+    // The printer of a queue name (Platform::Ipp::FindPrinterByName), found once
+    // and kept: later calls return it whatever name they give. Null while none
+    // was found.
+    std::shared_ptr<Platform::Ipp::IppPrintDevice>
+    GetIppPrintDeviceFromPrinterName(const std::string& printerName);
+    // The model name of the queue's printer, through the information record of
+    // PrinterInfo (which takes the printer). The empty text when the printer
+    // cannot be found or the lookup fails, and asked again on the next call;
+    // nothing when the printer gives no model name, and not asked again.
+    std::optional<std::string> GetModelNameFromQueueName(const std::string& queueName);
+    // That model name with the vendor's name in front (WithVendorName); the
+    // empty text when there is none.
+    std::string GetModelNameWithVendorNameFromQueueName(const std::string& queueName,
+                                                        const std::string& vendorName);
+
+    void Reset();
 
     // The model name itself, then the name with " series" appended or, when it
     // ends with " series" (any letter case), without it; empty for no name.
@@ -69,6 +86,10 @@ class ModelNameUtil
     // True when the printer's URI names the loopback host ("//localhost/"): such a
     // printer counts as connected over USB.
     static bool IsUsbConnection(const Platform::Ipp::IppPrintDevice* device);
+
+  private:
+    std::shared_ptr<Platform::Ipp::IppPrintDevice> m_device;
+    std::optional<std::string> _modelName = std::string();
 };
 
 // Typed reads of one IPP attribute.

@@ -4,11 +4,16 @@
 // addressed by the keyword of the feature that owns them, and typed reads and
 // writes over the shared YAML store. Qt-free.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "Lumetra/Models/UiYamlRecords.h"
 #include "Tasks/Shared/YamlFileUtil.h"
+
+namespace Platform::Fonts {
+class Catalog;
+}
 
 namespace Lumetra::Models {
 
@@ -44,6 +49,23 @@ class YamlFileUiUtil
     // index (-1) is stored as 0, an absent booklet binding as "Booklet".
     static DuplexBookletYamlFile MakeDuplexBookletRecord(int duplexInitIndex,
                                                          const std::optional<std::string>& bookletInitOption);
+
+    // The default files the settings models need before anything was saved;
+    // each replaces what the file held.
+    // One light-grey text watermark without a title or text.
+    static void CreateWatermarkYamlFile(const std::string& path);
+    // No colours.
+    static void CreateUserDefinedColorYamlFile(const std::string& path);
+    // No sizes, the count at 1, and the window's printer marked as current.
+    static void CreateUserDefinedSizeYamlFile(const std::string& path);
+    // The home region and, per font family, its English name -> its name in the
+    // region's language; the system's fonts unless a catalogue is given.
+    static void CreatFontNameYamlFile(const std::string& path,
+                                      std::shared_ptr<const Platform::Fonts::Catalog> catalog = nullptr);
+    // Gives the built-in colours of "UserDefinedColorYamlFile.yml" their names in
+    // the window's language once (while the first has none); writes the empty
+    // colour file when there is none.
+    static void SetSampleColorName();
 };
 
 // The watermark file of the window's printer.

@@ -18,6 +18,7 @@
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
+#include "Lumetra/Models/SettingsSession.h"
 #include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::App {
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::string_view kInstanceKey = "OpenPrinterApp";
 constexpr int kMaxHandOvers = 3;
-
 
 std::string KindText(ActivationKind kind)
 {
@@ -40,7 +40,7 @@ Base::Task<> Activate(App& app, ActivationArgs args)
     co_await std::move(activation);
 }
 
-}  // namespace
+} // namespace
 
 int RunUserInterface(int argc, char** argv)
 {
@@ -78,6 +78,14 @@ int RunUserInterface(int argc, char** argv)
         Base::SetStringSource([](std::string_view map, std::string_view key) {
             return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
         });
+        // The settings window edits the session's ticket from its first page on.
+        if (args.Kind == ActivationKind::PrintSupportSettingsUI) {
+            if (const auto error =
+                    Models::StartSettingsSession(args.PrinterUri, args.PrinterName, args.TicketFile)) {
+                std::cerr << "lumetra: " << *error << "\n";
+                return 1;
+            }
+        }
         ShellHost::PrepareQuick();
         QGuiApplication application(argc, argv);
         QGuiApplication::setApplicationName("lumetra");
@@ -92,10 +100,12 @@ int RunUserInterface(int argc, char** argv)
                 std::cerr << "lumetra: " << error << "\n";
                 return 1;
             }
-            QObject::connect(instance.get(), &AppInstance::Activated, &host, [&app](const ActivationArgs& redirected) {
-                Base::LogUi("App.RedirectedActivation", "kind:" + KindText(redirected.Kind) + " arguments:" + redirected.Arguments);
-                Base::Forget(Activate(app, redirected), "App.RedirectedActivation");
-            });
+            QObject::connect(
+                instance.get(), &AppInstance::Activated, &host, [&app](const ActivationArgs& redirected) {
+                    Base::LogUi("App.RedirectedActivation",
+                                "kind:" + KindText(redirected.Kind) + " arguments:" + redirected.Arguments);
+                    Base::Forget(Activate(app, redirected), "App.RedirectedActivation");
+                });
         }
 
         std::string error;
@@ -103,7 +113,8 @@ int RunUserInterface(int argc, char** argv)
             std::cerr << "lumetra: " << error << "\n";
             return 1;
         }
-        QObject::connect(&host, &ShellHost::FirstFrameShown, &host, [] { Base::LogUi("ShellHost.FirstFrame", "shown"); });
+        QObject::connect(&host, &ShellHost::FirstFrameShown, &host,
+                         [] { Base::LogUi("ShellHost.FirstFrame", "shown"); });
         Base::LogUi("App.Activation", "kind:" + KindText(args.Kind));
         Base::Forget(Activate(app, args), "App.Activation");
         const int status = application.exec();
@@ -115,4 +126,4 @@ int RunUserInterface(int argc, char** argv)
     }
 }
 
-}  // namespace Lumetra::App
+} // namespace Lumetra::App

@@ -11,7 +11,10 @@
 
 #include "Lumetra/App/Shell/AppInstance.h"
 #include "Lumetra/Support/UiTestSupport.h"
+#include "Platform/Ipp/IppPrintDevice.h"
+#include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/AppData.h"
+#include "Platform/Xml/XmlDocument.h"
 #include "common/TestEnvironment.h"
 
 namespace Lumetra::App {
@@ -90,8 +93,15 @@ TEST_F(SingleInstanceUiTest, ASecondLaunchHandsItsActivationToTheFirstAndEnds)
     EXPECT_TRUE(WaitForLog("kind:-1 arguments:X")) << Log();
     EXPECT_EQ(first.state(), QProcess::Running);
 
-    // A settings window never joins the instance: it runs in a process of its own.
-    QProcess& settings = Start({"settings", "--printer", "ipp://127.0.0.1:9/ipp/print/Office"});
+    // A settings window never joins the instance: it runs in a process of its own,
+    // here over the capabilities stored for a printer that is switched off.
+    const std::string office = "ipp://127.0.0.1:9/ipp/print/Office";
+    const auto tickets = Lumetra::Testing::FixturesDir() / "tickets";
+    Platform::Printing::CapabilitiesStore::Save(Platform::Ipp::IppPrintDevice::AddressName(office),
+                                                Platform::Xml::XmlDocument::FromFile(tickets / "final-pdc.xml"),
+                                                Platform::Xml::XmlDocument::FromFile(tickets / "final-pdr.xml"),
+                                                office);
+    QProcess& settings = Start({"settings", "--printer", QString::fromStdString(office)});
     EXPECT_FALSE(settings.waitForFinished(700));
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <QtQml/QQmlApplicationEngine>
 #include <QtCore/QPointer>
+#include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -12,6 +12,7 @@
 
 #include "Lumetra/App/App.h"
 #include "Lumetra/App/QtScheduler.h"
+#include "Lumetra/App/Shell/QtDialogService.h"
 #include "Lumetra/App/Shell/QtPickerService.h"
 #include "Lumetra/App/Shell/ShellHost.h"
 #include "Lumetra/Doubles/FixtureViewModels.h"
@@ -25,7 +26,7 @@ using Testing::WaitFor;
 
 class ShellUiTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string error;
@@ -107,8 +108,9 @@ Column {
 }
 )",
                       QUrl("qrc:/Lumetra/Views/FixturePage.qml"));
-    std::unique_ptr<QObject> created(component.createWithInitialProperties(
-        {{"vm", QVariant::fromValue<QObject*>(&page)}, {"copiesVm", QVariant::fromValue<QObject*>(&copies)}}));
+    std::unique_ptr<QObject> created(
+        component.createWithInitialProperties({{"vm", QVariant::fromValue<QObject*>(&page)},
+                                               {"copiesVm", QVariant::fromValue<QObject*>(&copies)}}));
     ASSERT_TRUE(created) << component.errorString().toStdString();
     auto* root = qobject_cast<QQuickItem*>(created.get());
     root->setParentItem(host.Window()->contentItem());
@@ -170,6 +172,58 @@ TEST_F(ShellUiTest, ThePickerOpensOverTheWindowAndACancelGivesNothing)
     EXPECT_EQ(pickers.OpenDialog(), nullptr);
 }
 
+TEST_F(ShellUiTest, OneNoticeIsOpenAtATimeAndAnswersByHowItCloses)
+{
+    host.ActivateWindow();
+    QtDialogService dialogs(host.Engine(), host.Window());
+
+    auto pressed = dialogs.ShowNoticeAsync("Wrong PIN", "Enter four digits.", "OK");
+    ASSERT_NE(dialogs.OpenDialog(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return dialogs.OpenDialog()->property("opened").toBool(); }));
+    auto* overlay =
+        qobject_cast<QQuickItem*>(dialogs.OpenDialog()->property("contentItem").value<QObject*>());
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->property("text").toString(), "Enter four digits.");
+    EXPECT_EQ(dialogs.OpenDialog()->property("title").toString(), "Wrong PIN");
+    auto* footer = qobject_cast<QQuickItem*>(dialogs.OpenDialog()->property("footer").value<QObject*>());
+    ASSERT_TRUE(footer);
+    ASSERT_TRUE(WaitFor(
+        [&] { return footer->height() > 0 && dialogs.OpenDialog()->property("opacity").toReal() == 1.0; }));
+    Testing::SaveShot(host.Window(), "NoticeDialog");
+
+    // A second dialog while one is open fails; the open one stays.
+    auto second = dialogs.ShowNoticeAsync("Other", "Other", "OK");
+    ASSERT_TRUE(second.IsCompleted());
+    EXPECT_THROW(second.Get(), Base::DialogAlreadyOpenError);
+    EXPECT_FALSE(pressed.IsCompleted());
+
+    QQuickItem* button = FindItem(footer, "NoticePrimaryButton");
+    ASSERT_TRUE(button);
+    QMetaObject::invokeMethod(button, "clicked");
+    ASSERT_TRUE(WaitFor([&] { return pressed.IsCompleted(); }));
+    EXPECT_EQ(pressed.Get(), Base::ContentDialogResult::Primary);
+    EXPECT_EQ(dialogs.OpenDialog(), nullptr);
+
+    // Closed from the code (or by Escape), a notice answers none; then the next may open.
+    struct Row
+    {
+        const char* Case;
+        std::function<void(QObject*)> Close;
+    };
+    const Row rows[] = {
+        {"hidden", [&](QObject*) { dialogs.HideOpenDialog(); }},
+        {"escape", [&](QObject*) { QTest::keyClick(host.Window(), Qt::Key_Escape); }},
+    };
+    for (const auto& row : rows) {
+        auto notice = dialogs.ShowNoticeAsync("Title", "Text", "OK");
+        ASSERT_NE(dialogs.OpenDialog(), nullptr) << row.Case;
+        ASSERT_TRUE(WaitFor([&] { return dialogs.OpenDialog()->property("opened").toBool(); })) << row.Case;
+        row.Close(dialogs.OpenDialog());
+        ASSERT_TRUE(WaitFor([&] { return notice.IsCompleted(); })) << row.Case;
+        EXPECT_EQ(notice.Get(), Base::ContentDialogResult::None) << row.Case;
+    }
+}
+
 TEST_F(ShellUiTest, APagesViewModelLivesExactlyAsLongAsThePage)
 {
     host.ActivateWindow();
@@ -200,5 +254,5 @@ TEST_F(ShellUiTest, AQmlWarningFailsTheTest)
         "QML warning");
 }
 
-}  // namespace
-}  // namespace Lumetra::App
+} // namespace
+} // namespace Lumetra::App

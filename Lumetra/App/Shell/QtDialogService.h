@@ -1,0 +1,50 @@
+#pragma once
+
+// The content dialogs of the running app, shown in the window's overlay. One
+// dialog is open at a time: a dialog asked for while one is open fails with
+// DialogAlreadyOpenError, as the platform's content dialogs do. QtQuick.
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+
+#include "Lumetra/Base/DialogServices.h"
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace Lumetra::App {
+
+class QtDialogService final : public Base::IDialogService
+{
+  public:
+    QtDialogService(QQmlEngine& engine, QQuickWindow* window) : m_engine(engine), m_window(window) {}
+
+    Base::Task<Base::ContentDialogResult> ShowNoticeAsync(std::string title, std::string text,
+                                                          std::string primary) override;
+    // Closes the open dialog, which then answers none.
+    void HideOpenDialog() override;
+
+    // The dialogs whose pages the settings window does not have yet: each fails
+    // as a dialog that cannot load.
+    Base::Task<Base::ContentDialogResult> ShowUserDefinedWarningAsync(int kind, std::string text) override;
+    Base::Task<int> ShowConflictDialogAsync(Base::ConflictDialogRequest request) override;
+    Base::Task<Base::ContentDialogResult> ShowPrintProfileDialogAsync(Base::PrintProfileRoute route,
+                                                                      int entryId) override;
+    Base::Task<> ShowCompanionInstallDialogAsync() override;
+
+    // The dialog now open, or nullptr.
+    QObject* OpenDialog() const { return m_open; }
+
+  private:
+    // Shows the dialog of the page with the properties and waits until it
+    // closes; its "answer" property is the result.
+    Base::Task<int> ShowDialog(const char* page, QVariantMap properties);
+
+    QQmlEngine& m_engine;
+    QQuickWindow* m_window;
+    QPointer<QObject> m_open;
+    bool m_isOpen = false;
+};
+
+} // namespace Lumetra::App
