@@ -1,100 +1,47 @@
 #include "Lumetra/Models/ControlModelTicket.h"
 
-#include <exception>
-
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/PrintTicket.h"
-#include "Platform/Printing/PrintTicketCapabilities.h"
 #include "Platform/Printing/PrintTicketParameterDefinition.h"
-#include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Platform/Text/NumberFormat.h"
-#include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::Base::Model {
 
-namespace {
-
-using Tasks::DeviceCapabilities;
-
-DeviceCapabilities::DefaultOption PdcDefaultParam(const std::string& paramName)
-{
-    const auto& pdc = Models::PrintTicket::GetInstance().PrintDeviceCapabilities();
-    if (!pdc) {
-        return std::monostate{};
-    }
-    try {
-        return DeviceCapabilities::GetDefaultParamFromPdcString(*pdc, paramName);
-    } catch (const std::exception& error) {
-        LogUi("PrintTicket.GetDefaultParam", "paramName: " + paramName + ", exception:" + error.what());
-        return std::monostate{};
-    }
-}
-
-}  // namespace
-
+// The defaults come from the session's ticket: the device file's capabilities
+// text first, the printer's attributes when the device file has none.
 std::optional<std::string> DefaultOptionOf(const std::string& featureName)
 {
-    const auto& pdc = Models::PrintTicket::GetInstance().PrintDeviceCapabilities();
-    if (!pdc) {
-        return std::nullopt;
-    }
-    try {
-        const auto pair = DeviceCapabilities::GetDefaultOptionFromPdcString(*pdc, featureName);
-        if (const auto* name = std::get_if<std::string>(&pair.second)) {
-            return *name;
-        }
-    } catch (const std::exception& error) {
-        LogUi("PrintTicket.GetDefaultOption", "featureName: " + featureName + ", exception:" + error.what());
-    }
-    return std::nullopt;
+    return Models::PrintTicket::GetInstance().GetDefaultOption(featureName);
 }
 
 std::optional<std::int32_t> DefaultParamOf(const std::string& paramName)
 {
-    const auto value = PdcDefaultParam(paramName);
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
-        return *number;
-    }
-    return std::nullopt;
+    const auto text = DefaultParamTextOf(paramName);
+    return text ? Platform::Text::ParseInt32(*text) : std::nullopt;
 }
 
 std::optional<std::string> DefaultParamTextOf(const std::string& paramName)
 {
-    const auto value = PdcDefaultParam(paramName);
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return *text;
+    std::string text = Models::PrintTicket::GetInstance().GetDefaultParamText(paramName);
+    if (text.empty()) {
+        return std::nullopt;
     }
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
-        return std::to_string(*number);
-    }
-    return std::nullopt;
+    return text;
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> ParamDefinitionRangeOf(const std::string& paramName,
                                                                             const std::string& xmlNamespace)
 {
-    try {
-        const auto& ticket = Models::PrintTicket::GetInstance().Ticket();
-        if (!ticket) {
-            return std::nullopt;
-        }
-        const auto capabilities = ticket->GetCapabilities();
-        if (!capabilities) {
-            return std::nullopt;
-        }
-        const auto definition = capabilities->GetParameterDefinition(paramName, xmlNamespace);
-        if (!definition) {
-            return std::nullopt;
-        }
-        return std::make_pair(definition->RangeMin(), definition->RangeMax());
-    } catch (const std::exception& error) {
-        LogUi("PrintTicket.GetParamDefinition", "paramName: " + paramName + ", exception:" + error.what());
+    const auto definition = Models::PrintTicket::GetInstance().GetParamDefinition(paramName, xmlNamespace);
+    if (!definition) {
         return std::nullopt;
     }
+    return std::make_pair(definition->RangeMin(), definition->RangeMax());
 }
 
-std::pair<std::int32_t, std::int32_t> ParamNodeRangeOf(const std::string& paramName, const std::string& xmlNamespace)
+std::pair<std::int32_t, std::int32_t> ParamNodeRangeOf(const std::string& paramName,
+                                                       const std::string& xmlNamespace)
 {
     std::pair<std::int32_t, std::int32_t> range{0, 0};
     const auto node = Models::PrintTicket::GetInstance().GetParameterDefinitionNode(paramName, xmlNamespace);
@@ -133,4 +80,4 @@ bool TicketIsInkModel()
     return Models::PrintTicket::GetInstance().IsInkModel();
 }
 
-}  // namespace Lumetra::Base::Model
+} // namespace Lumetra::Base::Model

@@ -13,7 +13,7 @@
 namespace Lumetra::Base::Model {
 
 // The printer's default option of the feature (from the capabilities text of its
-// device file); nothing when it gives none.
+// device file, else from its attributes); nothing when it gives none.
 std::optional<std::string> DefaultOptionOf(const std::string& featureName);
 // The printer's default value of a parameter; nothing when none is known.
 std::optional<std::int32_t> DefaultParamOf(const std::string& paramName);
