@@ -221,7 +221,9 @@ void Reader::ReadAttributes(MarkupElement* node, Object& object, std::optional<s
                             Special&& special)
 {
     const Vocabulary* vocabulary = FindVocabulary(node->name);
-    for (auto& attribute : Attributes(node, key)) {
+    auto attributes = Attributes(node, key);
+    object.ReserveAttributes(attributes.size());
+    for (auto& attribute : attributes) {
         if (special(attribute.name, attribute.value)) {
             continue;
         }

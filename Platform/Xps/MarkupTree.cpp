@@ -19,6 +19,17 @@ std::string_view View(const xmlChar* text)
 // Fills a tree from the full parser's document.
 struct MarkupTree::DomBuilder
 {
+    static std::size_t CountElements(const xmlNode* node)
+    {
+        std::size_t count = 1;
+        for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE) {
+                count += CountElements(child);
+            }
+        }
+        return count;
+    }
+
     static MarkupElement* FromDom(MarkupTree& tree, xmlNode* node, MarkupElement* parent)
     {
         MarkupElement& element = tree.m_elements.emplace_back();
@@ -71,7 +82,8 @@ std::unique_ptr<MarkupTree> MarkupTree::ParseWithDom(const Bytes& bytes, const P
     XmlDocHandle doc = ParseXmlPart(bytes, part);
     xmlNode* root = xmlDocGetRootElement(doc.get());
     tree->m_storage = std::shared_ptr<xmlDoc>(doc.release(), XmlDocDeleter());
-    // The parser refuses nesting past its depth bound, so this recursion is bounded.
+    // The parser refuses nesting past its depth bound, so these recursions are bounded.
+    tree->m_elements.reserve(DomBuilder::CountElements(root));
     tree->m_root = DomBuilder::FromDom(*tree, root, nullptr);
     return tree;
 }

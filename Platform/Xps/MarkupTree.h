@@ -94,7 +94,8 @@ class MarkupTree
     friend struct FastBuilder;
 
     MarkupElement* m_root = nullptr;
-    std::deque<MarkupElement> m_elements;
+    // Reserved before the tree is built: elements point at each other.
+    std::vector<MarkupElement> m_elements;
     std::vector<MarkupAttribute> m_attributes;
     std::vector<MarkupNamespace> m_namespaces;
     // Text that the views above point into: the parser's document and values

@@ -1,6 +1,11 @@
 #include <pugixml.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +44,39 @@ constexpr auto kNameByte = [] {
     return table;
 }();
 
+// The length of the run at the start of [begin, end) of bytes that are
+// printable ASCII other than quotes, '<' and '&', sixteen at a time (white
+// space characters end the run too and are left to the byte loop).
+inline std::size_t PlainRun(const char* begin, const char* end)
+{
+    const char* at = begin;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // Signed: bytes from 0x80 up are negative, so below a space as well.
+        __m128i stop = _mm_cmplt_epi8(bytes, space);
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, quote));
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, apostrophe));
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, less));
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, ampersand));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0) {
+            return static_cast<std::size_t>(at - begin) + static_cast<std::size_t>(__builtin_ctz(mask));
+        }
+        at += 16;
+    }
+#endif
+    while (at < end && kPlainValueByte[static_cast<unsigned char>(*at)] && *at >= 0x20) {
+        ++at;
+    }
+    return static_cast<std::size_t>(at - begin);
+}
+
 // pugixml reads more than XML allows (undefined entities left as text, a '<'
 // in an attribute value, repeated attributes, text or a second element after
 // the document element, "--" in comments …), and reads neither DOCTYPEs nor
@@ -60,8 +98,16 @@ class PlainMarkupCheck
     // Text, comments and attribute values: libxml2's bound without its "huge"
     // option, on the raw text (which is never shorter than what it reads as).
     static constexpr std::size_t MaxRunBytes = Platform::Xml::MaxTextNodeBytes;
+    // Attributes of one element, xmlns declarations included: the tree built
+    // from the text compares them pairwise for repeats. Far below the markup
+    // bound (MaxAttributesPerElement of XmlSafety.h).
+    static constexpr std::size_t MaxAttributesPerElement = 32;
 
     explicit PlainMarkupCheck(std::string_view text) : m_text(text) {}
+
+    // Counted by Run, for the tree to hold them without growing.
+    std::size_t Elements() const { return m_elements; }
+    std::size_t Attributes() const { return m_attributes; }
 
     bool Run()
     {
@@ -235,9 +281,15 @@ class PlainMarkupCheck
         const std::size_t start = ++m_at;
         while (true) {
             // Attribute values are long runs of printable ASCII (glyph indices,
-            // path data): skipped a byte per step without further tests.
-            while (m_at < m_text.size() && kPlainValueByte[static_cast<unsigned char>(m_text[m_at])]) {
-                ++m_at;
+            // path data), skipped in blocks; a white space character a byte at
+            // a time.
+            while (true) {
+                m_at += PlainRun(m_text.data() + m_at, m_text.data() + m_text.size());
+                if (m_at < m_text.size() && kPlainValueByte[static_cast<unsigned char>(m_text[m_at])]) {
+                    ++m_at;
+                    continue;
+                }
+                break;
             }
             if (m_at >= m_text.size()) {
                 return false;
@@ -310,6 +362,8 @@ class PlainMarkupCheck
         if (!Name(name)) {
             return false;
         }
+        ++m_elements;
+        std::size_t attributes = 0;
         while (true) {
             const std::size_t before = m_at;
             SkipSpace();
@@ -325,6 +379,12 @@ class PlainMarkupCheck
             }
             std::string_view attribute, value;
             if (m_at == before || !Name(attribute)) {
+                return false;
+            }
+            // The markup bounds on attributes: an element past the one the
+            // tree compares pairwise, or a text past the bound of the whole.
+            ++m_attributes;
+            if (++attributes > MaxAttributesPerElement || m_attributes > Platform::Xml::MaxAttributesPerDocument) {
                 return false;
             }
             SkipSpace();
@@ -404,6 +464,8 @@ class PlainMarkupCheck
     std::string_view m_text;
     std::size_t m_at = 0;
     std::size_t m_allNameBytes = 0;
+    std::size_t m_elements = 0;
+    std::size_t m_attributes = 0;
 };
 
 struct FastDocument
@@ -419,9 +481,8 @@ struct FastDocument
 // attribute, a reserved prefix declared, an empty namespace name).
 struct MarkupTree::FastBuilder
 {
-    // Attributes compared pairwise for repeats; an element with more is left
-    // to the full parser.
-    static constexpr std::size_t MaxPairwiseAttributes = 32;
+    // Attributes compared pairwise for repeats (the plain form has no more).
+    static constexpr std::size_t MaxPairwiseAttributes = PlainMarkupCheck::MaxAttributesPerElement;
 
     struct Scope
     {
@@ -462,6 +523,9 @@ struct MarkupTree::FastBuilder
 
     bool Add(pugi::xml_node node, MarkupElement* parent, MarkupElement*& out)
     {
+        if (tree.m_elements.size() == tree.m_elements.capacity()) {
+            return false;  // more elements than the check counted: elements must not move
+        }
         MarkupElement& element = tree.m_elements.emplace_back();
         out = &element;
         element.parent = parent;
@@ -611,11 +675,12 @@ struct MarkupTree::FastBuilder
 std::unique_ptr<MarkupTree> MarkupTree::Parse(const Bytes& bytes, const PartUri& part)
 {
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    // The size and markup bounds hold for either parser: a text past them is
-    // refused by the full parser, with its message.
-    const bool withinBounds =
-        text.size() <= Platform::Xml::MaxDocumentBytes && !Platform::Xml::FindMarkupBoundViolation(text);
-    if (withinBounds && PlainMarkupCheck(text).Run()) {
+    // The markup bounds hold for either parser. The plain form keeps within
+    // those on attributes (FindMarkupBoundViolation), so only the size is
+    // checked here; a text past a bound is left to the full parser, which
+    // refuses it with its message.
+    PlainMarkupCheck check(text);
+    if (text.size() <= Platform::Xml::MaxDocumentBytes && check.Run()) {
         auto document = std::make_shared<FastDocument>();
         document->bytes = bytes;
         pugi::xml_parse_result parsed =
@@ -624,6 +689,8 @@ std::unique_ptr<MarkupTree> MarkupTree::Parse(const Bytes& bytes, const PartUri&
             auto tree = std::make_unique<MarkupTree>();
             tree->m_storage = document;
             tree->m_text = text;
+            tree->m_elements.reserve(check.Elements());
+            tree->m_attributes.reserve(check.Attributes());
             FastBuilder builder{*tree, {}};
             if (builder.Build(document->doc.document_element())) {
                 return tree;
@@ -633,4 +700,4 @@ std::unique_ptr<MarkupTree> MarkupTree::Parse(const Bytes& bytes, const PartUri&
     return ParseWithDom(bytes, part);
 }
 
-} // namespace Platform::Xps::Detail
+}  // namespace Platform::Xps::Detail
