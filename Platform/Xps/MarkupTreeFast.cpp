@@ -1,15 +1,12 @@
 #include <pugixml.hpp>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "Platform/Xml/XmlSafety.h"
+#include "Platform/Xps/ByteRuns.h"
 #include "Platform/Xps/MarkupTree.h"
 #include "Platform/Xps/XpsNames.h"
 
@@ -43,39 +40,6 @@ constexpr auto kNameByte = [] {
     }
     return table;
 }();
-
-// The length of the run at the start of [begin, end) of bytes that are
-// printable ASCII other than quotes, '<' and '&', sixteen at a time (white
-// space characters end the run too and are left to the byte loop).
-inline std::size_t PlainRun(const char* begin, const char* end)
-{
-    const char* at = begin;
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i apostrophe = _mm_set1_epi8('\'');
-    const __m128i less = _mm_set1_epi8('<');
-    const __m128i ampersand = _mm_set1_epi8('&');
-    while (end - at >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        // Signed: bytes from 0x80 up are negative, so below a space as well.
-        __m128i stop = _mm_cmplt_epi8(bytes, space);
-        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, quote));
-        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, apostrophe));
-        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, less));
-        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, ampersand));
-        const int mask = _mm_movemask_epi8(stop);
-        if (mask != 0) {
-            return static_cast<std::size_t>(at - begin) + static_cast<std::size_t>(__builtin_ctz(mask));
-        }
-        at += 16;
-    }
-#endif
-    while (at < end && kPlainValueByte[static_cast<unsigned char>(*at)] && *at >= 0x20) {
-        ++at;
-    }
-    return static_cast<std::size_t>(at - begin);
-}
 
 // pugixml reads more than XML allows (undefined entities left as text, a '<'
 // in an attribute value, repeated attributes, text or a second element after
@@ -284,7 +248,7 @@ class PlainMarkupCheck
             // path data), skipped in blocks; a white space character a byte at
             // a time.
             while (true) {
-                m_at += PlainRun(m_text.data() + m_at, m_text.data() + m_text.size());
+                m_at += PrintableSpanWithout<'"', '\'', '<', '&'>(m_text.substr(m_at));
                 if (m_at < m_text.size() && kPlainValueByte[static_cast<unsigned char>(m_text[m_at])]) {
                     ++m_at;
                     continue;
@@ -384,7 +348,8 @@ class PlainMarkupCheck
             // The markup bounds on attributes: an element past the one the
             // tree compares pairwise, or a text past the bound of the whole.
             ++m_attributes;
-            if (++attributes > MaxAttributesPerElement || m_attributes > Platform::Xml::MaxAttributesPerDocument) {
+            if (++attributes > MaxAttributesPerElement ||
+                m_attributes > Platform::Xml::MaxAttributesPerDocument) {
                 return false;
             }
             SkipSpace();
@@ -524,7 +489,7 @@ struct MarkupTree::FastBuilder
     bool Add(pugi::xml_node node, MarkupElement* parent, MarkupElement*& out)
     {
         if (tree.m_elements.size() == tree.m_elements.capacity()) {
-            return false;  // more elements than the check counted: elements must not move
+            return false; // more elements than the check counted: elements must not move
         }
         MarkupElement& element = tree.m_elements.emplace_back();
         out = &element;
@@ -700,4 +665,4 @@ std::unique_ptr<MarkupTree> MarkupTree::Parse(const Bytes& bytes, const PartUri&
     return ParseWithDom(bytes, part);
 }
 
-}  // namespace Platform::Xps::Detail
+} // namespace Platform::Xps::Detail
