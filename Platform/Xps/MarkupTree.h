@@ -51,7 +51,7 @@ struct MarkupElement
 // memory the tree owns.
 class MarkupTree
 {
-  public:
+public:
     // Parses a markup part under the code base's safe XML policy with the
     // full parser (ParseXmlPart): the reference reading.
     static std::unique_ptr<MarkupTree> ParseWithDom(const Bytes& bytes, const PartUri& part);
@@ -89,7 +89,7 @@ class MarkupTree
     struct DomBuilder;
     struct FastBuilder;
 
-  private:
+private:
     friend struct DomBuilder;
     friend struct FastBuilder;
 

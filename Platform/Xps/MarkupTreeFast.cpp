@@ -51,7 +51,7 @@ constexpr auto kNameByte = [] {
 // read the slow way.
 class PlainMarkupCheck
 {
-  public:
+public:
     // Deeper markup is left to the full parser, which enforces the depth bound;
     // no real page comes near.
     static constexpr std::size_t MaxDepth = Platform::Xml::MaxNestingDepth / 2;
@@ -102,7 +102,7 @@ class PlainMarkupCheck
         return root;
     }
 
-  private:
+private:
     static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool IsXmlChar(std::uint32_t c)
     {
