@@ -4,11 +4,10 @@
 
 #include "Platform/Printing/BasePdcGenerator.h"
 
-#include <openssl/sha.h>
-
 #include <string>
 
 #include "Platform/Printing/BasePdcTables.h"
+#include "Platform/Text/TextEncoding.h"
 
 #ifndef LUMETRA_PACKAGE_VERSION
 #error "LUMETRA_PACKAGE_VERSION must name the app's version (major.minor.build)"
@@ -136,16 +135,7 @@ std::string BasePdcGenerator::AnswerDigest(const Ipp::IppAttributeMap& printerAt
             AddValue(bytes, *value);
         }
     }
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(2 * SHA256_DIGEST_LENGTH);
-    for (const unsigned char byte : digest) {
-        hex.push_back(kHex[byte >> 4]);
-        hex.push_back(kHex[byte & 0x0F]);
-    }
-    return hex;
+    return Text::Sha256Hex({bytes});
 }
 
 } // namespace Platform::Printing

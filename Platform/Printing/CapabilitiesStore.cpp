@@ -4,8 +4,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <openssl/sha.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Storage/AppData.h"
 #include "Platform/Storage/FileLock.h"
+#include "Platform/Text/TextEncoding.h"
 #include "Platform/Xml/XmlException.h"
 
 namespace Platform::Printing {
@@ -90,22 +89,6 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
     return bytes;
 }
 
-std::string Sha256Hex(std::string_view first, std::string_view second)
-{
-    std::string bytes;
-    bytes.reserve(first.size() + second.size());
-    bytes.append(first).append(second);
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char byte : digest) {
-        hex.push_back(kHex[byte >> 4]);
-        hex.push_back(kHex[byte & 0x0F]);
-    }
-    return hex;
-}
-
 // The base record file: four header lines, then the PDC and the PDR texts.
 //   lumetra base pair 1
 //   answer <digest of the printer's answer>
@@ -117,7 +100,7 @@ std::string BaseRecordText(const CapabilitiesStore::BaseRecord& base)
 {
     std::string text(BaseHeader);
     text += "answer " + base.answerDigest + "\n";
-    text += "content " + Sha256Hex(base.pdcXml, base.pdrXml) + "\n";
+    text += "content " + Text::Sha256Hex({base.pdcXml, base.pdrXml}) + "\n";
     text += "pdc " + std::to_string(base.pdcXml.size()) + "\n";
     text += base.pdcXml;
     text += base.pdrXml;
@@ -154,7 +137,7 @@ std::optional<CapabilitiesStore::BaseRecord> ParseBaseRecord(const std::string& 
         return std::nullopt;
     }
     CapabilitiesStore::BaseRecord record{*answer, text.substr(at, length), text.substr(at + length)};
-    if (Sha256Hex(record.pdcXml, record.pdrXml) != *content) {
+    if (Text::Sha256Hex({record.pdcXml, record.pdrXml}) != *content) {
         return std::nullopt;
     }
     return record;
