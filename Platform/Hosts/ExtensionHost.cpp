@@ -288,7 +288,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
                << eventArgs->GetDeferral()->CompletionCount() << " times\n";
         return ExtensionFailed;
     }
-    const auto pdc = eventArgs->UpdatedPrintDeviceCapabilities();
+    const auto pdc = eventArgs->TakeUpdatedPrintDeviceCapabilities();
     if (!pdc) {
         errors << "lumetra extension: the extension task handed back no device capabilities for \""
                << printerName << "\"\n";
@@ -296,7 +296,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     }
     // A task that hands back no PDR hands back the PDC it built before (its
     // cache): the PDR stored with that PDC stays with it.
-    const auto pdr = eventArgs->UpdatedPrintDeviceResources();
+    const auto pdr = eventArgs->TakeUpdatedPrintDeviceResources();
     try {
         Printing::CapabilitiesStore::Save(printerName, *pdc, pdr ? &*pdr : nullptr, line->printerUri,
                                           baseRecord);

@@ -207,6 +207,12 @@ TEST_F(MonoLaserExtensionPrinterTest, AUserDefinedSizeKeepsItsStringOnLaterUncha
     sizes.UpdatePrint = Tasks::Shared::YamlIntegerMap{{name, 1}};
     sizes.CustomDefinedPaperSizeCount = 1;
     WriteRecord(YamlFolder() / "UserDefinedSizeYamlFile.yml", sizes);
+    // The sizes are shared by every printer: the other tests of this process
+    // must not find them.
+    struct RemoveSizes
+    {
+        ~RemoveSizes() { fs::remove(YamlFolder() / "UserDefinedSizeYamlFile.yml"); }
+    } removeSizes;
     // The printer's forms know the size, so later events have nothing to refresh.
     Platform::Printing::PrinterFormsStore::Open(name)->ReplaceAll({"Index card"});
 
