@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Dorrow/KeptPages.h"
@@ -180,6 +182,65 @@ TEST_P(KeptJobPagesTest, JobPagesAreWhatTheJobWroteAndStayTheSameObjects)
         const auto page = spooledPage(number);
         ASSERT_TRUE(page);
         EXPECT_EQ(spooledPage(number), page) << "spooled page " << number;
+    }
+}
+
+// A page handed out while the job runs is the one object of that page for the
+// rest of the job: the sheet composed on it at the end is seen through the
+// wrapper taken before, and asking again gives that object.
+TEST(KeptJobPagesTest, APageHandedOutWhileTheJobRunsStaysTheObjectTheJobEdits)
+{
+    LUMETRA_REQUIRE_SHARED_DIR();
+    std::vector<std::string> arguments = {"test", "--nup", "4", "in.xps", "out.xps"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    auto settings = Lumetra::Tools::ParseLayoutArguments(static_cast<int>(argv.size()), argv.data());
+    ASSERT_TRUE(settings);
+    RecordedJob job(
+        Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / "four-documents-two-page-sizes.xps"),
+        MakeTicket(1, false, false));
+    ASSERT_EQ(job.document->SetXpsEditOption(&settings->option), Dorrow::S_OK);
+    struct Taken
+    {
+        std::mutex mutex;
+        std::vector<std::pair<std::shared_ptr<Platform::Xps::Page>, size_t>> pages;
+    };
+    auto taken = std::make_shared<Taken>();
+    Dorrow::EventRegistrationToken token = 0;
+    job.document->add_PageAdded(
+        Tasks::Shared::MakeEventHandler<uint32_t>([taken](Dorrow::IXpsSequentialDocument* document,
+                                                          uint32_t) {
+            uint32_t count = 0;
+            document->SpooledPageCount(&count);
+            Ref<IXpsPageWrapper> wrapper;
+            if (document->GetSpooledPage(count, wrapper.Put()) == Dorrow::S_OK) {
+                const auto& page = static_cast<Dorrow::XpsPageWrapper*>(wrapper.Get())->Page();
+                std::lock_guard lock(taken->mutex);
+                taken->pages.emplace_back(page, page->GetVisuals().size());
+            }
+            return Dorrow::S_OK;
+        }).Get(),
+        &token);
+    Ref<Dorrow::IInputStream> stream;
+    ASSERT_EQ(job.document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
+    ASSERT_EQ(Tasks::Shared::ReadToEnd(*stream.Get()).end, Dorrow::S_OK);
+    ASSERT_TRUE(job.WaitForEnd());
+
+    std::lock_guard lock(taken->mutex);
+    ASSERT_EQ(taken->pages.size(), 13u);
+    for (uint32_t number = 1; number <= 13; ++number) {
+        Ref<IXpsPageWrapper> wrapper;
+        ASSERT_EQ(job.document->GetSpooledPage(number, wrapper.Put()), Dorrow::S_OK);
+        const auto& [page, visuals] = taken->pages[number - 1];
+        EXPECT_EQ(static_cast<Dorrow::XpsPageWrapper*>(wrapper.Get())->Page(), page) << "page " << number;
+        if (number % 4 == 1) {
+            // The first page of each sheet became the sheet: its own visuals
+            // went into the one canvas that holds the sheet's cells.
+            EXPECT_GT(visuals, 1u) << "page " << number;
+            EXPECT_EQ(page->GetVisuals().size(), 1u) << "page " << number;
+        }
     }
 }
 
