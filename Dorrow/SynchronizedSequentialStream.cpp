@@ -56,13 +56,13 @@ HRESULT SynchronizedSequentialStream::Read(uint8_t* buffer, uint32_t count, uint
     uint32_t copied = 0;
     const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(count, available));
     while (copied < wanted) {
-        const std::vector<std::byte>& block = m_blocks[m_readBlock];
+        const std::vector<std::byte>& block = m_blocks.front();
         const size_t take = std::min<size_t>(wanted - copied, block.size() - m_readBlockOffset);
         std::memcpy(buffer + copied, block.data() + m_readBlockOffset, take);
         copied += static_cast<uint32_t>(take);
         m_readBlockOffset += take;
         if (m_readBlockOffset == block.size()) {
-            ++m_readBlock;
+            m_blocks.pop_front();
             m_readBlockOffset = 0;
         }
     }

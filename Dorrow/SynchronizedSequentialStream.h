@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -14,8 +15,8 @@ namespace Dorrow {
 
 // The pipe between a writer that produces a package and a reader that
 // consumes it, possibly at the same time on two threads. Every byte written
-// stays in memory until the pipe is released (a reader may be slow, and the
-// package is not bounded by anything but the job). A read waits until it can
+// stays in memory until it is read (a reader may be slow, and the package is
+// not bounded by anything but the job); what was read goes. A read waits until it can
 // be filled or the writer has ended; waiting is on a condition, never by
 // polling, and the lock is never held while waiting.
 //
@@ -46,13 +47,13 @@ class SynchronizedSequentialStream final : public RuntimeObject<IInputStream>
 
     mutable std::mutex m_mutex;
     std::condition_variable m_dataAvailable;
-    // The bytes in the order written, one block per write, so that a large
-    // package is never copied again to grow one buffer.
-    std::vector<std::vector<std::byte>> m_blocks;
+    // The bytes not read yet in the order written, one block per write, so
+    // that a large package is never copied again to grow one buffer; a block
+    // goes once read.
+    std::deque<std::vector<std::byte>> m_blocks;
     uint64_t m_size = 0;
     uint64_t m_bytesRead = 0;
-    size_t m_readBlock = 0;       // block of the next byte to read
-    size_t m_readBlockOffset = 0; // offset of that byte in its block
+    size_t m_readBlockOffset = 0; // offset of the next byte in the first block
     bool m_closed = false;
     HRESULT m_status = S_OK;
 };

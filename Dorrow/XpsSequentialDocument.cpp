@@ -258,7 +258,7 @@ HRESULT XpsSequentialDocument::GetSpooledPage(uint32_t pageNumber, IXpsPageWrapp
         if (pageNumber == 0) {
             throw std::out_of_range("page number 0");
         }
-        return HandOutPage(m_outputPages.at(pageNumber - 1), page);
+        return HandOut(m_outputPages.at(pageNumber - 1), page);
     });
 }
 
@@ -274,8 +274,33 @@ HRESULT XpsSequentialDocument::GetPage(uint32_t pageNumber, IXpsPageWrapper** pa
         if (pageNumber == 0 || received == nullptr || pageNumber > received->size()) {
             throw std::out_of_range("page number " + std::to_string(pageNumber));
         }
-        return HandOutPage(received->at(pageNumber - 1)->GetPage(), page);
+        return HandOut(received->at(pageNumber - 1), page);
     });
+}
+
+HRESULT XpsSequentialDocument::HandOut(const ReferencePtr& reference, IXpsPageWrapper** page)
+{
+    PagePtr content = reference->GetPage();
+    m_handedOut.insert(reference.get());
+    return HandOutPage(std::move(content), page);
+}
+
+void XpsSequentialDocument::Unload(const ReferencePtr& reference, bool edited)
+{
+    if (!reference->HasPageLoaded() || m_handedOut.contains(reference.get())) {
+        return;
+    }
+    if (!edited) {
+        // A page as received; one made here (a poster tile, a blank page)
+        // has nothing to be read again from and stays loaded.
+        reference->DiscardPage();
+    }
+    if (reference->HasPageLoaded()) {
+        if (!m_kept) {
+            m_kept = std::make_shared<KeptPages>();
+        }
+        reference->DiscardPage(m_kept->Keep(*reference->GetPage()));
+    }
 }
 
 HRESULT XpsSequentialDocument::SpooledPageCount(uint32_t* count) noexcept
@@ -401,20 +426,26 @@ HResult XpsSequentialDocument::OnAddPage(uint32_t pageId, const std::shared_ptr<
         return Failure(E_POINTER, "page " + std::to_string(pageId) + " has no content");
     }
     if (m_writer) {
-        if (const HResult result = EditAndWritePage(pageId, page); Failed(result)) {
+        if (const HResult result = EditAndWritePage(pageId, reference, page); Failed(result)) {
             return result;
         }
+    } else {
+        std::lock_guard lock(m_pagesMutex);
+        Unload(reference, false);
     }
+    page.reset();
     MultiplyForCopies();
     m_pageAdded.Raise(this, pageId);
     return S_OK;
 }
 
-HResult XpsSequentialDocument::EditAndWritePage(uint32_t pageId, const PagePtr& page)
+HResult XpsSequentialDocument::EditAndWritePage(uint32_t pageId, const ReferencePtr& reference,
+                                                const PagePtr& page)
 {
     const Size pageSize = page->GetPageDimensions();
     Size size = pageSize;
     std::vector<PagePtr> tiles;
+    std::vector<ReferencePtr> tileReferences;
     if (m_composer->IsPoster()) {
         std::lock_guard lock(m_pagesMutex);
         auto* received = m_dataProvider->PageReferences();
@@ -425,6 +456,19 @@ HResult XpsSequentialDocument::EditAndWritePage(uint32_t pageId, const PagePtr& 
         if (const HResult result = m_composer->ClonePage(size, pageId, page, *received, tiles);
             Failed(result)) {
             return Failure(result, "cutting page " + std::to_string(pageId) + " into poster tiles");
+        }
+        // The tiles' references went to the end of the received list: the
+        // output list shares them. A tile not found there gets one of its own.
+        const size_t count = received->size();
+        for (size_t tile = 0; tile < tiles.size(); ++tile) {
+            const size_t at = count - tiles.size() + tile;
+            ReferencePtr tileReference = count >= tiles.size() ? received->at(at) : nullptr;
+            if (!tileReference || !tileReference->HasPageLoaded() ||
+                tileReference->GetPage() != tiles[tile]) {
+                tileReference = std::make_shared<PageReference>(tiles[tile]->GetPageDimensions());
+                tileReference->SetPage(tiles[tile]);
+            }
+            tileReferences.push_back(std::move(tileReference));
         }
     }
     uint32_t index = tiles.empty() ? pageId : static_cast<uint32_t>(tiles.size() + 1) * (pageId - 1) + 1;
@@ -441,22 +485,31 @@ HResult XpsSequentialDocument::EditAndWritePage(uint32_t pageId, const PagePtr& 
     }
     {
         std::lock_guard lock(m_pagesMutex);
-        m_outputPages.push_back(page);
+        m_outputPages.push_back(reference);
     }
     if (layout) {
+        // Composed at the end, from the page as received.
+        std::lock_guard lock(m_pagesMutex);
+        Unload(reference, false);
         return S_OK;
     }
     m_writer->AddPage(*page, size);
-    for (const PagePtr& tile : tiles) {
+    {
+        std::lock_guard lock(m_pagesMutex);
+        Unload(reference, true);
+    }
+    for (size_t tile = 0; tile < tiles.size(); ++tile) {
         size = pageSize;
         ++index;
-        if (const HResult result = m_composer->EditXpsPage(size, index, landscape, {}, m_fontStreams, tile);
+        if (const HResult result =
+                m_composer->EditXpsPage(size, index, landscape, {}, m_fontStreams, tiles[tile]);
             Failed(result)) {
             return Failure(result, "editing poster tile " + std::to_string(index));
         }
-        m_writer->AddPage(*tile, size);
+        m_writer->AddPage(*tiles[tile], size);
         std::lock_guard lock(m_pagesMutex);
-        m_outputPages.push_back(tile);
+        m_outputPages.push_back(tileReferences[tile]);
+        Unload(tileReferences[tile], true);
     }
     return S_OK;
 }
@@ -507,7 +560,12 @@ void XpsSequentialDocument::InsertBlankPages(bool insertBlankPageRequired)
         return;
     }
     // A page of the first page's size without content, in a package of its own.
-    const Size size = received->at(0)->GetPage()->GetPageDimensions();
+    const auto& first = received->at(0);
+    const bool loaded = first->HasPageLoaded();
+    const Size size = first->GetPage()->GetPageDimensions();
+    if (!loaded) {
+        first->DiscardPage();
+    }
     auto package =
         m_factory.CreatePackage(PartUri::Parse(SequencePartName), PartUri::Parse(DocumentPartName));
     auto blank = m_factory.CreatePageReference(size);
@@ -552,18 +610,17 @@ HResult XpsSequentialDocument::ComposeSheets(uint32_t& sheetCount)
 {
     sheetCount = 0;
     const bool landscape = m_ticket.IsLandscape();
-    std::vector<PagePtr> pages;
+    uint32_t count = 0;
     {
         std::lock_guard lock(m_pagesMutex);
-        pages = m_outputPages;
+        count = static_cast<uint32_t>(m_outputPages.size());
     }
-    const uint32_t count = static_cast<uint32_t>(pages.size());
     if (m_composer->IsBooklet()) {
         for (const auto& subBooklet : m_composer->GetBookletPagePair(count)) {
             for (const auto& [first, second] : subBooklet) {
-                std::vector<PagePtr> others;
+                std::vector<uint32_t> others;
                 if (second != PageComposer::BlankBookletPairValue) {
-                    others.push_back(pages.at(static_cast<size_t>(second)));
+                    others.push_back(static_cast<uint32_t>(second));
                 }
                 if (const HResult result = ComposeSheet(static_cast<uint32_t>(first), others, landscape);
                     Failed(result)) {
@@ -578,7 +635,10 @@ HResult XpsSequentialDocument::ComposeSheets(uint32_t& sheetCount)
     for (uint32_t sheet = 0; sheet < sheets; ++sheet) {
         const uint32_t first = sheet * perSheet;
         const uint32_t onSheet = std::min(perSheet, count - first);
-        const std::vector<PagePtr> others(pages.begin() + first + 1, pages.begin() + first + onSheet);
+        std::vector<uint32_t> others;
+        for (uint32_t other = first + 1; other < first + onSheet; ++other) {
+            others.push_back(other);
+        }
         if (const HResult result = ComposeSheet(first, others, landscape); Failed(result)) {
             return result;
         }
@@ -587,13 +647,25 @@ HResult XpsSequentialDocument::ComposeSheets(uint32_t& sheetCount)
     return S_OK;
 }
 
-HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<PagePtr>& otherPages,
+HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<uint32_t>& others,
                                             bool landscape)
 {
+    // Only the pages of this sheet are parsed; the composing edits the first
+    // (into the sheet) and may draw on the others, which are kept as edited.
+    ReferencePtr reference;
     PagePtr page;
+    std::vector<ReferencePtr> otherReferences;
+    std::vector<PagePtr> otherPages;
     {
         std::lock_guard lock(m_pagesMutex);
-        page = m_outputPages.at(first);
+        reference = m_outputPages.at(first);
+        for (const uint32_t other : others) {
+            otherReferences.push_back(m_outputPages.at(other));
+        }
+        page = reference->GetPage();
+        for (const auto& otherReference : otherReferences) {
+            otherPages.push_back(otherReference->GetPage());
+        }
     }
     Size size = page->GetPageDimensions();
     if (const HResult result =
@@ -602,6 +674,11 @@ HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<Pa
         return Failure(result, "composing the sheet of page " + std::to_string(first + 1));
     }
     m_writer->AddPage(*page, size);
+    std::lock_guard lock(m_pagesMutex);
+    Unload(reference, true);
+    for (const auto& otherReference : otherReferences) {
+        Unload(otherReference, true);
+    }
     return S_OK;
 }
 

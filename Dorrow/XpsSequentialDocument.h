@@ -5,9 +5,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "Dorrow/DocumentEvent.h"
+#include "Dorrow/KeptPages.h"
 #include "Dorrow/PageComposer.h"
 #include "Dorrow/PrintTicketWrapper.h"
 #include "Dorrow/RuntimeObject.h"
@@ -41,7 +43,12 @@ class XpsDataProvider final : public RuntimeObject<IInspectable>
 // the source's thread), has each edited by the page composer and writes the
 // edited OpenXPS package into a pipe that the app reads on a thread of its
 // own. It also keeps the received pages, multiplied for copies and completed
-// with blank pages for two-sided printing, and the output pages.
+// with blank pages for two-sided printing, and the output pages. A page that
+// no step edits any more is not kept parsed: it is read again from the job
+// (a page as received) or from its markup as it was last edited (KeptPages)
+// when asked for. A page handed out stays parsed for the rest of the job, so
+// that every later call gives the same object, with the edits made through
+// its wrapper.
 //
 // Every failure of the generation is reported once: the document is closed,
 // the pipe ends with the failure (its reader gets what was written, then the
@@ -78,6 +85,7 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
     class Receiver;
     using HResult = Platform::Xps::HResult;
     using PagePtr = std::shared_ptr<Platform::Xps::Page>;
+    using ReferencePtr = std::shared_ptr<Platform::Xps::PageReference>;
 
     ~XpsSequentialDocument() override;
 
@@ -91,11 +99,17 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
 
     HResult StartDelivery();
     // Writes the page (edited first unless pages are composed at the end).
-    HResult EditAndWritePage(uint32_t pageId, const PagePtr& page);
+    HResult EditAndWritePage(uint32_t pageId, const ReferencePtr& reference, const PagePtr& page);
     // Composes and writes the sheets of an N-up or booklet job; the number of
     // sheet sides written goes to sheetCount.
     HResult ComposeSheets(uint32_t& sheetCount);
-    HResult ComposeSheet(uint32_t first, const std::vector<PagePtr>& otherPages, bool landscape);
+    HResult ComposeSheet(uint32_t first, const std::vector<uint32_t>& others, bool landscape);
+    // Drops the parsed page of `reference` unless it was handed out: a page
+    // as received is read again from the job, an edited one is kept as its
+    // markup. Called with m_pagesMutex held.
+    void Unload(const ReferencePtr& reference, bool edited);
+    // The page of `reference`, which stays parsed from now on.
+    HRESULT HandOut(const ReferencePtr& reference, IXpsPageWrapper** page);
     void MultiplyForCopies();
     void InsertBlankPages(bool insertBlankPageRequired);
     // Reports a failing step once; returns `reason`.
@@ -112,7 +126,13 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
 
     // Guards the page lists, which the app may read while pages arrive.
     mutable std::mutex m_pagesMutex;
-    std::vector<PagePtr> m_outputPages;
+    // The output pages; one reference with the received list for a page in
+    // both, so that both lists give the same page object.
+    std::vector<ReferencePtr> m_outputPages;
+    // The references whose pages were handed out.
+    std::unordered_set<const Platform::Xps::PageReference*> m_handedOut;
+    // Made on the first edited page kept.
+    std::shared_ptr<KeptPages> m_kept;
 
     std::atomic<bool> m_closed{false};
     std::atomic<bool> m_insertBlankPageRequired{false};

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-dev libsqlite3-dev libyaml-cpp-dev libzip-dev zlib1g-dev libdeflate-dev
+  libxml2-dev libsqlite3-dev libyaml-cpp-dev libzip-dev zlib1g-dev libdeflate-dev libpugixml-dev
   libcups2-dev cups-ipp-utils dbus
   libicu-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libgxps-dev libcairo2-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev

@@ -168,12 +168,20 @@ stop_pid() {
   [ -r "/proc/$pid/comm" ] || return 0   # already gone
   # Only ever stop a test printer, whatever number we were given.
   [ "$(cat "/proc/$pid/comm")" = "ippeveprinter" ] || die "process $pid is not ippeveprinter"
+  # The printer's log goes with it: it is its standard output, a file we made.
+  local log
+  log="$(readlink "/proc/$pid/fd/1" 2>/dev/null)" || log=""
   kill -TERM "$pid" 2>/dev/null || return 0
   for _ in $(seq 1 60); do
-    running "$pid" || return 0
+    running "$pid" || break
     sleep 0.05
   done
-  kill -KILL "$pid" 2>/dev/null || true
+  if running "$pid"; then
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  case "$log" in
+    "${TMPDIR:-/tmp}"/lumetra-test-*.log) rm -f -- "$log" ;;
+  esac
 }
 
 # True while the process exists and has not exited (an exited process whose

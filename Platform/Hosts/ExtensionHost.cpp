@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Hosts/PrinterData.h"
 #include "Platform/Printing/BasePdcGenerator.h"
@@ -98,6 +99,35 @@ void ReportBuilt(const CommandLine& line, const std::string& printerName, const 
     }
 }
 
+// The base record stored for the printer when it was made from this URI and
+// an answer with this digest, with its documents read into `base`; none (and
+// `base` untouched) when there is no such record or its texts do not read.
+std::optional<Printing::CapabilitiesStore::BaseRecord> ReuseBasePair(const std::string& printerName,
+                                                                     const std::string& printerUri,
+                                                                     const std::string& answerDigest,
+                                                                     Printing::BasePdc& base)
+{
+    auto stored = Printing::CapabilitiesStore::LoadBase(printerName, printerUri, answerDigest);
+    if (!stored) {
+        return std::nullopt;
+    }
+    try {
+        Printing::BasePdc read;
+        read.pdc = Xml::XmlDocument::Parse(stored->pdcXml);
+        read.pdr = Xml::XmlDocument::Parse(stored->pdrXml);
+        read.resourceLanguage = Printing::BasePdcOptions{}.resourceLanguage;
+        if (!read.pdc.DocumentElement() || !read.pdr.DocumentElement()) {
+            return std::nullopt;
+        }
+        base = std::move(read);
+    } catch (const std::exception& error) {
+        PlatformLog("ExtensionHost", "the stored base pair of \"" + printerName +
+                                         "\" does not read, it is generated again: " + error.what());
+        return std::nullopt;
+    }
+    return stored;
+}
+
 } // namespace
 
 std::string ExtensionLockFilePath(const std::string& printerName)
@@ -164,10 +194,20 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     ForgetDataOfOtherPrinter(printerName, line->printerUri);
 
     Printing::BasePdc base;
+    Printing::CapabilitiesStore::BaseRecord baseRecord;
     try {
-        // The generator reads its attributes by name: the answer is given as it
-        // is, with the task's attributes in it.
-        base = Printing::BasePdcGenerator::Generate(*answer);
+        // A printer that answers as it did for the stored pair gets the base
+        // pair kept with it: the generator would make the same documents.
+        baseRecord.answerDigest = Printing::BasePdcGenerator::AnswerDigest(*answer);
+        if (auto stored = ReuseBasePair(printerName, line->printerUri, baseRecord.answerDigest, base)) {
+            baseRecord = std::move(*stored);
+        } else {
+            // The generator reads its attributes by name: the answer is given
+            // as it is, with the task's attributes in it.
+            base = Printing::BasePdcGenerator::Generate(*answer);
+            baseRecord.pdcXml = base.pdc.GetXml();
+            baseRecord.pdrXml = base.pdr.GetXml();
+        }
     } catch (const std::exception& error) {
         errors << "lumetra extension: the printer " << MaskUriPassword(line->printerUri)
                << " cannot be queried: " << error.what() << "\n";
@@ -196,7 +236,7 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
     }
 
     const auto eventArgs = std::make_shared<PrintSupportPrintDeviceCapabilitiesChangedEventArgs>(
-        base.pdc.Clone(), base.pdr.Clone());
+        std::move(base.pdc), base.pdr.Clone());
     const auto state = std::make_shared<RaiseState>();
     // The handler runs on a thread of its own, so that a handler that never
     // returns cannot hold the host past its bound. The thread keeps what it uses
@@ -248,15 +288,18 @@ int RunExtensionCommand(const std::vector<std::string>& arguments, const Backgro
                << eventArgs->GetDeferral()->CompletionCount() << " times\n";
         return ExtensionFailed;
     }
-    const auto pdc = eventArgs->UpdatedPrintDeviceCapabilities();
+    const auto pdc = eventArgs->TakeUpdatedPrintDeviceCapabilities();
     if (!pdc) {
         errors << "lumetra extension: the extension task handed back no device capabilities for \""
                << printerName << "\"\n";
         return ExtensionFailed;
     }
-    const auto pdr = eventArgs->UpdatedPrintDeviceResources();
+    // A task that hands back no PDR hands back the PDC it built before (its
+    // cache): the PDR stored with that PDC stays with it.
+    const auto pdr = eventArgs->TakeUpdatedPrintDeviceResources();
     try {
-        Printing::CapabilitiesStore::Save(printerName, *pdc, pdr ? *pdr : base.pdr, line->printerUri);
+        Printing::CapabilitiesStore::Save(printerName, *pdc, pdr ? &*pdr : nullptr, line->printerUri,
+                                          baseRecord);
     } catch (const std::exception& error) {
         errors << "lumetra extension: cannot store the device capabilities of \"" << printerName
                << "\": " << error.what() << "\n";

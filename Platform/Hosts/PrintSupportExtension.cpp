@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace Platform::Hosts {
 
@@ -88,23 +89,17 @@ PrintSupportPrintDeviceCapabilitiesChangedEventArgs::MxdcImageQualityConfigurati
 }
 
 std::optional<Xml::XmlDocument>
-PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatedPrintDeviceCapabilities() const
+PrintSupportPrintDeviceCapabilitiesChangedEventArgs::TakeUpdatedPrintDeviceCapabilities()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_updatedPdc) {
-        return std::nullopt;
-    }
-    return m_updatedPdc->Clone();
+    return std::exchange(m_updatedPdc, std::nullopt);
 }
 
 std::optional<Xml::XmlDocument>
-PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatedPrintDeviceResources() const
+PrintSupportPrintDeviceCapabilitiesChangedEventArgs::TakeUpdatedPrintDeviceResources()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_updatedPdr) {
-        return std::nullopt;
-    }
-    return m_updatedPdr->Clone();
+    return std::exchange(m_updatedPdr, std::nullopt);
 }
 
 PrintSupportMxdcImageQualityConfiguration

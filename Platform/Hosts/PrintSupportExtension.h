@@ -84,9 +84,10 @@ class PrintSupportPrintDeviceCapabilitiesChangedEventArgs
     void UpdatePrintDeviceResources(const Xml::XmlDocument& pdr);
     PrintSupportMxdcImageQualityConfiguration& MxdcImageQualityConfiguration();
 
-    // What the task handed back (copies), none when it handed nothing.
-    std::optional<Xml::XmlDocument> UpdatedPrintDeviceCapabilities() const;
-    std::optional<Xml::XmlDocument> UpdatedPrintDeviceResources() const;
+    // What the task handed back, taken out of the event (a second call gives
+    // none); none when it handed nothing.
+    std::optional<Xml::XmlDocument> TakeUpdatedPrintDeviceCapabilities();
+    std::optional<Xml::XmlDocument> TakeUpdatedPrintDeviceResources();
     PrintSupportMxdcImageQualityConfiguration ImageQualities() const;
 
   private:

@@ -1,7 +1,9 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Pdl/JobInputs.h"
@@ -41,7 +43,8 @@ std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& data)
 {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::vector<std::uint8_t> out(size);
-    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) !=
+        Z_OK) {
         Xps::Fail(Xps::Codes::E_OUTOFMEMORY_, "PCLm output: zlib cannot compress a strip");
     }
     out.resize(size);
@@ -82,7 +85,7 @@ std::vector<std::uint8_t> RunLength(const std::vector<std::uint8_t>& data)
 
 class PclmWriter
 {
-public:
+  public:
     explicit PclmWriter(Xps::SequentialSink& out) : m_out(out)
     {
         // Object 1 is the catalogue, object 2 the page tree (written last).
@@ -121,12 +124,14 @@ public:
         for (std::size_t page : m_pages) {
             kids += std::to_string(page) + " 0 R ";
         }
-        Emit("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(m_pages.size()) + " >>\nendobj\n");
+        Emit("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(m_pages.size()) +
+             " >>\nendobj\n");
         const std::uint64_t xref = m_written;
         std::string table = "xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n";
         for (std::size_t i = 1; i < m_offsets.size(); ++i) {
             char line[24];
-            std::snprintf(line, sizeof(line), "%010llu 00000 n \n", static_cast<unsigned long long>(m_offsets[i]));
+            std::snprintf(line, sizeof(line), "%010llu 00000 n \n",
+                          static_cast<unsigned long long>(m_offsets[i]));
             table += line;
         }
         Emit(table);
@@ -144,21 +149,23 @@ public:
         m_written += bytes.size();
     }
 
-private:
+  private:
     Xps::SequentialSink& m_out;
     std::uint64_t m_written = 0;
-    std::vector<std::uint64_t> m_offsets;  // by object number; 0 is the free head
+    std::vector<std::uint64_t> m_offsets; // by object number; 0 is the free head
     std::vector<std::size_t> m_pages;
 };
 
-}  // namespace
+} // namespace
 
-void WritePclm(const Raster::GxpsDocument& document, const std::vector<PlannedPage>& plan, const JobSettings& settings,
-               const PrinterOutputCaps& caps, Xps::SequentialSink& out)
+void WritePclm(const Raster::GxpsDocument& document, const std::vector<PlannedPage>& plan,
+               const JobSettings& settings, const PrinterOutputCaps& caps, Xps::SequentialSink& out,
+               std::uint64_t keptBound)
 {
     const auto resolution = ChooseResolution(settings, caps.pclmResolutions);
     // PCLm carries sRGB or grey 8-bit strips.
-    const PixelType pixels = ChooseRasterType(settings, caps) == "srgb_8" ? PixelType::Srgb8 : PixelType::Sgray8;
+    const PixelType pixels =
+        ChooseRasterType(settings, caps) == "srgb_8" ? PixelType::Srgb8 : PixelType::Sgray8;
     const std::uint32_t stripRows =
         static_cast<std::uint32_t>(std::clamp<std::int32_t>(caps.pclmStripHeight.value_or(16), 1, 4096));
     Compression compression = Compression::Flate;
@@ -172,30 +179,85 @@ void WritePclm(const Raster::GxpsDocument& document, const std::vector<PlannedPa
     const std::string colorSpace = pixels == PixelType::Srgb8 ? "/DeviceRGB" : "/DeviceGray";
 
     PclmWriter writer(out);
-    for (const PlannedPage& page : plan) {
+    // A page that comes again keeps its compressed strips and its content, and
+    // is written again from them with object numbers of its own.
+    struct EncodedPage
+    {
+        std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> strips; // rows, data
+        std::string content;
+        double widthPt = 0;
+        double heightPt = 0;
+        std::uint32_t widthPx = 0;
+        std::uint64_t size = 0;
+    };
+    auto writeStrip = [&](std::uint32_t widthPx, std::uint32_t rows, const std::vector<std::uint8_t>& data) {
+        const std::size_t number = writer.NewObject();
+        writer.Stream(number,
+                      "/Type /XObject /Subtype /Image /Width " + std::to_string(widthPx) + " /Height " +
+                          std::to_string(rows) + " /ColorSpace " + colorSpace +
+                          " /BitsPerComponent 8 /Filter " + filter,
+                      data);
+        return number;
+    };
+    auto writePage = [&](const std::vector<std::size_t>& strips, const std::string& content, double widthPt,
+                         double heightPt) {
+        const std::size_t contents = writer.NewObject();
+        writer.Stream(contents, "", std::vector<std::uint8_t>(content.begin(), content.end()));
+        const std::size_t pageObject = writer.NewObject();
+        writer.StartObject(pageObject);
+        std::string images;
+        for (std::size_t s = 0; s < strips.size(); ++s) {
+            images += "/Image" + std::to_string(s) + " " + std::to_string(strips[s]) + " 0 R ";
+        }
+        writer.Emit("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(widthPt) + " " +
+                    Number(heightPt) + "] /Resources << /XObject << " + images + ">> >> /Contents " +
+                    std::to_string(contents) + " 0 R >>\nendobj\n");
+        writer.AddPage(pageObject);
+    };
+
+    RepeatedPages<EncodedPage> repeated(plan, keptBound);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (const EncodedPage* kept = repeated.Find(i)) {
+            std::vector<std::size_t> strips;
+            for (const auto& [rows, data] : kept->strips) {
+                strips.push_back(writeStrip(kept->widthPx, rows, data));
+            }
+            writePage(strips, kept->content, kept->widthPt, kept->heightPt);
+            repeated.Done(i);
+            continue;
+        }
+        const PlannedPage& page = plan[i];
         const RasterGeometry geometry = GeometryFor(document, page, settings, resolution, caps.pclmBackSide);
         const double widthPt = geometry.widthPx * 72.0 / geometry.xdpi;
         const double heightPt = geometry.heightPx * 72.0 / geometry.ydpi;
+        std::optional<EncodedPage> encoded;
+        if (repeated.Repeats(i)) {
+            encoded.emplace();
+        }
         std::vector<std::size_t> strips;
         std::vector<std::uint8_t> strip;
         std::uint32_t rowsInStrip = 0;
         std::uint32_t rowsDone = 0;
         std::string content;
         auto flush = [&] {
-            const std::size_t number = writer.NewObject();
-            const std::vector<std::uint8_t> data =
+            std::vector<std::uint8_t> data =
                 compression == Compression::Flate ? Deflate(strip) : RunLength(strip);
-            writer.Stream(number,
-                          "/Type /XObject /Subtype /Image /Width " + std::to_string(geometry.widthPx) + " /Height " +
-                              std::to_string(rowsInStrip) + " /ColorSpace " + colorSpace +
-                              " /BitsPerComponent 8 /Filter " + filter,
-                          data);
+            const std::size_t number = writeStrip(geometry.widthPx, rowsInStrip, data);
             // Strip n covers the rows above those drawn so far, from the top.
             const double bottom = (geometry.heightPx - rowsDone - rowsInStrip) * 72.0 / geometry.ydpi;
             const double height = rowsInStrip * 72.0 / geometry.ydpi;
-            content += "q " + Number(widthPt) + " 0 0 " + Number(height) + " 0 " + Number(bottom) + " cm /Image" +
-                       std::to_string(strips.size()) + " Do Q\n";
+            content += "q " + Number(widthPt) + " 0 0 " + Number(height) + " 0 " + Number(bottom) +
+                       " cm /Image" + std::to_string(strips.size()) + " Do Q\n";
             strips.push_back(number);
+            if (encoded) {
+                // Past the room left, the page is not kept: it is drawn again.
+                encoded->size += data.size() + 64;
+                if (encoded->size > repeated.Room()) {
+                    encoded.reset();
+                } else {
+                    encoded->strips.emplace_back(rowsInStrip, std::move(data));
+                }
+            }
             rowsDone += rowsInStrip;
             rowsInStrip = 0;
             strip.clear();
@@ -209,20 +271,18 @@ void WritePclm(const Raster::GxpsDocument& document, const std::vector<PlannedPa
         if (rowsInStrip > 0) {
             flush();
         }
-        const std::size_t contents = writer.NewObject();
-        writer.Stream(contents, "", std::vector<std::uint8_t>(content.begin(), content.end()));
-        const std::size_t pageObject = writer.NewObject();
-        writer.StartObject(pageObject);
-        std::string images;
-        for (std::size_t s = 0; s < strips.size(); ++s) {
-            images += "/Image" + std::to_string(s) + " " + std::to_string(strips[s]) + " 0 R ";
+        writePage(strips, content, widthPt, heightPt);
+        if (encoded) {
+            encoded->size += content.size();
+            const std::uint64_t size = encoded->size;
+            encoded->content = std::move(content);
+            encoded->widthPt = widthPt;
+            encoded->heightPt = heightPt;
+            encoded->widthPx = geometry.widthPx;
+            repeated.Keep(i, std::move(*encoded), size);
         }
-        writer.Emit("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(widthPt) + " " + Number(heightPt) +
-                    "] /Resources << /XObject << " + images + ">> >> /Contents " + std::to_string(contents) +
-                    " 0 R >>\nendobj\n");
-        writer.AddPage(pageObject);
     }
     writer.Finish();
 }
 
-}  // namespace Platform::Pdl::Detail
+} // namespace Platform::Pdl::Detail

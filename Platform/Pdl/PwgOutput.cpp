@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "Platform/Pdl/JobInputs.h"
 #include "Platform/Pdl/Outputs.h"
@@ -24,6 +25,10 @@ struct StreamTarget
 {
     Xps::SequentialSink& sink;
     std::exception_ptr failure;
+    // While a page that comes again is written: its bytes, to write again,
+    // as long as they fit `copyRoom` (past it they are dropped).
+    std::vector<std::byte>* copy = nullptr;
+    std::uint64_t copyRoom = 0;
 };
 
 ssize_t WriteToSink(void* context, unsigned char* buffer, size_t length)
@@ -33,7 +38,15 @@ ssize_t WriteToSink(void* context, unsigned char* buffer, size_t length)
         return -1;
     }
     try {
-        target->sink.Write(std::span<const std::byte>(reinterpret_cast<const std::byte*>(buffer), length));
+        const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(buffer), length);
+        target->sink.Write(bytes);
+        if (target->copy != nullptr && target->copy->size() + length > target->copyRoom) {
+            *target->copy = {};
+            target->copy = nullptr;
+        }
+        if (target->copy != nullptr) {
+            target->copy->insert(target->copy->end(), bytes.begin(), bytes.end());
+        }
         return static_cast<ssize_t>(length);
     } catch (...) {
         target->failure = std::current_exception();
@@ -58,8 +71,9 @@ int Hundredths(float units)
 }
 
 // The header libcups makes for the paper, type, resolution and side.
-cups_page_header2_t InitHeader(Xps::Size paper, const std::string& type, PrinterOutputCaps::Resolution resolution,
-                               const char* sides, const char* sheetBack)
+cups_page_header2_t InitHeader(Xps::Size paper, const std::string& type,
+                               PrinterOutputCaps::Resolution resolution, const char* sides,
+                               const char* sheetBack)
 {
     const bool landscape = paper.width > paper.height;
     const Xps::Size portrait = landscape ? Xps::Size{paper.height, paper.width} : paper;
@@ -91,7 +105,7 @@ cups_page_header2_t InitHeader(Xps::Size paper, const std::string& type, Printer
     return header;
 }
 
-}  // namespace
+} // namespace
 
 const char* SidesKeyword(Duplex duplex)
 {
@@ -105,8 +119,9 @@ const char* SidesKeyword(Duplex duplex)
     }
 }
 
-RasterGeometry GeometryFor(const Raster::GxpsDocument& document, const PlannedPage& page, const JobSettings& settings,
-                           PrinterOutputCaps::Resolution resolution, const std::string& sheetBack)
+RasterGeometry GeometryFor(const Raster::GxpsDocument& document, const PlannedPage& page,
+                           const JobSettings& settings, PrinterOutputCaps::Resolution resolution,
+                           const std::string& sheetBack)
 {
     const Xps::Size paper = PaperFor(document, page, settings);
     const cups_page_header2_t header = InitHeader(paper, "sgray_8", resolution, SidesKeyword(settings.duplex),
@@ -122,13 +137,15 @@ RasterGeometry GeometryFor(const Raster::GxpsDocument& document, const PlannedPa
 }
 
 void WritePwgRaster(const Raster::GxpsDocument& document, const std::vector<PlannedPage>& plan,
-                    const JobSettings& settings, const PrinterOutputCaps& caps, Xps::SequentialSink& out)
+                    const JobSettings& settings, const PrinterOutputCaps& caps, Xps::SequentialSink& out,
+                    std::uint64_t keptBound)
 {
     const auto resolution = ChooseResolution(settings, caps.pwgResolutions);
     const std::string type = ChooseRasterType(settings, caps);
     const PixelType pixels = PixelTypeOf(type);
     StreamTarget target{out, nullptr};
-    std::unique_ptr<cups_raster_t, RasterClose> raster(cupsRasterOpenIO(&WriteToSink, &target, CUPS_RASTER_WRITE_PWG));
+    std::unique_ptr<cups_raster_t, RasterClose> raster(
+        cupsRasterOpenIO(&WriteToSink, &target, CUPS_RASTER_WRITE_PWG));
     auto failed = [&](const std::string& step) {
         if (target.failure) {
             std::rethrow_exception(target.failure);
@@ -138,7 +155,19 @@ void WritePwgRaster(const Raster::GxpsDocument& document, const std::vector<Plan
     if (!raster) {
         failed("libcups cannot open the raster stream");
     }
+    // libcups writes a page's header when given and its last rows once the
+    // last row is given, so the bytes between are the whole encoded page, the
+    // same wherever it stands in the stream.
+    RepeatedPages<std::vector<std::byte>> repeated(plan, keptBound);
     for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (const auto* kept = repeated.Find(i)) {
+            out.Write(*kept);
+            repeated.Done(i);
+            continue;
+        }
+        std::vector<std::byte> encoded;
+        target.copy = repeated.Repeats(i) ? &encoded : nullptr;
+        target.copyRoom = repeated.Room();
         const PlannedPage& page = plan[i];
         const Xps::Size paper = PaperFor(document, page, settings);
         cups_page_header2_t header = InitHeader(paper, type, resolution, SidesKeyword(settings.duplex),
@@ -155,6 +184,11 @@ void WritePwgRaster(const Raster::GxpsDocument& document, const std::vector<Plan
                 failed("cannot write the rows of page " + std::to_string(i + 1));
             }
         });
+        if (target.copy != nullptr) {
+            target.copy = nullptr;
+            const std::uint64_t size = encoded.size();
+            repeated.Keep(i, std::move(encoded), size);
+        }
     }
     raster.reset();
     if (target.failure) {
@@ -162,4 +196,4 @@ void WritePwgRaster(const Raster::GxpsDocument& document, const std::vector<Plan
     }
 }
 
-}  // namespace Platform::Pdl::Detail
+} // namespace Platform::Pdl::Detail

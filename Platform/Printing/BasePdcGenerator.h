@@ -85,6 +85,12 @@ public:
     // Generate gives a "media-source-supported" keyword; empty when none.
     static std::string InputBinOptionName(std::string_view keyword);
 
+    // The SHA-256 digest (64 lower-case hexadecimal digits) of what Generate
+    // reads from these attributes, with the options and the app's version:
+    // equal digests give the same documents.
+    static std::string AnswerDigest(const Ipp::IppAttributeMap& printerAttributes,
+                                    const BasePdcOptions& options = {});
+
     // Every printer attribute Generate reads.
     static std::vector<std::string> RequestedAttributes();
 

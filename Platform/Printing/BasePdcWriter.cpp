@@ -1,14 +1,14 @@
 #include "Platform/Printing/BasePdcWriter.h"
 
-#include <openssl/sha.h>
-
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <utility>
 
 #include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/BasePdcNames.h"
 #include "Platform/Printing/PrintSchemaNamespaces.h"
+#include "Platform/Text/TextEncoding.h"
 
 namespace Platform::Printing::BasePdcDetail {
 
@@ -114,16 +114,14 @@ Xml::XmlDocument WritePdr(const std::vector<RootItem>& items)
 
 std::string DigestIdentifier(const std::string& text)
 {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    // The first 16 bytes of the SHA-256 digest, in upper case, grouped 4-2-2-2-6.
+    const std::string hex = Text::Sha256Hex({text});
     std::string id = "{";
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) {
+    for (std::size_t i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) {
             id.push_back('-');
         }
-        id.push_back(kHex[digest[i] >> 4]);
-        id.push_back(kHex[digest[i] & 0x0F]);
+        id.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(hex[i]))));
     }
     id.push_back('}');
     return id;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Storage/AppData.h"
 #include "Platform/Storage/FileLock.h"
+#include "Platform/Text/TextEncoding.h"
 #include "Platform/Xml/XmlException.h"
 
 namespace Platform::Printing {
@@ -25,7 +27,8 @@ namespace {
 
 // The printer folder holds:
 //   generations/<id>/pdc.xml, pdr.xml  one folder per saved pair, with the
-//                                      printer's URI in printer-uri
+//                                      printer's URI in printer-uri and the
+//                                      base pair it was built from in base-pair
 //   current                            symbolic link to generations/<id> of the last save
 //   pdc.xml, pdr.xml                   symbolic links to current/pdc.xml, current/pdr.xml
 //   .lock                              locked by every save (alone) and load (shared)
@@ -35,6 +38,7 @@ namespace {
 constexpr const char* PdcFileName = "pdc.xml";
 constexpr const char* PdrFileName = "pdr.xml";
 constexpr const char* UriFileName = "printer-uri";
+constexpr const char* BaseFileName = "base-pair";
 constexpr const char* CurrentLinkName = "current";
 constexpr const char* GenerationsFolderName = "generations";
 constexpr const char* LockFileName = ".lock";
@@ -49,19 +53,94 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Writes a new file whole and flushes it to the disk, so that it is complete
-// before any link leads to it.
-void WriteNewFile(const std::filesystem::path& path, const std::string& content)
+enum class Flush
+{
+    Yes, // complete on the disk before any link leads to it
+    No,  // checked when read back instead
+};
+
+// Writes a new file whole.
+void WriteNewFile(const std::filesystem::path& path, const std::string& content, Flush flush = Flush::Yes)
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wxbe"));
     if (!file) {
         ThrowSystemError("cannot create", path, errno);
     }
     if (std::fwrite(content.data(), 1, content.size(), file.get()) != content.size() ||
-        std::fflush(file.get()) != 0 || ::fsync(::fileno(file.get())) != 0 ||
+        std::fflush(file.get()) != 0 || (flush == Flush::Yes && ::fsync(::fileno(file.get())) != 0) ||
         std::fclose(file.release()) != 0) {
         ThrowSystemError("cannot write", path, errno);
     }
+}
+
+// The whole content of a regular file, or none.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(size, '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || in.peek() != EOF) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The base record file: four header lines, then the PDC and the PDR texts.
+//   lumetra base pair 1
+//   answer <digest of the printer's answer>
+//   content <SHA-256 of the two texts>
+//   pdc <length of the PDC text>
+constexpr std::string_view BaseHeader = "lumetra base pair 1\n";
+
+std::string BaseRecordText(const CapabilitiesStore::BaseRecord& base)
+{
+    std::string text(BaseHeader);
+    text += "answer " + base.answerDigest + "\n";
+    text += "content " + Text::Sha256Hex({base.pdcXml, base.pdrXml}) + "\n";
+    text += "pdc " + std::to_string(base.pdcXml.size()) + "\n";
+    text += base.pdcXml;
+    text += base.pdrXml;
+    return text;
+}
+
+// The record of a base file, or none when any part of it is not as written.
+std::optional<CapabilitiesStore::BaseRecord> ParseBaseRecord(const std::string& text)
+{
+    if (text.compare(0, BaseHeader.size(), BaseHeader) != 0) {
+        return std::nullopt;
+    }
+    std::size_t at = BaseHeader.size();
+    // The value of the header line that starts with `key` and a space.
+    auto field = [&](std::string_view key) -> std::optional<std::string> {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos || text.compare(at, key.size(), key) != 0 ||
+            text[at + key.size()] != ' ') {
+            return std::nullopt;
+        }
+        std::string value = text.substr(at + key.size() + 1, end - at - key.size() - 1);
+        at = end + 1;
+        return value;
+    };
+    const auto answer = field("answer");
+    const auto content = field("content");
+    const auto pdcLength = field("pdc");
+    if (!answer || !content || !pdcLength || pdcLength->empty() ||
+        pdcLength->find_first_not_of("0123456789") != std::string::npos || pdcLength->size() > 12) {
+        return std::nullopt;
+    }
+    const std::size_t length = std::stoull(*pdcLength);
+    if (length > text.size() - at) {
+        return std::nullopt;
+    }
+    CapabilitiesStore::BaseRecord record{*answer, text.substr(at, length), text.substr(at + length)};
+    if (Text::Sha256Hex({record.pdcXml, record.pdrXml}) != *content) {
+        return std::nullopt;
+    }
+    return record;
 }
 
 // Flushes the entries of a folder to the disk.
@@ -154,10 +233,23 @@ std::string ReadUri(const std::filesystem::path& path)
     return MaskUriPassword(uri);
 }
 
-// True when the pair saved last holds exactly these texts and both names lead
-// to it through "current": saving them again would change nothing.
+// True when the file holds exactly these bytes.
+bool FileHolds(const std::filesystem::path& file, const std::string& content)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size != content.size()) {
+        return false;
+    }
+    const std::optional<std::string> bytes = ReadWholeFile(file);
+    return bytes && *bytes == content;
+}
+
+// True when the pair saved last holds exactly these texts (and this base
+// record, when one is given) and both names lead to it through "current":
+// saving them again would change nothing.
 bool HoldsPair(const std::filesystem::path& folder, const std::string& pdcXml, const std::string& pdrXml,
-               std::string_view printerUri)
+               std::string_view printerUri, const std::string* baseText)
 {
     std::error_code error;
     if (!std::filesystem::is_symlink(folder / CurrentLinkName, error)) {
@@ -171,18 +263,11 @@ bool HoldsPair(const std::filesystem::path& folder, const std::string& pdcXml, c
         if (error || link != std::filesystem::path(CurrentLinkName) / name) {
             return false;
         }
-        const std::filesystem::path file = folder / CurrentLinkName / name;
-        const auto size = std::filesystem::file_size(file, error);
-        if (error || size != xml->size()) {
-            return false;
-        }
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes(xml->size(), '\0');
-        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || bytes != *xml) {
+        if (!FileHolds(folder / CurrentLinkName / name, *xml)) {
             return false;
         }
     }
-    return true;
+    return baseText == nullptr || FileHolds(folder / CurrentLinkName / BaseFileName, *baseText);
 }
 
 std::optional<Xml::XmlDocument> ReadDocument(const std::filesystem::path& path)
@@ -221,10 +306,15 @@ std::filesystem::path CapabilitiesStore::PrinterFolder(std::string_view printerN
                                  Storage::FileNameSafe(printerName));
 }
 
-void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocument& pdc,
-                             const Xml::XmlDocument& pdr, std::string_view printerUri)
+namespace {
+
+// Stores the texts of a pair (see CapabilitiesStore::Save). `pdrXml` null:
+// the PDR of the current pair stays when it was made from the same URI, else
+// `fallbackPdrXml` is stored. `baseText` null: no base record is kept.
+void SavePair(std::string_view printerName, const std::string& pdcXml, const std::string* pdrXml,
+              const std::string& fallbackPdrXml, std::string_view printerUri, const std::string* baseText)
 {
-    const std::filesystem::path folder = PrinterFolder(printerName);
+    const std::filesystem::path folder = CapabilitiesStore::PrinterFolder(printerName);
     const std::filesystem::path generations = folder / GenerationsFolderName;
     std::error_code error;
     std::filesystem::create_directories(generations, error);
@@ -233,20 +323,29 @@ void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocumen
     }
     try {
         const Storage::FileLock lock(folder / LockFileName, Storage::FileLock::Kind::Exclusive);
-        const std::string pdcXml = pdc.GetXml();
-        const std::string pdrXml = pdr.GetXml();
-        // A printer whose capabilities did not change is saved on every event:
-        // the pair in place is kept rather than written and flushed again.
         // The URI is recorded without its password, which a file must not keep.
         const std::string recordedUri = MaskUriPassword(printerUri);
-        if (HoldsPair(folder, pdcXml, pdrXml, recordedUri)) {
+        std::optional<std::string> keptPdr;
+        if (pdrXml == nullptr) {
+            if (std::filesystem::is_symlink(folder / CurrentLinkName, error) &&
+                ReadUri(folder / CurrentLinkName / UriFileName) == recordedUri) {
+                keptPdr = ReadWholeFile(folder / CurrentLinkName / PdrFileName);
+            }
+            pdrXml = keptPdr ? &*keptPdr : &fallbackPdrXml;
+        }
+        // A printer whose capabilities did not change is saved on every event:
+        // the pair in place is kept rather than written and flushed again.
+        if (HoldsPair(folder, pdcXml, *pdrXml, recordedUri, baseText)) {
             return;
         }
         NewGeneration generation(generations);
         WriteNewFile(generation.Path() / PdcFileName, pdcXml);
-        WriteNewFile(generation.Path() / PdrFileName, pdrXml);
+        WriteNewFile(generation.Path() / PdrFileName, *pdrXml);
         if (!recordedUri.empty()) {
             WriteNewFile(generation.Path() / UriFileName, recordedUri + "\n");
+        }
+        if (baseText != nullptr) {
+            WriteNewFile(generation.Path() / BaseFileName, *baseText, Flush::No);
         }
         SyncFolder(generation.Path());
         // The two names lead through "current". They are placed before the
@@ -265,6 +364,45 @@ void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocumen
         throw std::runtime_error("cannot store the capabilities of " + std::string(printerName) + ": " +
                                  failure.what());
     }
+}
+
+} // namespace
+
+void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocument& pdc,
+                             const Xml::XmlDocument& pdr, std::string_view printerUri)
+{
+    const std::string pdrXml = pdr.GetXml();
+    SavePair(printerName, pdc.GetXml(), &pdrXml, pdrXml, printerUri, nullptr);
+}
+
+void CapabilitiesStore::Save(std::string_view printerName, const Xml::XmlDocument& pdc,
+                             const Xml::XmlDocument* pdr, std::string_view printerUri, const BaseRecord& base)
+{
+    const std::optional<std::string> pdrXml = pdr ? std::optional<std::string>(pdr->GetXml()) : std::nullopt;
+    const std::string baseText = BaseRecordText(base);
+    SavePair(printerName, pdc.GetXml(), pdrXml ? &*pdrXml : nullptr, base.pdrXml, printerUri, &baseText);
+}
+
+std::optional<CapabilitiesStore::BaseRecord> CapabilitiesStore::LoadBase(std::string_view printerName,
+                                                                         std::string_view printerUri,
+                                                                         std::string_view answerDigest)
+{
+    const std::filesystem::path folder = PrinterFolder(printerName);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return std::nullopt;
+    }
+    const std::optional<Storage::FileLock> lock = ReadLock(folder, "CapabilitiesStore.LoadBase");
+    if (!std::filesystem::is_regular_file(folder / PdcFileName, error) ||
+        ReadUri(folder / CurrentLinkName / UriFileName) != MaskUriPassword(printerUri)) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = ReadWholeFile(folder / CurrentLinkName / BaseFileName);
+    std::optional<BaseRecord> record = text ? ParseBaseRecord(*text) : std::nullopt;
+    if (!record || record->answerDigest != answerDigest) {
+        return std::nullopt;
+    }
+    return record;
 }
 
 std::optional<CapabilitiesStore::Documents> CapabilitiesStore::Load(std::string_view printerName)

@@ -32,6 +32,16 @@ class CapabilitiesStore
         std::string printerUri;
     };
 
+    // The base pair a final pair was built from, as the texts handed to the
+    // app's handler, with the digest of the printer's answer they were
+    // generated from (BasePdcGenerator::AnswerDigest).
+    struct BaseRecord
+    {
+        std::string answerDigest;
+        std::string pdcXml;
+        std::string pdrXml;
+    };
+
     // <data root>/Platform/printers/<file-name-safe name>. A name that is empty,
     // "." or ".." once made safe is refused with std::invalid_argument.
     static std::filesystem::path PrinterFolder(std::string_view printerName);
@@ -47,6 +57,22 @@ class CapabilitiesStore
     // Throws std::runtime_error when the pair cannot be stored.
     static void Save(std::string_view printerName, const Xml::XmlDocument& pdc, const Xml::XmlDocument& pdr,
                      std::string_view printerUri = {});
+
+    // Stores the final pair of an event together with the base pair the
+    // event was given, as one (as Save above). `pdr` is null when the handler
+    // handed back no PDR: the PDR stored with the current pair stays when that
+    // pair was made from the same printer URI, else the base PDR is stored.
+    // The base record is kept without a flush of its own: it is checked whole
+    // when read back (LoadBase), and a record lost to a power cut only makes
+    // the next event generate the base pair again.
+    static void Save(std::string_view printerName, const Xml::XmlDocument& pdc, const Xml::XmlDocument* pdr,
+                     std::string_view printerUri, const BaseRecord& base);
+
+    // The base record kept with the current pair when that pair was made from
+    // this printer URI, the record from an answer with this digest, and the
+    // record reads back whole; none otherwise.
+    static std::optional<BaseRecord> LoadBase(std::string_view printerName, std::string_view printerUri,
+                                              std::string_view answerDigest);
 
     // The stored pair, both documents from the same save (loads wait while a
     // save switches the pair); empty when no PDC is stored, or when the stored

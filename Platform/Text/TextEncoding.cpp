@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
 namespace Platform::Text {
 namespace {
@@ -111,7 +112,7 @@ std::string DecodeUtf8Bytes(std::string_view bytes)
     return Utf16ToUtf8(Utf8ToUtf16(bytes));
 }
 
-}  // namespace
+} // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text)
 {
@@ -139,7 +140,8 @@ std::string Utf16ToUtf8(std::u16string_view text)
         const char16_t unit = text[i];
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                AppendUtf8(out,
+                           0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
                 ++i;
             } else {
                 AppendUtf8(out, kReplacement);
@@ -201,9 +203,9 @@ std::string EncodeUtf16LeBase64(std::string_view utf8)
         bytes.push_back(static_cast<char>(unit >> 8));
     }
     std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     encoded.resize(static_cast<std::size_t>(length));
     return encoded;
 }
@@ -222,7 +224,8 @@ std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64)
     EVP_DecodeInit(context.get());
     std::vector<unsigned char> bytes(base64.size() / 4 * 3 + 3);
     int written = 0;
-    if (EVP_DecodeUpdate(context.get(), bytes.data(), &written, reinterpret_cast<const unsigned char*>(base64.data()),
+    if (EVP_DecodeUpdate(context.get(), bytes.data(), &written,
+                         reinterpret_cast<const unsigned char*>(base64.data()),
                          static_cast<int>(base64.size())) < 0) {
         return std::nullopt;
     }
@@ -242,4 +245,29 @@ std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64)
     return Utf16ToUtf8(units);
 }
 
-}  // namespace Platform::Text
+// SHA-256 through its own functions, which OpenSSL 3 marks as deprecated: the
+// EVP interface fetches the algorithm from a provider on first use, which
+// costs a process that hashes once more than the hashing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+std::string Sha256Hex(std::initializer_list<std::string_view> parts)
+{
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    for (const std::string_view part : parts) {
+        SHA256_Update(&context, part.data(), part.size());
+    }
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256_Final(digest, &context);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * SHA256_DIGEST_LENGTH);
+    for (const unsigned char byte : digest) {
+        hex.push_back(kHex[byte >> 4]);
+        hex.push_back(kHex[byte & 0x0F]);
+    }
+    return hex;
+}
+#pragma GCC diagnostic pop
+
+} // namespace Platform::Text

@@ -4,12 +4,12 @@
 
 namespace Platform::Xps::Detail {
 
-std::shared_ptr<Object> Reader::ReadObjectElement(xmlNode* node)
+std::shared_ptr<Object> Reader::ReadObjectElement(MarkupElement* node)
 {
-    if (!IsXpsNamespace(NamespaceOf(node))) {
-        Bad(node, "unknown element " + std::string(NameOf(node)));
+    if (!IsXpsNamespace(node->ns)) {
+        Bad(node, "unknown element " + std::string(node->name));
     }
-    std::string_view name = NameOf(node);
+    std::string_view name = node->name;
     if (name == "Canvas" || name == "Path" || name == "Glyphs") {
         return ReadVisual(node);
     }
@@ -22,7 +22,7 @@ std::shared_ptr<Object> Reader::ReadObjectElement(xmlNode* node)
     return ReadBrush(node);
 }
 
-std::shared_ptr<Page> Reader::ReadPage(xmlNode* root)
+std::shared_ptr<Page> Reader::ReadPage(MarkupElement* root)
 {
     if (!IsXpsElement(root, "FixedPage")) {
         Bad(root, "the page part does not hold a FixedPage");
@@ -32,7 +32,7 @@ std::shared_ptr<Page> Reader::ReadPage(xmlNode* root)
     auto page = std::make_shared<Page>(Page::EmptyTag{});
     page->SetPartName(m_part);
     std::optional<float> width, height;
-    ReadAttributes(root, *page, nullptr, [&](const std::string& name, const std::string& value) {
+    ReadAttributes(root, *page, nullptr, [&](std::string_view name, std::string_view value) {
         if (name != "Width" && name != "Height") {
             return false;
         }
@@ -51,8 +51,8 @@ std::shared_ptr<Page> Reader::ReadPage(xmlNode* root)
     } catch (const XpsError& error) {
         Fail(error.Code(), "part " + m_part.Str() + ": " + error.what());
     }
-    ReadChildren(root, *page, [&](xmlNode* child) {
-        if (NameOf(child) == "FixedPage.Resources") {
+    ReadChildren(root, *page, [&](MarkupElement* child) {
+        if (child->name == "FixedPage.Resources") {
             if (!page->GetVisuals().empty() || page->GetDictionary()) {
                 Bad(child, "FixedPage.Resources must come first");
             }
@@ -74,17 +74,17 @@ std::shared_ptr<Page> Reader::ReadPage(xmlNode* root)
 std::shared_ptr<Page> ReadPageMarkup(const Bytes& bytes, const PartUri& part, ResourceSource& resources,
                                      const ReadLimits& limits)
 {
-    auto doc = ParseXmlPart(bytes, part);
-    Reader reader(part, resources, limits);
-    return reader.ReadPage(xmlDocGetRootElement(doc.get()));
+    auto tree = MarkupTree::Parse(bytes, part);
+    Reader reader(*tree, part, resources, limits);
+    return reader.ReadPage(tree->Root());
 }
 
-std::shared_ptr<Dictionary> ReadDictionaryMarkup(const Bytes& bytes, const PartUri& part, ResourceSource& resources,
-                                                 const ReadLimits& limits)
+std::shared_ptr<Dictionary> ReadDictionaryMarkup(const Bytes& bytes, const PartUri& part,
+                                                 ResourceSource& resources, const ReadLimits& limits)
 {
-    auto doc = ParseXmlPart(bytes, part);
-    Reader reader(part, resources, limits);
-    return reader.ReadDictionaryPart(xmlDocGetRootElement(doc.get()));
+    auto tree = MarkupTree::Parse(bytes, part);
+    Reader reader(*tree, part, resources, limits);
+    return reader.ReadDictionaryPart(tree->Root());
 }
 
 }  // namespace Platform::Xps::Detail

@@ -1,7 +1,5 @@
 #include "Platform/Xps/MarkupReaderInternal.h"
 
-#include <cstring>
-
 #include "Platform/Xps/PathData.h"
 
 namespace Platform::Xps::Detail {
@@ -12,13 +10,13 @@ const std::vector<Vocabulary>& Vocabularies()
 {
     static const std::vector<Vocabulary> table = {
         {"Canvas",
-         {"Opacity", "Name", "FixedPage.NavigateUri", "xml:lang", "RenderOptions.EdgeMode", "AutomationProperties.Name",
-          "AutomationProperties.HelpText"},
+         {"Opacity", "Name", "FixedPage.NavigateUri", "xml:lang", "RenderOptions.EdgeMode",
+          "AutomationProperties.Name", "AutomationProperties.HelpText"},
          {Slot::RenderTransform, Slot::Clip, Slot::OpacityMask}},
         {"Path",
-         {"Opacity", "Name", "FixedPage.NavigateUri", "xml:lang", "StrokeDashCap", "StrokeDashOffset", "StrokeEndLineCap",
-          "StrokeStartLineCap", "StrokeLineJoin", "StrokeMiterLimit", "StrokeThickness", "SnapsToDevicePixels",
-          "AutomationProperties.Name", "AutomationProperties.HelpText"},
+         {"Opacity", "Name", "FixedPage.NavigateUri", "xml:lang", "StrokeDashCap", "StrokeDashOffset",
+          "StrokeEndLineCap", "StrokeStartLineCap", "StrokeLineJoin", "StrokeMiterLimit", "StrokeThickness",
+          "SnapsToDevicePixels", "AutomationProperties.Name", "AutomationProperties.HelpText"},
          {Slot::RenderTransform, Slot::Clip, Slot::OpacityMask, Slot::Data, Slot::Fill, Slot::Stroke}},
         {"Glyphs",
          {"Opacity", "Name", "FixedPage.NavigateUri", "xml:lang", "BidiLevel", "CaretStops", "DeviceFontName",
@@ -27,7 +25,9 @@ const std::vector<Vocabulary>& Vocabularies()
         {"PathGeometry", {}, {Slot::Transform}},
         {"MatrixTransform", {}, {}},
         {"SolidColorBrush", {"Opacity"}, {}},
-        {"ImageBrush", {"Opacity", "Viewbox", "Viewport", "TileMode", "ViewboxUnits", "ViewportUnits"}, {Slot::Transform}},
+        {"ImageBrush",
+         {"Opacity", "Viewbox", "Viewport", "TileMode", "ViewboxUnits", "ViewportUnits"},
+         {Slot::Transform}},
         {"VisualBrush",
          {"Opacity", "Viewbox", "Viewport", "TileMode", "ViewboxUnits", "ViewportUnits"},
          {Slot::Transform, Slot::Visual}},
@@ -35,8 +35,8 @@ const std::vector<Vocabulary>& Vocabularies()
          {"Opacity", "ColorInterpolationMode", "SpreadMethod", "MappingMode", "StartPoint", "EndPoint"},
          {Slot::Transform}},
         {"RadialGradientBrush",
-         {"Opacity", "ColorInterpolationMode", "SpreadMethod", "MappingMode", "Center", "GradientOrigin", "RadiusX",
-          "RadiusY"},
+         {"Opacity", "ColorInterpolationMode", "SpreadMethod", "MappingMode", "Center", "GradientOrigin",
+          "RadiusX", "RadiusY"},
          {Slot::Transform}},
         {"FixedPage", {"ContentBox", "BleedBox", "xml:lang", "Name"}, {}},
     };
@@ -55,29 +55,24 @@ const Vocabulary* FindVocabulary(std::string_view element)
     return nullptr;
 }
 
-Reader::IgnorableScope::IgnorableScope(Reader& reader, xmlNode* node)
-    : m_reader(reader)
-    , m_size(reader.m_ignorable.size())
+Reader::IgnorableScope::IgnorableScope(Reader& reader, MarkupElement* node)
+    : m_reader(reader), m_size(reader.m_ignorable.size())
 {
-    for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
-        if (attr->ns == nullptr || std::string_view(reinterpret_cast<const char*>(attr->ns->href)) != Names::kMarkupCompatibility ||
-            std::strcmp(reinterpret_cast<const char*>(attr->name), "Ignorable") != 0) {
+    for (const MarkupAttribute& attribute : reader.m_tree.Attributes(*node)) {
+        if (attribute.ns != Names::kMarkupCompatibility || attribute.name != "Ignorable") {
             continue;
         }
-        xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr));
-        std::string prefixes = value ? reinterpret_cast<const char*>(value) : "";
-        xmlFree(value);
+        std::string_view prefixes = attribute.value;
         std::size_t start = 0;
         while (start < prefixes.size()) {
             std::size_t end = prefixes.find_first_of(" \t\r\n", start);
-            if (end == std::string::npos) {
+            if (end == std::string_view::npos) {
                 end = prefixes.size();
             }
             if (end > start) {
-                std::string prefix = prefixes.substr(start, end - start);
-                xmlNs* ns = xmlSearchNs(node->doc, node, reinterpret_cast<const xmlChar*>(prefix.c_str()));
-                if (ns != nullptr && ns->href != nullptr) {
-                    reader.m_ignorable.emplace_back(reinterpret_cast<const char*>(ns->href));
+                if (const std::string_view* ns =
+                        reader.m_tree.LookupNamespace(*node, prefixes.substr(start, end - start))) {
+                    reader.m_ignorable.emplace_back(*ns);
                 }
             }
             start = end + 1;
@@ -85,30 +80,27 @@ Reader::IgnorableScope::IgnorableScope(Reader& reader, xmlNode* node)
     }
 }
 
-xmlNode* Reader::ChooseAlternative(xmlNode* alternateContent)
+MarkupElement* Reader::ChooseAlternative(MarkupElement* alternateContent)
 {
-    xmlNode* fallback = nullptr;
-    for (xmlNode* child = alternateContent->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) {
-            continue;
-        }
-        if (NamespaceOf(child) != Names::kMarkupCompatibility) {
+    MarkupElement* fallback = nullptr;
+    for (MarkupElement* child = alternateContent->firstChild; child != nullptr; child = child->next) {
+        if (child->ns != Names::kMarkupCompatibility) {
             Bad(child, "unexpected element in AlternateContent");
         }
-        if (NameOf(child) == "Choice") {
-            auto requires_ = PlainAttribute(child, "Requires");
-            bool understood = requires_.has_value();
-            std::string list = requires_.value_or("");
+        if (child->name == "Choice") {
+            const MarkupAttribute* requires_ = m_tree.PlainAttribute(*child, "Requires");
+            bool understood = requires_ != nullptr;
+            std::string_view list = requires_ ? requires_->value : std::string_view();
             std::size_t start = 0;
             while (understood && start < list.size()) {
                 std::size_t end = list.find_first_of(" \t\r\n", start);
-                if (end == std::string::npos) {
+                if (end == std::string_view::npos) {
                     end = list.size();
                 }
                 if (end > start) {
-                    std::string prefix = list.substr(start, end - start);
-                    xmlNs* ns = xmlSearchNs(child->doc, child, reinterpret_cast<const xmlChar*>(prefix.c_str()));
-                    std::string_view href = ns && ns->href ? reinterpret_cast<const char*>(ns->href) : "";
+                    const std::string_view* ns =
+                        m_tree.LookupNamespace(*child, list.substr(start, end - start));
+                    std::string_view href = ns ? *ns : std::string_view();
                     understood = IsXpsNamespace(href) || IsKeyNamespace(href);
                 }
                 start = end + 1;
@@ -116,7 +108,7 @@ xmlNode* Reader::ChooseAlternative(xmlNode* alternateContent)
             if (understood) {
                 return child;
             }
-        } else if (NameOf(child) == "Fallback") {
+        } else if (child->name == "Fallback") {
             fallback = child;
         } else {
             Bad(child, "unexpected element in AlternateContent");
@@ -125,18 +117,15 @@ xmlNode* Reader::ChooseAlternative(xmlNode* alternateContent)
     return fallback;
 }
 
-void Reader::AppendChildren(xmlNode* parent, std::vector<xmlNode*>& out)
+void Reader::AppendChildren(MarkupElement* parent, std::vector<MarkupElement*>& out)
 {
-    for (xmlNode* child = parent->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) {
-            continue;
-        }
-        std::string_view ns = NamespaceOf(child);
+    for (MarkupElement* child = parent->firstChild; child != nullptr; child = child->next) {
+        std::string_view ns = child->ns;
         if (ns == Names::kMarkupCompatibility) {
-            if (NameOf(child) != "AlternateContent") {
-                Bad(child, "unexpected markup-compatibility element " + std::string(NameOf(child)));
-            }
-            if (xmlNode* chosen = ChooseAlternative(child)) {
+            if (child->name != "AlternateContent") {
+                Bad(child, "unexpected markup-compatibility element " + std::string(child->name));
+        }
+            if (MarkupElement* chosen = ChooseAlternative(child)) {
                 AppendChildren(chosen, out);
             }
             continue;
@@ -148,59 +137,49 @@ void Reader::AppendChildren(xmlNode* parent, std::vector<xmlNode*>& out)
     }
 }
 
-std::vector<xmlNode*> Reader::Children(xmlNode* parent)
+std::vector<MarkupElement*> Reader::Children(MarkupElement* parent)
 {
-    std::vector<xmlNode*> out;
+    std::vector<MarkupElement*> out;
     AppendChildren(parent, out);
     return out;
 }
 
-std::vector<Reader::Attribute> Reader::Attributes(xmlNode* node, std::optional<std::string>* key)
+std::vector<Reader::Attribute> Reader::Attributes(MarkupElement* node, std::optional<std::string>* key)
 {
     std::vector<Attribute> out;
-    std::size_t count = 0;
-    for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
-        ++count;
+    auto attributes = m_tree.Attributes(*node);
+    out.reserve(attributes.size());
+    for (const MarkupAttribute& attribute : attributes) {
+        if (attribute.hidden) {
+            continue;
     }
-    out.reserve(count);
-    for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
-        std::string local = reinterpret_cast<const char*>(attr->name);
-        std::string_view ns = attr->ns && attr->ns->href ? reinterpret_cast<const char*>(attr->ns->href) : "";
-        std::string value;
-        const xmlNode* text = attr->children;
-        if (text == nullptr) {
-            // an empty value
-        } else if (text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
-            value = reinterpret_cast<const char*>(text->content);  // the usual single text child, read in place
-        } else {
-            xmlChar* raw = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
-            value = raw ? reinterpret_cast<const char*>(raw) : "";
-            xmlFree(raw);
-        }
+        std::string_view local = attribute.name;
+        std::string_view ns = attribute.ns;
+        std::string_view value = attribute.value;
         if (value.size() > m_limits.maxAttributeBytes) {
-            Bad(node, "attribute " + local + " longer than the limit");
+            Bad(node, "attribute " + std::string(local) + " longer than the limit");
         }
         if (ns.empty()) {
-            out.push_back({std::move(local), std::move(value)});
+            out.push_back({local, value});
         } else if (ns == Names::kXmlNamespace) {
             if (local == "lang") {
-                out.push_back({"xml:lang", std::move(value)});
+                out.push_back({"xml:lang", value});
             }
         } else if (IsKeyNamespace(ns) && local == "Key") {
             if (key == nullptr) {
                 Bad(node, "a resource key outside a resource dictionary");
             }
-            *key = std::move(value);
+            *key = std::string(value);
         } else if (ns == Names::kMarkupCompatibility || IsIgnorable(ns)) {
             continue;
         } else {
-            Bad(node, "unknown attribute " + local + " of namespace " + std::string(ns));
+            Bad(node, "unknown attribute " + std::string(local) + " of namespace " + std::string(ns));
         }
     }
     return out;
 }
 
-void Reader::ReadSlotAttribute(xmlNode* node, Object& object, Slot slot, const std::string& value)
+void Reader::ReadSlotAttribute(MarkupElement* node, Object& object, Slot slot, std::string_view value)
 {
     if (auto key = Markup::StaticResourceKey(value)) {
         NoteLookup(*key);
@@ -221,7 +200,7 @@ void Reader::ReadSlotAttribute(xmlNode* node, Object& object, Slot slot, const s
     case Slot::Data: {
         auto geometry = Markup::ParseAbbreviatedGeometry(value);
         if (!geometry) {
-            Bad(node, "malformed path data \"" + value.substr(0, 40) + "\"");
+            Bad(node, "malformed path data \"" + std::string(value.substr(0, 40)) + "\"");
         }
         object.SetSlotLocal(slot, geometry);
         return;
@@ -230,7 +209,7 @@ void Reader::ReadSlotAttribute(xmlNode* node, Object& object, Slot slot, const s
     case Slot::Stroke: {
         auto color = ReadColor(value);
         if (!color) {
-            Bad(node, "malformed colour \"" + value.substr(0, 40) + "\"");
+            Bad(node, "malformed colour \"" + std::string(value.substr(0, 40)) + "\"");
         }
         object.SetSlotLocal(slot, std::make_shared<SolidColorBrush>(*color));
         return;

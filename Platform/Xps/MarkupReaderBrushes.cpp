@@ -2,7 +2,7 @@
 
 namespace Platform::Xps::Detail {
 
-std::optional<Color> Reader::ReadColor(const std::string& text)
+std::optional<Color> Reader::ReadColor(std::string_view text)
 {
     std::string_view trimmed = Markup::Trim(text);
     if (!Markup::StartsWith(trimmed, "ContextColor ")) {
@@ -24,21 +24,21 @@ std::optional<Color> Reader::ReadColor(const std::string& text)
     return color;
 }
 
-std::shared_ptr<Brush> Reader::ReadBrush(xmlNode* node)
+std::shared_ptr<Brush> Reader::ReadBrush(MarkupElement* node)
 {
     IgnorableScope scope(*this, node);
-    std::string_view name = NameOf(node);
-    auto noSpecial = [](const std::string&, const std::string&) { return false; };
+    std::string_view name = node->name;
+    auto noSpecial = [](std::string_view, std::string_view) { return false; };
     if (name == "SolidColorBrush") {
         auto brush = std::make_shared<SolidColorBrush>();
         bool haveColor = false;
-        ReadAttributes(node, *brush, nullptr, [&](const std::string& attribute, const std::string& value) {
+        ReadAttributes(node, *brush, nullptr, [&](std::string_view attribute, std::string_view value) {
             if (attribute != "Color") {
                 return false;
             }
             auto color = ReadColor(value);
             if (!color) {
-                Bad(node, "malformed colour \"" + value.substr(0, 40) + "\"");
+                Bad(node, "malformed colour \"" + std::string(value.substr(0, 40)) + "\"");
             }
             brush->SetColor(*color);
             haveColor = true;
@@ -47,12 +47,13 @@ std::shared_ptr<Brush> Reader::ReadBrush(xmlNode* node)
         if (!haveColor) {
             Bad(node, "SolidColorBrush without Color");
         }
-        ReadChildren(node, *brush, [&](xmlNode* child) { Bad(child, "unexpected element in SolidColorBrush"); });
+        ReadChildren(node, *brush,
+                     [&](MarkupElement* child) { Bad(child, "unexpected element in SolidColorBrush"); });
         return brush;
     }
     if (name == "ImageBrush") {
         auto brush = std::make_shared<ImageBrush>();
-        ReadAttributes(node, *brush, nullptr, [&](const std::string& attribute, const std::string& value) {
+        ReadAttributes(node, *brush, nullptr, [&](std::string_view attribute, std::string_view value) {
             if (attribute != "ImageSource") {
                 return false;
             }
@@ -67,7 +68,8 @@ std::shared_ptr<Brush> Reader::ReadBrush(xmlNode* node)
                     Bad(node, "malformed ImageSource");
                 }
                 brush->SetImageResource(m_resources.Image(Resolve(inner.substr(0, blank))));
-                brush->SetColorProfileResource(m_resources.ColorProfile(Resolve(Markup::Trim(inner.substr(blank)))));
+                brush->SetColorProfileResource(
+                    m_resources.ColorProfile(Resolve(Markup::Trim(inner.substr(blank)))));
             } else {
                 brush->SetImageResource(m_resources.Image(Resolve(text)));
             }
@@ -76,13 +78,15 @@ std::shared_ptr<Brush> Reader::ReadBrush(xmlNode* node)
         if (!brush->GetImageResource()) {
             Bad(node, "ImageBrush without ImageSource");
         }
-        ReadChildren(node, *brush, [&](xmlNode* child) { Bad(child, "unexpected element in ImageBrush"); });
+        ReadChildren(node, *brush,
+                     [&](MarkupElement* child) { Bad(child, "unexpected element in ImageBrush"); });
         return brush;
     }
     if (name == "VisualBrush") {
         auto brush = std::make_shared<VisualBrush>();
         ReadAttributes(node, *brush, nullptr, noSpecial);
-        ReadChildren(node, *brush, [&](xmlNode* child) { Bad(child, "unexpected element in VisualBrush"); });
+        ReadChildren(node, *brush,
+                     [&](MarkupElement* child) { Bad(child, "unexpected element in VisualBrush"); });
         return brush;
     }
     if (name == "LinearGradientBrush" || name == "RadialGradientBrush") {
@@ -93,9 +97,9 @@ std::shared_ptr<Brush> Reader::ReadBrush(xmlNode* node)
             brush = std::make_shared<RadialGradientBrush>();
         }
         ReadAttributes(node, *brush, nullptr, noSpecial);
-        ReadChildren(node, *brush, [&](xmlNode* child) {
-            if (NameOf(child) != std::string(name) + ".GradientStops") {
-                Bad(child, "unexpected element " + std::string(NameOf(child)) + " in " + std::string(name));
+        ReadChildren(node, *brush, [&](MarkupElement* child) {
+            if (child->name != std::string(name) + ".GradientStops") {
+                Bad(child, "unexpected element " + std::string(child->name) + " in " + std::string(name));
             }
             ReadGradientStops(child, *brush);
         });
@@ -104,13 +108,13 @@ std::shared_ptr<Brush> Reader::ReadBrush(xmlNode* node)
     Bad(node, "unknown element " + std::string(name));
 }
 
-void Reader::ReadGradientStops(xmlNode* node, GradientBrush& brush)
+void Reader::ReadGradientStops(MarkupElement* node, GradientBrush& brush)
 {
     IgnorableScope scope(*this, node);
-    for (xmlNode* child : Children(node)) {
+    for (MarkupElement* child : Children(node)) {
         Count(child);
         if (!IsXpsElement(child, "GradientStop")) {
-            Bad(child, "unexpected element " + std::string(NameOf(child)) + " in gradient stops");
+            Bad(child, "unexpected element " + std::string(child->name) + " in gradient stops");
         }
         GradientStop stop;
         bool haveColor = false, haveOffset = false;
@@ -130,7 +134,7 @@ void Reader::ReadGradientStops(xmlNode* node, GradientBrush& brush)
                 stop.offset = *value;
                 haveOffset = true;
             } else {
-                Bad(child, "unknown attribute " + attribute.name + " of GradientStop");
+                Bad(child, "unknown attribute " + std::string(attribute.name) + " of GradientStop");
             }
         }
         if (!haveColor || !haveOffset) {

@@ -20,26 +20,26 @@ std::optional<bool> ParseBool(std::string_view text)
 
 }  // namespace
 
-std::shared_ptr<Geometry> Reader::ReadPathGeometry(xmlNode* node)
+std::shared_ptr<Geometry> Reader::ReadPathGeometry(MarkupElement* node)
 {
     IgnorableScope scope(*this, node);
     auto geometry = std::make_shared<Geometry>();
     std::optional<FillRule> rule;
-    ReadAttributes(node, *geometry, nullptr, [&](const std::string& name, const std::string& value) {
+    ReadAttributes(node, *geometry, nullptr, [&](std::string_view name, std::string_view value) {
         if (name == "FillRule") {
             if (value == "EvenOdd") {
                 rule = FillRule::EvenOdd;
             } else if (value == "NonZero") {
                 rule = FillRule::NonZero;
             } else {
-                Bad(node, "unknown FillRule " + value);
+                Bad(node, "unknown FillRule " + std::string(value));
             }
             return true;
         }
         if (name == "Figures") {
             auto parsed = Markup::ParseAbbreviatedGeometry(value);
             if (!parsed) {
-                Bad(node, "malformed Figures \"" + value.substr(0, 40) + "\"");
+                Bad(node, "malformed Figures \"" + std::string(value.substr(0, 40)) + "\"");
             }
             auto& figures = parsed->GetFigures();
             while (!figures.empty()) {
@@ -57,16 +57,16 @@ std::shared_ptr<Geometry> Reader::ReadPathGeometry(xmlNode* node)
     if (rule) {
         geometry->SetFillRule(*rule);
     }
-    ReadChildren(node, *geometry, [&](xmlNode* child) {
-        if (NameOf(child) != "PathFigure") {
-            Bad(child, "unexpected element " + std::string(NameOf(child)) + " in PathGeometry");
+    ReadChildren(node, *geometry, [&](MarkupElement* child) {
+        if (child->name != "PathFigure") {
+            Bad(child, "unexpected element " + std::string(child->name) + " in PathGeometry");
         }
         geometry->GetFigures().Append(ReadPathFigure(child));
     });
     return geometry;
 }
 
-std::shared_ptr<GeometryFigure> Reader::ReadPathFigure(xmlNode* node)
+std::shared_ptr<GeometryFigure> Reader::ReadPathFigure(MarkupElement* node)
 {
     IgnorableScope scope(*this, node);
     auto figure = std::make_shared<GeometryFigure>();
@@ -80,20 +80,20 @@ std::shared_ptr<GeometryFigure> Reader::ReadPathFigure(xmlNode* node)
         } else if (attribute.name == "IsClosed" || attribute.name == "IsFilled") {
             auto value = ParseBool(attribute.value);
             if (!value) {
-                Bad(node, "bad " + attribute.name);
+                Bad(node, "bad " + std::string(attribute.name));
             }
             attribute.name == "IsClosed" ? figure->SetIsClosed(*value) : figure->SetIsFilled(*value);
         } else {
-            Bad(node, "unknown attribute " + attribute.name + " of PathFigure");
+            Bad(node, "unknown attribute " + std::string(attribute.name) + " of PathFigure");
         }
     }
     std::vector<SegmentType> types;
     std::vector<float> data;
     std::vector<bool> stroked;
-    for (xmlNode* child : Children(node)) {
+    for (MarkupElement* child : Children(node)) {
         Count(child);
-        std::string_view name = NameOf(child);
-        if (!IsXpsNamespace(NamespaceOf(child))) {
+        std::string_view name = child->name;
+        if (!IsXpsNamespace(child->ns)) {
             Bad(child, "unknown element " + std::string(name));
         }
         bool isStroked = true;
@@ -138,7 +138,7 @@ std::shared_ptr<GeometryFigure> Reader::ReadPathFigure(xmlNode* node)
                 }
                 clockwise = attribute.value == "Clockwise";
             } else {
-                Bad(child, "unknown attribute " + attribute.name + " of " + std::string(name));
+                Bad(child, "unknown attribute " + std::string(attribute.name) + " of " + std::string(name));
             }
         }
         std::size_t group = 0;
@@ -147,7 +147,8 @@ std::shared_ptr<GeometryFigure> Reader::ReadPathFigure(xmlNode* node)
             if (!arcPoint || !arcSize) {
                 Bad(child, "ArcSegment without Point or Size");
             }
-            types.push_back(large ? (clockwise ? SegmentType::ArcLargeClockwise : SegmentType::ArcLargeCounterClockwise)
+            types.push_back(
+                large ? (clockwise ? SegmentType::ArcLargeClockwise : SegmentType::ArcLargeCounterClockwise)
                                   : (clockwise ? SegmentType::ArcSmallClockwise : SegmentType::ArcSmallCounterClockwise));
             data.insert(data.end(), {arcPoint->x, arcPoint->y, arcSize->x, arcSize->y, rotation});
             stroked.push_back(isStroked);
@@ -179,12 +180,12 @@ std::shared_ptr<GeometryFigure> Reader::ReadPathFigure(xmlNode* node)
     return figure;
 }
 
-std::shared_ptr<MatrixTransform> Reader::ReadMatrixTransform(xmlNode* node)
+std::shared_ptr<MatrixTransform> Reader::ReadMatrixTransform(MarkupElement* node)
 {
     IgnorableScope scope(*this, node);
     auto transform = std::make_shared<MatrixTransform>();
     bool haveMatrix = false;
-    ReadAttributes(node, *transform, nullptr, [&](const std::string& name, const std::string& value) {
+    ReadAttributes(node, *transform, nullptr, [&](std::string_view name, std::string_view value) {
         if (name != "Matrix") {
             return false;
         }
@@ -199,7 +200,8 @@ std::shared_ptr<MatrixTransform> Reader::ReadMatrixTransform(xmlNode* node)
     if (!haveMatrix) {
         Bad(node, "MatrixTransform without Matrix");
     }
-    ReadChildren(node, *transform, [&](xmlNode* child) { Bad(child, "unexpected element in MatrixTransform"); });
+    ReadChildren(node, *transform,
+                 [&](MarkupElement* child) { Bad(child, "unexpected element in MatrixTransform"); });
     return transform;
 }
 

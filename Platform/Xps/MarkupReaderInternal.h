@@ -18,7 +18,7 @@
 
 #include "Platform/Xps/MarkupReader.h"
 #include "Platform/Xps/MarkupText.h"
-#include "Platform/Xps/XmlPart.h"
+#include "Platform/Xps/MarkupTree.h"
 #include "Platform/Xps/XpsNames.h"
 
 namespace Platform::Xps::Detail {
@@ -75,21 +75,23 @@ inline bool IsKeyNamespace(std::string_view ns)
 class Reader
 {
 public:
-    Reader(const PartUri& part, ResourceSource& resources, const ReadLimits& limits)
-        : m_part(part)
+    Reader(MarkupTree& tree, const PartUri& part, ResourceSource& resources, const ReadLimits& limits)
+        : m_tree(tree)
+        , m_part(part)
         , m_resources(resources)
         , m_limits(limits)
     {
     }
 
-    std::shared_ptr<Page> ReadPage(xmlNode* root);
-    std::shared_ptr<Dictionary> ReadDictionaryPart(xmlNode* root);
+    std::shared_ptr<Page> ReadPage(MarkupElement* root);
+    std::shared_ptr<Dictionary> ReadDictionaryPart(MarkupElement* root);
 
 private:
+    // Views into the tree, which outlives the reading.
     struct Attribute
     {
-        std::string name;
-        std::string value;
+        std::string_view name;
+        std::string_view value;
     };
 
     // The dictionaries of an element (page or canvas) that hold for its
@@ -116,7 +118,7 @@ private:
     class IgnorableScope
     {
     public:
-        IgnorableScope(Reader& reader, xmlNode* node);
+        IgnorableScope(Reader& reader, MarkupElement* node);
         ~IgnorableScope() { m_reader.m_ignorable.resize(m_size); }
 
     private:
@@ -124,41 +126,45 @@ private:
         std::size_t m_size;
     };
 
-    [[noreturn]] void Bad(const xmlNode* node, const std::string& reason) const
+    [[noreturn]] void Bad(const MarkupElement* node, const std::string& reason) const
     {
-        Fail(Codes::XPS_E_INVALID_MARKUP,
-             "part " + m_part.Str() + " line " + std::to_string(node ? xmlGetLineNo(node) : 0) + ": " + reason);
+        Fail(Codes::XPS_E_INVALID_MARKUP, "part " + m_part.Str() + " line " +
+                                              std::to_string(node ? m_tree.Line(*node) : 0) + ": " + reason);
     }
-    [[noreturn]] void BadNumber(const xmlNode* node, const std::string& name, const std::string& value) const
+    [[noreturn]] void BadNumber(const MarkupElement* node, std::string_view name,
+                                std::string_view value) const
     {
-        Fail(Codes::XPS_E_INVALID_FLOAT, "part " + m_part.Str() + " line " + std::to_string(xmlGetLineNo(node)) +
-                                             ": \"" + name + "\" is not a valid number (\"" + value.substr(0, 40) + "\")");
+        Fail(Codes::XPS_E_INVALID_FLOAT, "part " + m_part.Str() + " line " +
+                                             std::to_string(m_tree.Line(*node)) + ": \"" + std::string(name) +
+                                             "\" is not a valid number (\"" +
+                                             std::string(value.substr(0, 40)) + "\")");
     }
 
     bool IsIgnorable(std::string_view ns) const
     {
         return std::find(m_ignorable.begin(), m_ignorable.end(), ns) != m_ignorable.end();
     }
-    void Count(const xmlNode* node)
+    void Count(const MarkupElement* node)
     {
         if (++m_elements > m_limits.maxElementsPerPage) {
             Bad(node, "more than " + std::to_string(m_limits.maxElementsPerPage) + " elements");
         }
     }
-    std::vector<xmlNode*> Children(xmlNode* parent);
-    void AppendChildren(xmlNode* parent, std::vector<xmlNode*>& out);
-    xmlNode* ChooseAlternative(xmlNode* alternateContent);
-    std::vector<Attribute> Attributes(xmlNode* node, std::optional<std::string>* key);
-    bool IsXpsElement(const xmlNode* node, std::string_view name) const
+    std::vector<MarkupElement*> Children(MarkupElement* parent);
+    void AppendChildren(MarkupElement* parent, std::vector<MarkupElement*>& out);
+    MarkupElement* ChooseAlternative(MarkupElement* alternateContent);
+    std::vector<Attribute> Attributes(MarkupElement* node, std::optional<std::string>* key);
+    bool IsXpsElement(const MarkupElement* node, std::string_view name) const
     {
-        return IsXpsNamespace(NamespaceOf(node)) && NameOf(node) == name;
+        return IsXpsNamespace(node->ns) && node->name == name;
     }
 
     // Reads the attributes of an element; `special` takes those it knows and
     // returns true.
     template <class Special>
-    void ReadAttributes(xmlNode* node, Object& object, std::optional<std::string>* key, Special&& special);
-    void ReadSlotAttribute(xmlNode* node, Object& object, Slot slot, const std::string& value);
+    void ReadAttributes(MarkupElement* node, Object& object, std::optional<std::string>* key,
+                        Special&& special);
+    void ReadSlotAttribute(MarkupElement* node, Object& object, Slot slot, std::string_view value);
     // Notes a lookup of the key in the entry being read: the entry's chain is
     // one longer than that of the innermost local entry of that key. Keys of
     // remote dictionaries (bounded when their part is read) and keys that do
@@ -167,23 +173,23 @@ private:
     // Children of an element: property elements ("Path.Fill") go to their
     // slot; other children are given to `content`.
     template <class Content>
-    void ReadChildren(xmlNode* node, Object& object, Content&& content);
+    void ReadChildren(MarkupElement* node, Object& object, Content&& content);
 
-    std::shared_ptr<Object> ReadObjectElement(xmlNode* node);
-    std::shared_ptr<Visual> ReadVisual(xmlNode* node);
-    std::shared_ptr<Canvas> ReadCanvas(xmlNode* node);
-    std::shared_ptr<Path> ReadPath(xmlNode* node);
-    std::shared_ptr<Glyphs> ReadGlyphs(xmlNode* node);
-    std::shared_ptr<Geometry> ReadPathGeometry(xmlNode* node);
-    std::shared_ptr<GeometryFigure> ReadPathFigure(xmlNode* node);
-    std::shared_ptr<MatrixTransform> ReadMatrixTransform(xmlNode* node);
-    std::shared_ptr<Brush> ReadBrush(xmlNode* node);
-    void ReadGradientStops(xmlNode* node, GradientBrush& brush);
+    std::shared_ptr<Object> ReadObjectElement(MarkupElement* node);
+    std::shared_ptr<Visual> ReadVisual(MarkupElement* node);
+    std::shared_ptr<Canvas> ReadCanvas(MarkupElement* node);
+    std::shared_ptr<Path> ReadPath(MarkupElement* node);
+    std::shared_ptr<Glyphs> ReadGlyphs(MarkupElement* node);
+    std::shared_ptr<Geometry> ReadPathGeometry(MarkupElement* node);
+    std::shared_ptr<GeometryFigure> ReadPathFigure(MarkupElement* node);
+    std::shared_ptr<MatrixTransform> ReadMatrixTransform(MarkupElement* node);
+    std::shared_ptr<Brush> ReadBrush(MarkupElement* node);
+    void ReadGradientStops(MarkupElement* node, GradientBrush& brush);
     // A ResourceDictionary element: a local dictionary, or a remote one through "Source".
-    void ReadResources(xmlNode* property, DictionaryHolder& holder);
-    std::shared_ptr<Dictionary> ReadDictionaryEntries(xmlNode* node);
+    void ReadResources(MarkupElement* property, DictionaryHolder& holder);
+    std::shared_ptr<Dictionary> ReadDictionaryEntries(MarkupElement* node);
 
-    std::optional<Color> ReadColor(const std::string& text);
+    std::optional<Color> ReadColor(std::string_view text);
     // A reference of this part resolved to a part name; a page names the same
     // font or picture many times, so each text is resolved once.
     const PartUri& Resolve(std::string_view reference)
@@ -195,6 +201,7 @@ private:
         return found->second;
     }
 
+    MarkupTree& m_tree;
     const PartUri& m_part;
     ResourceSource& m_resources;
     const ReadLimits& m_limits;
@@ -210,10 +217,13 @@ private:
 };
 
 template <class Special>
-void Reader::ReadAttributes(xmlNode* node, Object& object, std::optional<std::string>* key, Special&& special)
+void Reader::ReadAttributes(MarkupElement* node, Object& object, std::optional<std::string>* key,
+                            Special&& special)
 {
-    const Vocabulary* vocabulary = FindVocabulary(NameOf(node));
-    for (auto& attribute : Attributes(node, key)) {
+    const Vocabulary* vocabulary = FindVocabulary(node->name);
+    auto attributes = Attributes(node, key);
+    object.ReserveAttributes(attributes.size());
+    for (auto& attribute : attributes) {
         if (special(attribute.name, attribute.value)) {
             continue;
         }
@@ -221,13 +231,15 @@ void Reader::ReadAttributes(xmlNode* node, Object& object, std::optional<std::st
         if (vocabulary != nullptr) {
             for (const auto& slotName : kSlotNames) {
                 if (slotName.name == attribute.name &&
-                    std::find(vocabulary->slots.begin(), vocabulary->slots.end(), slotName.slot) != vocabulary->slots.end()) {
+                    std::find(vocabulary->slots.begin(), vocabulary->slots.end(), slotName.slot) !=
+                        vocabulary->slots.end()) {
                     ReadSlotAttribute(node, object, slotName.slot, attribute.value);
                     done = true;
                     break;
                 }
             }
-            if (!done && std::find(vocabulary->plain.begin(), vocabulary->plain.end(), attribute.name) != vocabulary->plain.end()) {
+            if (!done && std::find(vocabulary->plain.begin(), vocabulary->plain.end(), attribute.name) !=
+                             vocabulary->plain.end()) {
                 for (const auto& numeric : kNumeric) {
                     if (numeric.name == attribute.name) {
                         auto values = Markup::ParseFloatList(attribute.value);
@@ -236,26 +248,26 @@ void Reader::ReadAttributes(xmlNode* node, Object& object, std::optional<std::st
                         }
                     }
                 }
-                object.SetAttribute(attribute.name, std::move(attribute.value));
+                object.SetAttribute(attribute.name, std::string(attribute.value));
                 done = true;
             }
         }
         if (!done) {
-            Bad(node, "unknown attribute " + attribute.name + " of " + std::string(NameOf(node)));
+            Bad(node, "unknown attribute " + std::string(attribute.name) + " of " + std::string(node->name));
         }
     }
 }
 
 template <class Content>
-void Reader::ReadChildren(xmlNode* node, Object& object, Content&& content)
+void Reader::ReadChildren(MarkupElement* node, Object& object, Content&& content)
 {
-    std::string_view owner = NameOf(node);
-    for (xmlNode* child : Children(node)) {
+    std::string_view owner = node->name;
+    for (MarkupElement* child : Children(node)) {
         Count(child);
-        if (!IsXpsNamespace(NamespaceOf(child))) {
-            Bad(child, "unknown element " + std::string(NameOf(child)));
+        if (!IsXpsNamespace(child->ns)) {
+            Bad(child, "unknown element " + std::string(child->name));
         }
-        std::string_view name = NameOf(child);
+        std::string_view name = child->name;
         std::size_t dot = name.find('.');
         if (dot == std::string_view::npos) {
             content(child);
@@ -269,7 +281,8 @@ void Reader::ReadChildren(xmlNode* node, Object& object, Content&& content)
         bool done = false;
         for (const auto& slotName : kSlotNames) {
             if (slotName.name == property && vocabulary &&
-                std::find(vocabulary->slots.begin(), vocabulary->slots.end(), slotName.slot) != vocabulary->slots.end()) {
+                std::find(vocabulary->slots.begin(), vocabulary->slots.end(), slotName.slot) !=
+                    vocabulary->slots.end()) {
                 IgnorableScope scope(*this, child);
                 auto values = Children(child);
                 if (values.size() != 1) {
@@ -278,7 +291,8 @@ void Reader::ReadChildren(xmlNode* node, Object& object, Content&& content)
                 Count(values[0]);
                 auto value = ReadObjectElement(values[0]);
                 if (!SlotAccepts(slotName.slot, *value)) {
-                    Bad(values[0], std::string(NameOf(values[0])) + " cannot be the value of " + std::string(name));
+                    Bad(values[0],
+                        std::string(values[0]->name) + " cannot be the value of " + std::string(name));
                 }
                 if (object.GetSlotLocal(slotName.slot) || object.GetSlotLookup(slotName.slot)) {
                     Bad(child, std::string(property) + " given twice");

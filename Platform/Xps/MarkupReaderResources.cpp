@@ -1,26 +1,25 @@
 #include "Platform/Xps/MarkupReaderInternal.h"
 
-#include <cstring>
 #include <utility>
 
 namespace Platform::Xps::Detail {
 
-void Reader::ReadResources(xmlNode* property, DictionaryHolder& holder)
+void Reader::ReadResources(MarkupElement* property, DictionaryHolder& holder)
 {
     IgnorableScope scope(*this, property);
     auto children = Children(property);
     if (children.size() != 1 || !IsXpsElement(children[0], "ResourceDictionary")) {
         Bad(property, "resources must hold one ResourceDictionary");
     }
-    xmlNode* node = children[0];
+    MarkupElement* node = children[0];
     Count(node);
     IgnorableScope inner(*this, node);
     std::optional<std::string> source;
     for (auto& attribute : Attributes(node, nullptr)) {
         if (attribute.name == "Source") {
-            source = attribute.value;
+            source = std::string(attribute.value);
         } else {
-            Bad(node, "unknown attribute " + attribute.name + " of ResourceDictionary");
+            Bad(node, "unknown attribute " + std::string(attribute.name) + " of ResourceDictionary");
         }
     }
     if (source) {
@@ -43,37 +42,33 @@ void Reader::NoteLookup(std::string_view key)
     }
 }
 
-std::shared_ptr<Dictionary> Reader::ReadDictionaryEntries(xmlNode* node)
+std::shared_ptr<Dictionary> Reader::ReadDictionaryEntries(MarkupElement* node)
 {
     auto dictionary = std::make_shared<Dictionary>();
     // An entry sees the entries before it; the element holding the dictionary
     // (its KeyScope) drops them when it ends.
     m_keyDepths.emplace_back();
-    for (xmlNode* child : Children(node)) {
+    for (MarkupElement* child : Children(node)) {
         Count(child);
         IgnorableScope scope(*this, child);
         std::optional<std::string> key;
         // The key is an attribute of the entry; read it without consuming the others.
-        for (xmlAttr* attr = child->properties; attr != nullptr; attr = attr->next) {
-            if (attr->ns && IsKeyNamespace(reinterpret_cast<const char*>(attr->ns->href)) &&
-                std::strcmp(reinterpret_cast<const char*>(attr->name), "Key") == 0) {
-                xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr));
-                key = raw ? reinterpret_cast<const char*>(raw) : "";
-                xmlFree(raw);
+        MarkupAttribute* keyAttribute = nullptr;
+        for (MarkupAttribute& attribute : m_tree.Attributes(*child)) {
+            if (IsKeyNamespace(attribute.ns) && attribute.name == "Key") {
+                key = std::string(attribute.value);
             }
         }
         if (!key || key->empty()) {
             Bad(child, "resource without a key");
         }
         // Entries are read with the key attribute hidden from the element readers.
-        xmlAttr* keyAttr = nullptr;
-        for (xmlAttr* attr = child->properties; attr != nullptr; attr = attr->next) {
-            if (attr->ns && IsKeyNamespace(reinterpret_cast<const char*>(attr->ns->href))) {
-                keyAttr = attr;
+        for (MarkupAttribute& attribute : m_tree.Attributes(*child)) {
+            if (IsKeyNamespace(attribute.ns)) {
+                keyAttribute = &attribute;
             }
         }
-        xmlUnlinkNode(reinterpret_cast<xmlNode*>(keyAttr));
-        xmlFreeProp(keyAttr);
+        keyAttribute->hidden = true;
         const std::uint64_t outerDepth = std::exchange(m_lookupDepth, 0);
         auto value = ReadObjectElement(child);
         const std::uint64_t depth = m_lookupDepth + 1;
@@ -84,21 +79,22 @@ std::shared_ptr<Dictionary> Reader::ReadDictionaryEntries(xmlNode* node)
         }
         m_keyDepths.back()[*key] = depth;
         if (dictionary->Find(*key)) {
-            Fail(Codes::XPS_E_INVALID_RESOURCE_KEY, "part " + m_part.Str() + ": resource key \"" + *key + "\" repeated");
+            Fail(Codes::XPS_E_INVALID_RESOURCE_KEY,
+                 "part " + m_part.Str() + ": resource key \"" + *key + "\" repeated");
         }
         dictionary->Append(*key, value);
     }
     return dictionary;
 }
 
-std::shared_ptr<Dictionary> Reader::ReadDictionaryPart(xmlNode* root)
+std::shared_ptr<Dictionary> Reader::ReadDictionaryPart(MarkupElement* root)
 {
     if (!IsXpsElement(root, "ResourceDictionary")) {
         Bad(root, "the part does not hold a ResourceDictionary");
     }
     IgnorableScope scope(*this, root);
     for (auto& attribute : Attributes(root, nullptr)) {
-        Bad(root, "unexpected attribute " + attribute.name + " of a remote ResourceDictionary");
+        Bad(root, "unexpected attribute " + std::string(attribute.name) + " of a remote ResourceDictionary");
     }
     return ReadDictionaryEntries(root);
 }

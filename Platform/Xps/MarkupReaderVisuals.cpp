@@ -2,10 +2,10 @@
 
 namespace Platform::Xps::Detail {
 
-std::shared_ptr<Visual> Reader::ReadVisual(xmlNode* node)
+std::shared_ptr<Visual> Reader::ReadVisual(MarkupElement* node)
 {
-    std::string_view name = NameOf(node);
-    if (!IsXpsNamespace(NamespaceOf(node))) {
+    std::string_view name = node->name;
+    if (!IsXpsNamespace(node->ns)) {
         Bad(node, "unknown element " + std::string(name));
     }
     if (++m_visuals > m_limits.maxVisualsPerPage) {
@@ -23,14 +23,14 @@ std::shared_ptr<Visual> Reader::ReadVisual(xmlNode* node)
     Bad(node, "unknown element " + std::string(name));
 }
 
-std::shared_ptr<Canvas> Reader::ReadCanvas(xmlNode* node)
+std::shared_ptr<Canvas> Reader::ReadCanvas(MarkupElement* node)
 {
     IgnorableScope scope(*this, node);
     KeyScope keys(*this);
     auto canvas = std::make_shared<Canvas>();
-    ReadAttributes(node, *canvas, nullptr, [](const std::string&, const std::string&) { return false; });
-    ReadChildren(node, *canvas, [&](xmlNode* child) {
-        if (NameOf(child) == "Canvas.Resources") {
+    ReadAttributes(node, *canvas, nullptr, [](std::string_view, std::string_view) { return false; });
+    ReadChildren(node, *canvas, [&](MarkupElement* child) {
+        if (child->name == "Canvas.Resources") {
             if (!canvas->GetVisuals().empty() || canvas->GetDictionary()) {
                 Bad(child, "Canvas.Resources must come first");
             }
@@ -50,11 +50,11 @@ std::shared_ptr<Canvas> Reader::ReadCanvas(xmlNode* node)
     return canvas;
 }
 
-std::shared_ptr<Path> Reader::ReadPath(xmlNode* node)
+std::shared_ptr<Path> Reader::ReadPath(MarkupElement* node)
 {
     IgnorableScope scope(*this, node);
     auto path = std::make_shared<Path>();
-    ReadAttributes(node, *path, nullptr, [&](const std::string& name, const std::string& value) {
+    ReadAttributes(node, *path, nullptr, [&](std::string_view name, std::string_view value) {
         if (name != "StrokeDashArray") {
             return false;
         }
@@ -71,22 +71,26 @@ std::shared_ptr<Path> Reader::ReadPath(xmlNode* node)
         }
         return true;
     });
-    ReadChildren(node, *path, [&](xmlNode* child) { Bad(child, "unexpected element " + std::string(NameOf(child)) + " in Path"); });
+    ReadChildren(node, *path, [&](MarkupElement* child) {
+        Bad(child, "unexpected element " + std::string(child->name) + " in Path");
+    });
     return path;
 }
 
-std::shared_ptr<Glyphs> Reader::ReadGlyphs(xmlNode* node)
+std::shared_ptr<Glyphs> Reader::ReadGlyphs(MarkupElement* node)
 {
     IgnorableScope scope(*this, node);
     auto glyphs = std::make_shared<Glyphs>();
-    ReadAttributes(node, *glyphs, nullptr, [&](const std::string& name, const std::string& value) {
+    ReadAttributes(node, *glyphs, nullptr, [&](std::string_view name, std::string_view value) {
         if (name == "FontUri") {
             std::string_view text = Markup::Trim(value);
             std::size_t hash = text.find('#');
             if (hash != std::string_view::npos) {
                 auto face = Markup::ParseFloat(text.substr(hash + 1));
-                if (!face || *face < 0 || *face > 32767 || *face != static_cast<float>(static_cast<int>(*face))) {
-                    Fail(Codes::XPS_E_INVALID_FONT_URI, "part " + m_part.Str() + ": bad font face in \"" + value + "\"");
+                if (!face || *face < 0 || *face > 32767 ||
+                    *face != static_cast<float>(static_cast<int>(*face))) {
+                    Fail(Codes::XPS_E_INVALID_FONT_URI,
+                         "part " + m_part.Str() + ": bad font face in \"" + std::string(value) + "\"");
                 }
                 glyphs->SetFontFaceIndex(static_cast<std::int16_t>(*face));
             }
@@ -94,7 +98,8 @@ std::shared_ptr<Glyphs> Reader::ReadGlyphs(xmlNode* node)
             return true;
         }
         if (name == "UnicodeString") {
-            glyphs->SetAttribute("UnicodeString", Markup::StartsWith(value, "{}") ? value.substr(2) : value);
+            glyphs->SetAttribute("UnicodeString",
+                                 std::string(Markup::StartsWith(value, "{}") ? value.substr(2) : value));
             return true;
         }
         return false;
@@ -102,7 +107,9 @@ std::shared_ptr<Glyphs> Reader::ReadGlyphs(xmlNode* node)
     if (!glyphs->GetFontResource()) {
         Bad(node, "Glyphs without FontUri");
     }
-    ReadChildren(node, *glyphs, [&](xmlNode* child) { Bad(child, "unexpected element " + std::string(NameOf(child)) + " in Glyphs"); });
+    ReadChildren(node, *glyphs, [&](MarkupElement* child) {
+        Bad(child, "unexpected element " + std::string(child->name) + " in Glyphs");
+    });
     return glyphs;
 }
 

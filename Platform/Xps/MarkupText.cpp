@@ -1,5 +1,7 @@
 #include "Platform/Xps/MarkupText.h"
 
+#include "Platform/Xps/ByteRuns.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -226,11 +228,19 @@ std::optional<Color> ParseSimpleColor(std::string_view text)
 
 std::string FormatColor(const Color& color, const std::string& profileReference)
 {
-    char buffer[16];
     switch (color.kind) {
-    case Color::Kind::Srgb:
-        std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", color.alpha, color.red, color.green, color.blue);
-        return buffer;
+    case Color::Kind::Srgb: {
+        // "#AARRGGBB" in upper-case hexadecimal, written by hand: a page
+        // writes thousands and snprintf costs a few thousand instructions each.
+        static constexpr char digits[] = "0123456789ABCDEF";
+        std::string text(9, '#');
+        const unsigned channels[] = {color.alpha, color.red, color.green, color.blue};
+        for (std::size_t i = 0; i < 4; ++i) {
+            text[1 + 2 * i] = digits[(channels[i] >> 4) & 0xF];
+            text[2 + 2 * i] = digits[channels[i] & 0xF];
+        }
+        return text;
+    }
     case Color::Kind::ScRgb:
         return "sc#" + FormatFloatList({color.scA, color.scR, color.scG, color.scB});
     case Color::Kind::Context:
@@ -254,27 +264,22 @@ std::optional<std::string> StaticResourceKey(std::string_view text)
 
 void AppendEscaped(std::string& out, std::string_view text)
 {
-    // Scanned by hand: find_first_of calls memchr on the set for every character.
-    auto special = [](char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\n' || c == '\r'; };
-    std::size_t plain = 0;
-    while (plain < text.size() && !special(text[plain])) {
-        ++plain;
-    }
-    out.append(text.substr(0, plain));
-    if (plain == text.size()) {
-        return;
-    }
-    for (char c : text.substr(plain)) {
-        switch (c) {
+    while (true) {
+        const std::size_t plain = Detail::SpanWithout<'&', '<', '>', '"', '\t', '\n', '\r'>(text);
+        out.append(text.substr(0, plain));
+        if (plain == text.size()) {
+            return;
+        }
+        switch (text[plain]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\t': out += "&#9;"; break;
         case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
+        default: out += "&#13;"; break;
         }
+        text.remove_prefix(plain + 1);
     }
 }
 

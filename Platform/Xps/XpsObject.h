@@ -62,6 +62,8 @@ public:
     // were read or set, as markup text.
     std::optional<std::string> GetAttribute(std::string_view name) const;
     void SetAttribute(std::string_view name, std::string value);
+    // Room for that many attributes, for a reader that knows how many come.
+    void ReserveAttributes(std::size_t count) { m_attributes.reserve(count); }
     void RemoveAttribute(std::string_view name);
     const std::vector<std::pair<std::string, std::string>>& Attributes() const { return m_attributes; }
 

@@ -189,6 +189,19 @@ void PageReference::DiscardPage()
     }
 }
 
+void PageReference::DiscardPage(Loader loader)
+{
+    if (!loader) {
+        return;
+    }
+    if (m_page) {
+        m_partName = m_page->GetPartName();
+        detail::Ownership::Release(*m_page);
+        m_page.reset();
+    }
+    m_loader = std::move(loader);
+}
+
 const PartUri& PageReference::GetPagePartName() const
 {
     return m_page ? m_page->GetPartName() : m_partName;

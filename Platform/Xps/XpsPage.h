@@ -76,6 +76,10 @@ public:
     // Drops the parsed page of a read package so that its memory goes; the
     // next GetPage parses it again. A page that cannot be parsed again stays.
     void DiscardPage();
+    // Drops the parsed page, whether read or set, and has the next GetPage
+    // load it with `loader`, which gives the page as it is now (a page kept
+    // in another form than the one it was read from).
+    void DiscardPage(Loader loader);
     // The part name of the page, known before the page is parsed.
     const PartUri& GetPagePartName() const;
 

@@ -11,6 +11,9 @@
 // program, started again to do one conversion, reports of itself: the rusage
 // of a spawned child also counts the memory of the parent it was spawned from.
 // BM_ConvertGrowth reports how time and memory grow with the job's length.
+// BM_ConvertCopies converts the 13 pages of the real file with 1 and with 30
+// collated copies: a page is drawn once whatever the copies, so 30 copies
+// cost far less than 30 times one.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -20,11 +23,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <optional>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/Pdl/Converter.h"
@@ -64,7 +67,7 @@ std::filesystem::path RealJob(int pages)
 
 class FileInput : public InputStream
 {
-public:
+  public:
     explicit FileInput(const std::filesystem::path& path) : m_file(std::fopen(path.c_str(), "rb")) {}
     ~FileInput() override
     {
@@ -77,7 +80,7 @@ public:
         return m_file != nullptr ? std::fread(out.data(), 1, out.size(), m_file) : 0;
     }
 
-private:
+  private:
     std::FILE* m_file;
 };
 
@@ -119,7 +122,8 @@ std::optional<std::string> Run(std::vector<std::string> args)
     }
     ::close(fds[0]);
     int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         return std::nullopt;
     }
     return output;
@@ -182,19 +186,36 @@ void BM_ConvertGrowth(benchmark::State& state)
     state.counters["large_s"] = largeSeconds;
 }
 
+void BM_ConvertCopies(benchmark::State& state)
+{
+    const auto input = RealJob(13);
+    Platform::Pdl::JobSettings settings;
+    settings.copies = static_cast<std::int32_t>(state.range(0));
+    settings.collated = true;
+    for (auto _ : state) {
+        Platform::Pdl::Converter converter(Platform::Pdl::ConversionType::XpsToPdf, nullptr);
+        FileInput in(input);
+        FileSink out(Folder() / "copies.pdf");
+        converter.ConvertPdl(settings, in, out, Platform::Pdl::PageOrdering | Platform::Pdl::Copies);
+    }
+    state.counters["pdf_kb"] =
+        static_cast<double>(std::filesystem::file_size(Folder() / "copies.pdf") / 1024);
+}
+
+BENCHMARK(BM_ConvertCopies)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ConvertGrowth)->Args({1000, 2000})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ConvertToPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_XpsToPdfTool)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     // Writes the job of N pages to PATH and stops (for profiling one conversion).
     if (argc == 4 && std::strcmp(argv[1], "--write-job") == 0) {
-        Lumetra::Benchmarks::WriteRepeatedPagesJob(
-            std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" / "four-documents-two-page-sizes.xps",
-            std::atoi(argv[2]), argv[3]);
+        Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
+                                                       "four-documents-two-page-sizes.xps",
+                                                   std::atoi(argv[2]), argv[3]);
         return 0;
     }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--convert-once") == 0) {

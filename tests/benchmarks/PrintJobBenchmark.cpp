@@ -2,7 +2,10 @@
 // printer on loopback) costs about what the peer road costs: xpstopdf
 // (libgxps-utils) followed by ipptool's Print-Job of the same file. Memory
 // stays bounded as the job grows: the counter peak_rss_kb of BM_WholeJob is
-// this process's peak resident size after the 200-page job.
+// this process's peak resident size after the 200-page job. BM_JobMemoryGrowth
+// runs a job of 100 pages and one of range(0) pages, each in a program of its
+// own (this one, started again), and reports the ratio of their peak resident
+// sizes (flat memory keeps it near 1).
 //
 // The printer is ippeveprinter (the borderless photo inkjet of the fixtures,
 // offering PDF) started by scripts/test-printer.sh, its capabilities built by
@@ -82,7 +85,8 @@ struct Printer
         // The app builds the printer's capabilities before its first job.
         std::ostringstream errors;
         Platform::Hosts::RunExtensionCommand(
-            {"--printer", uri}, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
+            {"--printer", uri}, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); },
+            errors);
     }
     ~Printer() { RunShell(kSourceDir + "/scripts/test-printer.sh stop " + pid); }
     std::string uri;
@@ -177,9 +181,68 @@ void BM_XpsToPdfThenIpptool(benchmark::State& state)
     }
 }
 
+// The peak resident size, in KiB, of a program that prints one job of `pages`
+// pages; -1 when the job failed.
+double JobPeakKb(const std::string& uri, int pages)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string answer = RunShell("'" + self + "' --print-once '" + uri + "' '" + Ticket().string() +
+                                        "' '" + Job(pages).string() + "'");
+    try {
+        return std::stod(answer);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void BM_JobMemoryGrowth(benchmark::State& state)
+{
+    const auto& printer = ThePrinter();
+    double smallPeak = 0;
+    double largePeak = 0;
+    for (auto _ : state) {
+        smallPeak = JobPeakKb(printer.uri, 100);
+        WaitUntilIdle(printer.uri);
+        largePeak = JobPeakKb(printer.uri, static_cast<int>(state.range(0)));
+        WaitUntilIdle(printer.uri);
+    }
+    if (smallPeak <= 0 || largePeak <= 0) {
+        state.SkipWithError("a job failed");
+        return;
+    }
+    state.counters["peak_100_kb"] = smallPeak;
+    state.counters["peak_large_kb"] = largePeak;
+    state.counters["rss_ratio"] = largePeak / smallPeak;
+}
+
 BENCHMARK(BM_XpsToPdfThenIpptool)->Arg(4)->Arg(40)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeJob)->Arg(4)->Arg(40)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobMemoryGrowth)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Prints one job (PRINTER TICKET INPUT) and writes this program's peak
+    // resident size in KiB.
+    if (argc == 5 && std::string(argv[1]) == "--print-once") {
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = Platform::Hosts::RunPrintCommand(
+            {"--printer", argv[2], "--ticket", argv[3], argv[4]},
+            [] { return std::make_shared<Tasks::PrintSupportWorkflowBackgroundTask>(); }, output, errors);
+        if (status != 0) {
+            std::fprintf(stderr, "%s", errors.str().c_str());
+            return 1;
+        }
+        std::printf("%ld\n", Lumetra::Benchmarks::PeakResidentKb());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

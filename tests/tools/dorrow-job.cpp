@@ -137,19 +137,41 @@ int RunJob(LayoutSettings& settings, const ToolOptions& tool)
 
     Dorrow::Ref<Dorrow::IInputStream> stream;
     Check(document->GetWatermarkedStream(stream.Put()), "starting the job");
-    const Tasks::Shared::StreamContent edited = Tasks::Shared::ReadToEnd(*stream.Get());
-    // The stream ends with the failure that ended the job.
-    if (Dorrow::Failed(edited.end)) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(edited.end));
-        throw std::runtime_error(std::string("the job failed with HRESULT ") + code + " after " +
-                                 std::to_string(edited.bytes.size()) + " bytes");
+    // The package goes to a file beside OUTPUT as it comes (the job's memory
+    // is what is measured), which becomes OUTPUT once the job has ended well.
+    const std::filesystem::path partial = output.string() + ".partial";
+    uint64_t written = 0;
+    Dorrow::HRESULT end = Dorrow::S_OK;
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        std::vector<uint8_t> chunk(size_t{1} << 16);
+        for (;;) {
+            uint32_t read = 0;
+            end = stream->Read(chunk.data(), static_cast<uint32_t>(chunk.size()), &read);
+            if (read == 0 || Dorrow::Failed(end)) {
+                break;
+            }
+            file.write(reinterpret_cast<const char*>(chunk.data()), read);
+            written += read;
+        }
+        if (!Dorrow::Failed(end) && !file.flush()) {
+            std::filesystem::remove(partial);
+            throw std::runtime_error("cannot write " + output.string());
+        }
     }
-    WriteFile(output, edited.bytes);
+    // The stream ends with the failure that ended the job.
+    if (Dorrow::Failed(end)) {
+        std::filesystem::remove(partial);
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(end));
+        throw std::runtime_error(std::string("the job failed with HRESULT ") + code + " after " +
+                                 std::to_string(written) + " bytes");
+    }
+    std::filesystem::rename(partial, output);
     uint32_t pages = 0;
     document->SpooledPageCount(&pages);
-    std::printf("%u pages received, %zu bytes of OpenXPS written to %s\n", pages, edited.bytes.size(),
-                output.c_str());
+    std::printf("%u pages received, %llu bytes of OpenXPS written to %s\n", pages,
+                static_cast<unsigned long long>(written), output.c_str());
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Printing/BasePdcChecks.h"
+#include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/AppData.h"
 #include "Platform/Xml/XmlDocument.h"
@@ -131,7 +132,9 @@ class PrinterGoneDuringEventTask : public Platform::Hosts::IBackgroundTask
                 ->Session();
         session.PrintDeviceCapabilitiesChanged().Add(
             [this](Platform::Hosts::PrintSupportExtensionSession&,
-                   Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs&) { m_printer.Stop(); });
+                   Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs&) {
+                m_printer.Stop();
+            });
         m_task->Run(instance);
     }
 
@@ -163,6 +166,99 @@ TEST(ExtensionHostOneRequest, TheTaskIsAnsweredFromTheHostsRequest)
     EXPECT_EQ(record->AppVersion, Tasks::PrintSupportExtensionBackGroundTask::GetCurrentAppVersion());
     EXPECT_TRUE(record->ModelName.has_value());
     EXPECT_TRUE(record->PrinterDivision.has_value());
+}
+
+// The app's task, recording the base PDC each event hands it.
+class RecordingTask : public Platform::Hosts::IBackgroundTask
+{
+  public:
+    explicit RecordingTask(std::string& handed) : m_handed(handed) {}
+
+    void Run(Platform::Hosts::BackgroundTaskInstance& instance) override
+    {
+        auto& session =
+            static_cast<Platform::Hosts::PrintSupportExtensionTriggerDetails*>(instance.TriggerDetails())
+                ->Session();
+        session.PrintDeviceCapabilitiesChanged().Add(
+            [this](Platform::Hosts::PrintSupportExtensionSession&,
+                   Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs& args) {
+                m_handed = args.GetCurrentPrintDeviceCapabilities().GetXml();
+            });
+        m_task->Run(instance);
+    }
+
+  private:
+    std::string& m_handed;
+    std::shared_ptr<Platform::Hosts::IBackgroundTask> m_task = MakeTask();
+};
+
+// A printer that answers as before gets the base pair kept with its
+// capabilities instead of a new one; any doubt about that pair makes a new one.
+TEST(ExtensionHostBasePair, AnUnchangedAnswerReusesTheKeptBasePairAndAnyDoubtGeneratesIt)
+{
+    using Platform::Printing::CapabilitiesStore;
+    const TestPrinter printer(TestPrinter::OwnProfile("a4-mono-laser"));
+    const std::string name = "kept-base";
+    std::string handed;
+    auto run = [&] {
+        handed.clear();
+        std::ostringstream errors;
+        const int status = RunExtensionCommand(
+            {"--printer", printer.Uri(), "--printer-name", name},
+            [&] { return std::make_shared<RecordingTask>(handed); }, errors);
+        EXPECT_EQ(status, 0) << errors.str();
+    };
+    run();
+    const std::string generated = handed;
+    const std::string digest = Platform::Printing::BasePdcGenerator::AnswerDigest(
+        Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(printer.Uri(), std::chrono::seconds(5)));
+    const auto kept = CapabilitiesStore::LoadBase(name, printer.Uri(), digest);
+    ASSERT_TRUE(kept.has_value()) << "no base pair kept";
+    EXPECT_EQ(kept->pdcXml, generated);
+    EXPECT_FALSE(CapabilitiesStore::LoadBase(name, printer.Uri(), std::string(64, '0')).has_value());
+
+    // A kept base PDC told apart from a generated one by its identifier.
+    const std::string id = Platform::Xml::XmlDocument::Parse(generated)
+                               .SelectSingleNode("//*[local-name()='CapabilitiesChangeID']")
+                               .InnerText();
+    ASSERT_FALSE(id.empty());
+    std::string marked = generated;
+    marked.replace(marked.find(id), id.size(), "{kept-base-pair}");
+
+    struct Case
+    {
+        const char* what;
+        std::string digest;
+        std::string uri;
+        bool damage;
+        bool reused;
+    };
+    const Case cases[] = {
+        {"the same answer", digest, printer.Uri(), false, true},
+        {"another answer", std::string(64, '0'), printer.Uri(), false, false},
+        {"a damaged record", digest, printer.Uri(), true, false},
+        {"a pair made from another URI", digest, "ipp://127.0.0.1:9/ipp/print", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto stored = CapabilitiesStore::Load(name);
+        ASSERT_TRUE(stored.has_value() && stored->pdr.has_value());
+        CapabilitiesStore::Save(name, stored->pdc, &*stored->pdr, c.uri, {c.digest, marked, kept->pdrXml});
+        if (c.damage) {
+            const std::filesystem::path file =
+                CapabilitiesStore::PrinterFolder(name) / "current" / "base-pair";
+            std::string bytes = Lumetra::Testing::ReadFile(file);
+            ASSERT_GT(bytes.size(), 10u);
+            bytes[bytes.size() - 10] ^= 0x20;
+            Lumetra::Testing::WriteFile(file, bytes);
+        }
+        run();
+        EXPECT_EQ(handed, c.reused ? marked : generated);
+        // What the next event finds is the pair this one was handed.
+        const auto after = CapabilitiesStore::LoadBase(name, printer.Uri(), digest);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(after->pdcXml, handed);
+    }
 }
 
 // Tasks that misbehave: the host never waits past its bound, completes

@@ -274,6 +274,72 @@ TEST(BasePdcGeneratorTest, IdentifierFollowsTheCapabilitiesOnly)
     EXPECT_EQ(BasePdcGenerator::Generate(reordered).capabilitiesChangeId, base.capabilitiesChangeId);
 }
 
+// The answer's digest stands for the documents: any change of what the
+// generator reads gives another digest, what it does not read none.
+TEST(BasePdcGeneratorTest, AnswerDigestFollowsWhatTheDocumentsAreMadeFrom)
+{
+    const std::string digest = BasePdcGenerator::AnswerDigest(MonoLaserA4());
+    ASSERT_EQ(digest.size(), 64u);
+    EXPECT_EQ(BasePdcGenerator::AnswerDigest(MonoLaserA4()), digest);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(IppAttributeMap&)> change;
+    };
+    const Case changed[] = {
+        {"a margin inside a collection",
+         [](IppAttributeMap& a) {
+             a.insert_or_assign("media-col-database",
+                                Collections({MediaCol(Size(21000, 29700), 500, "iso_a4_210x297mm")}));
+         }},
+        {"a size more", [](IppAttributeMap& a) {
+             a.insert_or_assign("media-supported", Keywords({"iso_a4_210x297mm", "na_letter_8.5x11in",
+                                                            "iso_a5_148x210mm", "na_legal_8.5x14in",
+                                                            "iso_a6_105x148mm", "custom_min_76.2x127mm",
+                                                            "custom_max_215.9x355.6mm"}));
+         }},
+        {"the sizes in another order", [](IppAttributeMap& a) {
+             a.insert_or_assign("media-supported", Keywords({"na_letter_8.5x11in", "iso_a4_210x297mm",
+                                                            "iso_a5_148x210mm", "na_legal_8.5x14in",
+                                                            "custom_min_76.2x127mm", "custom_max_215.9x355.6mm"}));
+         }},
+        {"an attribute gone", [](IppAttributeMap& a) { a.erase("media-default"); }},
+        {"the same text as a name",
+         [](IppAttributeMap& a) {
+             a.insert_or_assign("media-default", IppAttributeValue::CreateNameWithoutLanguage("iso_a4_210x297mm"));
+         }},
+        {"another resolution unit",
+         [](IppAttributeMap& a) {
+             a.insert_or_assign("printer-resolution-default", Dpi(600, 600, IppResolutionUnit::DotsPerCentimeter));
+         }},
+        {"a number changed",
+         [](IppAttributeMap& a) { a.insert_or_assign("job-password-supported", Integers({8})); }},
+        {"no value instead of values",
+         [](IppAttributeMap& a) { a.insert_or_assign("media-type-supported", IppAttributeValue::CreateNoValue()); }},
+    };
+    for (const Case& c : changed) {
+        SCOPED_TRACE(c.what);
+        IppAttributeMap attributes = MonoLaserA4();
+        c.change(attributes);
+        EXPECT_NE(BasePdcGenerator::AnswerDigest(attributes), digest);
+    }
+    Platform::Printing::BasePdcOptions otherLanguage;
+    otherLanguage.resourceLanguage = "de-DE";
+    EXPECT_NE(BasePdcGenerator::AnswerDigest(MonoLaserA4(), otherLanguage), digest);
+
+    // The answer in another order, with the task's attributes in it.
+    IppAttributeMap reordered;
+    const auto original = MonoLaserA4();
+    for (auto it = original.end(); it != original.begin();) {
+        --it;
+        reordered.emplace(it->first, it->second);
+    }
+    reordered.emplace("printer-make-and-model", IppAttributeValue::CreateTextWithoutLanguage("Printer"));
+    reordered.emplace("printer-state", Enums({3}));
+    EXPECT_EQ(BasePdcGenerator::AnswerDigest(reordered), digest);
+}
+
 // One attribute changed from the worked example, and what the PDC then holds.
 struct MappingCase
 {

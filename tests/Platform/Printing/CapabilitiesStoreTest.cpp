@@ -270,3 +270,42 @@ TEST(CapabilitiesStoreTest, SavingTheSamePairAgainKeepsItAndAChangeIsWritten)
     EXPECT_NE(generation(), second) << "a lost name is placed again by a new save";
     ASSERT_TRUE(CapabilitiesStore::Load(printer).has_value());
 }
+
+// A handler that hands back no PDR hands back the PDC it built with the PDR
+// stored last: that PDR stays when it was made from the same printer URI.
+TEST(CapabilitiesStoreTest, AnEventWithoutAPdrKeepsTheStoredPdrOfTheSamePrinter)
+{
+    const std::string printer = "Keeps its strings";
+    const auto pdr = [](const char* mark) {
+        return Platform::Xml::XmlDocument::Parse(std::string("<root><data name='") + mark +
+                                                 "'><value>text</value></data></root>");
+    };
+    const std::string uri = "ipp://127.0.0.1:631/printers/one";
+    const CapabilitiesStore::BaseRecord base{
+        std::string(64, 'a'), TicketFixture("a4-mono-laser-pdc.xml").GetXml(), pdr("base").GetXml()};
+    struct Case
+    {
+        const char* what;
+        std::string uri;
+        const char* storedMark; // the PDR stored before; null: nothing stored
+        const char* keptMark;
+    };
+    const Case cases[] = {
+        {"the same printer", uri, "final", "final"},
+        {"another printer under the name", "ipp://127.0.0.1:631/printers/two", "final", "base"},
+        {"nothing stored yet", uri, nullptr, "base"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(CapabilitiesStore::PrinterFolder(printer));
+        if (c.storedMark != nullptr) {
+            CapabilitiesStore::Save(printer, TicketFixture("final-pdc.xml"), pdr(c.storedMark), uri);
+        }
+        CapabilitiesStore::Save(printer, TicketFixture("a4-mono-laser-pdc.xml"), nullptr, c.uri, base);
+        const auto stored = CapabilitiesStore::Load(printer);
+        ASSERT_TRUE(stored.has_value() && stored->pdr.has_value());
+        EXPECT_EQ(stored->pdr->GetXml(), pdr(c.keptMark).GetXml());
+        EXPECT_EQ(stored->pdc.GetXml(), TicketFixture("a4-mono-laser-pdc.xml").GetXml());
+        EXPECT_TRUE(CapabilitiesStore::LoadBase(printer, c.uri, base.answerDigest).has_value());
+    }
+}

@@ -13,6 +13,7 @@
 
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Printing/PrinterFormsStore.h"
 #include "Platform/Storage/AppData.h"
 #include "Platform/Storage/FileLock.h"
 #include "Tasks/Capabilities/DeviceFiles.h"
@@ -175,6 +176,67 @@ TEST_F(MonoLaserExtensionPrinterTest, FirstRunWritesBothDeviceFilesAndTheSecondR
     EXPECT_NE(third.log.find(task + "ChangePdcID, log Reason = end"), std::string::npos) << third.log;
     EXPECT_NE(third.log.find(handler + "UpdatePrintDeviceCapabilities changePdc:False"), std::string::npos)
         << third.log;
+}
+
+// The string of a user-defined size in a PDR: the entry the builder adds
+// for its option, empty when there is none.
+std::string SizeString(const Platform::Xml::XmlDocument& pdr, const std::string& optionName)
+{
+    const auto value =
+        pdr.SelectSingleNode("//root/data[substring(@name, string-length(@name) - " +
+                             std::to_string(optionName.size() - 1) + ") = '" + optionName + "']/value");
+    return value ? value.InnerText() : std::string();
+}
+
+// A size added in the settings window is built into the PDC and its title into
+// the PDR; the later events that hand back the cached PDC keep that PDR with it.
+TEST_F(MonoLaserExtensionPrinterTest, AUserDefinedSizeKeepsItsStringOnLaterUnchangedEvents)
+{
+    const std::string name = "user-sizes";
+    ASSERT_EQ(RunExtension(Printer().Uri(), name).status, 0);
+    // The size page's Save: the size, and the printer marked for a rebuild.
+    Tasks::Shared::UserDefinedPaperYamlItem paper;
+    paper.Title = "Index card";
+    paper.Unit = "mm";
+    paper.WidthMm = 127;
+    paper.HeightMm = 203.2;
+    paper.IsChange = 1;
+    paper.ID = 1;
+    Tasks::Shared::UserDefinedSizeYamlFile sizes;
+    sizes.Paper = std::vector<Tasks::Shared::UserDefinedPaperYamlItem>{paper};
+    sizes.UpdatePrint = Tasks::Shared::YamlIntegerMap{{name, 1}};
+    sizes.CustomDefinedPaperSizeCount = 1;
+    WriteRecord(YamlFolder() / "UserDefinedSizeYamlFile.yml", sizes);
+    // The sizes are shared by every printer: the other tests of this process
+    // must not find them.
+    struct RemoveSizes
+    {
+        ~RemoveSizes() { fs::remove(YamlFolder() / "UserDefinedSizeYamlFile.yml"); }
+    } removeSizes;
+    // The printer's forms know the size, so later events have nothing to refresh.
+    Platform::Printing::PrinterFormsStore::Open(name)->ReplaceAll({"Index card"});
+
+    const ExtensionRun rebuild = RunExtension(Printer().Uri(), name);
+    ASSERT_EQ(rebuild.status, 0) << rebuild.errors;
+    ASSERT_NE(rebuild.log.find("UpdatePrintDeviceCapabilities changePdc:True"), std::string::npos)
+        << rebuild.log;
+    const auto built = Platform::Printing::CapabilitiesStore::Load(name);
+    ASSERT_TRUE(built.has_value() && built->pdr.has_value());
+    const std::string option = "CustomDefinedPaperSize1";
+    ASSERT_TRUE(built->pdc.GetXml().find("qvpsk:" + option) != std::string::npos) << "the size is not built";
+    ASSERT_EQ(SizeString(*built->pdr, option), "Index card");
+
+    for (int event = 0; event < 2; ++event) {
+        SCOPED_TRACE(event);
+        const ExtensionRun unchanged = RunExtension(Printer().Uri(), name);
+        ASSERT_EQ(unchanged.status, 0) << unchanged.errors;
+        ASSERT_NE(unchanged.log.find("UpdatePrintDeviceCapabilities changePdc:False"), std::string::npos)
+            << unchanged.log;
+        const auto kept = Platform::Printing::CapabilitiesStore::Load(name);
+        ASSERT_TRUE(kept.has_value() && kept->pdr.has_value());
+        EXPECT_TRUE(kept->pdc.GetXml().find("qvpsk:" + option) != std::string::npos);
+        EXPECT_EQ(SizeString(*kept->pdr, option), "Index card") << "the size lost its title";
+    }
 }
 
 TEST_F(MonoLaserExtensionPrinterTest, ABrokenCacheIsRebuiltAndTheEventStillSucceeds)

@@ -1,0 +1,52 @@
+// Markup text written by the page writer: colours and escaped attribute values.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Xps/MarkupText.h"
+
+namespace {
+
+using namespace Platform::Xps;
+
+TEST(MarkupText, SrgbColoursAreWrittenAsUpperCaseHexadecimal)
+{
+    const struct
+    {
+        std::uint32_t argb;
+        const char* text;
+    } cases[] = {
+        {0xFF000000u, "#FF000000"}, {0x00000000u, "#00000000"}, {0x80FF0A09u, "#80FF0A09"},
+        {0x12ABCDEFu, "#12ABCDEF"}, {0xF0E1D2C3u, "#F0E1D2C3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Markup::FormatColor(Color::FromArgb(c.argb)), c.text);
+        EXPECT_EQ(Markup::FormatColor(*Markup::ParseSimpleColor(c.text)), c.text);
+    }
+}
+
+TEST(MarkupText, AttributeValuesAreEscapedWhereverTheSpecialCharactersStand)
+{
+    const std::string run(20, 'x'); // past one block of the scan
+    const struct
+    {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"", ""},
+        {"plain text, no escapes", "plain text, no escapes"},
+        {"&<>\"\t\n\r", "&amp;&lt;&gt;&quot;&#9;&#10;&#13;"},
+        {"a&b", "a&amp;b"},
+        {run + "<" + run, run + "&lt;" + run},
+        {run + run + "\"", run + run + "&quot;"},
+        {"'apostrophes' stay", "'apostrophes' stay"},
+        {"\xC3\xA9t\xC3\xA9 & caf\xC3\xA9", "\xC3\xA9t\xC3\xA9 &amp; caf\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "prefix:";
+        Markup::AppendEscaped(out, c.text);
+        EXPECT_EQ(out, "prefix:" + c.escaped) << c.text;
+    }
+}
+
+} // namespace
