@@ -18,14 +18,15 @@ const PageFolder kPageFolders[] = {
       "OtherSettingPage", "PrintProfilesSettingPage", "AppInformationPage", "PrintSettings"}},
     {"DetailSettingPageViews/",
      {"DuplexBookletSettingPage", "GraphicsSettingPage", "SecurePrintSettingPage",
-      "DocumentPositionAdjustmentSettingPage", "ReduceUnevenLinesSettingPage", "ImprovePrintOutputSettingPage",
-      "DensityAdjustmentSettingPage", "ReduceSmudgeSettingPage", "QuietModeSettingPage",
-      "AdvancedColorSettingsPage", "HeaderFooterSettingPage", "WatermarkSettingPage", "WatermarkEditPage",
-      "UserDefinedColorSettingPage", "UserDefinedSizeSettingPage", "PrintProfilesAddAndEditPage"}},
+      "DocumentPositionAdjustmentSettingPage", "ReduceUnevenLinesSettingPage",
+      "ImprovePrintOutputSettingPage", "DensityAdjustmentSettingPage", "ReduceSmudgeSettingPage",
+      "QuietModeSettingPage", "AdvancedColorSettingsPage", "HeaderFooterSettingPage", "WatermarkSettingPage",
+      "WatermarkEditPage", "UserDefinedColorSettingPage", "UserDefinedSizeSettingPage",
+      "PrintProfilesAddAndEditPage"}},
     {"WarningPageViews/", {"WarningMessages", "UserDefinedWarningDialog"}},
     {"",
      {"AppInfo", "OpenPrintAppPage", "PLRAdvertisementPage", "PrintPreviewPage", "SettingsActivatedMainPage",
-      "MainWindow"}},
+      "SettingControlsPage", "MainWindow"}},
 };
 
 }  // namespace

@@ -85,11 +85,14 @@ void PINPrintPass::InitModel(Base::ViewModel::IViewModel* viewModel)
 
 void PINPrintPass::SetDependFunc()
 {
+    // The secure-print state is applied on every call, not only when the check
+    // box's model is first found: the PIN box's view model sets itself up after
+    // the validation of its initialisation has already found it.
     if (!_pinPrint) {
         _pinPrint = GetFeatureModel<PINPrint>();
-        if (_pinPrint) {
-            SetPropertyByDependFeature();
-        }
+    }
+    if (_pinPrint) {
+        SetPropertyByDependFeature();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Lumetra/Models/SecurePrint.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/Staple.h"
+#include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
 
 namespace Lumetra::Models {
 
@@ -67,6 +68,8 @@ void ConfigureServices(ServiceCollection& services)
 {
     AddModelInsToService(services);
     services.AddSingleton<Exclusive>();
+    // Made for each showing of its page, which owns it.
+    services.AddTransient<ViewModels::SettingControlsPageViewModel>();
 }
 
 } // namespace Lumetra::Models

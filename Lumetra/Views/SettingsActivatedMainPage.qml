@@ -8,6 +8,16 @@ Page {
     property var navigationParameter
     property QtObject vm
 
+    // Shows the page at `url` with `properties` in the setting frame, in place of
+    // the one it shows; the page shown.
+    function showSettingPage(url, properties) {
+        if (settingFrame.depth === 0)
+            settingFrame.push(url, properties, StackView.Immediate)
+        else
+            settingFrame.replace(url, properties, StackView.Immediate)
+        return settingFrame.currentItem
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -19,6 +29,7 @@ Page {
             Layout.fillWidth: true
         }
         StackView {
+            id: settingFrame
             objectName: "SettingFrame"
             Layout.fillWidth: true
             Layout.fillHeight: true

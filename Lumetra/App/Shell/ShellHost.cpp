@@ -15,11 +15,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "Lumetra/App/PageLocations.h"
 #include "Lumetra/App/Shell/ControlBridge.h"
+#include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Converter/ConverterBridge.h"
 #include "Lumetra/Models/AppInfo.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
 
 Q_IMPORT_QML_PLUGIN(Lumetra_ViewsPlugin)
 
@@ -35,6 +39,13 @@ QVariantMap PageProperties(const std::string& page, const ActivationArgs& parame
         properties.insert("packageFamilyName", QString::fromStdString(Models::AppInfo::PackageFamilyName()));
     }
     return properties;
+}
+
+// The view model goes with its page; QML only borrows it.
+void TieToPage(QObject* page, std::unique_ptr<QObject> viewModel)
+{
+    QObject* owned = viewModel.release();
+    QObject::connect(page, &QObject::destroyed, owned, [owned] { delete owned; });
 }
 
 }  // namespace
@@ -114,7 +125,40 @@ bool ShellHost::ShowPage(const std::string& page, const QVariantMap& properties,
 
 void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame)
 {
-    ShowPage(page, PageProperties(page, parameter), rightToLeft, newFrame);
+    if (ShowPage(page, PageProperties(page, parameter), rightToLeft, newFrame) &&
+        page == "SettingsActivatedMainPage") {
+        ShowSettingControls();
+    }
+}
+
+void ShellHost::ShowSettingControls()
+{
+    auto* root = qobject_cast<QQuickItem*>(CurrentPage());
+    const auto url = PageUrl("SettingControlsPage");
+    if (root == nullptr || !url) {
+        return;
+    }
+    std::unique_ptr<QObject> viewModel;
+    try {
+        viewModel =
+            Models::ServiceLocator::Instance().CreateService<ViewModels::SettingControlsPageViewModel>();
+    } catch (const std::exception& error) {
+        Base::LogUi("ShellHost.ShowSettingControls", error.what());
+        return;
+    }
+    if (!viewModel) {
+        return;
+    }
+    QQmlEngine::setObjectOwnership(viewModel.get(), QQmlEngine::CppOwnership);
+    QVariantMap properties;
+    properties.insert("vm", QVariant::fromValue(viewModel.get()));
+    properties.insert("navigationParameter", QString());
+    QVariant shown;
+    QMetaObject::invokeMethod(root, "showSettingPage", Q_RETURN_ARG(QVariant, shown),
+                              Q_ARG(QVariant, QString::fromStdString(*url)), Q_ARG(QVariant, properties));
+    if (auto* page = shown.value<QObject*>()) {
+        TieToPage(page, std::move(viewModel));
+    }
 }
 
 bool ShellHost::ShowPageWithViewModel(const std::string& page, std::unique_ptr<QObject> viewModel,
@@ -131,9 +175,7 @@ bool ShellHost::ShowPageWithViewModel(const std::string& page, std::unique_ptr<Q
     if (shown == nullptr) {
         return false;
     }
-    // The view model goes with its page.
-    QObject* owned = viewModel.release();
-    connect(shown, &QObject::destroyed, owned, [owned] { delete owned; });
+    TieToPage(shown, std::move(viewModel));
     return true;
 }
 

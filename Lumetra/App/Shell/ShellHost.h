@@ -74,6 +74,9 @@ Q_SIGNALS:
 private:
     void Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame);
     bool ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft, bool newFrame);
+    // The settings window's setting frame shows the controls over the container's
+    // feature models; nothing when the container has no such page.
+    void ShowSettingControls();
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;

@@ -71,6 +71,9 @@ TEST_F(SecurePrintPrinterTest, EachTypedPinIsValidatedAndOnlyDigitsReachTheTicke
     auto* model = FeatureHarness::Model<PINPrintPass>();
     ASSERT_TRUE(model->SupportFeature);
     EXPECT_EQ(model->MaxLength, 8);
+    // The window starts with secure print off: the PIN box takes nothing.
+    EXPECT_FALSE(harness->ViewModelAs<Base::ViewModel::BaseCheckBoxViewModel>("JobPasscode")->IsChecked());
+    EXPECT_FALSE(harness->Pin->IsEnable());
     struct Row
     {
         bool SecurePrint;

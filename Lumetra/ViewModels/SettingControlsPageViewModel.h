@@ -1,0 +1,59 @@
+#pragma once
+
+// The page the settings window shows in its setting frame until the tab pages
+// exist: one control of each kind, each bound through its control view model to
+// the feature model of the service container. QtCore.
+
+#include <QtCore/QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
+
+namespace Lumetra::ViewModels {
+
+class SettingControlsPageViewModel final : public Base::ViewModel::BaseSettingPageViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* OutputColor READ OutputColor CONSTANT)
+    Q_PROPERTY(QObject* Collate READ Collate CONSTANT)
+    Q_PROPERTY(QObject* Orientation READ Orientation CONSTANT)
+    Q_PROPERTY(QObject* Copies READ Copies CONSTANT)
+    Q_PROPERTY(QObject* Brightness READ Brightness CONSTANT)
+    Q_PROPERTY(QObject* PINPrint READ PINPrint CONSTANT)
+    Q_PROPERTY(QObject* PINPrintPass READ PINPrintPass CONSTANT)
+
+  public:
+    // Builds the control view models over the container's feature models and
+    // initialises them as the window does: every model from the session's ticket
+    // first, then the rules between the models.
+    SettingControlsPageViewModel();
+    ~SettingControlsPageViewModel() override;
+
+    std::string GetCurrentPageName() override { return "SettingControlsPage"; }
+    std::string GetBackPageName() override { return {}; }
+
+    QObject* OutputColor() const { return _outputColor; }
+    QObject* Collate() const { return _collate; }
+    QObject* Orientation() const { return _orientation; }
+    QObject* Copies() const { return _copies; }
+    QObject* Brightness() const { return _brightness; }
+    QObject* PINPrint() const { return _pinPrint; }
+    QObject* PINPrintPass() const { return _pinPrintPass; }
+
+  private:
+    template <class ViewModel> ViewModel* Add(std::unique_ptr<ViewModel> viewModel);
+
+    std::vector<std::unique_ptr<QObject>> _controls;
+    QObject* _outputColor = nullptr;
+    QObject* _collate = nullptr;
+    QObject* _orientation = nullptr;
+    QObject* _copies = nullptr;
+    QObject* _brightness = nullptr;
+    QObject* _pinPrint = nullptr;
+    QObject* _pinPrintPass = nullptr;
+};
+
+} // namespace Lumetra::ViewModels
