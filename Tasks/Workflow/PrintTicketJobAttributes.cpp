@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -437,9 +436,8 @@ void PrintTicketJobAttributes::SetNupNumberTo1(Shared::IWorkflowPrintTicket& tic
         }
     }
     AddJobAttribute(jobAttributes, {"number-up", IppAttributeValue::CreateInteger(1)});
-    static const std::regex prefix("^((qv)*psk|psf|ns000[0-3]):");
     const bool portrait =
-        std::regex_replace(SelectedName(ticket, "PageOrientation").value_or(""), prefix, "") == "Portrait";
+        DeviceCapabilities::GetCanonicalName(SelectedName(ticket, "PageOrientation")) == "Portrait";
     const std::string direction = !portrait && pagesPerSheet == 2 ? "BottomRight" : "RightBottom";
     const auto keyword = IppToPdcDictionaryExtension::ToIppValue(
         IppToPdcDictionary::NUpPresentationDirectionDictionary(), std::optional<std::string>(direction), 0);
