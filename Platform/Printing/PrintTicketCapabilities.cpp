@@ -186,8 +186,17 @@ PrintTicketCapabilities::Create(std::shared_ptr<const CapabilitiesModel> model,
 PrintTicketCapabilities::PrintTicketCapabilities(std::shared_ptr<const CapabilitiesModel> model,
                                                  const Detail::TicketState& ticket)
     : m_model(std::move(model)), m_imageableSize(ComputePageImageableSize(*m_model, ticket))
+{}
+
+Xml::XmlDocument PrintTicketCapabilities::XmlNode() const
 {
-    BuildDocument();
+    EnsureDocument();
+    return m_document;
+}
+
+void PrintTicketCapabilities::EnsureDocument() const
+{
+    std::call_once(m_documentBuilt, [this] { BuildDocument(); });
 }
 
 std::string PrintTicketCapabilities::XmlNamespace() const
@@ -196,7 +205,6 @@ std::string PrintTicketCapabilities::XmlNamespace() const
 }
 
 namespace {
-
 
 // A psf:Property / psf:ScoredProperty element carrying the PDC property.
 Xml::XmlNode AppendProperty(Detail::PrefixWriter& writer, Xml::XmlNode parent,
@@ -233,7 +241,7 @@ const QName XsdQName{std::string(ns::XsdUri), "QName"};
 
 } // namespace
 
-void PrintTicketCapabilities::BuildDocument()
+void PrintTicketCapabilities::BuildDocument() const
 {
     Xml::XmlNode root = Detail::CreateEngineRoot(m_document, "PrintCapabilities");
     Detail::PrefixWriter writer(root, m_model->Namespaces());
@@ -310,11 +318,13 @@ void PrintTicketCapabilities::BuildDocument()
 
 Xml::XmlNode PrintTicketCapabilities::FeatureElement(std::size_t featureIndex) const
 {
+    EnsureDocument();
     return featureIndex < m_features.size() ? m_features[featureIndex].Element : Xml::XmlNode();
 }
 
 Xml::XmlNode PrintTicketCapabilities::OptionElement(std::size_t featureIndex, std::size_t optionIndex) const
 {
+    EnsureDocument();
     if (featureIndex >= m_features.size() || optionIndex >= m_features[featureIndex].Options.size()) {
         return {};
     }
@@ -324,6 +334,7 @@ Xml::XmlNode PrintTicketCapabilities::OptionElement(std::size_t featureIndex, st
 Xml::XmlNode PrintTicketCapabilities::OptionPropertyElement(std::size_t featureIndex, std::size_t optionIndex,
                                                             const QName& name, bool scored) const
 {
+    EnsureDocument();
     if (featureIndex >= m_features.size() || optionIndex >= m_features[featureIndex].Options.size()) {
         return {};
     }
@@ -337,6 +348,7 @@ Xml::XmlNode PrintTicketCapabilities::OptionPropertyElement(std::size_t featureI
 
 Xml::XmlNode PrintTicketCapabilities::ParameterElement(std::size_t parameterIndex) const
 {
+    EnsureDocument();
     return parameterIndex < m_parameters.size() ? m_parameters[parameterIndex] : Xml::XmlNode();
 }
 
@@ -366,10 +378,10 @@ PrintTicketCapabilities::GetParameterDefinition(std::string_view name, std::stri
     return std::make_shared<PrintTicketParameterDefinition>(m_model, *index, shared_from_this());
 }
 
-#define LUMETRA_CAPABILITIES_FEATURE(Property, Uri, Keyword)                    \
-    std::shared_ptr<PrintTicketFeature> PrintTicketCapabilities::Property() \
-    {                                                 \
-        return GetFeature(Keyword, ns::Uri);           \
+#define LUMETRA_CAPABILITIES_FEATURE(Property, Uri, Keyword)                                                 \
+    std::shared_ptr<PrintTicketFeature> PrintTicketCapabilities::Property()                                  \
+    {                                                                                                        \
+        return GetFeature(Keyword, ns::Uri);                                                                 \
     }
 LUMETRA_PRINT_TICKET_FIXED_FEATURES(LUMETRA_CAPABILITIES_FEATURE)
 #undef LUMETRA_CAPABILITIES_FEATURE

@@ -7,12 +7,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Platform/Printing/PrintTicketFixedFeatures.h"
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
+#include "Platform/Printing/PrintTicketFixedFeatures.h"
 #include "Platform/Printing/PrintTicketState.h"
 #include "Platform/Xml/XmlDocument.h"
 
@@ -43,7 +44,9 @@ class PrintTicketCapabilities : public std::enable_shared_from_this<PrintTicketC
 
     std::string Name() const { return "PrintCapabilities"; }
     std::string XmlNamespace() const;
-    Xml::XmlDocument XmlNode() const { return m_document; }
+    // The document is written when first asked for (by this or an element
+    // accessor): most users of a ticket's capabilities read the object model only.
+    Xml::XmlDocument XmlNode() const;
 
     // DocumentBindingFeature() … PageResolutionFeature(): see PrintTicketFixedFeatures.h.
     LUMETRA_PRINT_TICKET_FIXED_FEATURES(LUMETRA_DECLARE_FIXED_FEATURE)
@@ -84,13 +87,16 @@ class PrintTicketCapabilities : public std::enable_shared_from_this<PrintTicketC
         std::vector<OptionElements> Options;
     };
 
-    void BuildDocument();
+    // Writes the document once.
+    void EnsureDocument() const;
+    void BuildDocument() const;
 
     std::shared_ptr<const CapabilitiesModel> m_model;
     PageImageableSize m_imageableSize;
-    Xml::XmlDocument m_document;
-    std::vector<FeatureElements> m_features;
-    std::vector<Xml::XmlNode> m_parameters;
+    mutable std::once_flag m_documentBuilt;
+    mutable Xml::XmlDocument m_document;
+    mutable std::vector<FeatureElements> m_features;
+    mutable std::vector<Xml::XmlNode> m_parameters;
 };
 
 } // namespace Platform::Printing

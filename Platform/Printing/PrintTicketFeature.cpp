@@ -100,14 +100,7 @@ void PrintTicketFeature::SetSelectedOption(const std::shared_ptr<PrintTicketOpti
         throw TicketError(TicketError::Code::InvalidArgument,
                           "the option is not an option of feature " + Data().Name.LocalName);
     }
-    Detail::TicketState& state = m_ticket->MutableState();
-    Detail::TicketOption selected = Detail::CanonicalOption(Data().Options[*index]);
-    if (Detail::TicketFeature* feature = state.FindFeature(Data().Name)) {
-        feature->Option = std::move(selected);
-    } else {
-        state.Features.push_back(Detail::TicketFeature{Data().Name, std::move(selected)});
-    }
-    m_ticket->XmlNode(); // the document shows the change at once
+    m_ticket->SelectOption(Data().Name, Detail::CanonicalOption(Data().Options[*index]));
 }
 
 } // namespace Platform::Printing

@@ -25,19 +25,12 @@ std::shared_ptr<PrintTicketValue> PrintTicketParameterInitializer::Value() const
 
 void PrintTicketParameterInitializer::SetValue(const std::shared_ptr<PrintTicketValue>& value)
 {
-    Detail::TicketState& state = m_ticket->MutableState();
-    Detail::TicketInitializer* initializer = state.FindInitializer(m_name);
-    if (initializer == nullptr) {
-        state.Initializers.push_back(Detail::TicketInitializer{m_name, std::nullopt});
-        initializer = &state.Initializers.back();
+    std::optional<Detail::TicketValueData> data;
+    if (value) {
+        data = Detail::TicketValueData{value->Type() == PrintTicketValueType::Integer,
+                                       value->GetValueAsString()};
     }
-    if (!value) {
-        initializer->Value.reset();
-    } else {
-        initializer->Value =
-            Detail::TicketValueData{value->Type() == PrintTicketValueType::Integer, value->GetValueAsString()};
-    }
-    m_ticket->XmlNode(); // the document shows the change at once
+    m_ticket->SetInitializerValue(m_name, std::move(data));
 }
 
 } // namespace Platform::Printing

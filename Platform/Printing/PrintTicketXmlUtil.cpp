@@ -140,9 +140,12 @@ std::string AttributeValue(const Xml::XmlNode& element, std::string_view namespa
     return element.GetAttributeNS(namespaceUri, localName);
 }
 
-PrefixWriter::PrefixWriter(Xml::XmlNode root, const NamespaceTable& namespaces)
+PrefixWriter::PrefixWriter(Xml::XmlNode root, const NamespaceTable& namespaces, bool declareTable)
     : m_root(std::move(root)), m_namespaces(namespaces)
 {
+    if (!declareTable) {
+        return;
+    }
     for (const NamespaceTable::Binding& binding : m_namespaces.Bindings()) {
         m_root.SetAttribute("xmlns:" + binding.Prefix, binding.Uri);
     }

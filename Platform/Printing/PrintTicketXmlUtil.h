@@ -37,17 +37,20 @@ std::string AttributeValue(const Xml::XmlNode& element, std::string_view namespa
 // Writes names with the engine's prefixes on one document: every binding of the
 // namespace table is declared on the root when the writer is made; a URI outside
 // the table gets "nsx1", "nsx2", ... in order of first use, declared on the root
-// at that moment.
+// at that moment. A writer made with declareTable false writes into a root that
+// already declares the table.
 class PrefixWriter
 {
   public:
-    PrefixWriter(Xml::XmlNode root, const NamespaceTable& namespaces);
+    PrefixWriter(Xml::XmlNode root, const NamespaceTable& namespaces, bool declareTable = true);
 
     std::string Prefix(const std::string& uri);
     // "prefix:local", or the local name alone for a name in no namespace.
     std::string Text(const QName& name);
     // A new element in the document of the root, named by its QName.
     Xml::XmlNode CreateElement(const QName& name);
+    // Whether a URI outside the table was given a prefix of its own.
+    bool DeclaredExtraPrefixes() const { return !m_extra.empty(); }
 
   private:
     Xml::XmlNode m_root;

@@ -28,20 +28,26 @@ QName Psf(std::string_view local)
 const QName XsdInteger{std::string(ns::XsdUri), "integer"};
 const QName XsdString{std::string(ns::XsdUri), "string"};
 
-// Position of a name in the canonical order: model order first, names the
-// model does not know after them.
-template <typename Item, typename IndexOf>
-std::vector<std::size_t> CanonicalOrder(const std::vector<Item>& items, IndexOf indexOf)
+// The items in canonical order, as (place, index) pairs: model order first,
+// names the model does not know after them, each group in ticket order. The
+// place of each name is looked up once.
+template <typename Item, typename PlaceOf>
+std::vector<std::pair<std::size_t, std::size_t>> CanonicalOrder(const std::vector<Item>& items,
+                                                                PlaceOf placeOf)
 {
-    std::vector<std::size_t> order(items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    std::vector<std::pair<std::size_t, std::size_t>> order;
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        order.emplace_back(placeOf(items[i].Name), i);
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return indexOf(items[a].Name).value_or(std::numeric_limits<std::size_t>::max()) <
-               indexOf(items[b].Name).value_or(std::numeric_limits<std::size_t>::max());
-    });
+    // The index breaks ties, so that equal places keep ticket order.
+    std::sort(order.begin(), order.end());
     return order;
+}
+
+std::size_t PlaceOf(const std::optional<std::size_t>& modelIndex)
+{
+    return modelIndex.value_or(std::numeric_limits<std::size_t>::max());
 }
 
 // --- reading a ticket document ---
@@ -177,12 +183,13 @@ Detail::TicketState ReadTicketDocument(const Xml::XmlDocument& document)
 
 // --- writing the canonical ticket document ---
 
+// Each writer puts its element into the root before `before` (null: last).
 
 Xml::XmlNode WriteFeature(Detail::PrefixWriter& writer, Xml::XmlNode root,
-                          const Detail::TicketFeature& feature)
+                          const Detail::TicketFeature& feature, const Xml::XmlNode& before)
 {
     Xml::XmlNode element = writer.CreateElement(Psf("Feature"));
-    root.AppendChild(element);
+    root.InsertBefore(element, before);
     element.SetAttribute("name", writer.Text(feature.Name));
     if (!feature.Option) {
         return element;
@@ -209,16 +216,78 @@ Xml::XmlNode WriteFeature(Detail::PrefixWriter& writer, Xml::XmlNode root,
 }
 
 Xml::XmlNode WriteInitializer(Detail::PrefixWriter& writer, Xml::XmlNode root,
-                              const Detail::TicketInitializer& initializer)
+                              const Detail::TicketInitializer& initializer, const Xml::XmlNode& before)
 {
     Xml::XmlNode element = writer.CreateElement(Psf("ParameterInit"));
-    root.AppendChild(element);
+    root.InsertBefore(element, before);
     element.SetAttribute("name", writer.Text(initializer.Name));
     if (initializer.Value) {
         Detail::AppendTypedValue(writer, element, initializer.Value->IsInteger ? XsdInteger : XsdString,
-                   initializer.Value->Text);
+                                 initializer.Value->Text);
     }
     return element;
+}
+
+// --- writing one change in place ---
+
+bool InTable(const QName& name, const NamespaceTable& namespaces)
+{
+    return name.Namespace.empty() || !namespaces.PrefixOf(name.Namespace).empty();
+}
+
+// Whether every name the element of the feature is written with has a prefix
+// of the table.
+bool NamesInTable(const Detail::TicketFeature& feature, const NamespaceTable& namespaces)
+{
+    if (!InTable(feature.Name, namespaces)) {
+        return false;
+    }
+    if (!feature.Option) {
+        return true;
+    }
+    if (!InTable(feature.Option->Name, namespaces)) {
+        return false;
+    }
+    for (const PrintSchemaProperty& property : feature.Option->ScoredProperties) {
+        if (!InTable(property.Name, namespaces)) {
+            return false;
+        }
+        if (property.IsParameterRef() ? property.QNameValue && !InTable(*property.QNameValue, namespaces)
+                                      : !InTable(property.Type, namespaces)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes the item's element into the root where writing the whole document
+// puts it: in place of its own element, or for a new item before the first
+// element of a later order (before `end` when there is none). False, with
+// nothing changed, when those elements are no longer children of the root.
+template <typename Written, typename Item, typename Write>
+bool WriteInPlace(Detail::PrefixWriter& writer, Xml::XmlNode root, std::vector<Written>& written,
+                  const Item& item, std::size_t order, const Xml::XmlNode& end, Write write)
+{
+    auto own = std::find_if(written.begin(), written.end(),
+                            [&](const Written& element) { return element.Name == item.Name; });
+    if (own != written.end()) {
+        const Xml::XmlNode old = own->Element;
+        if (!(old.ParentNode() == root)) {
+            return false;
+        }
+        own->Element = write(writer, root, item, old);
+        root.RemoveChild(old);
+        return true;
+    }
+    auto later = std::find_if(written.begin(), written.end(),
+                              [&](const Written& element) { return element.Order > order; });
+    const Xml::XmlNode before = later != written.end() ? later->Element : end;
+    if (before && !(before.ParentNode() == root)) {
+        return false;
+    }
+    Xml::XmlNode element = write(writer, root, item, before);
+    written.insert(later, Written{item.Name, order, std::move(element)});
+    return true;
 }
 
 } // namespace
@@ -243,12 +312,6 @@ std::string WorkflowPrintTicket::XmlNamespace() const
     return std::string(ns::PsfUri);
 }
 
-Detail::TicketState& WorkflowPrintTicket::MutableState()
-{
-    m_documentStale = true;
-    return m_state;
-}
-
 void WorkflowPrintTicket::SyncDocument()
 {
     if (!m_documentStale) {
@@ -258,17 +321,74 @@ void WorkflowPrintTicket::SyncDocument()
     m_initializerElements.clear();
     Xml::XmlNode root = Detail::CreateEngineRoot(m_document, "PrintTicket");
     Detail::PrefixWriter writer(root, m_model->Namespaces());
-    for (std::size_t index :
-         CanonicalOrder(m_state.Features, [&](const QName& n) { return m_model->FeatureIndex(n); })) {
+    for (const auto& [order, index] : CanonicalOrder(
+             m_state.Features, [&](const QName& n) { return PlaceOf(m_model->FeatureIndex(n)); })) {
         const Detail::TicketFeature& feature = m_state.Features[index];
-        m_featureElements.emplace_back(feature.Name, WriteFeature(writer, root, feature));
+        m_featureElements.push_back({feature.Name, order, WriteFeature(writer, root, feature, {})});
     }
-    for (std::size_t index :
-         CanonicalOrder(m_state.Initializers, [&](const QName& n) { return m_model->ParameterIndex(n); })) {
+    for (const auto& [order, index] : CanonicalOrder(
+             m_state.Initializers, [&](const QName& n) { return PlaceOf(m_model->ParameterIndex(n)); })) {
         const Detail::TicketInitializer& initializer = m_state.Initializers[index];
-        m_initializerElements.emplace_back(initializer.Name, WriteInitializer(writer, root, initializer));
+        m_initializerElements.push_back(
+            {initializer.Name, order, WriteInitializer(writer, root, initializer, {})});
     }
+    m_root = root;
+    m_extraPrefixes = writer.DeclaredExtraPrefixes();
     m_documentStale = false;
+}
+
+bool WorkflowPrintTicket::CanWriteInPlace(bool namesInTable) const
+{
+    // A prefix outside the table is numbered by its first use in the whole
+    // document, so a change that involves one is written with everything else.
+    return !m_documentStale && namesInTable && !m_extraPrefixes && m_document.DocumentElement() == m_root;
+}
+
+// Only the changed element is written: writing the whole ticket again cost as
+// much as the ticket for every option or value a caller set.
+
+void WorkflowPrintTicket::SelectOption(const QName& name, Detail::TicketOption option)
+{
+    Detail::TicketFeature* feature = m_state.FindFeature(name);
+    if (feature != nullptr) {
+        feature->Option = std::move(option);
+    } else {
+        m_state.Features.push_back(Detail::TicketFeature{name, std::move(option)});
+        feature = &m_state.Features.back();
+    }
+    if (CanWriteInPlace(NamesInTable(*feature, m_model->Namespaces()))) {
+        Detail::PrefixWriter writer(m_root, m_model->Namespaces(), false);
+        // Features come before the initializers.
+        const Xml::XmlNode end =
+            m_initializerElements.empty() ? Xml::XmlNode() : m_initializerElements.front().Element;
+        if (WriteInPlace(writer, m_root, m_featureElements, *feature, PlaceOf(m_model->FeatureIndex(name)),
+                         end, WriteFeature)) {
+            return;
+        }
+    }
+    m_documentStale = true;
+    SyncDocument();
+}
+
+void WorkflowPrintTicket::SetInitializerValue(const QName& name, std::optional<Detail::TicketValueData> value)
+{
+    Detail::TicketInitializer* initializer = m_state.FindInitializer(name);
+    if (initializer != nullptr) {
+        initializer->Value = std::move(value);
+    } else {
+        m_state.Initializers.push_back(Detail::TicketInitializer{name, std::move(value)});
+        initializer = &m_state.Initializers.back();
+    }
+    // The value's type, xsd:integer or xsd:string, is of the table.
+    if (CanWriteInPlace(InTable(name, m_model->Namespaces()))) {
+        Detail::PrefixWriter writer(m_root, m_model->Namespaces(), false);
+        if (WriteInPlace(writer, m_root, m_initializerElements, *initializer,
+                         PlaceOf(m_model->ParameterIndex(name)), Xml::XmlNode(), WriteInitializer)) {
+            return;
+        }
+    }
+    m_documentStale = true;
+    SyncDocument();
 }
 
 Xml::XmlDocument WorkflowPrintTicket::XmlNode()
@@ -280,9 +400,9 @@ Xml::XmlDocument WorkflowPrintTicket::XmlNode()
 Xml::XmlNode WorkflowPrintTicket::FeatureElement(const QName& name)
 {
     SyncDocument();
-    for (const auto& [featureName, element] : m_featureElements) {
-        if (featureName == name) {
-            return element;
+    for (const WrittenElement& written : m_featureElements) {
+        if (written.Name == name) {
+            return written.Element;
         }
     }
     return {};
@@ -291,9 +411,9 @@ Xml::XmlNode WorkflowPrintTicket::FeatureElement(const QName& name)
 Xml::XmlNode WorkflowPrintTicket::InitializerElement(const QName& name)
 {
     SyncDocument();
-    for (const auto& [initializerName, element] : m_initializerElements) {
-        if (initializerName == name) {
-            return element;
+    for (const WrittenElement& written : m_initializerElements) {
+        if (written.Name == name) {
+            return written.Element;
         }
     }
     return {};
@@ -347,13 +467,7 @@ WorkflowPrintTicket::SetInitializer(std::string_view name, std::string_view xmlN
     if (wanted.LocalName.empty()) {
         throw TicketError(TicketError::Code::InvalidArgument, "a parameter initializer needs a name");
     }
-    Detail::TicketState& state = MutableState();
-    if (Detail::TicketInitializer* existing = state.FindInitializer(wanted)) {
-        existing->Value = std::move(value);
-    } else {
-        state.Initializers.push_back(Detail::TicketInitializer{wanted, std::move(value)});
-    }
-    SyncDocument(); // the document shows the change at once
+    SetInitializerValue(wanted, std::move(value));
     return std::make_shared<PrintTicketParameterInitializer>(shared_from_this(), std::move(wanted));
 }
 
@@ -371,10 +485,10 @@ WorkflowPrintTicket::SetParameterInitializerAsString(std::string_view name, std:
     return SetInitializer(name, xmlNamespace, Detail::TicketValueData{false, std::string(value)});
 }
 
-#define LUMETRA_TICKET_FEATURE(Property, Uri, Keyword)                    \
-    std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::Property() \
-    {                                                 \
-        return GetFeature(Keyword, ns::Uri);           \
+#define LUMETRA_TICKET_FEATURE(Property, Uri, Keyword)                                                       \
+    std::shared_ptr<PrintTicketFeature> WorkflowPrintTicket::Property()                                      \
+    {                                                                                                        \
+        return GetFeature(Keyword, ns::Uri);                                                                 \
     }
 LUMETRA_PRINT_TICKET_FIXED_FEATURES(LUMETRA_TICKET_FEATURE)
 #undef LUMETRA_TICKET_FEATURE

@@ -82,8 +82,13 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
     // Engine internals, used by the objects taken from the ticket.
     const std::shared_ptr<const CapabilitiesModel>& Model() const { return m_model; }
     const Detail::TicketState& State() const { return m_state; }
-    // Changes the content; the setters then write the document at once (XmlNode()).
-    Detail::TicketState& MutableState();
+    // Selects the option of a feature, adding the feature when the ticket has
+    // none of that name; the document shows the change at once.
+    void SelectOption(const QName& feature, Detail::TicketOption option);
+    // Sets the value of an initializer (none: no psf:Value), adding the
+    // initializer when the ticket has none of that name; the document shows the
+    // change at once.
+    void SetInitializerValue(const QName& name, std::optional<Detail::TicketValueData> value);
     // The psf:Feature / psf:ParameterInit element of a name; null when absent.
     Xml::XmlNode FeatureElement(const QName& name);
     Xml::XmlNode InitializerElement(const QName& name);
@@ -96,7 +101,19 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
     WorkflowPrintTicket(std::shared_ptr<const CapabilitiesModel> model, Detail::TicketState state);
 
   private:
+    // An element of the written document, with its item's place in the
+    // canonical order (capability order; names the model lacks after them).
+    struct WrittenElement
+    {
+        QName Name;
+        std::size_t Order;
+        Xml::XmlNode Element;
+    };
+
     void SyncDocument();
+    // Whether a changed item can be written into the document in place, giving
+    // the same document as writing it all again.
+    bool CanWriteInPlace(bool namesInTable) const;
     std::shared_ptr<PrintTicketParameterInitializer>
     SetInitializer(std::string_view name, std::string_view xmlNamespace, Detail::TicketValueData value);
 
@@ -104,8 +121,12 @@ class WorkflowPrintTicket : public std::enable_shared_from_this<WorkflowPrintTic
     Detail::TicketState m_state;
     Xml::XmlDocument m_document;
     bool m_documentStale = true;
-    std::vector<std::pair<QName, Xml::XmlNode>> m_featureElements;
-    std::vector<std::pair<QName, Xml::XmlNode>> m_initializerElements;
+    // The root last written, and whether it declares prefixes for namespaces
+    // outside the table (their numbers follow the order of the whole document).
+    Xml::XmlNode m_root;
+    bool m_extraPrefixes = false;
+    std::vector<WrittenElement> m_featureElements;
+    std::vector<WrittenElement> m_initializerElements;
     std::vector<std::string> m_report;
     std::vector<InvalidCombination> m_brokenCombinations;
 };

@@ -3,7 +3,7 @@
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Ipp/SchemaPrefix.h"
 
-#include <regex>
+#include <string_view>
 
 namespace Tasks {
 
@@ -44,8 +44,25 @@ std::string DeviceCapabilities::GetCanonicalName(const std::optional<std::string
     if (!name.has_value()) {
         return {};
     }
-    static const std::regex prefix("^((qv)*psk|psf|ns000[0-3]):");
-    return std::regex_replace(*name, prefix, "", std::regex_constants::format_first_only);
+    // The prefix is "psk", "psf" or "ns0000" to "ns0003", or "psk" after any
+    // number of "qv", with its colon. Looked at by hand: a job asks for the
+    // names of every option of every rule, many times over.
+    const std::string_view text = *name;
+    std::size_t qv = 0;
+    while (text.compare(qv, 2, "qv") == 0) {
+        qv += 2;
+    }
+    if (text.compare(qv, 4, "psk:") == 0) {
+        return std::string(text.substr(qv + 4));
+    }
+    if (text.compare(0, 4, "psf:") == 0) {
+        return std::string(text.substr(4));
+    }
+    if (text.size() >= 7 && text.compare(0, 5, "ns000") == 0 && text[5] >= '0' && text[5] <= '3' &&
+        text[6] == ':') {
+        return std::string(text.substr(7));
+    }
+    return *name;
 }
 
 std::optional<std::string> DeviceCapabilities::GetPdcOptionName(const std::optional<std::string>& name)

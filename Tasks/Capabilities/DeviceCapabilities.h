@@ -119,6 +119,9 @@ class DeviceCapabilities
                                                          const std::string& prefix,
                                                          const std::string& xmlNamespace,
                                                          const std::string& option);
+    static std::int32_t GetPdcOptionVersion(const Platform::Xml::XmlDocument& pdc, const std::string& feature,
+                                            const std::string& prefix, const std::string& xmlNamespace,
+                                            const std::string& option);
     // The version of a media-type / input-bin option (bare name): from the PDC
     // when there is one, else from the printer's attributes; 0 for no option.
     static std::int32_t GetMediaTypeOptionVersion(const Platform::Ipp::IppAttributeMap& attributes,
@@ -126,6 +129,11 @@ class DeviceCapabilities
                                                   const std::optional<std::string>& option);
     static std::int32_t GetInputBinOptionVersion(const Platform::Ipp::IppAttributeMap& attributes,
                                                  const std::optional<std::string>& pdcString,
+                                                 const std::optional<std::string>& option);
+    // The same from a PDC already read.
+    static std::int32_t GetMediaTypeOptionVersion(const Platform::Xml::XmlDocument& pdc,
+                                                  const std::optional<std::string>& option);
+    static std::int32_t GetInputBinOptionVersion(const Platform::Xml::XmlDocument& pdc,
                                                  const std::optional<std::string>& option);
 
     // ---- Default options -------------------------------------------------

@@ -83,11 +83,11 @@ constexpr const char* kCustomSizes = "DeviceCapabilities.GetValidCustomMediaSize
 constexpr const char* kOptionVersion = "DeviceCapabilities.GetPdcOptionVersionFromPdcString";
 
 // The version of an option of a Print Schema keywords feature in the PDC.
-std::int32_t PrintSchemaOptionVersion(const std::string& pdcString, const std::string& feature,
+std::int32_t PrintSchemaOptionVersion(const XmlDocument& pdc, const std::string& feature,
                                       const std::string& option)
 {
-    return DeviceCapabilities::GetPdcOptionVersionFromPdcString(pdcString, feature, "psk",
-                                                                PrintSchema::PRINT_TICKET_SCHEMA, option);
+    return DeviceCapabilities::GetPdcOptionVersion(pdc, feature, "psk", PrintSchema::PRINT_TICKET_SCHEMA,
+                                                   option);
 }
 
 } // namespace
@@ -224,7 +224,14 @@ std::int32_t DeviceCapabilities::GetPdcOptionVersionFromPdcString(const std::str
                                                                   const std::string& xmlNamespace,
                                                                   const std::string& option)
 {
-    const XmlDocument pdc = XmlDocument::Parse(pdcString);
+    return GetPdcOptionVersion(XmlDocument::Parse(pdcString), feature, prefix, xmlNamespace, option);
+}
+
+std::int32_t DeviceCapabilities::GetPdcOptionVersion(const XmlDocument& pdc, const std::string& feature,
+                                                     const std::string& prefix,
+                                                     const std::string& xmlNamespace,
+                                                     const std::string& option)
+{
     const XmlNode node =
         pdc.SelectSingleNodeNS("//" + prefix + ":" + feature, Declaration(prefix, xmlNamespace));
     if (!node) {
@@ -252,7 +259,7 @@ std::int32_t DeviceCapabilities::GetMediaTypeOptionVersion(const Platform::Ipp::
         return 0;
     }
     if (pdcString.has_value()) {
-        return PrintSchemaOptionVersion(*pdcString, "PageMediaType", *option);
+        return GetMediaTypeOptionVersion(XmlDocument::Parse(*pdcString), option);
     }
     const LogName log = DebugUtil::GetInstance().IsOutputLogFile(LogName::CHANGEPRINTERQUEUE)
                             ? LogName::CHANGEPRINTERQUEUE
@@ -275,9 +282,21 @@ std::int32_t DeviceCapabilities::GetInputBinOptionVersion(const Platform::Ipp::I
         return 0;
     }
     if (pdcString.has_value()) {
-        return PrintSchemaOptionVersion(*pdcString, "JobInputBin", *option);
+        return GetInputBinOptionVersion(XmlDocument::Parse(*pdcString), option);
     }
     return InputBinList::GetPdcNameVersion(attributes, *option);
+}
+
+std::int32_t DeviceCapabilities::GetMediaTypeOptionVersion(const XmlDocument& pdc,
+                                                           const std::optional<std::string>& option)
+{
+    return option.has_value() ? PrintSchemaOptionVersion(pdc, "PageMediaType", *option) : 0;
+}
+
+std::int32_t DeviceCapabilities::GetInputBinOptionVersion(const XmlDocument& pdc,
+                                                          const std::optional<std::string>& option)
+{
+    return option.has_value() ? PrintSchemaOptionVersion(pdc, "JobInputBin", *option) : 0;
 }
 
 } // namespace Tasks

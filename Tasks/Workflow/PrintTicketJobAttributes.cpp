@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -85,23 +84,29 @@ std::set<std::string>
 PrintTicketJobAttributes::NotSupportedJobAttributes(const Attributes& attributes,
                                                     const std::optional<std::string>& pdcString)
 {
-    std::set<std::string> features;
     if (pdcString && !pdcString->empty()) {
-        const auto pdc = Platform::Xml::XmlDocument::Parse(*pdcString);
-        const auto list = pdc.DocumentElement().SelectSingleNodeNS("//qvpsk:JobAttributesNotSupportFeatures",
-                                                                   "xmlns:qvpsk='" + Qvpsk + "'");
-        if (list) {
-            for (const auto& child : list.ChildNodes()) {
-                if (child.NodeType() == Platform::Xml::XmlNodeType::Element) {
-                    features.insert(child.LocalName());
-                }
-            }
-        }
-        return features;
+        return NotSupportedJobAttributes(Platform::Xml::XmlDocument::Parse(*pdcString));
     }
+    std::set<std::string> features;
     for (const auto& row : kNotSupportedRows) {
         if (!attributes || !attributes->contains(row.attribute)) {
             features.insert(row.feature);
+        }
+    }
+    return features;
+}
+
+std::set<std::string>
+PrintTicketJobAttributes::NotSupportedJobAttributes(const Platform::Xml::XmlDocument& pdc)
+{
+    std::set<std::string> features;
+    const auto list = pdc.DocumentElement().SelectSingleNodeNS("//qvpsk:JobAttributesNotSupportFeatures",
+                                                               "xmlns:qvpsk='" + Qvpsk + "'");
+    if (list) {
+        for (const auto& child : list.ChildNodes()) {
+            if (child.NodeType() == Platform::Xml::XmlNodeType::Element) {
+                features.insert(child.LocalName());
+            }
         }
     }
     return features;
@@ -137,14 +142,23 @@ void PrintTicketJobAttributes::SetCustomAttribute(
     WorkflowLog::Write("PrintTicket.SetCustomAttribute", "start");
     static const IppAttributeMap kNoAttributes;
     const IppAttributeMap& printer = attributes ? *attributes : kNoAttributes;
-    // The device capabilities are read once for every feature asked about.
-    const std::set<std::string> notSupported = NotSupportedJobAttributes(attributes, pdcString);
+    // The device capabilities are parsed once for every question asked of them.
+    std::optional<Platform::Xml::XmlDocument> pdc;
+    if (pdcString && !pdcString->empty()) {
+        pdc = Platform::Xml::XmlDocument::Parse(*pdcString);
+    }
+    const std::set<std::string> notSupported =
+        pdc ? NotSupportedJobAttributes(*pdc) : NotSupportedJobAttributes(attributes, pdcString);
     const auto supported = [&](const std::string& feature) { return !notSupported.contains(feature); };
 
-    const std::int32_t mediaTypeVersion = DeviceCapabilities::GetMediaTypeOptionVersion(
-        printer, pdcString, SelectedName(ticket, "PageMediaType"));
+    const std::optional<std::string> mediaType = SelectedName(ticket, "PageMediaType");
+    const std::optional<std::string> inputBin = SelectedName(ticket, "JobInputBin");
+    const std::int32_t mediaTypeVersion =
+        pdc ? DeviceCapabilities::GetMediaTypeOptionVersion(*pdc, mediaType)
+            : DeviceCapabilities::GetMediaTypeOptionVersion(printer, pdcString, mediaType);
     const std::int32_t inputBinVersion =
-        DeviceCapabilities::GetInputBinOptionVersion(printer, pdcString, SelectedName(ticket, "JobInputBin"));
+        pdc ? DeviceCapabilities::GetInputBinOptionVersion(*pdc, inputBin)
+            : DeviceCapabilities::GetInputBinOptionVersion(printer, pdcString, inputBin);
     SetCustomMediaColAttribute(ticket, attributes, jobAttributes, margin, mediaTypeVersion, inputBinVersion,
                                printerName);
 
@@ -422,9 +436,8 @@ void PrintTicketJobAttributes::SetNupNumberTo1(Shared::IWorkflowPrintTicket& tic
         }
     }
     AddJobAttribute(jobAttributes, {"number-up", IppAttributeValue::CreateInteger(1)});
-    static const std::regex prefix("^((qv)*psk|psf|ns000[0-3]):");
     const bool portrait =
-        std::regex_replace(SelectedName(ticket, "PageOrientation").value_or(""), prefix, "") == "Portrait";
+        DeviceCapabilities::GetCanonicalName(SelectedName(ticket, "PageOrientation")) == "Portrait";
     const std::string direction = !portrait && pagesPerSheet == 2 ? "BottomRight" : "RightBottom";
     const auto keyword = IppToPdcDictionaryExtension::ToIppValue(
         IppToPdcDictionary::NUpPresentationDirectionDictionary(), std::optional<std::string>(direction), 0);

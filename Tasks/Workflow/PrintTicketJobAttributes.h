@@ -18,6 +18,10 @@
 #include "Tasks/Features/JobAttribute.h"
 #include "Tasks/Shared/IWorkflowPrintTicket.h"
 
+namespace Platform::Xml {
+class XmlDocument;
+}
+
 namespace Tasks {
 
 class PrintTicketJobAttributes
@@ -55,6 +59,8 @@ class PrintTicketJobAttributes
     // Every feature for which the printer takes no job attribute, by the same rule.
     static std::set<std::string> NotSupportedJobAttributes(const Attributes& attributes,
                                                            const std::optional<std::string>& pdcString);
+    // The same from a PDC already read.
+    static std::set<std::string> NotSupportedJobAttributes(const Platform::Xml::XmlDocument& pdc);
 
     // Adds the attribute; a stored one of that name gives way (logged).
     static void AddJobAttribute(Platform::Ipp::IppAttributeMap& jobAttributes, JobAttribute attribute);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -292,7 +293,8 @@ TEST(WorkflowPrintTicketTest, MergeAndValidationRepairBadTickets)
         {"integer written on a string parameter becomes a string",
          "<psf:ParameterInit name=\"qvpsk:JobTitle\"><psf:Value xsi:type=\"xsd:integer\">42</psf:Value>"
          "</psf:ParameterInit>",
-         nullptr, nullptr, nullptr, "JobTitle", QvUri, "42", "qvpsk:JobTitle: integer value rewritten as a string"},
+         nullptr, nullptr, nullptr, "JobTitle", QvUri, "42",
+         "qvpsk:JobTitle: integer value rewritten as a string"},
         {"unknown initializer removed",
          "<psf:ParameterInit name=\"qvpsk:Nothing\"><psf:Value xsi:type=\"xsd:integer\">1</psf:Value>"
          "</psf:ParameterInit>",
@@ -529,4 +531,176 @@ TEST(WorkflowPrintTicketTest, CapabilitiesDocumentShape)
                                     ns);
     ASSERT_TRUE(reference);
     EXPECT_EQ(reference.GetAttribute("name"), "psk:PageMediaSizeMediaSizeWidth");
+}
+
+TEST(WorkflowPrintTicketTest, ChangedTicketReadsAsTheTicketWrittenWhole)
+{
+    // Each step changes one feature or initializer; after it, the ticket's
+    // document must be the document written whole from the same content,
+    // byte for byte, and a copy of the document taken before must show it.
+    enum class Kind
+    {
+        Select,
+        Integer,
+        String,
+        NoValue,
+        Document
+    };
+    struct Step
+    {
+        Kind kind;
+        std::string name;  // "prefix:Local"; for Document the ticket body read through NotifyXmlChanged
+        std::string value; // option "prefix:Local", "#n" for the n-th option, or the value
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const std::string foreignBody =
+        "<psf:Feature name=\"o:Finisher\" xmlns:o=\"urn:other-maker\"><psf:Option name=\"o:On\"/>"
+        "</psf:Feature><psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"s:Sideways\" "
+        "xmlns:s=\"urn:sixth-maker\"/>"
+        "</psf:Feature><psf:ParameterInit name=\"p:Level\" xmlns:p=\"urn:third-maker\"><psf:Value "
+        "xsi:type=\"xsd:integer\">2</psf:Value></psf:ParameterInit>";
+    const std::vector<Case> cases = {
+        {"options replaced, named, unnamed and with parameter references",
+         {{Kind::Select, "psk:PageOrientation", "psk:Landscape"},
+          {Kind::Select, "psk:PageMediaSize", "psk:CustomMediaSize"},
+          {Kind::Select, "psk:JobNUpAllDocumentsContiguously", "#2"},
+          {Kind::Select, "psk:PagePoster", "qvpsk:SheetsPerPage4"},
+          {Kind::Select, "qvpsk:JobDuplexBookletBindType", "qvpsk:BindTop"},
+          {Kind::Select, "psk:PageMediaSize", "psk:ISOA4"},
+          {Kind::Select, "psk:PageOrientation", "psk:Landscape"}}},
+        {"features added back, each where capability order puts it",
+         {{Kind::Document,
+           "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/>"
+           "</psf:Feature><psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+           "xsi:type=\"xsd:integer\">2</psf:Value></psf:ParameterInit>",
+           ""},
+          {Kind::Select, "psk:PagePoster", "qvpsk:SheetsPerPage1"},
+          {Kind::Select, "psk:PageMediaSize", "psk:NorthAmericaLetter"},
+          {Kind::Select, "qvpsk:PageCustomUnitType", "qvpsk:UnitMm"},
+          {Kind::Select, "psk:PageOutputColor", "psk:Color"},
+          {Kind::Select, "psk:JobNUpAllDocumentsContiguously", "#0"}}},
+        {"features added to an empty ticket",
+         {{Kind::Document, "", ""},
+          {Kind::Select, "psk:PageOrientation", "psk:ReversePortrait"},
+          {Kind::Select, "psk:PageMediaSize", "psk:CustomMediaSize"},
+          {Kind::Integer, "psk:JobCopiesAllDocuments", "4"},
+          {Kind::Select, "qvpsk:PageCustomUnitType", "qvpsk:UnitInch"}}},
+        {"features the capabilities lack stay after those they know",
+         {{Kind::Document,
+           "<psf:Feature name=\"psk:JobStapleAllDocuments\"><psf:Option name=\"psk:None\"/>"
+           "</psf:Feature><psf:Feature name=\"psk:PageOrientation\"><psf:Option "
+           "name=\"psk:Portrait\"/></psf:Feature>",
+           ""},
+          {Kind::Select, "qvpsk:PageCustomUnitType", "qvpsk:UnitMm"},
+          {Kind::Select, "psk:PageMediaSize", "psk:ISOA4"},
+          {Kind::Select, "psk:PageOrientation", "psk:Landscape"}}},
+        {"other makers' namespaces keep their prefixes, or lose them with their last name",
+         {{Kind::Document, foreignBody, ""},
+          {Kind::Select, "psk:PageOrientation", "psk:Landscape"},
+          {Kind::Select, "psk:PageMediaSize", "psk:ISOA4"},
+          {Kind::Integer, "psk:JobCopiesAllDocuments", "2"},
+          {Kind::String, "{urn:fourth-maker}Grade", "fine"},
+          {Kind::Integer, "{urn:third-maker}Level", "3"}}},
+        {"a new namespace gets the next prefix",
+         {{Kind::String, "{urn:third-maker}Level", "x"},
+          {Kind::Select, "psk:PageOrientation", "psk:Landscape"},
+          {Kind::Integer, "psk:JobCopiesAllDocuments", "4"},
+          {Kind::Select, "{urn:other-maker}Finisher", ""},
+          {Kind::String, "{urn:fifth-maker}Edge", "y"}}},
+        {"parameters replaced, added, emptied, unknown and without a namespace",
+         {{Kind::Document,
+           "<psf:ParameterInit name=\"qvpsk:JobTitle\"><psf:Value xsi:type=\"xsd:string\">a"
+           "</psf:Value></psf:ParameterInit>",
+           ""},
+          {Kind::Integer, "psk:JobCopiesAllDocuments", "3"},
+          {Kind::Integer, "psk:PageMediaSizeMediaSizeWidth", "100000"},
+          {Kind::String, "qvpsk:JobTitle", "Report & <draft> \"1\""},
+          {Kind::NoValue, "qvpsk:JobTitle", ""},
+          {Kind::String, "psk11:JobPasscodeString", "1234"},
+          {Kind::Integer, "psk:UnknownParameter", "1"},
+          {Kind::Integer, "qvpsk:ToneLevel", "2"},
+          {Kind::Integer, "Plain", "7"},
+          {Kind::Integer, "psk:JobCopiesAllDocuments", "-1"},
+          {Kind::Select, "psk:PageOrientation", "psk:Landscape"}}},
+    };
+
+    const auto model = TicketModel("final");
+    const std::map<std::string, std::string> uris = {{"psk", PskUri}, {"psk11", Psk11Uri}, {"qvpsk", QvUri}};
+    // "prefix:Local" or "{uri}Local" as (uri, local name).
+    const auto split = [&](const std::string& name) -> std::pair<std::string, std::string> {
+        if (name.rfind('{', 0) == 0) {
+            const size_t close = name.find('}');
+            return {name.substr(1, close - 1), name.substr(close + 1)};
+        }
+        const size_t colon = name.find(':');
+        if (colon == std::string::npos) {
+            return {"", name};
+        }
+        return {uris.at(name.substr(0, colon)), name.substr(colon + 1)};
+    };
+    const std::string psf = "xmlns:psf='" + std::string(PsfUri) + "'";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto ticket = CreateDefaultTicket(model);
+        auto earlierCopy = ticket->XmlNode();
+        // Feature objects taken while the ticket holds every feature, so that
+        // features dropped from the document can be selected again.
+        std::map<std::string, std::shared_ptr<PrintTicketFeature>> features;
+        for (const char* name : {"psk:PageMediaSize", "psk:PageOutputColor", "psk:PageOrientation",
+                                 "qvpsk:JobDuplexBookletBindType", "psk:JobNUpAllDocumentsContiguously",
+                                 "psk:PagePoster", "qvpsk:PageCustomUnitType"}) {
+            const auto [uri, local] = split(name);
+            features[name] = ticket->GetFeature(local, uri);
+            ASSERT_NE(features[name], nullptr) << name;
+        }
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.name + " " + step.value);
+            const auto [uri, local] =
+                step.kind == Kind::Document ? std::pair<std::string, std::string>() : split(step.name);
+            switch (step.kind) {
+            case Kind::Document:
+                earlierCopy.LoadXml(TicketText(step.name));
+                ticket->NotifyXmlChanged();
+                break;
+            case Kind::Select: {
+                if (step.name.rfind('{', 0) == 0) {
+                    // A feature of another maker is written in through the document.
+                    auto root = earlierCopy.DocumentElement();
+                    auto feature = earlierCopy.CreateElementNS(PsfUri, "psf:Feature");
+                    root.InsertBefore(feature, root.SelectSingleNodeNS("psf:ParameterInit", psf));
+                    feature.SetAttribute("xmlns:m", uri);
+                    feature.SetAttribute("name", "m:" + local);
+                    ticket->NotifyXmlChanged();
+                    break;
+                }
+                const auto& feature = features.at(step.name);
+                if (step.value[0] == '#') {
+                    feature->SetSelectedOption(feature->Options().at(std::stoul(step.value.substr(1))));
+                } else {
+                    const auto [optionUri, optionLocal] = split(step.value);
+                    ASSERT_NE(feature->GetOption(optionLocal, optionUri), nullptr);
+                    feature->SetSelectedOption(feature->GetOption(optionLocal, optionUri));
+                }
+                break;
+            }
+            case Kind::Integer:
+                ticket->SetParameterInitializerAsInteger(local, uri, std::stoi(step.value));
+                break;
+            case Kind::String:
+                ticket->SetParameterInitializerAsString(local, uri, step.value);
+                break;
+            case Kind::NoValue:
+                ticket->GetParameterInitializer(local, uri)->SetValue(nullptr);
+                break;
+            }
+            const std::string whole = SerializeTicket(*WorkflowPrintTicket::Create(model, ticket->State()));
+            EXPECT_EQ(SerializeTicket(*ticket), whole);
+            EXPECT_EQ(earlierCopy.GetXml(), whole);
+        }
+    }
 }
