@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -12,6 +11,7 @@
 #include "Platform/Storage/AppData.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "Platform/Xps/XpsError.h"
+#include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Capabilities/DeviceFiles.h"
 #include "Tasks/Constraints/ExclusiveUtil.h"
 #include "Tasks/Constraints/PaperSizeList.h"
@@ -62,10 +62,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 // capabilities: the ones that validating the ticket's features needs.
 void AddValidationAttributeNames(Shared::IWorkflowPrintTicket& ticket, std::vector<std::string>& requested)
 {
-    static const std::regex prefix("^((qv)*psk|psf|ns000[0-3]):");
     std::vector<std::optional<std::string>> features;
     for (const auto& current : ExclusiveUtil::GetValidTargetFeaturesCurrentParameter(ticket)) {
-        features.push_back(current.Feature ? std::regex_replace(current.Feature->Name(), prefix, "")
+        features.push_back(current.Feature ? DeviceCapabilities::GetCanonicalName(current.Feature->Name())
                                            : std::string());
     }
     for (const char* name : {"MediaCollaboration", "ConstraintResolvers", "PageMediaType", "JobInputBin",
