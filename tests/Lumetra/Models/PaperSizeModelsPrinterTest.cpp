@@ -522,6 +522,27 @@ TEST_P(PaperSizeModelsPrinterTest, OnlyGreyedSizesLeaveTheSizePageEmpty)
     EXPECT_EQ(FeatureHarness::Model<UserDefinedSizeTitle>()->Value, "");
 }
 
+// The valid range shown beside the boxes is the custom range of the chosen
+// input bin, in the unit shown; a bin without a range gives none.
+TEST_P(PaperSizeModelsPrinterTest, RangeTextsFollowTheChosenBin)
+{
+    StartWindow();
+    auto* bin = FeatureHarness::Model<InputBin>();
+    if (!bin->SelectedOption) {
+        GTEST_SKIP() << "no input bin chosen";
+    }
+    const std::map<std::string, Tasks::CustomSizeRange> ranges = {
+        {bin->SelectedOption->Name(), {76200, 215900, 127000, 355600}},
+        {"Other bin", {1000, 2000, 3000, 4000}},
+    };
+    EXPECT_EQ(CustomPaperSizeNumber::GetValidPaperSizeRange(ranges, false),
+              (std::vector<std::string>{"76.2", "215.9", "127.0", "355.6"}));
+    EXPECT_EQ(CustomPaperSizeNumber::GetValidPaperSizeRange(ranges, true),
+              (std::vector<std::string>{"3.00", "8.50", "5.00", "14.00"}));
+    EXPECT_EQ(CustomPaperSizeNumber::GetValidPaperSizeRange({{"Other bin", {1000, 2000, 3000, 4000}}}, false),
+              std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(Printers, PaperSizeModelsPrinterTest,
                          ::testing::ValuesIn(TestPrinter::AllProfiles()), Lumetra::Testing::ProfileTestName);
 
