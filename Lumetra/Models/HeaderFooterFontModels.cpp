@@ -96,7 +96,7 @@ void HeaderFooterFontName::InitModel(Base::ViewModel::IViewModel* viewModel)
     LocalizedFeatureName = Tasks::Shared::Localization::GetInstance().LoadStringWithModelType(
         Featurename, Featurename, ticket.IsInkModel());
 
-    const std::string region = DateTimeDisplaySource::DisplayRegion()();
+    const std::string region = HeaderFooterDisplay::DisplayRegion()();
     fontNameYamlFile = Tasks::Shared::YamlFileUtil::GetYamlPath("FontNameYamlFile.yml");
     auto file = YamlFileUiUtil::GetYamlContentFromPath<Tasks::Shared::FontNameYamlFile>(fontNameYamlFile);
     if (!file || file->OsRegion.value_or(std::string()) != region) {

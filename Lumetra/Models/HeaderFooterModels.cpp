@@ -46,13 +46,13 @@ std::size_t Utf16Size(const std::string& text)
 
 } // namespace
 
-Tasks::CustomFunctions::LocalClock& DateTimeDisplaySource::Clock()
+Tasks::CustomFunctions::LocalClock& HeaderFooterDisplay::Clock()
 {
     static Tasks::CustomFunctions::LocalClock clock = &Tasks::CustomFunctions::CurrentLocalTime;
     return clock;
 }
 
-std::function<std::string()>& DateTimeDisplaySource::DisplayRegion()
+std::function<std::string()>& HeaderFooterDisplay::DisplayRegion()
 {
     static std::function<std::string()> region = [] {
         return Tasks::Shared::Localization::GetInstance().GetCountryRegion();
@@ -125,8 +125,8 @@ void DateTimeFormatModel::InitModel(Base::ViewModel::IViewModel* viewModel)
     const bool isInk = ticket.IsInkModel();
     LocalizedFeatureName =
         Tasks::Shared::Localization::GetInstance().LoadStringWithModelType(Featurename, Featurename, isInk);
-    const auto now = DateTimeDisplaySource::Clock()();
-    const std::string region = DateTimeDisplaySource::DisplayRegion()();
+    const auto now = HeaderFooterDisplay::Clock()();
+    const std::string region = HeaderFooterDisplay::DisplayRegion()();
     std::vector<LocalizedPrintTicketOption> options;
     for (const auto& option : Feature->Options()) {
         const std::string format = Tasks::CustomFunctions::HeaderFooter::GetDateTimeFormat(

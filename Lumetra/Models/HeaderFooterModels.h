@@ -30,10 +30,11 @@ class HeaderFooterDarkness;
 class IDPrint;
 class OutputColor;
 
-// What the date and time lists are shown for: the moment "now" (read once, when
-// a list is made) and the display region of the window's texts. The system's
-// clock and the window's region unless replaced (tests).
-struct DateTimeDisplaySource
+// What the header-and-footer lists are shown for: the moment "now" (read once,
+// when the date and time lists are made) and the display region of the window's
+// texts (the none texts, the cultures, the font names and the default font). The
+// system's clock and the window's region unless replaced (tests).
+struct HeaderFooterDisplay
 {
     static Tasks::CustomFunctions::LocalClock& Clock();
     static std::function<std::string()>& DisplayRegion();

@@ -94,6 +94,21 @@ bool UserDefinedColor::IsModify(const CustomDefinedColorList& save, const Custom
     return false;
 }
 
+void UserDefinedColor::SaveUserDefinedColorFile()
+{
+    const std::string path = Tasks::Shared::YamlFileUtil::GetYamlPath(kColorFileName);
+    Tasks::Shared::UserDefinedColorYamlFile file;
+    file.Colors = std::vector<CustomDefinedColorYamlItem>{};
+    for (const auto& [id, item] : SaveUserDefinedColor()) {
+        file.Colors->push_back(item);
+    }
+    {
+        const Tasks::Shared::YamlFileUtil::UpdateLock lock(Tasks::Shared::LogName::USERINTERFACE, path);
+        YamlFileUiUtil::SaveYamlContentFromPath(path, file);
+    }
+    BaseUserDefinedColor() = SaveUserDefinedColor();
+}
+
 std::int32_t UserDefinedColor::NewColorId()
 {
     static std::random_device source;

@@ -76,6 +76,9 @@ class UserDefinedColor : public Base::Model::BaseComboBoxModel, public Base::Mod
     // The stored value of the colour selected last; undoes a picker change.
     static std::int32_t& CorrectColorInt();
 
+    // Save of the colour page: writes the working copy to the colour file as a
+    // whole (under the file's update lock), then makes it the committed copy.
+    static void SaveUserDefinedColorFile();
     // True when the working copy differs from the committed one: another count,
     // an ID the committed copy lacks, or another name or value under one ID.
     static bool IsModify(const CustomDefinedColorList& save, const CustomDefinedColorList& base);
