@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Lumetra/Doubles/ManualScheduler.h"
 #include "Lumetra/Models/BasicFeatureModels.h"
 #include "Lumetra/Models/HeaderFooterFontModels.h"
 #include "Lumetra/Models/HeaderFooterModels.h"
@@ -606,6 +607,50 @@ TEST_F(HeaderFooterModelsTest, ColourTitleRenamesTheWorkingCopy)
     title->ChangingText("Red");
     title->ChangeText("Red");
     EXPECT_EQ(colours->CheckSaveCustomDefinedColorValid(), true);
+}
+
+// A merge after a print profile was applied writes the header's fonts, colours,
+// custom name and darkness again from the models, whatever the ticket held; a
+// merge without a profile leaves them as they are.
+TEST_F(HeaderFooterModelsTest, ProfileMergeWritesTheHeaderParametersFromTheModels)
+{
+    WriteColours({Colour("", 0xFFFFFF, "White"), Colour("Blue", 255), Colour("Red", 0xFF0000)});
+    Open("US");
+    Init<UserDefinedColor>();
+    auto* fontName = Init<HeaderFooterFontName>();
+    auto* font = Init<HeaderFooterFontColor>();
+    auto* background = Init<HeaderFooterBackgroudColor>();
+    auto* name = Init<IDPrintCustomName>();
+    auto* darkness = Init<HeaderFooterDarkness>();
+    fontName->SetOption(std::string("DejaVu Sans Mono"));
+    font->SetOption(std::string("Blue"));
+    background->SetOption(std::string("Red"));
+    name->ChangeText("Kasumi");
+    darkness->ChangeText("30");
+
+    auto& ticket = PrintTicket::GetInstance();
+    for (const bool profile : {false, true}) {
+        SCOPED_TRACE(profile ? "after a profile" : "without a profile");
+        for (const char* keyword :
+             {"PageFontName", "PageFontColor", "PageBackgroudColor", "PageIDPrintCustomName"}) {
+            ticket.SetParameterInitializer(keyword, QvpskNamespace(), std::string("stale"));
+        }
+        ticket.SetParameterInitializer("PageDarkness", QvpskNamespace(), std::int32_t{5});
+        ticket.IsProfileMerge = profile;
+        Testing::ManualScheduler scheduler;
+        auto merge = ticket.MergePrintTicketAsync(scheduler);
+        scheduler.RunAll();
+        merge.Get();
+        EXPECT_FALSE(ticket.IsProfileMerge);
+        const auto expect = [&](const char* keyword, const std::string& written) {
+            EXPECT_EQ(ParameterText(keyword), profile ? written : std::string("stale")) << keyword;
+        };
+        expect("PageFontName", "DejaVu Sans Mono");
+        expect("PageFontColor", CF::Utf16Base64("Blue,255"));
+        expect("PageBackgroudColor", CF::Utf16Base64("Red,16711680"));
+        expect("PageIDPrintCustomName", CF::Utf16Base64("Kasumi"));
+        EXPECT_EQ(ParameterText("PageDarkness"), profile ? "30" : "5");
+    }
 }
 
 } // namespace
