@@ -133,6 +133,17 @@ class WatermarkFontName : public Base::Model::BaseComboBoxModel
     bool IsNullDependModels() const;
     void SetPropertyByDependFeature() override;
 
+    // The list of a font list file: one option per entry (name the family's
+    // key, shown by its name in the file), ascending by the shown name; and the
+    // default: the key of the first entry showing the home region's default
+    // family, else "Arial".
+    struct FontList
+    {
+        std::vector<LocalizedPrintTicketOption> Options;
+        std::string DefaultOption;
+    };
+    static FontList MakeFontList(const Tasks::Shared::FontNameYamlFile& file, std::string_view region, bool isInk);
+
     // The catalogue the font list file is made from when it must be made (the
     // system's when none is set; tests set a folder's).
     static void SetFontCatalogForTesting(std::shared_ptr<const Platform::Fonts::Catalog> catalog);

@@ -130,6 +130,21 @@ void SelectedWatermark::ReplaceOptionAt(int index, const LocalizedPrintTicketOpt
     LocalizedOptions.Replace(static_cast<std::size_t>(index), option);
 }
 
+void SelectedWatermark::AppendOption(const LocalizedPrintTicketOption& option)
+{
+    m_options.push_back(option);
+    LocalizedOptions.Append(option);
+}
+
+void SelectedWatermark::RemoveOptionAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_options.size())) {
+        return;
+    }
+    m_options.erase(m_options.begin() + index);
+    LocalizedOptions.RemoveAt(static_cast<std::size_t>(index));
+}
+
 Base::Task<> SelectedWatermark::ChangeOption(int index, bool /*isExclusiveDetach*/)
 {
     ChangeOption(index);

@@ -107,8 +107,10 @@ class SelectedWatermark : public Base::Model::BaseComboBoxModel
     bool IsSelectedEditable();
     bool IsInkModel() const { return _isInkModel; }
     IWatermarkListViewModel* ListViewModel() const;
-    // The entry at the index is replaced (a renamed title).
+    // The list's entries as its add, delete and rename change them.
     void ReplaceOptionAt(int index, const LocalizedPrintTicketOption& option);
+    void AppendOption(const LocalizedPrintTicketOption& option);
+    void RemoveOptionAt(int index);
 
   protected:
     const char* LogClassName() const override { return "SelectedWatermark"; }

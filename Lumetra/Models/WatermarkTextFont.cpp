@@ -322,32 +322,9 @@ void WatermarkFontName::InitModel(Base::ViewModel::IViewModel* viewModel)
         }
         file = YamlFileUiUtil::GetYamlContentFromPath<Tasks::Shared::FontNameYamlFile>(fontNameYamlFile);
     }
-    std::vector<LocalizedPrintTicketOption> options;
-    std::string defaultName(Tasks::CustomFunctions::OtherRegionDefaultFont);
-    if (file && file->FontName) {
-        options.reserve(file->FontName->size());
-        for (const auto& [key, shown] : *file->FontName) {
-            LocalizedPrintTicketOption option(key, isInk);
-            option.DisplayName(shown);
-            option.FontFamily = shown;
-            options.push_back(std::move(option));
-        }
-        std::string_view family = Tasks::CustomFunctions::OtherRegionDefaultFont;
-        for (const auto& row : Tasks::CustomFunctions::regionDefaultFontValue) {
-            if (row.region == region) {
-                family = row.localizedFamily;
-            }
-        }
-        for (const auto& [key, shown] : *file->FontName) {
-            if (shown == family) {
-                defaultName = key;
-                break;
-            }
-        }
-    }
-    std::stable_sort(options.begin(), options.end(), [](auto a, auto b) {
-        return Platform::Text::CompareCulture(a.DisplayName(), b.DisplayName()) < 0;
-    });
+    auto list = file ? MakeFontList(*file, region, isInk) : FontList{{}, std::string(Tasks::CustomFunctions::OtherRegionDefaultFont)};
+    std::vector<LocalizedPrintTicketOption> options = std::move(list.Options);
+    const std::string defaultName = list.DefaultOption;
     ReplaceOptions(std::move(options));
     DefaultOption = defaultName;
     // A default the list does not hold keeps a valid selection: the first font.
@@ -355,6 +332,38 @@ void WatermarkFontName::InitModel(Base::ViewModel::IViewModel* viewModel)
     if (!SelectedOption && !m_options.empty()) {
         SelectedOption = m_options.front();
     }
+}
+
+WatermarkFontName::FontList WatermarkFontName::MakeFontList(const Tasks::Shared::FontNameYamlFile& file,
+                                                          std::string_view region, bool isInk)
+{
+    FontList list{{}, std::string(Tasks::CustomFunctions::OtherRegionDefaultFont)};
+    if (!file.FontName) {
+        return list;
+    }
+    list.Options.reserve(file.FontName->size());
+    for (const auto& [key, shown] : *file.FontName) {
+        LocalizedPrintTicketOption option(key, isInk);
+        option.DisplayName(shown);
+        option.FontFamily = shown;
+        list.Options.push_back(std::move(option));
+    }
+    std::stable_sort(list.Options.begin(), list.Options.end(), [](auto a, auto b) {
+        return Platform::Text::CompareCulture(a.DisplayName(), b.DisplayName()) < 0;
+    });
+    std::string_view family = Tasks::CustomFunctions::OtherRegionDefaultFont;
+    for (const auto& row : Tasks::CustomFunctions::regionDefaultFontValue) {
+        if (row.region == region) {
+            family = row.localizedFamily;
+        }
+    }
+    for (const auto& [key, shown] : *file.FontName) {
+        if (shown == family) {
+            list.DefaultOption = key;
+            break;
+        }
+    }
+    return list;
 }
 
 Base::Task<> WatermarkFontName::ChangeOption(int index, bool /*isExclusiveDetach*/)
