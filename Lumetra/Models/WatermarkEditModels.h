@@ -142,7 +142,8 @@ class WatermarkFontName : public Base::Model::BaseComboBoxModel
         std::vector<LocalizedPrintTicketOption> Options;
         std::string DefaultOption;
     };
-    static FontList MakeFontList(const Tasks::Shared::FontNameYamlFile& file, std::string_view region, bool isInk);
+    static FontList MakeFontList(const Tasks::Shared::FontNameYamlFile& file, std::string_view region,
+                                 bool isInk);
 
     // The catalogue the font list file is made from when it must be made (the
     // system's when none is set; tests set a folder's).

@@ -110,7 +110,8 @@ Base::Task<> WatermarkFontColor::ChangeOption(int index, bool isExclusiveDetach)
 void WatermarkFontColor::SetOption(const std::any& option)
 {
     constexpr const char* log = "WatermarkFontColor.SetOption";
-    Base::LogUi(log, Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " start");
+    Base::LogUi(log,
+                Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " start");
     if (IsNullDependModels()) {
         SetDependFunc();
     }
@@ -152,7 +153,8 @@ void WatermarkFontColor::SetDependFunc()
 
 bool WatermarkFontColor::IsNullDependModels() const
 {
-    return !_outputColorModel || !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
+    return !_outputColorModel || !_selectedWatermarkModel || !_watermarkPreviewTextModel ||
+           !_watermarkStyleModel;
 }
 
 void WatermarkFontColor::SetPropertyByDependFeature()
@@ -169,8 +171,9 @@ void WatermarkFontColor::SetPropertyByDependFeature()
     bool matched = false;
     if (!SelectedWatermark::SaveWatermark().empty() && record != nullptr && !m_options.empty()) {
         const bool isSample = !record->LangKey.value_or("").empty();
-        const std::string sought = isSample ? Base::LoadString("PageFontColor", record->ChooseColorName.value_or(""))
-                                            : record->ChooseColorName.value_or("");
+        const std::string sought =
+            isSample ? Base::LoadString("PageFontColor", record->ChooseColorName.value_or(""))
+                     : record->ChooseColorName.value_or("");
         int index = 0;
         if (const auto file = ReadColorFile(); file && file->Colors) {
             for (std::size_t i = 0; i < file->Colors->size(); ++i) {

@@ -192,7 +192,8 @@ void SelectedWatermark::ResetEditModels()
             disable(choice->ViewModelIns);
         }
     }
-    for (Base::Model::BaseNumberTextBoxModel* number : std::initializer_list<Base::Model::BaseNumberTextBoxModel*>{
+    for (Base::Model::BaseNumberTextBoxModel* number :
+         std::initializer_list<Base::Model::BaseNumberTextBoxModel*>{
              _watermarkAngleModel, _watermarkPostionXModel, _watermarkPostionYModel, _watermarkFontSizeModel,
              _watermarkDarknessModel, _watermarkScalingModel, _watermarkLightnessModel}) {
         if (number) {
@@ -243,9 +244,10 @@ void SelectedWatermark::SetOption(const std::any& option)
         record.Angle = registed(_watermarkAngleModel);
         const auto* previous = SelectedOption ? m_saveWatermark.Find(SelectedOption->ID) : nullptr;
         record.GuidFileName = previous ? previous->GuidFileName.value_or("") : std::string();
-        record.AutomaticallyCentered = _automaticallyCenteredModel && _automaticallyCenteredModel->SelectedOption
-                                           ? _automaticallyCenteredModel->SelectedOption->Name()
-                                           : std::string();
+        record.AutomaticallyCentered =
+            _automaticallyCenteredModel && _automaticallyCenteredModel->SelectedOption
+                ? _automaticallyCenteredModel->SelectedOption->Name()
+                : std::string();
         record.DeleteFlag = 1;
         record.IsChange = 1;
         record.ID = NewWatermarkId();
@@ -270,8 +272,8 @@ void SelectedWatermark::SetOption(const std::any& option)
     if (_watermarkTitleModel) {
         _watermarkTitleModel->SetPropertyByDependFeature();
     }
-    for (Base::Model::BaseSelectionModel* model : std::initializer_list<Base::Model::BaseSelectionModel*>{
-             _automaticallyCenteredModel}) {
+    for (Base::Model::BaseSelectionModel* model :
+         std::initializer_list<Base::Model::BaseSelectionModel*>{_automaticallyCenteredModel}) {
         if (model) {
             model->SetPropertyByDependFeature();
         }
@@ -333,7 +335,8 @@ void SelectedWatermark::SetPropertyByDependFeature()
     auto* record = SelectedRecord();
     if (!m_saveWatermark.empty() && record != nullptr && SelectedOption) {
         auto selected = *SelectedOption;
-        ticket.SetParameterInitializer("PageWatermarkTitle", ns, PrintTicket::EncodeText(selected.DisplayName()));
+        ticket.SetParameterInitializer("PageWatermarkTitle", ns,
+                                       PrintTicket::EncodeText(selected.DisplayName()));
         // The options are looked up by the stored names; a damaged file may
         // name one the printer does not offer, which then selects nothing.
         const auto selectIn = [&](Base::Model::BaseSelectionModel* model, const std::string& name) {
@@ -342,7 +345,8 @@ void SelectedWatermark::SetPropertyByDependFeature()
                             "exception:no option named " + name);
                 return;
             }
-            model->Feature = ticket.SetSelectedOption(model->GetFeatureName(), model->GetXmlNamespace(), name);
+            model->Feature =
+                ticket.SetSelectedOption(model->GetFeatureName(), model->GetXmlNamespace(), name);
             model->SelectedOption = model->FindOption(name);
         };
         selectIn(_watermarkStyleModel, RemoveBlanks(record->WatermarkStyle.value_or("")));
@@ -350,7 +354,8 @@ void SelectedWatermark::SetPropertyByDependFeature()
         ticket.SetParameterInitializer("PageWatermarkAngle", ns, record->Angle);
         ticket.SetParameterInitializer("PageWatermarkPostionX", ns, record->PointX);
         ticket.SetParameterInitializer("PageWatermarkPostionY", ns, record->PointY);
-        ticket.SetParameterInitializer("PageWatermarkText", ns, PrintTicket::EncodeText(record->Text.value_or("")));
+        ticket.SetParameterInitializer("PageWatermarkText", ns,
+                                       PrintTicket::EncodeText(record->Text.value_or("")));
         selectIn(_watermarkFontStyleModel, RemoveBlanks(record->Style.value_or("")));
         ticket.SetParameterInitializer("PageWatermarkFontSize", ns, record->Size);
         const auto colors = ticket.GetFeature("PageOutputColor", PskNamespace());
@@ -516,11 +521,11 @@ void SelectedWatermark::CheckUserDefinedTitleError()
 
 std::optional<bool> SelectedWatermark::CheckSaveWatermarkValid()
 {
-    if (!_watermarkTitleModel || !_watermarkStyleModel || !_automaticallyCenteredModel || !_watermarkAngleModel ||
-        !_watermarkPostionXModel || !_watermarkPostionYModel || !_watermarkTextModel || !_watermarkFontNameModel ||
-        !_watermarkFontSizeModel || !_watermarkFontStyleModel || !_watermarkFontColorModel ||
-        !_watermarkDarknessModel || !_watermarkFileNameModel || !_watermarkScalingModel ||
-        !_watermarkLightnessModel) {
+    if (!_watermarkTitleModel || !_watermarkStyleModel || !_automaticallyCenteredModel ||
+        !_watermarkAngleModel || !_watermarkPostionXModel || !_watermarkPostionYModel ||
+        !_watermarkTextModel || !_watermarkFontNameModel || !_watermarkFontSizeModel ||
+        !_watermarkFontStyleModel || !_watermarkFontColorModel || !_watermarkDarknessModel ||
+        !_watermarkFileNameModel || !_watermarkScalingModel || !_watermarkLightnessModel) {
         return std::nullopt;
     }
     const auto entries = m_saveWatermark.Entries();
@@ -546,7 +551,8 @@ std::optional<bool> SelectedWatermark::CheckSaveWatermarkValid()
         if (record.WatermarkStyle.value_or("").find("File") != std::string::npos) {
             if (_watermarkFileNameModel->IsInvalidInput(record.FileAddress.value_or("")) ||
                 _watermarkScalingModel->IsInValidInput(TextOr(record.ScalingText, record.Scaling)) ||
-                _watermarkLightnessModel->IsInValidInput(TextOr(record.TransparencyText, record.Transparency))) {
+                _watermarkLightnessModel->IsInValidInput(
+                    TextOr(record.TransparencyText, record.Transparency))) {
                 return false;
             }
         } else if (_watermarkAngleModel->IsInValidInput(TextOr(record.AngleText, record.Angle)) ||
@@ -590,7 +596,8 @@ void SelectedWatermark::CommitWorkingCopy()
         // The region's file is written whole, also when what it held did not
         // read: the no-watermark entry, then every working record in order.
         YamlFileUtil::UpdateLock lock(LogName::USERINTERFACE, path);
-        const auto current = YamlFileUtil::GetYamlContentFromPath<WatermarkYamlFile>(LogName::USERINTERFACE, path);
+        const auto current =
+            YamlFileUtil::GetYamlContentFromPath<WatermarkYamlFile>(LogName::USERINTERFACE, path);
         WatermarkYamlFile file;
         file.Watermark.emplace();
         file.Watermark->push_back(NoWatermarkRecord(current));
@@ -603,9 +610,11 @@ void SelectedWatermark::CommitWorkingCopy()
     }
     {
         // The other region's file keeps its own entries and takes the user's.
-        const std::string otherPath = Tasks::Shared::YamlFileUtil::GetYamlPath(OtherRegionWatermarkYamlFileName());
+        const std::string otherPath =
+            Tasks::Shared::YamlFileUtil::GetYamlPath(OtherRegionWatermarkYamlFileName());
         YamlFileUtil::UpdateLock lock(LogName::USERINTERFACE, otherPath);
-        auto other = YamlFileUtil::GetYamlContentFromPath<WatermarkYamlFile>(LogName::USERINTERFACE, otherPath);
+        auto other =
+            YamlFileUtil::GetYamlContentFromPath<WatermarkYamlFile>(LogName::USERINTERFACE, otherPath);
         if (other && other->Watermark) {
             std::vector<WatermarkYamlItem> kept;
             for (const auto& record : *other->Watermark) {

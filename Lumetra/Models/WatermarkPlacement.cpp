@@ -38,10 +38,9 @@ bool HasSingleOutputColor()
 // ---- WatermarkAngle
 
 WatermarkAngle::WatermarkAngle()
-    : WatermarkNumberModel("PageWatermarkAngle", "PageWatermark", PskNamespace(), 0, 359, WartermarkSetting::Angle,
-                           WartermarkSetting::AngleText)
-{
-}
+    : WatermarkNumberModel("PageWatermarkAngle", "PageWatermark", PskNamespace(), 0, 359,
+                           WartermarkSetting::Angle, WartermarkSetting::AngleText)
+{}
 
 void WatermarkAngle::SetDependFunc()
 {
@@ -70,7 +69,8 @@ void WatermarkAngle::SetPropertyByDependFeature()
     }
     ShowSelectedRecord();
     // A picture is placed without turning: its angle shows disabled.
-    Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable() && _watermarkStyleModel->IsUseTextSelected());
+    Enable(ViewModelIns,
+           _selectedWatermarkModel->IsSelectedEditable() && _watermarkStyleModel->IsUseTextSelected());
 }
 
 // ---- WatermarkDarkness
@@ -78,8 +78,7 @@ void WatermarkAngle::SetPropertyByDependFeature()
 WatermarkDarkness::WatermarkDarkness()
     : WatermarkNumberModel("PageWatermarkDarkness", "PageWatermarkStyle", QvpskNamespace(), 0, 100,
                            WartermarkSetting::Drakness, WartermarkSetting::DarknessText)
-{
-}
+{}
 
 bool WatermarkDarkness::IsInValidInput(const std::string& text)
 {
@@ -103,7 +102,8 @@ void WatermarkDarkness::SetDependFunc()
 
 bool WatermarkDarkness::IsNullDependModels() const
 {
-    return !_outputColorModel || !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
+    return !_outputColorModel || !_selectedWatermarkModel || !_watermarkPreviewTextModel ||
+           !_watermarkStyleModel;
 }
 
 void WatermarkDarkness::SetPropertyByDependFeature()
@@ -128,14 +128,12 @@ void WatermarkDarkness::SetPropertyByDependFeature()
 WatermarkPostionX::WatermarkPostionX()
     : WatermarkPostionXY("PageWatermarkPostionX", "PageAutomaticallyCentered", QvpskNamespace(), -100, 100,
                          WartermarkSetting::PointX, WartermarkSetting::PointXText)
-{
-}
+{}
 
 WatermarkPostionY::WatermarkPostionY()
     : WatermarkPostionXY("PageWatermarkPostionY", "PageAutomaticallyCentered", QvpskNamespace(), -100, 100,
                          WartermarkSetting::PointY, WartermarkSetting::PointYText)
-{
-}
+{}
 
 void WatermarkPostionXY::SetDependFunc()
 {
@@ -188,8 +186,7 @@ void WatermarkPostionXY::SetPropertyByDependFeature()
 WatermarkScaling::WatermarkScaling()
     : WatermarkNumberModel("PageWatermarkScaling", "PageWatermarkStyle", QvpskNamespace(), 25, 999,
                            WartermarkSetting::Scaling, WartermarkSetting::ScalingText)
-{
-}
+{}
 
 void WatermarkScaling::SetPicturePreviewSize(double width, double height)
 {
@@ -248,8 +245,7 @@ void WatermarkScaling::SetPropertyByDependFeature()
 BmpLightness::BmpLightness()
     : WatermarkNumberModel("PageBmpLightness", "PageWatermarkStyle", QvpskNamespace(), 0, 100,
                            WartermarkSetting::Transparency, WartermarkSetting::TransparencyText)
-{
-}
+{}
 
 void BmpLightness::SetDependFunc()
 {
@@ -340,7 +336,8 @@ void AutomaticallyCentered::SetPropertyByDependFeature()
                 ViewModelIns->ChangeOptionNoticeFromModel();
             }
         } else {
-            Base::LogUi("AutomaticallyCentered.SetPropertyByDependFeature", "exception:no option named " + name);
+            Base::LogUi("AutomaticallyCentered.SetPropertyByDependFeature",
+                        "exception:no option named " + name);
         }
     }
     Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
@@ -428,9 +425,9 @@ void WatermarkFileName::ChangingText(const std::string& text)
         }
         // The copy in the edit folder, by the record's name; a name of another
         // form (a damaged or imported file) shows no picture.
-        const auto picture = WatermarkImageFolder::PicturePath(WatermarkImageFolder::watermarkImageEditFolder(),
-                                                               record->GuidFileName.value_or(""),
-                                                               "WatermarkFileName.ChangingText");
+        const auto picture = WatermarkImageFolder::PicturePath(
+            WatermarkImageFolder::watermarkImageEditFolder(), record->GuidFileName.value_or(""),
+            "WatermarkFileName.ChangingText");
         if (box) {
             box->ChangeImageSource(picture ? std::optional<std::string>(picture->string()) : std::nullopt);
         }

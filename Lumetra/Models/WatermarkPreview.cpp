@@ -86,8 +86,8 @@ IWatermarkPreviewViewModel* WatermarkPreviewBase::Preview() const
 void WatermarkPreviewBase::ShowPagePicture(Orientation* orientation)
 {
     if (auto* preview = Preview()) {
-        const bool portrait = orientation && orientation->SelectedOption &&
-                              orientation->SelectedOption->Name() == "Portrait";
+        const bool portrait =
+            orientation && orientation->SelectedOption && orientation->SelectedOption->Name() == "Portrait";
         preview->ChangeItemSource(portrait ? WatermarkPortraitPicture : WatermarkLandscapePicture);
     }
 }
@@ -125,9 +125,9 @@ void WatermarkPreviewText::SetDependFunc()
 bool WatermarkPreviewText::IsNullDependModels() const
 {
     return !_orientationModel || !_outputColorModel || !_watermarkStyleModel || !_watermarkAngleModel ||
-           !_watermarkPostionXModel || !_watermarkPostionYModel || !_watermarkTextModel || !_watermarkFontNameModel ||
-           !_watermarkFontSizeModel || !_watermarkFontStyleModel || !_watermarkFontColorModel ||
-           !_watermarkDarknessModel;
+           !_watermarkPostionXModel || !_watermarkPostionYModel || !_watermarkTextModel ||
+           !_watermarkFontNameModel || !_watermarkFontSizeModel || !_watermarkFontStyleModel ||
+           !_watermarkFontColorModel || !_watermarkDarknessModel;
 }
 
 void WatermarkPreviewText::SetPreviewFontColor(std::int32_t color)
@@ -165,11 +165,13 @@ void WatermarkPreviewText::SetPropertyByDependFeature()
         auto font = *_watermarkFontNameModel->SelectedOption;
         preview->ChangeFontFamily(font.DisplayName());
     }
-    preview->ChangeFontStyle(_watermarkFontStyleModel->SelectedOption ? _watermarkFontStyleModel->SelectedOption->Name()
-                                                                      : std::string());
+    preview->ChangeFontStyle(_watermarkFontStyleModel->SelectedOption
+                                 ? _watermarkFontStyleModel->SelectedOption->Name()
+                                 : std::string());
     // Without a size in the ticket the font size model's default is drawn.
-    preview->ChangeFontSize(TicketInteger("PageWatermarkFontSize")
-                                .value_or(Platform::Text::ParseInt32(_watermarkFontSizeModel->DefaultParam).value_or(8)));
+    preview->ChangeFontSize(
+        TicketInteger("PageWatermarkFontSize")
+            .value_or(Platform::Text::ParseInt32(_watermarkFontSizeModel->DefaultParam).value_or(8)));
     if (HasSingleOutputColor()) {
         preview->ChangeFontColor(0);
         preview->ChangeBackgroundDarkness(TicketInteger("PageWatermarkDarkness").value_or(100));
@@ -189,8 +191,8 @@ void WatermarkPreviewText::SetPropertyByDependFeature()
                        PrintTicket::GetInstance().GetFeature("PageWatermarkFontColor", XmlNamespace)) {
             for (const auto& option : feature->Options()) {
                 if (option->Name() == chosen->Name()) {
-                    if (const auto value = option->GetScoredPropertyValue("FontColor",
-                                                                          Platform::Printing::PrintSchemaNamespaces::PsfUri)) {
+                    if (const auto value = option->GetScoredPropertyValue(
+                            "FontColor", Platform::Printing::PrintSchemaNamespaces::PsfUri)) {
                         preview->ChangeFontColor(value->GetValueAsInteger());
                     }
                     break;
@@ -210,8 +212,9 @@ void WatermarkSettingPreviewText::InitModel(Base::ViewModel::IViewModel* viewMod
         return;
     }
     const auto file = ReadWatermarkYamlFile();
-    DefaultParam = file && file->Watermark && !file->Watermark->empty() ? file->Watermark->front().Text.value_or("")
-                                                                         : std::string();
+    DefaultParam = file && file->Watermark && !file->Watermark->empty()
+                       ? file->Watermark->front().Text.value_or("")
+                       : std::string();
     _initValue = Value;
 }
 
@@ -291,8 +294,10 @@ void WatermarkSettingPreviewText::RenderRecord(const WatermarkYamlItem& record)
     const bool portrait = _orientationModel && _orientationModel->SelectedOptionIsPortrait();
     const double width = preview->PreviewWidthScaling();
     const double height = preview->PreviewHeightScaling();
-    const double left = portrait ? 54 - width / 2 + record.PointX * 0.54 : 75 - width / 2 + record.PointX * 0.75;
-    const double top = portrait ? 75 - height / 2 - record.PointY * 0.75 : 54 - height / 2 - record.PointY * 0.54;
+    const double left =
+        portrait ? 54 - width / 2 + record.PointX * 0.54 : 75 - width / 2 + record.PointX * 0.75;
+    const double top =
+        portrait ? 75 - height / 2 - record.PointY * 0.75 : 54 - height / 2 - record.PointY * 0.54;
     preview->ChangeFontThickness({left, top, 0, 0});
 }
 

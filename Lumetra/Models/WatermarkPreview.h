@@ -65,7 +65,8 @@ class IWatermarkPreviewViewModel
 };
 
 inline constexpr const char* WatermarkPortraitPicture = "/Assets/Preview/Watermark_PreviewImage.png";
-inline constexpr const char* WatermarkLandscapePicture = "/Assets/Preview/Watermark_PreviewImage_Landspace.png";
+inline constexpr const char* WatermarkLandscapePicture =
+    "/Assets/Preview/Watermark_PreviewImage_Landspace.png";
 
 class WatermarkPreviewBase : public Base::Model::BaseTextBoxModel
 {

@@ -54,8 +54,8 @@ void LocalizeRegionFile(const std::string& language)
             record.Text = texts.LoadSpecificString(kSampleMap, key + "Text", language);
             record.Font = texts.LoadSpecificString(kSampleMap, key + "Font", language);
             // A size that is not a number keeps the record's size.
-            if (const auto size =
-                    Platform::Text::ParseInt32(texts.LoadSpecificString(kSampleMap, key + "Size", language))) {
+            if (const auto size = Platform::Text::ParseInt32(
+                    texts.LoadSpecificString(kSampleMap, key + "Size", language))) {
                 record.Size = *size;
             }
         }
@@ -219,7 +219,8 @@ void WatermarkOutlineTxt::SetPropertyByDependFeature()
     if (!_watermarkLayoutOrderModel) {
         _watermarkLayoutOrderModel = GetFeatureModel<WatermarkLayoutOrder>();
     }
-    if (!SupportFeature || !_customWatermarkSettingsFirstModel || !_customWatermarkSettingsFirstModel->SupportFeature) {
+    if (!SupportFeature || !_customWatermarkSettingsFirstModel ||
+        !_customWatermarkSettingsFirstModel->SupportFeature) {
         return;
     }
     Enable(ViewModelIns, true);
@@ -259,8 +260,9 @@ void WatermarkOutlineTxt::SetInitOptionToCurrentOption()
 
 std::string CustomWatermarkSettingsChoice::LogPoint(const char* operation) const
 {
-    return (Featurename == "PageCustomWatermarkSettingsFirst" ? std::string("CustomWatermarkSettingsFirst.")
-                                                              : std::string("CustomWatermarkSettingsOther.")) +
+    return (Featurename == "PageCustomWatermarkSettingsFirst"
+                ? std::string("CustomWatermarkSettingsFirst.")
+                : std::string("CustomWatermarkSettingsOther.")) +
            operation;
 }
 
@@ -285,7 +287,8 @@ void CustomWatermarkSettingsChoice::InitModel(Base::ViewModel::IViewModel* viewM
     const auto file = ReadWatermarkYamlFile();
     const auto noneOption = [&] {
         LocalizedPrintTicketOption none("None", _isInkModel);
-        none.DisplayName(Tasks::Shared::Localization::GetInstance().LoadSpecificString("Settings", "None", language));
+        none.DisplayName(
+            Tasks::Shared::Localization::GetInstance().LoadSpecificString("Settings", "None", language));
         return none;
     };
     if (file && file->Watermark) {
@@ -332,8 +335,8 @@ std::optional<LocalizedPrintTicketOption> CustomWatermarkSettingsChoice::CreateS
         if (count == 1) {
             return *found;
         }
-        Base::LogUi(LogPoint("CreateSelectedOption"),
-                    name ? "exception:no single option named " + *name : "exception:the name is not Base64 text");
+        Base::LogUi(LogPoint("CreateSelectedOption"), name ? "exception:no single option named " + *name
+                                                           : "exception:the name is not Base64 text");
     }
     return m_options[static_cast<std::size_t>(FallbackPosition())];
 }
@@ -341,7 +344,8 @@ std::optional<LocalizedPrintTicketOption> CustomWatermarkSettingsChoice::CreateS
 void CustomWatermarkSettingsChoice::SetOption(const std::any& option)
 {
     const std::string log = LogPoint("SetOption");
-    Base::LogUi(log, Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " start");
+    Base::LogUi(log,
+                Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " start");
     SetDependFunc();
     if (const auto* entry = std::any_cast<LocalizedPrintTicketOption>(&option)) {
         SelectedOption = *entry;
@@ -354,7 +358,8 @@ void CustomWatermarkSettingsChoice::SetOption(const std::any& option)
         return;
     }
     PrintTicket::GetInstance().SetParameterInitializer(
-        Featurename, XmlNamespace, PrintTicket::EncodeText(SelectedOption ? SelectedOption->Name() : std::string()));
+        Featurename, XmlNamespace,
+        PrintTicket::EncodeText(SelectedOption ? SelectedOption->Name() : std::string()));
     if (ViewModelIns) {
         ViewModelIns->ChangeOptionNoticeFromModel();
         ViewModelIns->ChangePrintProfileNoticeFromModel();

@@ -63,8 +63,7 @@ class WatermarkLayoutOrder : public FeatureCheckBoxModel, public Base::Model::ID
   public:
     WatermarkLayoutOrder()
         : FeatureCheckBoxModel("PageLayoutOrder", QvpskNamespace(), "Foreground", "Background")
-    {
-    }
+    {}
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
     void SetDependFunc() override;
     // Outlined text is always drawn in front.
@@ -97,7 +96,8 @@ class WatermarkOutlineTxt : public FeatureCheckBoxModel, public Base::Model::IDe
 
 // The first-page and other-pages choices: one option per record of the
 // region's watermark file ("None" for the no-watermark record, else the title).
-class CustomWatermarkSettingsChoice : public Base::Model::BaseComboBoxModel, public Base::Model::IDetailSettingModel
+class CustomWatermarkSettingsChoice : public Base::Model::BaseComboBoxModel,
+                                      public Base::Model::IDetailSettingModel
 {
   public:
     explicit CustomWatermarkSettingsChoice(std::string featureName) : Featurename(std::move(featureName)) {}

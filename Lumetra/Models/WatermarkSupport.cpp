@@ -31,33 +31,60 @@ FieldRef FieldOf(WartermarkSetting field)
 {
     using R = WatermarkYamlItem;
     switch (field) {
-    case WartermarkSetting::WatermarkStyle: return {&R::WatermarkStyle, nullptr};
-    case WartermarkSetting::LangKey: return {&R::LangKey, nullptr};
-    case WartermarkSetting::Title: return {&R::Title, nullptr};
-    case WartermarkSetting::Text: return {&R::Text, nullptr};
-    case WartermarkSetting::Font: return {&R::Font, nullptr};
-    case WartermarkSetting::Style: return {&R::Style, nullptr};
-    case WartermarkSetting::Size: return {nullptr, &R::Size};
-    case WartermarkSetting::Drakness: return {nullptr, &R::Drakness};
-    case WartermarkSetting::ChooseColor: return {&R::ChooseColor, nullptr};
-    case WartermarkSetting::ChooseColorName: return {&R::ChooseColorName, nullptr};
-    case WartermarkSetting::FileAddress: return {&R::FileAddress, nullptr};
-    case WartermarkSetting::GuidFileName: return {&R::GuidFileName, nullptr};
-    case WartermarkSetting::Transparency: return {nullptr, &R::Transparency};
-    case WartermarkSetting::Scaling: return {nullptr, &R::Scaling};
-    case WartermarkSetting::AutomaticallyCentered: return {&R::AutomaticallyCentered, nullptr};
-    case WartermarkSetting::PointX: return {nullptr, &R::PointX};
-    case WartermarkSetting::PointY: return {nullptr, &R::PointY};
-    case WartermarkSetting::Angle: return {nullptr, &R::Angle};
-    case WartermarkSetting::DeleteFlag: return {nullptr, &R::DeleteFlag};
-    case WartermarkSetting::IsChange: return {nullptr, &R::IsChange};
-    case WartermarkSetting::PointXText: return {&R::PointXText, nullptr};
-    case WartermarkSetting::PointYText: return {&R::PointYText, nullptr};
-    case WartermarkSetting::AngleText: return {&R::AngleText, nullptr};
-    case WartermarkSetting::SizeText: return {&R::SizeText, nullptr};
-    case WartermarkSetting::ScalingText: return {&R::ScalingText, nullptr};
-    case WartermarkSetting::DarknessText: return {&R::DarknessText, nullptr};
-    case WartermarkSetting::TransparencyText: return {&R::TransparencyText, nullptr};
+    case WartermarkSetting::WatermarkStyle:
+        return {&R::WatermarkStyle, nullptr};
+    case WartermarkSetting::LangKey:
+        return {&R::LangKey, nullptr};
+    case WartermarkSetting::Title:
+        return {&R::Title, nullptr};
+    case WartermarkSetting::Text:
+        return {&R::Text, nullptr};
+    case WartermarkSetting::Font:
+        return {&R::Font, nullptr};
+    case WartermarkSetting::Style:
+        return {&R::Style, nullptr};
+    case WartermarkSetting::Size:
+        return {nullptr, &R::Size};
+    case WartermarkSetting::Drakness:
+        return {nullptr, &R::Drakness};
+    case WartermarkSetting::ChooseColor:
+        return {&R::ChooseColor, nullptr};
+    case WartermarkSetting::ChooseColorName:
+        return {&R::ChooseColorName, nullptr};
+    case WartermarkSetting::FileAddress:
+        return {&R::FileAddress, nullptr};
+    case WartermarkSetting::GuidFileName:
+        return {&R::GuidFileName, nullptr};
+    case WartermarkSetting::Transparency:
+        return {nullptr, &R::Transparency};
+    case WartermarkSetting::Scaling:
+        return {nullptr, &R::Scaling};
+    case WartermarkSetting::AutomaticallyCentered:
+        return {&R::AutomaticallyCentered, nullptr};
+    case WartermarkSetting::PointX:
+        return {nullptr, &R::PointX};
+    case WartermarkSetting::PointY:
+        return {nullptr, &R::PointY};
+    case WartermarkSetting::Angle:
+        return {nullptr, &R::Angle};
+    case WartermarkSetting::DeleteFlag:
+        return {nullptr, &R::DeleteFlag};
+    case WartermarkSetting::IsChange:
+        return {nullptr, &R::IsChange};
+    case WartermarkSetting::PointXText:
+        return {&R::PointXText, nullptr};
+    case WartermarkSetting::PointYText:
+        return {&R::PointYText, nullptr};
+    case WartermarkSetting::AngleText:
+        return {&R::AngleText, nullptr};
+    case WartermarkSetting::SizeText:
+        return {&R::SizeText, nullptr};
+    case WartermarkSetting::ScalingText:
+        return {&R::ScalingText, nullptr};
+    case WartermarkSetting::DarknessText:
+        return {&R::DarknessText, nullptr};
+    case WartermarkSetting::TransparencyText:
+        return {&R::TransparencyText, nullptr};
     }
     throw std::invalid_argument("no watermark field " + std::to_string(static_cast<int>(field)));
 }
@@ -265,9 +292,9 @@ std::vector<std::int32_t> WatermarkSet::Ids() const
 std::int32_t NewWatermarkId()
 {
     const auto bytes = NewGuidBytes();
-    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                                (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                (static_cast<std::uint32_t>(bytes[3]) << 24);
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+        (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     return static_cast<std::int32_t>(value);
 }
 
@@ -329,8 +356,9 @@ std::optional<std::filesystem::path> WatermarkImageFolder::PicturePath(const std
 
 std::string WatermarkYamlFileName()
 {
-    return Tasks::Shared::Localization::GetInstance().GetCountryRegion() == "JP" ? "WatermarkSampleFileJP.yml"
-                                                                                : "WatermarkSampleFileOther.yml";
+    return Tasks::Shared::Localization::GetInstance().GetCountryRegion() == "JP"
+               ? "WatermarkSampleFileJP.yml"
+               : "WatermarkSampleFileOther.yml";
 }
 
 std::string OtherRegionWatermarkYamlFileName()

@@ -116,7 +116,8 @@ void WatermarkStyle::SetOption(const std::any& option)
     }
     BaseRadioButtonModel::SetOption(option);
     auto* list = _selectedWatermarkModel;
-    if (list && SelectedOption && list->SelectedId() && SelectedWatermark::SaveWatermark().Contains(*list->SelectedId())) {
+    if (list && SelectedOption && list->SelectedId() &&
+        SelectedWatermark::SaveWatermark().Contains(*list->SelectedId())) {
         const std::string value = StyleToRecord(SelectedOption->Name());
         list->SetWartermark(*list->SelectedId(), WartermarkSetting::WatermarkStyle, value);
         list->UpdateWartermarkSettings(*list->SelectedId(), WartermarkSetting::WatermarkStyle, value);
@@ -296,8 +297,7 @@ void WatermarkText::SetPropertyByDependFeature()
 
 WatermarkFontName::WatermarkFontName()
     : fontNameYamlFile(Tasks::Shared::YamlFileUtil::GetYamlPath("FontNameYamlFile.yml"))
-{
-}
+{}
 
 void WatermarkFontName::SetFontCatalogForTesting(std::shared_ptr<const Platform::Fonts::Catalog> catalog)
 {
@@ -322,7 +322,8 @@ void WatermarkFontName::InitModel(Base::ViewModel::IViewModel* viewModel)
         }
         file = YamlFileUiUtil::GetYamlContentFromPath<Tasks::Shared::FontNameYamlFile>(fontNameYamlFile);
     }
-    auto list = file ? MakeFontList(*file, region, isInk) : FontList{{}, std::string(Tasks::CustomFunctions::OtherRegionDefaultFont)};
+    auto list = file ? MakeFontList(*file, region, isInk)
+                     : FontList{{}, std::string(Tasks::CustomFunctions::OtherRegionDefaultFont)};
     std::vector<LocalizedPrintTicketOption> options = std::move(list.Options);
     const std::string defaultName = list.DefaultOption;
     ReplaceOptions(std::move(options));
@@ -335,7 +336,7 @@ void WatermarkFontName::InitModel(Base::ViewModel::IViewModel* viewModel)
 }
 
 WatermarkFontName::FontList WatermarkFontName::MakeFontList(const Tasks::Shared::FontNameYamlFile& file,
-                                                          std::string_view region, bool isInk)
+                                                            std::string_view region, bool isInk)
 {
     FontList list{{}, std::string(Tasks::CustomFunctions::OtherRegionDefaultFont)};
     if (!file.FontName) {
@@ -522,14 +523,14 @@ void WatermarkFontStyle::SetPropertyByDependFeature()
 
 // ---- the number boxes
 
-WatermarkNumberModel::WatermarkNumberModel(std::string paramName, std::string gateFeature, std::string gateNamespace,
-                                           std::int32_t fallbackMin, std::int32_t fallbackMax,
-                                           WartermarkSetting numberField, WartermarkSetting textField)
+WatermarkNumberModel::WatermarkNumberModel(std::string paramName, std::string gateFeature,
+                                           std::string gateNamespace, std::int32_t fallbackMin,
+                                           std::int32_t fallbackMax, WartermarkSetting numberField,
+                                           WartermarkSetting textField)
     : Paramname(std::move(paramName)), m_gateFeature(std::move(gateFeature)),
       m_gateNamespace(std::move(gateNamespace)), m_fallbackMin(fallbackMin), m_fallbackMax(fallbackMax),
       m_numberField(numberField), m_textField(textField)
-{
-}
+{}
 
 void WatermarkNumberModel::InitModel(Base::ViewModel::IViewModel* viewModel)
 {
@@ -639,8 +640,7 @@ void WatermarkNumberModel::ShowSelectedRecord()
 WatermarkFontSize::WatermarkFontSize()
     : WatermarkNumberModel("PageWatermarkFontSize", "PageWatermarkStyle", QvpskNamespace(), 8, 255,
                            WartermarkSetting::Size, WartermarkSetting::SizeText)
-{
-}
+{}
 
 void WatermarkFontSize::SetDependFunc()
 {

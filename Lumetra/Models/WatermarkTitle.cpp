@@ -12,7 +12,6 @@
 
 namespace Lumetra::Models {
 
-
 void WatermarkTitle::InitModel(Base::ViewModel::IViewModel* viewModel)
 {
     ViewModelIns = viewModel;

@@ -26,7 +26,8 @@ QVariantList Doubles(std::initializer_list<double> values)
 // The scored MediaSizeWidth of an option, in micrometres; 0 when it has none.
 double MediaWidth(const Platform::Printing::PrintTicketOption& option)
 {
-    const auto value = option.GetScoredPropertyValue("MediaSizeWidth", Platform::Printing::PrintSchemaNamespaces::PskUri);
+    const auto value =
+        option.GetScoredPropertyValue("MediaSizeWidth", Platform::Printing::PrintSchemaNamespaces::PskUri);
     return value ? value->GetValueAsInteger() : 0;
 }
 
@@ -35,8 +36,7 @@ double MediaWidth(const Platform::Printing::PrintTicketOption& option)
 WatermarkPreviewTextViewModelBase::WatermarkPreviewTextViewModelBase(Models::WatermarkPreviewBase* model,
                                                                      int landscapeLeft)
     : m_model(model), m_landscapeLeft(landscapeLeft)
-{
-}
+{}
 
 void WatermarkPreviewTextViewModelBase::NoticeOnNavigatedTo()
 {
@@ -76,7 +76,8 @@ double WatermarkPreviewTextViewModelBase::SizeProportion() const
     double width = 0;
     if (const auto selected = sizes->GetSelectedOption()) {
         if (selected->Name() == "CustomMediaSize") {
-            const auto custom = ticket.GetParamInitializer("PageMediaSizeMediaSizeWidth", Models::PskNamespace());
+            const auto custom =
+                ticket.GetParamInitializer("PageMediaSizeMediaSizeWidth", Models::PskNamespace());
             width = custom && custom->Value() ? custom->Value()->GetValueAsInteger() : 0;
         } else {
             width = MediaWidth(*selected);
@@ -156,15 +157,15 @@ void WatermarkPreviewTextViewModelBase::ChangeFontThickness(const std::vector<do
 
 WatermarkPreviewTextViewModel::WatermarkPreviewTextViewModel(Models::WatermarkPreviewText* model)
     : WatermarkPreviewTextViewModelBase(model, 20)
-{
-}
+{}
 
-WatermarkSettingPreviewTextViewModel::WatermarkSettingPreviewTextViewModel(Models::WatermarkSettingPreviewText* model)
+WatermarkSettingPreviewTextViewModel::WatermarkSettingPreviewTextViewModel(
+    Models::WatermarkSettingPreviewText* model)
     : WatermarkPreviewTextViewModelBase(model, 10)
-{
-}
+{}
 
-void WatermarkSettingPreviewTextViewModel::ChangeScaling(std::int32_t scaling, double widthFactor, double heightFactor)
+void WatermarkSettingPreviewTextViewModel::ChangeScaling(std::int32_t scaling, double widthFactor,
+                                                         double heightFactor)
 {
     SetWidthScaling(widthFactor * 50 * scaling * 0.01);
     SetHeightScaling(heightFactor * 50 * scaling * 0.01);

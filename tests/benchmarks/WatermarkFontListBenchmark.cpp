@@ -28,7 +28,8 @@ std::shared_ptr<const Platform::Printing::CapabilitiesModel> Capabilities()
 
 void LoadFontList(benchmark::State& state, bool makeFile)
 {
-    const fs::path root = fs::temp_directory_path() / ("lumetra-watermark-fonts-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("lumetra-watermark-fonts-" + std::to_string(::getpid()));
     fs::create_directories(root);
     ::setenv("LUMETRA_DATA_HOME", root.c_str(), 1);
     try {

@@ -41,11 +41,13 @@ class RecordingViewModel final : public Base::ViewModel::IValueEntryViewModel,
     bool IsApplicableViewModel(const std::string&) const override { return false; }
     void NoticeValueChangedFromUI(const std::any&, const std::string&) override {}
     void ChangeEnableProperty(bool isEnable) override { IsEnable = isEnable; }
-    Base::ViewModel::InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool>) override
+    Base::ViewModel::InformationFeatureOptionItem
+    GetInformationFeatureOptionItem(std::optional<bool>) override
     {
         return {};
     }
-    Base::ViewModel::PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool>) override
+    Base::ViewModel::PrintProfileFeatureOptionItem
+    GetPrintProfileFeatureOptionItem(std::optional<bool>) override
     {
         return {};
     }
@@ -103,7 +105,8 @@ class WatermarkHarness
     RecordingViewModel& Vm(const std::string& name) { return *m_viewModels.at(name); }
 
     // The list page's and the edit page's models, as the window starts them.
-    void Start(Base::ViewModel::IViewModel* settingPreview = nullptr, Base::ViewModel::IViewModel* editPreview = nullptr)
+    void Start(Base::ViewModel::IViewModel* settingPreview = nullptr,
+               Base::ViewModel::IViewModel* editPreview = nullptr)
     {
         Init<Models::OutputColor>("PageOutputColor");
         Init<Models::Orientation>("PageOrientation");

@@ -52,7 +52,8 @@ std::vector<std::string> OptionNames(const Base::Model::BaseSelectionModel& mode
 
 std::optional<WatermarkYamlFile> RegionFile()
 {
-    return YamlFileUtil::GetYamlContentFromPath<WatermarkYamlFile>(LogName::NOTOUTPUT, WatermarkYamlFilePath());
+    return YamlFileUtil::GetYamlContentFromPath<WatermarkYamlFile>(LogName::NOTOUTPUT,
+                                                                   WatermarkYamlFilePath());
 }
 
 class WatermarkModelsPrinterTest : public ::testing::Test
@@ -61,7 +62,8 @@ class WatermarkModelsPrinterTest : public ::testing::Test
     void SetUp() override
     {
         session = Lumetra::Testing::OpenSettingsSession(
-            Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile("letter-colour-laser"), "Marks"), "Marks");
+            Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile("letter-colour-laser"), "Marks"),
+            "Marks");
     }
     void TearDown() override
     {
@@ -102,7 +104,8 @@ TEST_F(WatermarkModelsPrinterTest, TheRegionFileLoadsIntoBothCopiesAndAddsTakeTh
     // The first-page choice lists the no-watermark entry first; the ticket's
     // default is a sample key, not a title, so the first sample is chosen.
     auto* first = WatermarkHarness::Model<CustomWatermarkSettingsFirst>();
-    EXPECT_EQ(OptionNames(*first), (std::vector<std::string>{"None", "Confidential", "Do Not Copy", "Draft"}));
+    EXPECT_EQ(OptionNames(*first),
+              (std::vector<std::string>{"None", "Confidential", "Do Not Copy", "Draft"}));
     ASSERT_TRUE(first->SelectedOption);
     EXPECT_EQ(first->SelectedOption->Name(), "Confidential");
     // A sample can be neither renamed nor deleted.
@@ -119,7 +122,8 @@ TEST_F(WatermarkModelsPrinterTest, TheRegionFileLoadsIntoBothCopiesAndAddsTakeTh
     EXPECT_EQ(made->Text, "CONFIDENTIAL") << "made from what the edit page showed";
     EXPECT_EQ(harness->Vm("PageSelectedWatermark").DeleteEnabled, true);
     EXPECT_EQ(harness->Vm("PageWatermarkTitle").IsEnable, true);
-    EXPECT_TRUE(SelectedWatermark::IsModify(SelectedWatermark::SaveWatermark(), SelectedWatermark::BaseWatermark()));
+    EXPECT_TRUE(
+        SelectedWatermark::IsModify(SelectedWatermark::SaveWatermark(), SelectedWatermark::BaseWatermark()));
 
     harness->Add("Mine B");
     List().ChangeOption(3);
@@ -136,8 +140,10 @@ TEST_F(WatermarkModelsPrinterTest, TheRegionFileLoadsIntoBothCopiesAndAddsTakeTh
     for (const auto& record : *file->Watermark) {
         stored.push_back(record.LangKey == "None" ? "<none>" : record.Title.value_or(""));
     }
-    EXPECT_EQ(stored, (std::vector<std::string>{"<none>", "Confidential", "Do Not Copy", "Draft", "Mine C", "Mine B"}));
-    EXPECT_FALSE(SelectedWatermark::IsModify(SelectedWatermark::SaveWatermark(), SelectedWatermark::BaseWatermark()));
+    EXPECT_EQ(stored, (std::vector<std::string>{"<none>", "Confidential", "Do Not Copy", "Draft", "Mine C",
+                                                "Mine B"}));
+    EXPECT_FALSE(
+        SelectedWatermark::IsModify(SelectedWatermark::SaveWatermark(), SelectedWatermark::BaseWatermark()));
     // The other region's file (the printer's setup made it) keeps its own
     // entries and takes the user's watermarks after them.
     const auto other = YamlFileUtil::GetYamlContentFromPath<WatermarkYamlFile>(
@@ -145,11 +151,13 @@ TEST_F(WatermarkModelsPrinterTest, TheRegionFileLoadsIntoBothCopiesAndAddsTakeTh
     ASSERT_TRUE(other && other->Watermark);
     std::vector<std::string> keys;
     for (const auto& record : *other->Watermark) {
-        keys.push_back(record.LangKey.value_or("").empty() ? record.Title.value_or("") : "<" + *record.LangKey + ">");
+        keys.push_back(record.LangKey.value_or("").empty() ? record.Title.value_or("")
+                                                           : "<" + *record.LangKey + ">");
     }
     ASSERT_GE(keys.size(), 3u);
     EXPECT_EQ(keys.front(), "<None>");
-    EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()), (std::vector<std::string>{"Mine C", "Mine B"}));
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()),
+              (std::vector<std::string>{"Mine C", "Mine B"}));
 
     // Discarding after an edit brings the stored copy back.
     harness->Add("Dropped");
@@ -192,8 +200,8 @@ TEST_F(WatermarkModelsPrinterTest, EveryTextParameterReachesThePrintJobAsTyped)
         other->SetOption(texts.front());
         EXPECT_EQ(JobText("PageCustomWatermarkSettingsFirst"), typed);
         EXPECT_EQ(JobText("PageCustomWatermarkSettingsOther"), texts.front());
-        PrintTicket::GetInstance().Ticket()->SetParameterInitializerAsString("PageCustomWatermarkSettingsFirst",
-                                                                             QvpskNamespace(), "");
+        PrintTicket::GetInstance().Ticket()->SetParameterInitializerAsString(
+            "PageCustomWatermarkSettingsFirst", QvpskNamespace(), "");
         auto merge = PrintTicket::GetInstance().MergePrintTicketAsync(scheduler);
         scheduler.RunAll();
         merge.Get();
@@ -299,9 +307,10 @@ TEST_F(WatermarkModelsPrinterTest, TheEditPageFollowsTheStyleTheCentringAndTyped
         bool Valid;
     };
     const Row rows[] = {
-        {"12", 12, true},  {"\xEF\xBC\x91\xEF\xBC\x94", 14, true}, // full-width 14
-        {"-", 14, false},  {"", 14, false},                         {"7", 14, false},
-        {"256", 14, false}, {"255", 255, true},                     {"8", 8, true},
+        {"12", 12, true},   {"\xEF\xBC\x91\xEF\xBC\x94", 14, true}, // full-width 14
+        {"-", 14, false},   {"", 14, false},
+        {"7", 14, false},   {"256", 14, false},
+        {"255", 255, true}, {"8", 8, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Typed);
@@ -343,8 +352,9 @@ TEST_F(WatermarkModelsPrinterTest, ADamagedFileReadsAsEmptyAndTheNextSaveWritesI
 
 TEST_F(WatermarkModelsPrinterTest, APictureNameOfTheFileIsConfinedToThePictureFolder)
 {
-    std::filesystem::create_directories(std::filesystem::path(
-        Tasks::Shared::DebugUtil::GetInstance().GetLogFilePath(LogName::USERINTERFACE)).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(Tasks::Shared::DebugUtil::GetInstance().GetLogFilePath(LogName::USERINTERFACE))
+            .parent_path());
     auto levels = Tasks::Shared::DebugUtil::GetInstance().LogLevelList();
     levels[LogName::USERINTERFACE] = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
     Tasks::Shared::DebugUtil::GetInstance().SetLogLevelList(levels);
@@ -373,8 +383,9 @@ TEST_F(WatermarkModelsPrinterTest, APictureNameOfTheFileIsConfinedToThePictureFo
     auto* first = WatermarkHarness::Model<CustomWatermarkSettingsFirst>();
     first->SetOption(std::string("Own"));
     EXPECT_TRUE(preview.PreviewImageIsVisible());
-    EXPECT_EQ(preview.ImageFileSource().toStdString(),
-              (WatermarkImageFolder::watermarkImageSaveFolder() / "0123456789abcdef0123456789abcdef.png").string());
+    EXPECT_EQ(
+        preview.ImageFileSource().toStdString(),
+        (WatermarkImageFolder::watermarkImageSaveFolder() / "0123456789abcdef0123456789abcdef.png").string());
     EXPECT_DOUBLE_EQ(preview.Opacity(), 1.0);
     first->SetOption(std::string("Hostile"));
     EXPECT_EQ(preview.ImageFileSource(), QString()) << "the name leaves the folder: no picture";

@@ -51,7 +51,8 @@ class WatermarkPrintPrinterTest : public ::testing::Test
     // as a grey picture.
     Lumetra::Testing::Likeness::GreyImage Print(const std::string& name)
     {
-        Lumetra::Testing::WriteFile(folder / (name + ".xml"), Platform::Printing::SerializeTicket(*PrintTicket::GetInstance().Ticket()));
+        Lumetra::Testing::WriteFile(folder / (name + ".xml"), Platform::Printing::SerializeTicket(
+                                                                  *PrintTicket::GetInstance().Ticket()));
         const auto run = RunPrint({"--printer", printer.Uri(), "--printer-name", kPrinter, "--ticket",
                                    (folder / (name + ".xml")).string(), (folder / "page.xps").string()});
         EXPECT_EQ(run.status, 0) << run.errors;
@@ -64,7 +65,8 @@ class WatermarkPrintPrinterTest : public ::testing::Test
         }
         EXPECT_FALSE(kept.empty()) << "no document kept for job " << run.JobId();
         const auto prefix = folder / name;
-        const std::string command = "pdftoppm -gray -r 50 -f 1 -l 1 '" + kept.string() + "' '" + prefix.string() + "'";
+        const std::string command =
+            "pdftoppm -gray -r 50 -f 1 -l 1 '" + kept.string() + "' '" + prefix.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         for (const auto& entry : fs::directory_iterator(folder.Path())) {
             if (entry.path().extension() == ".pgm" && entry.path().filename().string().rfind(name, 0) == 0) {
@@ -87,7 +89,8 @@ TEST_F(WatermarkPrintPrinterTest, ASavedWatermarkIsPrintedOnThePage)
     // A page with one small mark in its top-left corner.
     Lumetra::Testing::WriteFile(
         folder / "page.xps",
-        Lumetra::Testing::Xps::MinimalPackage("<Path Data=\"M 4,4 L 14,4 14,14 4,14 Z\" Fill=\"#FF000000\"/>").Build());
+        Lumetra::Testing::Xps::MinimalPackage("<Path Data=\"M 4,4 L 14,4 14,14 4,14 Z\" Fill=\"#FF000000\"/>")
+            .Build());
     auto stored = Platform::Printing::CapabilitiesStore::Load(kPrinter);
     ASSERT_TRUE(stored);
     Lumetra::Testing::OpenSettingsSession(

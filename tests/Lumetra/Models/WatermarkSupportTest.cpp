@@ -13,9 +13,9 @@
 #include "Lumetra/Models/YamlFileUiUtil.h"
 #include "Platform/Text/CultureCompare.h"
 #include "Platform/Text/FontCatalog.h"
+#include "Platform/Text/FontTestCatalog.h"
 #include "Tasks/CustomFunctions/SystemFontList.h"
 #include "Tasks/Shared/DebugUtil.h"
-#include "Platform/Text/FontTestCatalog.h"
 #include "common/TestEnvironment.h"
 
 namespace Lumetra::Models {
@@ -124,13 +124,16 @@ TEST(WatermarkImageFolder, OnlyThirtyTwoHexDigitsWithAPictureExtensionNameAPictu
 
 TEST(WatermarkImageFolder, ARefusedPictureNameIsLogged)
 {
-    fs::create_directories(fs::path(DebugUtil::GetInstance().GetLogFilePath(LogName::USERINTERFACE)).parent_path());
+    fs::create_directories(
+        fs::path(DebugUtil::GetInstance().GetLogFilePath(LogName::USERINTERFACE)).parent_path());
     auto levels = DebugUtil::GetInstance().LogLevelList();
     levels[LogName::USERINTERFACE] = LogLevel::EXPORT_LOGFILE;
     DebugUtil::GetInstance().SetLogLevelList(levels);
     EXPECT_FALSE(WatermarkImageFolder::PicturePath(WatermarkImageFolder::watermarkImageSaveFolder(),
-                                                   "../../secret.png", "WatermarkSettingPreviewText.RenderRecord"));
-    const std::string log = Lumetra::Testing::ReadFile(DebugUtil::GetInstance().GetLogFilePath(LogName::USERINTERFACE));
+                                                   "../../secret.png",
+                                                   "WatermarkSettingPreviewText.RenderRecord"));
+    const std::string log =
+        Lumetra::Testing::ReadFile(DebugUtil::GetInstance().GetLogFilePath(LogName::USERINTERFACE));
     EXPECT_NE(log.find("WatermarkSettingPreviewText.RenderRecord"), std::string::npos) << log;
     EXPECT_NE(log.find("../../secret.png"), std::string::npos) << log;
 }
@@ -146,20 +149,23 @@ TEST(WatermarkTexts, TrimmingAndLengthsFollowUnicodeWhiteSpaceAndUtf16Units)
 }
 
 // The test fonts, DejaVu Sans also named "ＭＳ ゴシック" in Japanese by a scan rule.
-std::shared_ptr<const Platform::Fonts::Catalog> JapaneseNamedCatalog(const Lumetra::Testing::TemporaryFolder& folder)
+std::shared_ptr<const Platform::Fonts::Catalog>
+JapaneseNamedCatalog(const Lumetra::Testing::TemporaryFolder& folder)
 {
     const auto rules = folder.Path() / "names.conf";
-    std::ofstream(rules) << "<fontconfig><match target=\"scan\"><test name=\"family\"><string>DejaVu Sans</string>"
-                            "</test><edit name=\"family\" mode=\"append\"><string>\xEF\xBC\xAD\xEF\xBC\xB3 "
-                            "\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF</string></edit>"
-                            "<edit name=\"familylang\" mode=\"append\"><string>ja</string></edit></match>"
-                            "</fontconfig>";
+    std::ofstream(rules)
+        << "<fontconfig><match target=\"scan\"><test name=\"family\"><string>DejaVu Sans</string>"
+           "</test><edit name=\"family\" mode=\"append\"><string>\xEF\xBC\xAD\xEF\xBC\xB3 "
+           "\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF</string></edit>"
+           "<edit name=\"familylang\" mode=\"append\"><string>ja</string></edit></match>"
+           "</fontconfig>";
     fs::create_directories(folder.Path() / "cache");
-    return Platform::Fonts::Catalog::FromDirectory(Lumetra::Testing::Fonts::TestFontDir(), folder.Path() / "cache",
-                                                   {rules});
+    return Platform::Fonts::Catalog::FromDirectory(Lumetra::Testing::Fonts::TestFontDir(),
+                                                   folder.Path() / "cache", {rules});
 }
 
-Tasks::Shared::FontNameYamlFile FontFile(const Tasks::CustomFunctions::FontList& fonts, const std::string& region)
+Tasks::Shared::FontNameYamlFile FontFile(const Tasks::CustomFunctions::FontList& fonts,
+                                         const std::string& region)
 {
     Tasks::Shared::FontNameYamlFile file;
     file.OsRegion = region;
@@ -178,8 +184,8 @@ TEST(WatermarkFontList, TheListCarriesLocalizedNamesAndTheRegionDefaultFallsBack
     const std::string gothic = "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
 
     // In Japanese, DejaVu Sans shows its Japanese name and is the default.
-    const auto japanese =
-        WatermarkFontName::MakeFontList(FontFile(Tasks::CustomFunctions::GetFontLibrary(*named, "JP"), "JP"), "JP", false);
+    const auto japanese = WatermarkFontName::MakeFontList(
+        FontFile(Tasks::CustomFunctions::GetFontLibrary(*named, "JP"), "JP"), "JP", false);
     bool found = false;
     for (auto option : japanese.Options) {
         if (option.Name() == "DejaVu Sans") {
@@ -204,15 +210,16 @@ TEST(WatermarkFontList, TheListCarriesLocalizedNamesAndTheRegionDefaultFallsBack
         const char* Default;
     };
     const Row rows[] = {
-        {"JP", plain, "Arial"},             // the Japanese default font is not installed
-        {"US", named, "Arial"},             // DejaVu Sans shows its English name
-        {"CN", plain, "Arial"},             // 宋体 is not installed
-        {"TR", named, "Arial"},             // a region without a default of its own
+        {"JP", plain, "Arial"}, // the Japanese default font is not installed
+        {"US", named, "Arial"}, // DejaVu Sans shows its English name
+        {"CN", plain, "Arial"}, // 宋体 is not installed
+        {"TR", named, "Arial"}, // a region without a default of its own
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Region);
         const auto list = WatermarkFontName::MakeFontList(
-            FontFile(Tasks::CustomFunctions::GetFontLibrary(*row.Catalog, row.Region), row.Region), row.Region, false);
+            FontFile(Tasks::CustomFunctions::GetFontLibrary(*row.Catalog, row.Region), row.Region),
+            row.Region, false);
         EXPECT_EQ(list.DefaultOption, row.Default);
         EXPECT_FALSE(list.Options.empty());
     }
