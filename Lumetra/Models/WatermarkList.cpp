@@ -272,11 +272,8 @@ void SelectedWatermark::SetOption(const std::any& option)
     if (_watermarkTitleModel) {
         _watermarkTitleModel->SetPropertyByDependFeature();
     }
-    for (Base::Model::BaseSelectionModel* model :
-         std::initializer_list<Base::Model::BaseSelectionModel*>{_automaticallyCenteredModel}) {
-        if (model) {
-            model->SetPropertyByDependFeature();
-        }
+    if (_automaticallyCenteredModel) {
+        _automaticallyCenteredModel->SetPropertyByDependFeature();
     }
     if (_watermarkAngleModel) {
         _watermarkAngleModel->SetPropertyByDependFeature();
