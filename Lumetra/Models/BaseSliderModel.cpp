@@ -17,14 +17,9 @@ BaseSliderModel::~BaseSliderModel() = default;
 
 bool BaseSliderModel::ReadParameter(ViewModel::IViewModel* viewModel)
 {
-    ViewModelIns = viewModel;
-    Feature = Models::PrintTicket::GetInstance().GetParamInitializer(GetParamName(), GetXmlNamespace());
-    if (!Feature) {
-        SupportFeature = false;
+    if (!ReadFeature(viewModel)) {
         return false;
     }
-    SupportFeature = true;
-    LocalizedFeatureName = LocalizedTitleOf(Feature->Name(), TicketIsInkModel());
     Value = Detail::IntegerOf(Feature);
     if (const auto range = ParamDefinitionRangeOf(GetParamName(), GetXmlNamespace())) {
         MinValue = range->first;
@@ -70,23 +65,13 @@ void BaseSliderModel::SetOption(const std::any& value)
 {
     const std::string log = std::string(LogClassName()) + ".SetOption";
     const std::string param = GetParamName();
-    LogUi(log, param + ":" + std::to_string(Value) + " start");
-    if (!value.has_value()) {
-        LogUi(log, param + ":null end");
-        return;
-    }
-    try {
+    const auto end = Detail::FramedSetOption(log, param, param + ":" + std::to_string(Value), value, [&] {
         WriteValue(value);
         Detail::TellViewModel(ViewModelIns);
-    } catch (const std::exception& error) {
-        LogUi(log, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(log, param + ":" + std::to_string(Value) + " end");
     }
-    LogUi(log, param + ":" + std::to_string(Value) + " end");
-}
-
-bool BaseSliderModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
-{
-    return featureName && Feature && *featureName == Feature->Name();
 }
 
 void BaseSliderTextModel::InitModel(ViewModel::IViewModel* viewModel)
@@ -100,19 +85,14 @@ void BaseSliderTextModel::SetOption(const std::any& value)
 {
     const std::string log = "BaseSliderTextModel.SetOption";
     const std::string param = GetParamName();
-    LogUi(log, param + ":" + std::to_string(Value) + " start");
-    if (!value.has_value()) {
-        LogUi(log, param + ":null end");
-        return;
-    }
-    try {
+    const auto end = Detail::FramedSetOption(log, param, param + ":" + std::to_string(Value), value, [&] {
         WriteValue(value);
         ValueText = std::to_string(Value);
         Detail::TellViewModel(ViewModelIns);
-    } catch (const std::exception& error) {
-        LogUi(log, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(log, param + ":" + std::to_string(Value) + " end");
     }
-    LogUi(log, param + ":" + std::to_string(Value) + " end");
 }
 
 bool BaseSliderTextModel::IsInvalidInput(const std::string& text)

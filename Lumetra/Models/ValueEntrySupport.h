@@ -4,10 +4,12 @@
 
 #include <any>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Base/ViewModel/IValueEntryViewModel.h"
 
 namespace Platform::Printing {
@@ -38,5 +40,34 @@ inline void TellViewModel(ViewModel::IViewModel* viewModel, bool withProfile = t
 
 // A value given to SetOption as text for the log ("null" for none).
 std::string ValueTextForLog(const std::any& value);
+
+// How the frame of a SetOption ended.
+enum class SetOptionEnd
+{
+    NoValue,
+    Failed,
+    Done,
+};
+
+// The frame of a model's SetOption: logs "<start> start", stops at a missing value
+// ("<param>:null end") and runs the body, logging the exception it throws. The
+// caller writes its own end line.
+template <class Body>
+SetOptionEnd FramedSetOption(const std::string& log, const std::string& param, const std::string& start,
+                             const std::any& value, Body&& body)
+{
+    LogUi(log, start + " start");
+    if (!value.has_value()) {
+        LogUi(log, param + ":null end");
+        return SetOptionEnd::NoValue;
+    }
+    try {
+        body();
+    } catch (const std::exception& error) {
+        LogUi(log, std::string("exception:") + error.what());
+        return SetOptionEnd::Failed;
+    }
+    return SetOptionEnd::Done;
+}
 
 }  // namespace Lumetra::Base::Model::Detail
