@@ -12,20 +12,9 @@ BaseNumberBoxViewModel::BaseNumberBoxViewModel(QObject* parent) : BaseValueEntry
 
 BaseNumberBoxViewModel::~BaseNumberBoxViewModel() = default;
 
-Model::IModel* BaseNumberBoxViewModel::EntryModel() const
+Model::ParameterEntryModel* BaseNumberBoxViewModel::EntryModel() const
 {
     return const_cast<BaseNumberBoxViewModel*>(this)->Model();
-}
-
-bool BaseNumberBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseNumberBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseNumberBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseNumberBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 void BaseNumberBoxViewModel::SetInitProperty()
@@ -105,17 +94,9 @@ PrintProfileFeatureOptionItem BaseNumberBoxViewModel::GetPrintProfileFeatureOpti
     return item;
 }
 
-void BaseNumberBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
-}
-
 bool BaseNumberBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
 {
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
+    return HeaderMatches(header);
 }
 
 void BaseNumberBoxViewModel::NoticeNumberBoxKeyDown(VirtualKey key)
@@ -135,20 +116,9 @@ BaseUnitConvertNumberBoxViewModel::BaseUnitConvertNumberBoxViewModel(QObject* pa
 
 BaseUnitConvertNumberBoxViewModel::~BaseUnitConvertNumberBoxViewModel() = default;
 
-Model::IModel* BaseUnitConvertNumberBoxViewModel::EntryModel() const
+Model::ParameterEntryModel* BaseUnitConvertNumberBoxViewModel::EntryModel() const
 {
     return const_cast<BaseUnitConvertNumberBoxViewModel*>(this)->Model();
-}
-
-bool BaseUnitConvertNumberBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseUnitConvertNumberBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseUnitConvertNumberBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseUnitConvertNumberBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 void BaseUnitConvertNumberBoxViewModel::BuildNumberFormatter()
@@ -253,17 +223,9 @@ PrintProfileFeatureOptionItem BaseUnitConvertNumberBoxViewModel::GetPrintProfile
     return item;
 }
 
-void BaseUnitConvertNumberBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
-}
-
 bool BaseUnitConvertNumberBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
 {
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
+    return HeaderMatches(header);
 }
 
 void BaseUnitConvertNumberBoxViewModel::NoticeNumberBoxKeyDown(VirtualKey key)

@@ -48,9 +48,7 @@ public:
     void ChangeEnableProperty(bool isEnable) override { SetIsEnable(isEnable); }
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
-    std::string ParamName() const override;
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeNumberBoxKeyDown(VirtualKey key) override;
 
@@ -61,8 +59,7 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseNumberBoxViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::ParameterEntryModel* EntryModel() const override;
 
 private:
     double _value = 0;
@@ -108,10 +105,8 @@ public:
     void ChangeEnableProperty(bool isEnable) override { SetIsEnable(isEnable); }
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
     void SetAutoValueValidState(bool isValid) override { SetIsAutoValueValid(isValid); }
-    std::string ParamName() const override;
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeNumberBoxKeyDown(VirtualKey key) override;
 
@@ -126,8 +121,7 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseUnitConvertNumberBoxViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::ParameterEntryModel* EntryModel() const override;
     void BuildNumberFormatter();
 
 private:

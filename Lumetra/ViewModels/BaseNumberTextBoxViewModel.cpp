@@ -11,20 +11,9 @@ BaseNumberTextBoxViewModel::BaseNumberTextBoxViewModel(QObject* parent) : BaseVa
 
 BaseNumberTextBoxViewModel::~BaseNumberTextBoxViewModel() = default;
 
-Model::IModel* BaseNumberTextBoxViewModel::EntryModel() const
+Model::ParameterEntryModel* BaseNumberTextBoxViewModel::EntryModel() const
 {
     return const_cast<BaseNumberTextBoxViewModel*>(this)->Model();
-}
-
-bool BaseNumberTextBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseNumberTextBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseNumberTextBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseNumberTextBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 DelegateCommand* BaseNumberTextBoxViewModel::UpSpinButtonClickCommand()
@@ -192,13 +181,6 @@ PrintProfileFeatureOptionItem BaseNumberTextBoxViewModel::GetPrintProfileFeature
     return item;
 }
 
-void BaseNumberTextBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
-}
-
 void BaseNumberTextBoxViewModel::ChangeComponentStyleProperty(bool isError)
 {
     SetIsErrorValue(isError);
@@ -208,8 +190,7 @@ void BaseNumberTextBoxViewModel::ChangeComponentStyleProperty(bool isError)
 
 bool BaseNumberTextBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
 {
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
+    return HeaderMatches(header);
 }
 
 void BaseNumberTextBoxViewModel::NoticeTextBoxKeyDown(VirtualKey key)

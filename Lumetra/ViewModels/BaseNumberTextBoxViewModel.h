@@ -73,12 +73,10 @@ public:
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override;
     void SetOutOfRangeMessage(bool isRangeMessage) override;
     bool ErrorValueState() const override { return _isErrorValue; }
     void SetErrorColorState(bool isErrorColor) override { SetIsErrorColor(isErrorColor); }
-    std::string ParamName() const override;
 
     // Routing from the page.
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
@@ -96,8 +94,7 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseNumberTextBoxViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::ParameterEntryModel* EntryModel() const override;
     void RefreshSpinButtons();
 
 private:

@@ -9,20 +9,9 @@ BasePasswordBoxViewModel::BasePasswordBoxViewModel(QObject* parent) : BaseValueE
 
 BasePasswordBoxViewModel::~BasePasswordBoxViewModel() = default;
 
-Model::IModel* BasePasswordBoxViewModel::EntryModel() const
+Model::ParameterEntryModel* BasePasswordBoxViewModel::EntryModel() const
 {
     return const_cast<BasePasswordBoxViewModel*>(this)->Model();
-}
-
-bool BasePasswordBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BasePasswordBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BasePasswordBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BasePasswordBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 void BasePasswordBoxViewModel::SetRevealModeButtonIsChecked(const bool& value)
@@ -105,13 +94,6 @@ PrintProfileFeatureOptionItem BasePasswordBoxViewModel::GetPrintProfileFeatureOp
     item.OptionNodeName = _password.toStdString();
     item.DisplayText = _password.toStdString();
     return item;
-}
-
-void BasePasswordBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
 }
 
 }  // namespace Lumetra::Base::ViewModel

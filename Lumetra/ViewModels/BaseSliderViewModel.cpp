@@ -12,20 +12,9 @@ BaseSliderViewModel::BaseSliderViewModel(QObject* parent) : BaseValueEntryViewMo
 
 BaseSliderViewModel::~BaseSliderViewModel() = default;
 
-Model::IModel* BaseSliderViewModel::EntryModel() const
+Model::ParameterEntryModel* BaseSliderViewModel::EntryModel() const
 {
     return const_cast<BaseSliderViewModel*>(this)->SliderModel();
-}
-
-bool BaseSliderViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseSliderViewModel*>(this)->SliderModel()->IsApplicableFeature(featureName);
-}
-
-std::string BaseSliderViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseSliderViewModel*>(this)->SliderModel();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 DelegateCommandT<QVariantMap>* BaseSliderViewModel::SliderValueChangedCommand()
@@ -118,17 +107,9 @@ PrintProfileFeatureOptionItem BaseSliderViewModel::GetPrintProfileFeatureOptionI
     return item;
 }
 
-void BaseSliderViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = SliderModel()) {
-        model->SetOption(option);
-    }
-}
-
 bool BaseSliderViewModel::IsApplicableViewModelFromHeader(const std::string& header)
 {
-    auto* model = SliderModel();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
+    return HeaderMatches(header);
 }
 
 BaseSliderTextViewModel::BaseSliderTextViewModel(QObject* parent) : BaseSliderViewModel(parent) {}

@@ -58,9 +58,7 @@ public:
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
-    std::string ParamName() const override;
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
 
 Q_SIGNALS:
@@ -72,8 +70,7 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseSliderViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::ParameterEntryModel* EntryModel() const override;
 
     double _value = 0;
     double _maximum = 0;

@@ -15,20 +15,9 @@ BaseUnitConvertNumberTextBoxViewModel::BaseUnitConvertNumberTextBoxViewModel(QOb
 
 BaseUnitConvertNumberTextBoxViewModel::~BaseUnitConvertNumberTextBoxViewModel() = default;
 
-Model::IModel* BaseUnitConvertNumberTextBoxViewModel::EntryModel() const
+Model::ParameterEntryModel* BaseUnitConvertNumberTextBoxViewModel::EntryModel() const
 {
     return const_cast<BaseUnitConvertNumberTextBoxViewModel*>(this)->Model();
-}
-
-bool BaseUnitConvertNumberTextBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseUnitConvertNumberTextBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseUnitConvertNumberTextBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseUnitConvertNumberTextBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 DelegateCommand* BaseUnitConvertNumberTextBoxViewModel::UpSpinButtonClickCommand()
@@ -218,13 +207,6 @@ BaseUnitConvertNumberTextBoxViewModel::GetPrintProfileFeatureOptionItem(std::opt
     return item;
 }
 
-void BaseUnitConvertNumberTextBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
-}
-
 void BaseUnitConvertNumberTextBoxViewModel::ChangeComponentStyleProperty(bool isError)
 {
     SetIsErrorValue(isError);
@@ -248,8 +230,7 @@ std::optional<Model::Decimal> BaseUnitConvertNumberTextBoxViewModel::GetDecremen
 
 bool BaseUnitConvertNumberTextBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
 {
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
+    return HeaderMatches(header);
 }
 
 void BaseUnitConvertNumberTextBoxViewModel::NoticeTextBoxKeyDown(VirtualKey key)

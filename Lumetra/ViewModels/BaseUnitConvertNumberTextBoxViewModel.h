@@ -83,14 +83,12 @@ public:
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override;
     void SetOutOfRangeMessage(bool isRangeMessage) override;
     bool ErrorValueState() const override { return _isErrorValue; }
     void SetErrorColorState(bool isErrorColor) override { SetIsErrorColor(isErrorColor); }
     std::optional<Model::Decimal> GetIncrementValue(const Model::Decimal& value) override;
     std::optional<Model::Decimal> GetDecrementValue(const Model::Decimal& value) override;
-    std::string ParamName() const override;
 
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeTextBoxKeyDown(VirtualKey key) override;
@@ -110,8 +108,7 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseUnitConvertNumberTextBoxViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::ParameterEntryModel* EntryModel() const override;
     void RefreshSpinButtons();
     void BuildNumberFormatter();
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "Lumetra/Base/Model/IModel.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/Messenger.h"
+#include "Lumetra/Models/ParameterEntryModel.h"
 
 namespace Lumetra::Base::ViewModel {
 
@@ -27,11 +27,31 @@ void BaseValueEntryViewModel::NoticeAllFeatureModelSet()
 bool BaseValueEntryViewModel::IsApplicableViewModel(const std::string& featureName) const
 {
     try {
-        return EntryModel() != nullptr && ModelIsApplicable(featureName);
+        const auto* model = EntryModel();
+        return model != nullptr && model->IsApplicableFeature(featureName);
     } catch (const std::exception& error) {
         LogUi(std::string(LogClassName()) + ".IsApplicableViewModel", error.what());
         return false;
     }
+}
+
+std::string BaseValueEntryViewModel::ParamName() const
+{
+    auto* model = EntryModel();
+    return model != nullptr ? model->GetParamName() : std::string();
+}
+
+void BaseValueEntryViewModel::SetModelByProfile(const std::any& option)
+{
+    if (auto* model = EntryModel()) {
+        model->SetOption(option);
+    }
+}
+
+bool BaseValueEntryViewModel::HeaderMatches(const std::string& header) const
+{
+    const auto* model = EntryModel();
+    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
 }
 
 void BaseValueEntryViewModel::OKButtonEnableChangeNotice(const Models::DisableOKApplyButton& message)
