@@ -14,7 +14,7 @@
 
 namespace Lumetra::Base::Model {
 
-class BaseNumberBoxModel : public ParameterEntryModel
+class BaseNumberBoxModel : public WholeNumberEntryModel
 {
 public:
     ~BaseNumberBoxModel() override;
@@ -24,15 +24,6 @@ public:
     // previous text's number.
     virtual void ChangeValue(double value, const std::string& previousText);
     void SetOption(const std::any& value) override;
-    void SetDefaultOption() override { SetOption(DefaultParam); }
-
-    std::string GetDefaultOptionName() override { return std::to_string(DefaultParam); }
-
-    std::int32_t DefaultParam = 0;
-    std::int32_t Value = 0;
-    std::int32_t MaxValue = 0;
-    std::int32_t MinValue = 0;
-    double Multiple = 0;
 };
 
 class BaseUnitConvertNumberBoxModel : public ParameterEntryModel

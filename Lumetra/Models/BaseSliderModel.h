@@ -14,7 +14,7 @@
 
 namespace Lumetra::Base::Model {
 
-class BaseSliderModel : public ParameterEntryModel
+class BaseSliderModel : public WholeNumberEntryModel
 {
 public:
     ~BaseSliderModel() override;
@@ -25,18 +25,10 @@ public:
     // A double (truncated), a text (DefaultParam when not a number), an int32;
     // outside the range DefaultParam.
     void SetOption(const std::any& value) override;
-    void SetDefaultOption() override { SetOption(DefaultParam); }
     virtual void SetPropertyByDependFeature() {}
 
     std::int32_t GetValue() const { return Value; }
 
-    std::string GetDefaultOptionName() override { return std::to_string(DefaultParam); }
-
-    std::int32_t DefaultParam = 0;
-    std::int32_t Value = 0;
-    std::int32_t MaxValue = 0;
-    std::int32_t MinValue = 0;
-    double Multiple = 0;
     double Increment = 0;
 
 protected:

@@ -9,6 +9,8 @@ namespace Lumetra::Base::Model {
 
 ParameterEntryModel::~ParameterEntryModel() = default;
 
+WholeNumberEntryModel::~WholeNumberEntryModel() = default;
+
 NumberTextEntryModel::~NumberTextEntryModel() = default;
 
 bool ParameterEntryModel::IsApplicableFeature(const std::optional<std::string>& featureName) const

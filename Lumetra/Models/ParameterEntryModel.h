@@ -5,6 +5,7 @@
 // parameter, and the IModel members that have nothing to list (Qt-free).
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,22 @@ protected:
     // Binds the view model and reads the parameter from the ticket: its
     // initializer and localized title; false (not supported) without one.
     bool ReadFeature(ViewModel::IViewModel* viewModel);
+};
+
+// What the models of a whole number in a number box or a slider share.
+class WholeNumberEntryModel : public ParameterEntryModel
+{
+public:
+    ~WholeNumberEntryModel() override;
+
+    void SetDefaultOption() override { SetOption(DefaultParam); }
+    std::string GetDefaultOptionName() override { return std::to_string(DefaultParam); }
+
+    std::int32_t DefaultParam = 0;
+    std::int32_t Value = 0;
+    std::int32_t MaxValue = 0;
+    std::int32_t MinValue = 0;
+    double Multiple = 0;
 };
 
 // What the number text boxes with spin buttons share: Value is what the box shows

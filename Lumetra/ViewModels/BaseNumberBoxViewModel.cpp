@@ -8,29 +8,21 @@
 
 namespace Lumetra::Base::ViewModel {
 
-BaseNumberBoxViewModel::BaseNumberBoxViewModel(QObject* parent) : BaseValueEntryViewModel(parent) {}
+BaseNumberBoxViewModel::BaseNumberBoxViewModel(QObject* parent) : WholeNumberRangeViewModel(parent) {}
 
 BaseNumberBoxViewModel::~BaseNumberBoxViewModel() = default;
 
-Model::ParameterEntryModel* BaseNumberBoxViewModel::EntryModel() const
+Model::WholeNumberEntryModel* BaseNumberBoxViewModel::RangeModel() const
 {
     return const_cast<BaseNumberBoxViewModel*>(this)->Model();
 }
 
 void BaseNumberBoxViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
-        return;
+    if (ShowModelRange()) {
+        SetIsVisible(true);
+        SetIsEnable(true);
     }
-    SetHeader(QString::fromStdString(model->LocalizedFeatureName));
-    SetValue(model->Value);
-    SetMaximum(model->MaxValue);
-    SetMinimum(model->MinValue);
-    SetIsVisible(true);
-    SetIsEnable(true);
 }
 
 void BaseNumberBoxViewModel::ValueChanged(double value, const std::string& previousText)
@@ -42,13 +34,6 @@ void BaseNumberBoxViewModel::ValueChanged(double value, const std::string& previ
     LogUi("BaseNumberBoxViewModel.ValueChanged", "start");
     WhileDisabled([&] { model->ChangeValue(value, previousText); });
     LogUi("BaseNumberBoxViewModel.ValueChanged", "end");
-}
-
-void BaseNumberBoxViewModel::ChangeToDefault()
-{
-    if (auto* model = Model()) {
-        model->SetOption(model->DefaultParam);
-    }
 }
 
 void BaseNumberBoxViewModel::NoticeValueChangedFromUI(const std::any& value, const std::string& text)
@@ -71,32 +56,6 @@ void BaseNumberBoxViewModel::ChangePrintProfileNoticeFromModel()
     if (auto* model = Model()) {
         SetValue(model->Value);
     }
-}
-
-InformationFeatureOptionItem BaseNumberBoxViewModel::GetInformationFeatureOptionItem(std::optional<bool>)
-{
-    auto* model = Model();
-    InformationFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    item.OptionNodeName = _value;
-    item.DisplayText = Model::FormatPlain(_value);
-    item.IsVisible = (_isVisible && _isEnable && IsInformationAreaDefaultVisibleFeature()) ||
-                     (model != nullptr && _value != model->DefaultParam);
-    return item;
-}
-
-PrintProfileFeatureOptionItem BaseNumberBoxViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool>)
-{
-    PrintProfileFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    item.OptionNodeName = _value;
-    item.DisplayText = Model::FormatPlain(_value);
-    return item;
-}
-
-bool BaseNumberBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
-{
-    return HeaderMatches(header);
 }
 
 void BaseNumberBoxViewModel::NoticeNumberBoxKeyDown(VirtualKey key)
@@ -203,24 +162,14 @@ void BaseUnitConvertNumberBoxViewModel::ChangeOptionNoticeFromModel()
 
 InformationFeatureOptionItem BaseUnitConvertNumberBoxViewModel::GetInformationFeatureOptionItem(std::optional<bool>)
 {
-    auto* model = Model();
-    InformationFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    const double value = _value.toDouble();
-    item.OptionNodeName = value;
-    item.DisplayText = Model::FormatPlain(value);
-    item.IsVisible = (_isVisible && _isEnable && IsInformationAreaDefaultVisibleFeature()) ||
-                     (model != nullptr && value != model->DefaultParam);
-    return item;
+    const auto* model = Model();
+    return NumberInformationItem(_value.toDouble(), _isVisible && _isEnable && IsInformationAreaDefaultVisibleFeature(),
+                                 model != nullptr ? std::optional<double>(model->DefaultParam) : std::nullopt);
 }
 
 PrintProfileFeatureOptionItem BaseUnitConvertNumberBoxViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool>)
 {
-    PrintProfileFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    item.OptionNodeName = _value.toDouble();
-    item.DisplayText = Model::FormatPlain(_value.toDouble());
-    return item;
+    return NumberProfileItem(_value.toDouble());
 }
 
 bool BaseUnitConvertNumberBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)

@@ -7,6 +7,7 @@
 
 #include "Lumetra/ViewModels/BaseUnitConvertNumberTextBoxViewModel.h"
 #include "Lumetra/ViewModels/BaseValueEntryViewModel.h"
+#include "Lumetra/ViewModels/WholeNumberRangeViewModel.h"
 
 namespace Lumetra::Base::Model {
 class BaseNumberBoxModel;
@@ -15,56 +16,29 @@ class BaseUnitConvertNumberBoxModel;
 
 namespace Lumetra::Base::ViewModel {
 
-class BaseNumberBoxViewModel : public BaseValueEntryViewModel, public INumberBoxKeyTarget
+class BaseNumberBoxViewModel : public WholeNumberRangeViewModel, public INumberBoxKeyTarget
 {
     Q_OBJECT
-    Q_PROPERTY(double Value READ Value WRITE SetValue NOTIFY ValueChanged)
-    Q_PROPERTY(double Maximum READ Maximum WRITE SetMaximum NOTIFY MaximumChanged)
-    Q_PROPERTY(double Minimum READ Minimum WRITE SetMinimum NOTIFY MinimumChanged)
 
 public:
     explicit BaseNumberBoxViewModel(QObject* parent = nullptr);
     ~BaseNumberBoxViewModel() override;
 
     virtual Model::BaseNumberBoxModel* Model() = 0;
-    virtual bool IsInformationAreaDefaultVisibleFeature() = 0;
-
-    double Value() const { return _value; }
-    void SetValue(const double& value) { SetPropetyEverytime(_value, value, "Value"); }
-    double Maximum() const { return _maximum; }
-    void SetMaximum(const double& value) { SetProperty(_maximum, value, "Maximum"); }
-    double Minimum() const { return _minimum; }
-    void SetMinimum(const double& value) { SetProperty(_minimum, value, "Minimum"); }
 
     virtual void SetInitProperty();
     virtual void ValueChanged(double value, const std::string& previousText);
-    virtual double GetIncrementValue(double value) { return value + 1; }
-    virtual double GetDecrementValue(double value) { return value - 1; }
 
-    void ChangeToDefault() override;
     void NoticeValueChangedFromUI(const std::any& value, const std::string& text) override;
     void ChangeOptionNoticeFromModel() override;
     void ChangePrintProfileNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) override { SetIsEnable(isEnable); }
-    InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
-    bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeNumberBoxKeyDown(VirtualKey key) override;
-
-Q_SIGNALS:
-    void ValueChanged();
-    void MaximumChanged();
-    void MinimumChanged();
 
 protected:
     const char* LogClassName() const override { return "BaseNumberBoxViewModel"; }
-    Model::ParameterEntryModel* EntryModel() const override;
-
-private:
-    double _value = 0;
-    double _maximum = 0;
-    double _minimum = 0;
+    Model::WholeNumberEntryModel* RangeModel() const override;
 };
 
 class BaseUnitConvertNumberBoxViewModel : public BaseValueEntryViewModel, public INumberBoxKeyTarget

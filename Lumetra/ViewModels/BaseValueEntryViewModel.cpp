@@ -4,6 +4,7 @@
 
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/Messenger.h"
+#include "Lumetra/Models/NumberEntryText.h"
 #include "Lumetra/Models/ParameterEntryModel.h"
 
 namespace Lumetra::Base::ViewModel {
@@ -81,6 +82,26 @@ void BaseValueEntryViewModel::SendPrintProfileUpdate()
     const auto item = GetPrintProfileFeatureOptionItem();
     Models::Messenger::GetInstance().Send(
         Models::PrintProfileFeatureOptionUpdate{item.FeatureNodeName, item.OptionNodeName, item.DisplayText});
+}
+
+InformationFeatureOptionItem BaseValueEntryViewModel::NumberInformationItem(double value, bool isShownAlways,
+                                                                           std::optional<double> defaultValue) const
+{
+    InformationFeatureOptionItem item;
+    item.FeatureNodeName = ParamName();
+    item.OptionNodeName = value;
+    item.DisplayText = Model::FormatPlain(value);
+    item.IsVisible = isShownAlways || (defaultValue && value != *defaultValue);
+    return item;
+}
+
+PrintProfileFeatureOptionItem BaseValueEntryViewModel::NumberProfileItem(double value) const
+{
+    PrintProfileFeatureOptionItem item;
+    item.FeatureNodeName = ParamName();
+    item.OptionNodeName = value;
+    item.DisplayText = Model::FormatPlain(value);
+    return item;
 }
 
 std::string FillPlaceholders(std::string text, const std::vector<std::string>& values)

@@ -83,6 +83,12 @@ protected:
     void ReportValidity(bool isError);
     void SendInformationAreaUpdate(std::optional<bool> isEnable = {});
     void SendPrintProfileUpdate();
+    // The items of a control showing a number: in the information area while the
+    // control always shows there (isShownAlways), or while the number is not the
+    // model's default.
+    InformationFeatureOptionItem NumberInformationItem(double value, bool isShownAlways,
+                                                       std::optional<double> defaultValue) const;
+    PrintProfileFeatureOptionItem NumberProfileItem(double value) const;
 
     std::optional<bool> TempIsEnable;
     bool _isEnable = false;
