@@ -16,12 +16,10 @@ Model::NumberTextEntryModel* BaseNumberTextBoxViewModel::TextEntryModel() const
 
 void BaseNumberTextBoxViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!SupportedOrHidden()) {
         return;
     }
+    auto* model = Model();
     SetHeader(QString::fromStdString(model->LocalizedFeatureName));
     SetValue(QString::fromStdString(model->Value));
     SetIsVisible(true);

@@ -22,12 +22,10 @@ void BasePasswordBoxViewModel::SetRevealModeButtonIsChecked(const bool& value)
 
 void BasePasswordBoxViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!SupportedOrHidden()) {
         return;
     }
+    auto* model = Model();
     SetHeader(QString::fromStdString(model->LocalizedFeatureName));
     SetPassword(QString::fromStdString(model->Password));
     SetMaxLength(model->MaxLength);

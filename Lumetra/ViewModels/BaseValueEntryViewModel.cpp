@@ -55,6 +55,17 @@ bool BaseValueEntryViewModel::HeaderMatches(const std::string& header) const
     return model != nullptr && model->SupportFeature && _header.toStdString() == header;
 }
 
+bool BaseValueEntryViewModel::SupportedOrHidden()
+{
+    const auto* model = EntryModel();
+    if (model == nullptr || !model->SupportFeature) {
+        SetIsVisible(false);
+        SetIsEnable(false);
+        return false;
+    }
+    return true;
+}
+
 void BaseValueEntryViewModel::OKButtonEnableChangeNotice(const Models::DisableOKApplyButton& message)
 {
     if (!IsDetailSettingPageFeature()) {

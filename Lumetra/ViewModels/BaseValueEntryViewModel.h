@@ -69,6 +69,9 @@ protected:
     virtual Model::ParameterEntryModel* EntryModel() const = 0;
     // True when the model has the feature and the header is the control's.
     bool HeaderMatches(const std::string& header) const;
+    // True when the model has the feature; otherwise the control is hidden and
+    // disabled.
+    bool SupportedOrHidden();
     // The enabled state while the model works: TempIsEnable when set, else IsEnable.
     bool EffectiveIsEnable() const { return TempIsEnable.value_or(_isEnable); }
     // Runs the model call with the control disabled.

@@ -15,12 +15,10 @@ Model::ParameterEntryModel* WholeNumberRangeViewModel::EntryModel() const
 
 bool WholeNumberRangeViewModel::ShowModelRange()
 {
-    auto* model = RangeModel();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!SupportedOrHidden()) {
         return false;
     }
+    auto* model = RangeModel();
     SetHeader(QString::fromStdString(model->LocalizedFeatureName));
     SetValue(model->Value);
     SetMaximum(model->MaxValue);
