@@ -143,19 +143,11 @@ void BaseNumberTextBoxModel::NoticeSpinButtonClicked(bool isUp)
         return;
     }
     // A number of any length was typed: the step stays within the 64-bit range.
-    const std::int64_t limit =
-        isUp ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    std::string next = std::to_string(*current == limit ? *current : *current + (isUp ? 1 : -1));
-    if (IsInValidInput(next)) {
-        if (*current > MaxValue && !isUp) {
-            next = std::to_string(MaxValue);
-        } else if (*current < MinValue && isUp) {
-            next = std::to_string(MinValue);
-        } else {
-            return;
-        }
+    const auto next = Detail::SteppedWholeNumberText(*current, 1, isUp, MinValue, MaxValue,
+                                                     [this](const std::string& text) { return IsInValidInput(text); });
+    if (next) {
+        ChangeText(*next);
     }
-    ChangeText(next);
 }
 
 bool BaseNumberTextBoxModel::GetSpinButtonEnabled(bool isUp)

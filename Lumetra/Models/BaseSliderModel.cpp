@@ -144,22 +144,12 @@ void BaseSliderTextModel::NoticeUpDownKeyClicked(bool isUp)
         return;
     }
     // A number of any length was typed: the step stays within the 64-bit range.
-    const auto step = static_cast<std::int64_t>(Increment);
-    std::int64_t stepped = 0;
-    if (__builtin_add_overflow(*current, isUp ? step : -step, &stepped)) {
-        stepped = *current;
+    const auto next =
+        Detail::SteppedWholeNumberText(*current, static_cast<std::int64_t>(Increment), isUp, MinValue, MaxValue,
+                                       [this](const std::string& text) { return IsInvalidInput(text); });
+    if (next) {
+        ChangeText(*next);
     }
-    std::string next = std::to_string(stepped);
-    if (IsInvalidInput(next)) {
-        if (*current > MaxValue && !isUp) {
-            next = std::to_string(MaxValue);
-        } else if (*current < MinValue && isUp) {
-            next = std::to_string(MinValue);
-        } else {
-            return;
-        }
-    }
-    ChangeText(next);
 }
 
 }  // namespace Lumetra::Base::Model

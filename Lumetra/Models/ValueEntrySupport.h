@@ -41,6 +41,32 @@ inline void TellViewModel(ViewModel::IViewModel* viewModel, bool withProfile = t
 // A value given to SetOption as text for the log ("null" for none).
 std::string ValueTextForLog(const std::any& value);
 
+// The text a spin step (or an Up/Down key) makes of a typed whole number: the
+// number moved by the step, held where the 64-bit range ends. Where that text is
+// invalid, a number above the range steps down to the maximum and one below it up
+// to the minimum; any other invalid step gives nothing.
+template <class IsInvalid>
+std::optional<std::string> SteppedWholeNumberText(std::int64_t current, std::int64_t step, bool isUp,
+                                                  std::int32_t minValue, std::int32_t maxValue,
+                                                  IsInvalid&& isInvalid)
+{
+    std::int64_t stepped = 0;
+    if (__builtin_add_overflow(current, isUp ? step : -step, &stepped)) {
+        stepped = current;
+    }
+    std::string next = std::to_string(stepped);
+    if (isInvalid(next)) {
+        if (current > maxValue && !isUp) {
+            return std::to_string(maxValue);
+        }
+        if (current < minValue && isUp) {
+            return std::to_string(minValue);
+        }
+        return std::nullopt;
+    }
+    return next;
+}
+
 // How the frame of a SetOption ended.
 enum class SetOptionEnd
 {
