@@ -53,11 +53,7 @@ bool BaseSliderModel::WriteValue(const std::any& value)
     } else if (const auto* i = std::any_cast<std::int32_t>(&value)) {
         number = *i;
     }
-    if (number > MaxValue || number < MinValue) {
-        number = DefaultParam;
-    }
-    Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), number);
-    Value = number;
+    WriteInRange(number);
     return true;
 }
 

@@ -11,6 +11,15 @@ ParameterEntryModel::~ParameterEntryModel() = default;
 
 WholeNumberEntryModel::~WholeNumberEntryModel() = default;
 
+void WholeNumberEntryModel::WriteInRange(std::int32_t number)
+{
+    if (number > MaxValue || number < MinValue) {
+        number = DefaultParam;
+    }
+    Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), number);
+    Value = number;
+}
+
 NumberTextEntryModel::~NumberTextEntryModel() = default;
 
 bool ParameterEntryModel::IsApplicableFeature(const std::optional<std::string>& featureName) const

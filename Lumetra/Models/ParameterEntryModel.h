@@ -65,6 +65,10 @@ public:
     std::int32_t MaxValue = 0;
     std::int32_t MinValue = 0;
     double Multiple = 0;
+
+protected:
+    // Writes the number to the ticket and to Value; outside the range the default.
+    void WriteInRange(std::int32_t number);
 };
 
 // What the number text boxes with spin buttons share: Value is what the box shows
