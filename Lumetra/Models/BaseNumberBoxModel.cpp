@@ -28,15 +28,10 @@ BaseNumberBoxModel::~BaseNumberBoxModel() = default;
 
 void BaseNumberBoxModel::InitModel(ViewModel::IViewModel* viewModel)
 {
-    ViewModelIns = viewModel;
-    Feature = Models::PrintTicket::GetInstance().GetParamInitializer(GetParamName(), GetXmlNamespace());
-    if (!Feature) {
-        SupportFeature = false;
+    if (!ReadFeature(viewModel)) {
         return;
     }
-    SupportFeature = true;
     Value = Detail::IntegerOf(Feature);
-    LocalizedFeatureName = LocalizedTitleOf(Feature->Name(), TicketIsInkModel());
     const auto range = ParamDefinitionRangeOf(GetParamName(), GetXmlNamespace());
     MinValue = range ? range->first : 0;
     MaxValue = range ? range->second : 0;
@@ -54,35 +49,21 @@ void BaseNumberBoxModel::ChangeValue(double value, const std::string& previousTe
 
 void BaseNumberBoxModel::SetOption(const std::any& value)
 {
-    constexpr const char* log = "BaseNumberBoxModel.SetOption";
+    const std::string log = "BaseNumberBoxModel.SetOption";
     const std::string param = GetParamName();
-    LogUi(log, param + ":" + std::to_string(Value) + " start");
-    if (!value.has_value()) {
-        LogUi(log, param + ":null end");
-        return;
-    }
-    try {
+    const auto end = Detail::FramedSetOption(log, param, param + ":" + std::to_string(Value), value, [&] {
         std::int32_t number = Value;
         if (const auto* d = std::any_cast<double>(&value)) {
             number = Truncated(*d);
         } else if (const auto* i = std::any_cast<std::int32_t>(&value)) {
             number = *i;
         }
-        if (number > MaxValue || number < MinValue) {
-            number = DefaultParam;
-        }
-        Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), number);
-        Value = number;
+        WriteInRange(number);
         Detail::TellViewModel(ViewModelIns);
-    } catch (const std::exception& error) {
-        LogUi(log, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(log, param + ":" + std::to_string(Value) + " end");
     }
-    LogUi(log, param + ":" + std::to_string(Value) + " end");
-}
-
-bool BaseNumberBoxModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
-{
-    return featureName && Feature && *featureName == Feature->Name();
 }
 
 BaseUnitConvertNumberBoxModel::~BaseUnitConvertNumberBoxModel() = default;
@@ -143,23 +124,18 @@ void BaseUnitConvertNumberBoxModel::ChangeValue(double value, const std::string&
 
 void BaseUnitConvertNumberBoxModel::SetOption(const std::any& value)
 {
-    constexpr const char* log = "BaseUnitConvertNumberBoxModel.SetOption";
+    const std::string log = "BaseUnitConvertNumberBoxModel.SetOption";
     const std::string param = GetParamName();
-    LogUi(log, param + ":" + FormatPlain(Value) + " start");
-    if (!value.has_value()) {
-        LogUi(log, param + ":null end");
-        return;
-    }
-    try {
+    const auto end = Detail::FramedSetOption(log, param, param + ":" + FormatPlain(Value), value, [&] {
         const double display = std::any_cast<double>(value);
         Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(),
                                                                              GetPrintTicketValueFromDispValue(display));
         Value = display;
         Detail::TellViewModel(ViewModelIns);
-    } catch (const std::exception& error) {
-        LogUi(log, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(log, param + ":" + FormatPlain(Value) + " end");
     }
-    LogUi(log, param + ":" + FormatPlain(Value) + " end");
 }
 
 void BaseUnitConvertNumberBoxModel::SetDefaultOption()
@@ -175,11 +151,6 @@ void BaseUnitConvertNumberBoxModel::SetDefaultOption()
     if (entry != nullptr) {
         entry->SetAutoValueValidState(true);
     }
-}
-
-bool BaseUnitConvertNumberBoxModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
-{
-    return featureName && Feature && *featureName == Feature->Name();
 }
 
 }  // namespace Lumetra::Base::Model

@@ -10,61 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "Lumetra/Base/Model/IModel.h"
-
-namespace Platform::Printing {
-class PrintTicketParameterInitializer;
-}
-
-namespace Lumetra::Base::ViewModel {
-class IViewModel;
-class IValueEntryViewModel;
-}  // namespace Lumetra::Base::ViewModel
+#include "Lumetra/Models/ParameterEntryModel.h"
 
 namespace Lumetra::Base::Model {
 
-class BaseNumberBoxModel : public IModel
+class BaseNumberBoxModel : public WholeNumberEntryModel
 {
 public:
     ~BaseNumberBoxModel() override;
-
-    virtual std::string GetParamName() = 0;
-    virtual std::string GetXmlNamespace() = 0;
-    void SetDependFunc() override = 0;
 
     virtual void InitModel(ViewModel::IViewModel* viewModel);
     // A whole value is written; a fraction or an empty box (NaN) writes the
     // previous text's number.
     virtual void ChangeValue(double value, const std::string& previousText);
     void SetOption(const std::any& value) override;
-    void SetDefaultOption() override { SetOption(DefaultParam); }
-
-    bool IsApplicableFeature(const std::optional<std::string>& featureName) const;
-
-    std::any GetSelectedOption() override { return {}; }
-    std::string GetFeatureDisplayName() override { return LocalizedFeatureName; }
-    std::string GetDefaultOptionName() override { return std::to_string(DefaultParam); }
-    std::vector<std::string> GetOptionNames() override { return {}; }
-    bool GetSupportFeature() override { return SupportFeature; }
-
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> Feature;
-    std::int32_t DefaultParam = 0;
-    ViewModel::IViewModel* ViewModelIns = nullptr;
-    bool SupportFeature = false;
-    std::string LocalizedFeatureName;
-    std::int32_t Value = 0;
-    std::int32_t MaxValue = 0;
-    std::int32_t MinValue = 0;
-    double Multiple = 0;
 };
 
-class BaseUnitConvertNumberBoxModel : public IModel
+class BaseUnitConvertNumberBoxModel : public ParameterEntryModel
 {
 public:
     ~BaseUnitConvertNumberBoxModel() override;
 
-    virtual std::string GetParamName() = 0;
-    virtual std::string GetXmlNamespace() = 0;
     virtual bool GetUnitIsInch() = 0;
 
     virtual void InitModel(ViewModel::IViewModel* viewModel);
@@ -77,20 +43,10 @@ public:
     double GetDispValueFromPrintTicketValue(std::int32_t ticketValue);
     std::int32_t GetPrintTicketValueFromDispValue(double displayValue);
 
-    bool IsApplicableFeature(const std::optional<std::string>& featureName) const;
-
-    std::any GetSelectedOption() override { return {}; }
-    std::string GetFeatureDisplayName() override { return LocalizedFeatureName; }
     std::string GetDefaultOptionName() override { return std::to_string(DefaultParam); }
-    std::vector<std::string> GetOptionNames() override { return {}; }
-    bool GetSupportFeature() override { return SupportFeature; }
 
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> Feature;
     std::int32_t DefaultParam = 0;
-    ViewModel::IViewModel* ViewModelIns = nullptr;
     bool _isUnitInch = false;
-    bool SupportFeature = false;
-    std::string LocalizedFeatureName;
     double Value = 0;
     double MaxValue = 0;
     double MinValue = 0;

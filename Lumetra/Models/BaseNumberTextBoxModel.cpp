@@ -23,11 +23,6 @@ constexpr const char* SetOptionLog = "BaseNumberTextBoxModel.SetOption";
 
 BaseNumberTextBoxModel::~BaseNumberTextBoxModel() = default;
 
-ViewModel::IValueEntryViewModel* BaseNumberTextBoxModel::EntryViewModel() const
-{
-    return Detail::EntryOf(ViewModelIns);
-}
-
 void BaseNumberTextBoxModel::TellViewModel()
 {
     Detail::TellViewModel(ViewModelIns);
@@ -35,16 +30,10 @@ void BaseNumberTextBoxModel::TellViewModel()
 
 void BaseNumberTextBoxModel::InitModel(ViewModel::IViewModel* viewModel)
 {
-    ViewModelIns = viewModel;
-    auto& ticket = Models::PrintTicket::GetInstance();
-    Feature = ticket.GetParamInitializer(GetParamName(), GetXmlNamespace());
-    if (!Feature) {
-        SupportFeature = false;
+    if (!ReadFeature(viewModel)) {
         return;
     }
-    SupportFeature = true;
     RegistedValue = Value = std::to_string(Detail::IntegerOf(Feature));
-    LocalizedFeatureName = LocalizedTitleOf(Feature->Name(), TicketIsInkModel());
     if (const auto range = ParamDefinitionRangeOf(GetParamName(), GetXmlNamespace())) {
         MinValue = range->first;
         MaxValue = range->second;
@@ -120,13 +109,8 @@ void BaseNumberTextBoxModel::SetParameterInitializerToPrintTicket(const std::str
 void BaseNumberTextBoxModel::SetOption(const std::any& value)
 {
     const std::string param = GetParamName();
-    LogUi(SetOptionLog, param + ":" + Value + " start");
-    if (!value.has_value()) {
-        LogUi(SetOptionLog, param + ":null end");
-        return;
-    }
     std::string text;
-    try {
+    const auto end = Detail::FramedSetOption(SetOptionLog, param, param + ":" + Value, value, [&] {
         if (const auto* number = std::any_cast<double>(&value)) {
             const double truncated = std::trunc(*number);
             text = std::isfinite(truncated) ? Platform::Text::FormatFixed(truncated, 0) : std::string();
@@ -143,10 +127,10 @@ void BaseNumberTextBoxModel::SetOption(const std::any& value)
         SetParameterInitializerToPrintTicket(text);
         RegistedValue = Value = text;
         TellViewModel();
-    } catch (const std::exception& error) {
-        LogUi(SetOptionLog, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(SetOptionLog, param + ":" + text + " end");
     }
-    LogUi(SetOptionLog, param + ":" + text + " end");
 }
 
 void BaseNumberTextBoxModel::NoticeSpinButtonClicked(bool isUp)
@@ -159,19 +143,11 @@ void BaseNumberTextBoxModel::NoticeSpinButtonClicked(bool isUp)
         return;
     }
     // A number of any length was typed: the step stays within the 64-bit range.
-    const std::int64_t limit =
-        isUp ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    std::string next = std::to_string(*current == limit ? *current : *current + (isUp ? 1 : -1));
-    if (IsInValidInput(next)) {
-        if (*current > MaxValue && !isUp) {
-            next = std::to_string(MaxValue);
-        } else if (*current < MinValue && isUp) {
-            next = std::to_string(MinValue);
-        } else {
-            return;
-        }
+    const auto next = Detail::SteppedWholeNumberText(*current, 1, isUp, MinValue, MaxValue,
+                                                     [this](const std::string& text) { return IsInValidInput(text); });
+    if (next) {
+        ChangeText(*next);
     }
-    ChangeText(next);
 }
 
 bool BaseNumberTextBoxModel::GetSpinButtonEnabled(bool isUp)
@@ -189,11 +165,6 @@ bool BaseNumberTextBoxModel::GetSpinButtonEnabled(bool isUp)
 void BaseNumberTextBoxModel::SetDefaultOption()
 {
     SetOption(DefaultParam);
-}
-
-bool BaseNumberTextBoxModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
-{
-    return featureName && Feature && *featureName == Feature->Name();
 }
 
 }  // namespace Lumetra::Base::Model

@@ -17,14 +17,9 @@ BaseSliderModel::~BaseSliderModel() = default;
 
 bool BaseSliderModel::ReadParameter(ViewModel::IViewModel* viewModel)
 {
-    ViewModelIns = viewModel;
-    Feature = Models::PrintTicket::GetInstance().GetParamInitializer(GetParamName(), GetXmlNamespace());
-    if (!Feature) {
-        SupportFeature = false;
+    if (!ReadFeature(viewModel)) {
         return false;
     }
-    SupportFeature = true;
-    LocalizedFeatureName = LocalizedTitleOf(Feature->Name(), TicketIsInkModel());
     Value = Detail::IntegerOf(Feature);
     if (const auto range = ParamDefinitionRangeOf(GetParamName(), GetXmlNamespace())) {
         MinValue = range->first;
@@ -58,11 +53,7 @@ bool BaseSliderModel::WriteValue(const std::any& value)
     } else if (const auto* i = std::any_cast<std::int32_t>(&value)) {
         number = *i;
     }
-    if (number > MaxValue || number < MinValue) {
-        number = DefaultParam;
-    }
-    Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), number);
-    Value = number;
+    WriteInRange(number);
     return true;
 }
 
@@ -70,23 +61,13 @@ void BaseSliderModel::SetOption(const std::any& value)
 {
     const std::string log = std::string(LogClassName()) + ".SetOption";
     const std::string param = GetParamName();
-    LogUi(log, param + ":" + std::to_string(Value) + " start");
-    if (!value.has_value()) {
-        LogUi(log, param + ":null end");
-        return;
-    }
-    try {
+    const auto end = Detail::FramedSetOption(log, param, param + ":" + std::to_string(Value), value, [&] {
         WriteValue(value);
         Detail::TellViewModel(ViewModelIns);
-    } catch (const std::exception& error) {
-        LogUi(log, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(log, param + ":" + std::to_string(Value) + " end");
     }
-    LogUi(log, param + ":" + std::to_string(Value) + " end");
-}
-
-bool BaseSliderModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
-{
-    return featureName && Feature && *featureName == Feature->Name();
 }
 
 void BaseSliderTextModel::InitModel(ViewModel::IViewModel* viewModel)
@@ -100,19 +81,14 @@ void BaseSliderTextModel::SetOption(const std::any& value)
 {
     const std::string log = "BaseSliderTextModel.SetOption";
     const std::string param = GetParamName();
-    LogUi(log, param + ":" + std::to_string(Value) + " start");
-    if (!value.has_value()) {
-        LogUi(log, param + ":null end");
-        return;
-    }
-    try {
+    const auto end = Detail::FramedSetOption(log, param, param + ":" + std::to_string(Value), value, [&] {
         WriteValue(value);
         ValueText = std::to_string(Value);
         Detail::TellViewModel(ViewModelIns);
-    } catch (const std::exception& error) {
-        LogUi(log, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(log, param + ":" + std::to_string(Value) + " end");
     }
-    LogUi(log, param + ":" + std::to_string(Value) + " end");
 }
 
 bool BaseSliderTextModel::IsInvalidInput(const std::string& text)
@@ -164,22 +140,12 @@ void BaseSliderTextModel::NoticeUpDownKeyClicked(bool isUp)
         return;
     }
     // A number of any length was typed: the step stays within the 64-bit range.
-    const auto step = static_cast<std::int64_t>(Increment);
-    std::int64_t stepped = 0;
-    if (__builtin_add_overflow(*current, isUp ? step : -step, &stepped)) {
-        stepped = *current;
+    const auto next =
+        Detail::SteppedWholeNumberText(*current, static_cast<std::int64_t>(Increment), isUp, MinValue, MaxValue,
+                                       [this](const std::string& text) { return IsInvalidInput(text); });
+    if (next) {
+        ChangeText(*next);
     }
-    std::string next = std::to_string(stepped);
-    if (IsInvalidInput(next)) {
-        if (*current > MaxValue && !isUp) {
-            next = std::to_string(MaxValue);
-        } else if (*current < MinValue && isUp) {
-            next = std::to_string(MinValue);
-        } else {
-            return;
-        }
-    }
-    ChangeText(next);
 }
 
 }  // namespace Lumetra::Base::Model

@@ -10,27 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "Lumetra/Base/Model/IModel.h"
-
-namespace Platform::Printing {
-class PrintTicketParameterInitializer;
-}
-
-namespace Lumetra::Base::ViewModel {
-class IViewModel;
-class IValueEntryViewModel;
-}  // namespace Lumetra::Base::ViewModel
+#include "Lumetra/Models/ParameterEntryModel.h"
 
 namespace Lumetra::Base::Model {
 
-class BaseSliderModel : public IModel
+class BaseSliderModel : public WholeNumberEntryModel
 {
 public:
     ~BaseSliderModel() override;
-
-    virtual std::string GetParamName() = 0;
-    virtual std::string GetXmlNamespace() = 0;
-    void SetDependFunc() override = 0;
 
     virtual void InitModel(ViewModel::IViewModel* viewModel);
     // A move outside the range keeps the old value.
@@ -38,27 +25,10 @@ public:
     // A double (truncated), a text (DefaultParam when not a number), an int32;
     // outside the range DefaultParam.
     void SetOption(const std::any& value) override;
-    void SetDefaultOption() override { SetOption(DefaultParam); }
     virtual void SetPropertyByDependFeature() {}
 
-    bool IsApplicableFeature(const std::optional<std::string>& featureName) const;
     std::int32_t GetValue() const { return Value; }
 
-    std::any GetSelectedOption() override { return {}; }
-    std::string GetFeatureDisplayName() override { return LocalizedFeatureName; }
-    std::string GetDefaultOptionName() override { return std::to_string(DefaultParam); }
-    std::vector<std::string> GetOptionNames() override { return {}; }
-    bool GetSupportFeature() override { return SupportFeature; }
-
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> Feature;
-    std::int32_t DefaultParam = 0;
-    ViewModel::IViewModel* ViewModelIns = nullptr;
-    bool SupportFeature = false;
-    std::string LocalizedFeatureName;
-    std::int32_t Value = 0;
-    std::int32_t MaxValue = 0;
-    std::int32_t MinValue = 0;
-    double Multiple = 0;
     double Increment = 0;
 
 protected:

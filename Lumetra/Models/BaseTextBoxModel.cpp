@@ -14,21 +14,11 @@ namespace Lumetra::Base::Model {
 
 BaseTextBoxModel::~BaseTextBoxModel() = default;
 
-ViewModel::IValueEntryViewModel* BaseTextBoxModel::EntryViewModel() const
-{
-    return Detail::EntryOf(ViewModelIns);
-}
-
 void BaseTextBoxModel::InitModel(ViewModel::IViewModel* viewModel)
 {
-    ViewModelIns = viewModel;
-    Feature = Models::PrintTicket::GetInstance().GetParamInitializer(GetParamName(), GetXmlNamespace());
-    if (!Feature) {
-        SupportFeature = false;
+    if (!ReadFeature(viewModel)) {
         return;
     }
-    SupportFeature = true;
-    LocalizedFeatureName = LocalizedTitleOf(Feature->Name(), TicketIsInkModel());
     Value = Detail::TextOf(Feature);
     const auto range = ParamDefinitionRangeOf(GetParamName(), GetXmlNamespace());
     MaxLength = range ? range->second : 999;
@@ -45,14 +35,9 @@ void BaseTextBoxModel::ChangingText(const std::string& text)
 
 void BaseTextBoxModel::SetOption(const std::any& value)
 {
-    constexpr const char* log = "BaseTextBoxModel.SetOption";
+    const std::string log = "BaseTextBoxModel.SetOption";
     const std::string param = GetParamName();
-    LogUi(log, param + ":" + Value + " start");
-    if (!value.has_value()) {
-        LogUi(log, param + ":null end");
-        return;
-    }
-    try {
+    const auto end = Detail::FramedSetOption(log, param, param + ":" + Value, value, [&] {
         const auto* text = std::any_cast<std::string>(&value);
         if (text == nullptr) {
             throw std::invalid_argument("the value is not a text");
@@ -60,35 +45,20 @@ void BaseTextBoxModel::SetOption(const std::any& value)
         Value = *text;
         Feature = Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), Value);
         Detail::TellViewModel(ViewModelIns);
-    } catch (const std::exception& error) {
-        LogUi(log, std::string("exception:") + error.what());
-        return;
+    });
+    // A failed write leaves no end line.
+    if (end == Detail::SetOptionEnd::Done) {
+        LogUi(log, param + ":" + Value + " end");
     }
-    LogUi(log, param + ":" + Value + " end");
-}
-
-bool BaseTextBoxModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
-{
-    return featureName && Feature && *featureName == Feature->Name();
 }
 
 BasePasswordBoxModel::~BasePasswordBoxModel() = default;
 
-ViewModel::IValueEntryViewModel* BasePasswordBoxModel::EntryViewModel() const
-{
-    return Detail::EntryOf(ViewModelIns);
-}
-
 void BasePasswordBoxModel::InitModel(ViewModel::IViewModel* viewModel)
 {
-    ViewModelIns = viewModel;
-    Feature = Models::PrintTicket::GetInstance().GetParamInitializer(GetParamName(), GetXmlNamespace());
-    if (!Feature) {
-        SupportFeature = false;
+    if (!ReadFeature(viewModel)) {
         return;
     }
-    SupportFeature = true;
-    LocalizedFeatureName = LocalizedTitleOf(Feature->Name(), TicketIsInkModel());
     Password = Detail::TextOf(Feature);
     const auto range = ParamDefinitionRangeOf(GetParamName(), GetXmlNamespace());
     MaxLength = range ? range->first : 0;
@@ -98,14 +68,9 @@ void BasePasswordBoxModel::InitModel(ViewModel::IViewModel* viewModel)
 void BasePasswordBoxModel::SetOption(const std::any& value)
 {
     // The password itself is never logged.
-    constexpr const char* log = "BasePasswordBoxModel.SetOption";
+    const std::string log = "BasePasswordBoxModel.SetOption";
     const std::string param = GetParamName();
-    LogUi(log, param + " start");
-    if (!value.has_value()) {
-        LogUi(log, param + ":null end");
-        return;
-    }
-    try {
+    const auto end = Detail::FramedSetOption(log, param, param, value, [&] {
         const auto* text = std::any_cast<std::string>(&value);
         if (text == nullptr) {
             throw std::invalid_argument("the value is not a text");
@@ -114,10 +79,10 @@ void BasePasswordBoxModel::SetOption(const std::any& value)
         Feature =
             Models::PrintTicket::GetInstance().SetParameterInitializer(GetParamName(), GetXmlNamespace(), Password);
         Detail::TellViewModel(ViewModelIns);
-    } catch (const std::exception& error) {
-        LogUi(log, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(log, param + " end");
     }
-    LogUi(log, param + " end");
 }
 
 void BasePasswordBoxModel::SetDefaultOption()
@@ -131,11 +96,6 @@ std::string BasePasswordBoxModel::GetWarningMessage()
 {
     return Tasks::Shared::Localization::GetInstance().LoadStringWithModelType("Warning", "WrongPIN",
                                                                               TicketIsInkModel());
-}
-
-bool BasePasswordBoxModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
-{
-    return featureName && Feature && *featureName == Feature->Name();
 }
 
 }  // namespace Lumetra::Base::Model

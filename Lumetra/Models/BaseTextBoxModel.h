@@ -11,17 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Lumetra/Base/Model/IModel.h"
 #include "Lumetra/Base/ObservableVector.h"
-
-namespace Platform::Printing {
-class PrintTicketParameterInitializer;
-}
-
-namespace Lumetra::Base::ViewModel {
-class IViewModel;
-class IValueEntryViewModel;
-}  // namespace Lumetra::Base::ViewModel
+#include "Lumetra/Models/ParameterEntryModel.h"
 
 namespace Lumetra::Base::Model {
 
@@ -44,14 +35,11 @@ struct ImportTextInput
     bool IsImport = false;
 };
 
-class BaseTextBoxModel : public IModel
+class BaseTextBoxModel : public ParameterEntryModel
 {
 public:
     ~BaseTextBoxModel() override;
 
-    virtual std::string GetParamName() = 0;
-    virtual std::string GetXmlNamespace() = 0;
-    void SetDependFunc() override = 0;
     // Texts that may not be saved (names already in use).
     virtual std::vector<std::string> GetNotSaveTexts() = 0;
     // Sets ErrorType too.
@@ -65,20 +53,11 @@ public:
     void SetOption(const std::any& value) override;
     void SetDefaultOption() override { SetOption(DefaultParam); }
 
-    bool IsApplicableFeature(const std::optional<std::string>& featureName) const;
     const std::string& GetValue() const { return Value; }
 
-    std::any GetSelectedOption() override { return {}; }
-    std::string GetFeatureDisplayName() override { return LocalizedFeatureName; }
     std::string GetDefaultOptionName() override { return DefaultParam; }
-    std::vector<std::string> GetOptionNames() override { return {}; }
-    bool GetSupportFeature() override { return SupportFeature; }
 
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> Feature;
     std::string DefaultParam;
-    ViewModel::IViewModel* ViewModelIns = nullptr;
-    bool SupportFeature = false;
-    std::string LocalizedFeatureName;
     std::string Value;
     std::int32_t MaxLength = 0;
     Model::ErrorType ErrorType = Model::ErrorType::NotError;
@@ -93,20 +72,14 @@ public:
     std::int32_t BackgroundDarkness = 0;
     double CenterX = 0;
     double CenterY = 0;
-
-protected:
-    ViewModel::IValueEntryViewModel* EntryViewModel() const;
 };
 
 // The secure-print PIN: never written to a log.
-class BasePasswordBoxModel : public IModel
+class BasePasswordBoxModel : public ParameterEntryModel
 {
 public:
     ~BasePasswordBoxModel() override;
 
-    virtual std::string GetParamName() = 0;
-    virtual std::string GetXmlNamespace() = 0;
-    void SetDependFunc() override = 0;
     virtual bool CheckValidSecurePass(const std::string& password, bool isCompleteCheck) = 0;
 
     virtual void InitModel(ViewModel::IViewModel* viewModel);
@@ -118,26 +91,14 @@ public:
     bool CheckValidCompleteSecurePass() { return CheckValidSecurePass(Password, true); }
     std::string GetWarningMessage();
 
-    bool IsApplicableFeature(const std::optional<std::string>& featureName) const;
     const std::string& GetPassword() const { return Password; }
 
-    std::any GetSelectedOption() override { return {}; }
-    std::string GetFeatureDisplayName() override { return LocalizedFeatureName; }
     std::string GetDefaultOptionName() override { return DefaultParam; }
-    std::vector<std::string> GetOptionNames() override { return {}; }
-    bool GetSupportFeature() override { return SupportFeature; }
 
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> Feature;
     std::string DefaultParam;
-    ViewModel::IViewModel* ViewModelIns = nullptr;
-    bool SupportFeature = false;
-    std::string LocalizedFeatureName;
     std::string Password;
     std::int32_t MaxLength = 0;
     std::string PreviousPassword;
-
-protected:
-    ViewModel::IValueEntryViewModel* EntryViewModel() const;
 };
 
 }  // namespace Lumetra::Base::Model

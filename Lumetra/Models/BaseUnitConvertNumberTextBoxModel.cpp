@@ -38,11 +38,6 @@ std::int32_t ToMicrometres(double millimetres)
 
 BaseUnitConvertNumberTextBoxModel::~BaseUnitConvertNumberTextBoxModel() = default;
 
-ViewModel::IValueEntryViewModel* BaseUnitConvertNumberTextBoxModel::EntryViewModel() const
-{
-    return Detail::EntryOf(ViewModelIns);
-}
-
 std::string BaseUnitConvertNumberTextBoxModel::GetDecimalNum()
 {
     return GetUnitIsInch() ? "F2" : "F1";
@@ -197,13 +192,8 @@ void BaseUnitConvertNumberTextBoxModel::ChangeText(const std::string& text, cons
 void BaseUnitConvertNumberTextBoxModel::SetOption(const std::any& value)
 {
     const std::string param = GetParamName();
-    LogUi(SetOptionLog, param + ":" + Value + " start");
-    if (!value.has_value()) {
-        LogUi(SetOptionLog, param + ":null end");
-        return;
-    }
     std::string text;
-    try {
+    const auto end = Detail::FramedSetOption(SetOptionLog, param, param + ":" + Value, value, [&] {
         const int digits = Digits(GetUnitIsInch());
         bool isImport = false;
         bool withProfile = true;
@@ -241,10 +231,10 @@ void BaseUnitConvertNumberTextBoxModel::SetOption(const std::any& value)
         Value = text;
         RegistedValue = std::to_string(v);
         Detail::TellViewModel(ViewModelIns, withProfile);
-    } catch (const std::exception& error) {
-        LogUi(SetOptionLog, std::string("exception:") + error.what());
+    });
+    if (end != Detail::SetOptionEnd::NoValue) {
+        LogUi(SetOptionLog, param + ":" + text + " end");
     }
-    LogUi(SetOptionLog, param + ":" + text + " end");
 }
 
 void BaseUnitConvertNumberTextBoxModel::NoticeSpinButtonClicked(bool isUp)
@@ -298,11 +288,6 @@ void BaseUnitConvertNumberTextBoxModel::SetDefaultOption()
     if (SupportFeature) {
         SetOption(GetDispValueFromPrintTicketValue(DefaultParam));
     }
-}
-
-bool BaseUnitConvertNumberTextBoxModel::IsApplicableFeature(const std::optional<std::string>& featureName) const
-{
-    return featureName && Feature && *featureName == Feature->Name();
 }
 
 }  // namespace Lumetra::Base::Model

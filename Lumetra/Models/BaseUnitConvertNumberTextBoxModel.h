@@ -12,21 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Lumetra/Base/Model/IModel.h"
 #include "Lumetra/Models/NumberEntryText.h"
-
-namespace Platform::Printing {
-class PrintTicketParameterInitializer;
-}
-
-namespace Lumetra::Base::ViewModel {
-class IViewModel;
-class IValueEntryViewModel;
-}  // namespace Lumetra::Base::ViewModel
+#include "Lumetra/Models/ParameterEntryModel.h"
 
 namespace Lumetra::Base::Model {
 
-class BaseUnitConvertNumberTextBoxModel : public IModel
+class BaseUnitConvertNumberTextBoxModel : public NumberTextEntryModel
 {
 public:
     // Takes the committed value's text in place of SetOption.
@@ -34,20 +25,18 @@ public:
 
     ~BaseUnitConvertNumberTextBoxModel() override;
 
-    virtual std::string GetParamName() = 0;
-    virtual std::string GetXmlNamespace() = 0;
     virtual bool GetUnitIsInch() = 0;
 
     virtual void InitModel(ViewModel::IViewModel* viewModel);
     virtual void ChangeText(const std::string& text, const SetOptionHandler& handler = {});
-    virtual void ChangingText(const std::string& text);
+    void ChangingText(const std::string& text) override;
     virtual bool IsInValidInput(const std::string& text, bool isInch);
-    virtual bool IsNumericInput(const std::string& text);
+    bool IsNumericInput(const std::string& text) override;
     // A double or an int32 (display values), a display text (suffix "_import"
     // marks an imported value); anything else stands for Value.
     void SetOption(const std::any& value) override;
-    virtual void NoticeSpinButtonClicked(bool isUp);
-    bool GetSpinButtonEnabled(bool isUp);
+    void NoticeSpinButtonClicked(bool isUp) override;
+    bool GetSpinButtonEnabled(bool isUp) override;
     void SetDefaultOption() override;
     void SetDependFunc() override {}
     virtual void SetPropertyByDependFeature() {}
@@ -64,24 +53,7 @@ public:
     // The value a print profile stores ("0" for a zero value).
     std::string GetValueForProfile();
 
-    bool IsApplicableFeature(const std::optional<std::string>& featureName) const;
-    const std::string& GetValue() const { return Value; }
-    const std::string& GetRegistedValue() const { return RegistedValue; }
-
-    std::any GetSelectedOption() override { return {}; }
-    std::string GetFeatureDisplayName() override { return LocalizedFeatureName; }
-    std::string GetDefaultOptionName() override { return DefaultParam; }
-    std::vector<std::string> GetOptionNames() override { return {}; }
-    bool GetSupportFeature() override { return SupportFeature; }
-
-    std::shared_ptr<Platform::Printing::PrintTicketParameterInitializer> Feature;
-    std::string DefaultParam;
-    ViewModel::IViewModel* ViewModelIns = nullptr;
     bool _isUnitInch = false;
-    bool SupportFeature = false;
-    std::string LocalizedFeatureName;
-    std::string Value;
-    std::string RegistedValue;
     std::optional<std::string> InputingValue;
     double MaxValue = 0;
     double MinValue = 0;
@@ -89,7 +61,6 @@ public:
     std::int32_t _minValueInPrintTicket = 0;
 
 protected:
-    ViewModel::IValueEntryViewModel* EntryViewModel() const;
     int Digits(bool isInch) const { return isInch ? 2 : 1; }
     std::string FormatDisplay(double value);
 };

@@ -19,13 +19,22 @@ void LevelSwitchModel::InitModel(Base::ViewModel::IViewModel* viewModel)
     }
 }
 
+void LevelSwitchModel::SetDependFunc()
+{
+    if (!_levelModel) {
+        _levelModel = FindLevelModel();
+    }
+}
+
 void LevelSwitchModel::SetOption(const std::any& option)
 {
     BaseCheckBoxModel::SetOption(option);
-    if (!LevelModel()) {
+    if (!_levelModel) {
         SetDependFunc();
     }
-    FollowLevel();
+    if (_levelModel) {
+        _levelModel->SetPropertyByDependFeature();
+    }
 }
 
 void LevelSwitchModel::SetInitOptionToCurrentOption()
@@ -44,44 +53,52 @@ void LevelSwitchModel::SetOptionToInitOption()
 
 void ReduceSmudge::SetDependFunc()
 {
-    if (!_reduceSmudgeLevelModel) {
-        _reduceSmudgeLevelModel = GetFeatureModel<ReduceSmudgeLevel>();
-    }
-    if (_reduceSmudgeLevelModel && !_reduceSmudgeLevelModel->SupportFeature) {
+    LevelSwitchModel::SetDependFunc();
+    if (_levelModel && !_levelModel->SupportFeature) {
         SupportFeature = false;
         SetViewModelVisible(ViewModelIns, false);
     }
 }
 
-Base::Model::BaseSliderModel* ReduceSmudge::LevelModel() const
+SwitchedLevelModel* ReduceSmudge::FindLevelModel() const
 {
-    return _reduceSmudgeLevelModel;
+    return GetFeatureModel<ReduceSmudgeLevel>();
 }
 
-void ReduceSmudge::FollowLevel()
+SwitchedLevelModel* DensityAdjustment::FindLevelModel() const
 {
-    if (_reduceSmudgeLevelModel) {
-        _reduceSmudgeLevelModel->SetPropertyByDependFeature();
+    return GetFeatureModel<DensityAdjustmentLevel>();
+}
+
+void SwitchedLevelModel::SetDependFunc()
+{
+    if (!_switchModel) {
+        _switchModel = FindSwitchModel();
+        if (_switchModel) {
+            SetPropertyByDependFeature();
+        }
     }
 }
 
-void DensityAdjustment::SetDependFunc()
+void SwitchedLevelModel::SetPropertyByDependFeature()
 {
-    if (!_densityAdjustmentLevelModel) {
-        _densityAdjustmentLevelModel = GetFeatureModel<DensityAdjustmentLevel>();
+    if (!_switchModel) {
+        SetDependFunc();
+        return;
+    }
+    if (SupportFeature && _switchModel->SupportFeature && ViewModelIns) {
+        ViewModelIns->ChangeEnableProperty(_switchModel->IsChecked() == _isEnabledWhileChecked);
     }
 }
 
-Base::Model::BaseSliderModel* DensityAdjustment::LevelModel() const
+void SwitchedLevelModel::SetInitOptionToCurrentOption()
 {
-    return _densityAdjustmentLevelModel;
+    _initValue = Value;
 }
 
-void DensityAdjustment::FollowLevel()
+void SwitchedLevelModel::SetOptionToInitOption()
 {
-    if (_densityAdjustmentLevelModel) {
-        _densityAdjustmentLevelModel->SetPropertyByDependFeature();
-    }
+    ChangeValue(_initValue, Value);
 }
 
 void ReduceSmudgeLevel::InitModel(Base::ViewModel::IViewModel* viewModel)
@@ -104,35 +121,9 @@ void ReduceSmudgeLevel::InitModel(Base::ViewModel::IViewModel* viewModel)
     _initValue = Value;
 }
 
-void ReduceSmudgeLevel::SetDependFunc()
+LevelSwitchModel* ReduceSmudgeLevel::FindSwitchModel() const
 {
-    if (!_reduceSmudgeModel) {
-        _reduceSmudgeModel = GetFeatureModel<ReduceSmudge>();
-        if (_reduceSmudgeModel) {
-            SetPropertyByDependFeature();
-        }
-    }
-}
-
-void ReduceSmudgeLevel::SetPropertyByDependFeature()
-{
-    if (!_reduceSmudgeModel) {
-        SetDependFunc();
-        return;
-    }
-    if (SupportFeature && _reduceSmudgeModel->SupportFeature && ViewModelIns) {
-        ViewModelIns->ChangeEnableProperty(_reduceSmudgeModel->IsChecked());
-    }
-}
-
-void ReduceSmudgeLevel::SetInitOptionToCurrentOption()
-{
-    _initValue = Value;
-}
-
-void ReduceSmudgeLevel::SetOptionToInitOption()
-{
-    ChangeValue(_initValue, Value);
+    return GetFeatureModel<ReduceSmudge>();
 }
 
 void DensityAdjustmentLevel::InitModel(Base::ViewModel::IViewModel* viewModel)
@@ -172,35 +163,9 @@ void DensityAdjustmentLevel::InitModel(Base::ViewModel::IViewModel* viewModel)
     _initValue = Value;
 }
 
-void DensityAdjustmentLevel::SetDependFunc()
+LevelSwitchModel* DensityAdjustmentLevel::FindSwitchModel() const
 {
-    if (!_densityAdjustmentModel) {
-        _densityAdjustmentModel = GetFeatureModel<DensityAdjustment>();
-        if (_densityAdjustmentModel) {
-            SetPropertyByDependFeature();
-        }
-    }
-}
-
-void DensityAdjustmentLevel::SetPropertyByDependFeature()
-{
-    if (!_densityAdjustmentModel) {
-        SetDependFunc();
-        return;
-    }
-    if (SupportFeature && _densityAdjustmentModel->SupportFeature && ViewModelIns) {
-        ViewModelIns->ChangeEnableProperty(!_densityAdjustmentModel->IsChecked());
-    }
-}
-
-void DensityAdjustmentLevel::SetInitOptionToCurrentOption()
-{
-    _initValue = Value;
-}
-
-void DensityAdjustmentLevel::SetOptionToInitOption()
-{
-    ChangeValue(_initValue, Value);
+    return GetFeatureModel<DensityAdjustment>();
 }
 
 void DetailRadioButtonModel::InitModel(Base::ViewModel::IViewModel* viewModel)

@@ -6,8 +6,10 @@
 // density adjustment (the printer's own density) is not. Each keeps the value its
 // page started with for Cancel. Qt-free; singletons of the service container.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Lumetra/Base/Model/IModel.h"
 #include "Lumetra/Models/BaseRadioButtonModel.h"
@@ -17,8 +19,7 @@
 
 namespace Lumetra::Models {
 
-class ReduceSmudgeLevel;
-class DensityAdjustmentLevel;
+class SwitchedLevelModel;
 
 // A check box of a detail page whose level slider follows it.
 class LevelSwitchModel : public FeatureCheckBoxModel, public Base::Model::IDetailSettingModel
@@ -27,6 +28,8 @@ class LevelSwitchModel : public FeatureCheckBoxModel, public Base::Model::IDetai
     using FeatureCheckBoxModel::FeatureCheckBoxModel;
 
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
+    // Finds the level model.
+    void SetDependFunc() override;
     // Writes the state, then lets the level follow it.
     void SetOption(const std::any& option) override;
     void SetPropertyByDependFeature() override {}
@@ -34,8 +37,9 @@ class LevelSwitchModel : public FeatureCheckBoxModel, public Base::Model::IDetai
     void SetOptionToInitOption() override;
 
   protected:
-    virtual Base::Model::BaseSliderModel* LevelModel() const = 0;
-    virtual void FollowLevel() = 0;
+    virtual SwitchedLevelModel* FindLevelModel() const = 0;
+
+    SwitchedLevelModel* _levelModel = nullptr;
 
   private:
     std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
@@ -49,11 +53,7 @@ class ReduceSmudge : public LevelSwitchModel
     void SetDependFunc() override;
 
   protected:
-    Base::Model::BaseSliderModel* LevelModel() const override;
-    void FollowLevel() override;
-
-  private:
-    ReduceSmudgeLevel* _reduceSmudgeLevelModel = nullptr;
+    SwitchedLevelModel* FindLevelModel() const override;
 };
 
 class DensityAdjustment : public LevelSwitchModel
@@ -62,57 +62,65 @@ class DensityAdjustment : public LevelSwitchModel
     DensityAdjustment()
         : LevelSwitchModel("PageDensityAdjustment", QvpskNamespace(), "DensityAdjustment", "Off")
     {}
-    void SetDependFunc() override;
 
   protected:
-    Base::Model::BaseSliderModel* LevelModel() const override;
-    void FollowLevel() override;
-
-  private:
-    DensityAdjustmentLevel* _densityAdjustmentLevelModel = nullptr;
+    SwitchedLevelModel* FindLevelModel() const override;
 };
 
-class ReduceSmudgeLevel : public Base::Model::BaseSliderModel, public Base::Model::IDetailSettingModel
+// The level slider of a detail page, editable while its check box is checked
+// (or, for a level that stands in for the printer's own setting, while it is not);
+// it keeps the value its page started with for Cancel.
+class SwitchedLevelModel : public Base::Model::BaseSliderModel, public Base::Model::IDetailSettingModel
 {
   public:
-    std::string ParameterName = "PageReduceSmudgeLevel";
+    std::string ParameterName;
     std::string XmlNamespace = QvpskNamespace();
 
     std::string GetParamName() override { return ParameterName; }
     std::string GetXmlNamespace() override { return XmlNamespace; }
-    // Without a range from the ticket: 1 to 9, default 5.
-    void InitModel(Base::ViewModel::IViewModel* viewModel) override;
+    // Finds the check box and follows it.
     void SetDependFunc() override;
-    // Enabled while reduce smudge is checked.
+    // Enables or disables the level from the check box.
     void SetPropertyByDependFeature() override;
     void SetInitOptionToCurrentOption() override;
     void SetOptionToInitOption() override;
 
-  private:
+  protected:
+    SwitchedLevelModel(std::string parameterName, bool isEnabledWhileChecked)
+        : ParameterName(std::move(parameterName)), _isEnabledWhileChecked(isEnabledWhileChecked)
+    {}
+    virtual LevelSwitchModel* FindSwitchModel() const = 0;
+
     std::int32_t _initValue = 0;
-    ReduceSmudge* _reduceSmudgeModel = nullptr;
+
+  private:
+    LevelSwitchModel* _switchModel = nullptr;
+    const bool _isEnabledWhileChecked;
 };
 
-class DensityAdjustmentLevel : public Base::Model::BaseSliderModel, public Base::Model::IDetailSettingModel
+// Enabled while reduce smudge is checked.
+class ReduceSmudgeLevel : public SwitchedLevelModel
 {
   public:
-    std::string ParameterName = "PageDensityAdjustmentLevel";
-    std::string XmlNamespace = QvpskNamespace();
+    ReduceSmudgeLevel() : SwitchedLevelModel("PageReduceSmudgeLevel", true) {}
+    // Without a range from the ticket: 1 to 9, default 5.
+    void InitModel(Base::ViewModel::IViewModel* viewModel) override;
 
-    std::string GetParamName() override { return ParameterName; }
-    std::string GetXmlNamespace() override { return XmlNamespace; }
+  protected:
+    LevelSwitchModel* FindSwitchModel() const override;
+};
+
+// Enabled while density adjustment (the printer's own density) is not checked.
+class DensityAdjustmentLevel : public SwitchedLevelModel
+{
+  public:
+    DensityAdjustmentLevel() : SwitchedLevelModel("PageDensityAdjustmentLevel", false) {}
     // Created with the printer's default when the ticket has the density feature
     // but no level; without a range from the ticket: -6 to 6.
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
-    void SetDependFunc() override;
-    // Enabled while density adjustment is not checked.
-    void SetPropertyByDependFeature() override;
-    void SetInitOptionToCurrentOption() override;
-    void SetOptionToInitOption() override;
 
-  private:
-    std::int32_t _initValue = 0;
-    DensityAdjustment* _densityAdjustmentModel = nullptr;
+  protected:
+    LevelSwitchModel* FindSwitchModel() const override;
 };
 
 // A radio group of a detail page ("Auto" uses the printer's own setting).

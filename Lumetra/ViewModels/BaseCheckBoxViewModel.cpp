@@ -25,12 +25,10 @@ DelegateCommand* BaseCheckBoxViewModel::CheckBoxClickedCommand()
 
 void BaseCheckBoxViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!SupportedOrHidden()) {
         return;
     }
+    auto* model = Model();
     SetContent(QString::fromStdString(model->LocalizedFeatureName));
     SetIsChecked(model->IsChecked());
     SetIsVisible(model->Options().size() > 1);

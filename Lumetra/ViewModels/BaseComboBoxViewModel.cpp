@@ -107,12 +107,10 @@ DelegateCommand* BaseComboBoxViewModel::ComboBoxSelectionChangedCommand()
 
 void BaseComboBoxViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!SupportedOrHidden()) {
         return;
     }
+    auto* model = Model();
     SetHeader(QString::fromStdString(model->LocalizedFeatureName));
     BindOptions();
     SetSelectedIndex(model->SelectedIndex());
@@ -208,17 +206,7 @@ InformationFeatureOptionItem BaseComboBoxViewModel::GetInformationFeatureOptionI
 
 PrintProfileFeatureOptionItem BaseComboBoxViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool>)
 {
-    auto* model = Model();
-    PrintProfileFeatureOptionItem item;
-    item.FeatureNodeName = FeatureKeyword();
-    if (model == nullptr || !model->SupportFeature || !model->SelectedOption) {
-        item.DisplayText = std::string();
-        return item;
-    }
-    auto option = *model->SelectedOption;
-    item.OptionNodeName = option.Name();
-    item.DisplayText = option.DisplayName();
-    return item;
+    return SelectedOptionProfileItem();
 }
 
 bool BaseComboBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)

@@ -8,40 +8,21 @@
 
 namespace Lumetra::Base::ViewModel {
 
-BaseNumberBoxViewModel::BaseNumberBoxViewModel(QObject* parent) : BaseValueEntryViewModel(parent) {}
+BaseNumberBoxViewModel::BaseNumberBoxViewModel(QObject* parent) : WholeNumberRangeViewModel(parent) {}
 
 BaseNumberBoxViewModel::~BaseNumberBoxViewModel() = default;
 
-Model::IModel* BaseNumberBoxViewModel::EntryModel() const
+Model::WholeNumberEntryModel* BaseNumberBoxViewModel::RangeModel() const
 {
     return const_cast<BaseNumberBoxViewModel*>(this)->Model();
 }
 
-bool BaseNumberBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseNumberBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseNumberBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseNumberBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
-}
-
 void BaseNumberBoxViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
-        return;
+    if (ShowModelRange()) {
+        SetIsVisible(true);
+        SetIsEnable(true);
     }
-    SetHeader(QString::fromStdString(model->LocalizedFeatureName));
-    SetValue(model->Value);
-    SetMaximum(model->MaxValue);
-    SetMinimum(model->MinValue);
-    SetIsVisible(true);
-    SetIsEnable(true);
 }
 
 void BaseNumberBoxViewModel::ValueChanged(double value, const std::string& previousText)
@@ -53,13 +34,6 @@ void BaseNumberBoxViewModel::ValueChanged(double value, const std::string& previ
     LogUi("BaseNumberBoxViewModel.ValueChanged", "start");
     WhileDisabled([&] { model->ChangeValue(value, previousText); });
     LogUi("BaseNumberBoxViewModel.ValueChanged", "end");
-}
-
-void BaseNumberBoxViewModel::ChangeToDefault()
-{
-    if (auto* model = Model()) {
-        model->SetOption(model->DefaultParam);
-    }
 }
 
 void BaseNumberBoxViewModel::NoticeValueChangedFromUI(const std::any& value, const std::string& text)
@@ -84,40 +58,6 @@ void BaseNumberBoxViewModel::ChangePrintProfileNoticeFromModel()
     }
 }
 
-InformationFeatureOptionItem BaseNumberBoxViewModel::GetInformationFeatureOptionItem(std::optional<bool>)
-{
-    auto* model = Model();
-    InformationFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    item.OptionNodeName = _value;
-    item.DisplayText = Model::FormatPlain(_value);
-    item.IsVisible = (_isVisible && _isEnable && IsInformationAreaDefaultVisibleFeature()) ||
-                     (model != nullptr && _value != model->DefaultParam);
-    return item;
-}
-
-PrintProfileFeatureOptionItem BaseNumberBoxViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool>)
-{
-    PrintProfileFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    item.OptionNodeName = _value;
-    item.DisplayText = Model::FormatPlain(_value);
-    return item;
-}
-
-void BaseNumberBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
-}
-
-bool BaseNumberBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
-{
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
-}
-
 void BaseNumberBoxViewModel::NoticeNumberBoxKeyDown(VirtualKey key)
 {
     LogUi("BaseNumberBoxViewModel.NoticeNumberBoxKeyDown", "start");
@@ -135,20 +75,9 @@ BaseUnitConvertNumberBoxViewModel::BaseUnitConvertNumberBoxViewModel(QObject* pa
 
 BaseUnitConvertNumberBoxViewModel::~BaseUnitConvertNumberBoxViewModel() = default;
 
-Model::IModel* BaseUnitConvertNumberBoxViewModel::EntryModel() const
+Model::ParameterEntryModel* BaseUnitConvertNumberBoxViewModel::EntryModel() const
 {
     return const_cast<BaseUnitConvertNumberBoxViewModel*>(this)->Model();
-}
-
-bool BaseUnitConvertNumberBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseUnitConvertNumberBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseUnitConvertNumberBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseUnitConvertNumberBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 void BaseUnitConvertNumberBoxViewModel::BuildNumberFormatter()
@@ -233,37 +162,19 @@ void BaseUnitConvertNumberBoxViewModel::ChangeOptionNoticeFromModel()
 
 InformationFeatureOptionItem BaseUnitConvertNumberBoxViewModel::GetInformationFeatureOptionItem(std::optional<bool>)
 {
-    auto* model = Model();
-    InformationFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    const double value = _value.toDouble();
-    item.OptionNodeName = value;
-    item.DisplayText = Model::FormatPlain(value);
-    item.IsVisible = (_isVisible && _isEnable && IsInformationAreaDefaultVisibleFeature()) ||
-                     (model != nullptr && value != model->DefaultParam);
-    return item;
+    const auto* model = Model();
+    return NumberInformationItem(_value.toDouble(), _isVisible && _isEnable && IsInformationAreaDefaultVisibleFeature(),
+                                 model != nullptr ? std::optional<double>(model->DefaultParam) : std::nullopt);
 }
 
 PrintProfileFeatureOptionItem BaseUnitConvertNumberBoxViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool>)
 {
-    PrintProfileFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    item.OptionNodeName = _value.toDouble();
-    item.DisplayText = Model::FormatPlain(_value.toDouble());
-    return item;
-}
-
-void BaseUnitConvertNumberBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
+    return NumberProfileItem(_value.toDouble());
 }
 
 bool BaseUnitConvertNumberBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
 {
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
+    return HeaderMatches(header);
 }
 
 void BaseUnitConvertNumberBoxViewModel::NoticeNumberBoxKeyDown(VirtualKey key)

@@ -7,6 +7,7 @@
 
 #include "Lumetra/ViewModels/BaseUnitConvertNumberTextBoxViewModel.h"
 #include "Lumetra/ViewModels/BaseValueEntryViewModel.h"
+#include "Lumetra/ViewModels/WholeNumberRangeViewModel.h"
 
 namespace Lumetra::Base::Model {
 class BaseNumberBoxModel;
@@ -15,59 +16,29 @@ class BaseUnitConvertNumberBoxModel;
 
 namespace Lumetra::Base::ViewModel {
 
-class BaseNumberBoxViewModel : public BaseValueEntryViewModel, public INumberBoxKeyTarget
+class BaseNumberBoxViewModel : public WholeNumberRangeViewModel, public INumberBoxKeyTarget
 {
     Q_OBJECT
-    Q_PROPERTY(double Value READ Value WRITE SetValue NOTIFY ValueChanged)
-    Q_PROPERTY(double Maximum READ Maximum WRITE SetMaximum NOTIFY MaximumChanged)
-    Q_PROPERTY(double Minimum READ Minimum WRITE SetMinimum NOTIFY MinimumChanged)
 
 public:
     explicit BaseNumberBoxViewModel(QObject* parent = nullptr);
     ~BaseNumberBoxViewModel() override;
 
     virtual Model::BaseNumberBoxModel* Model() = 0;
-    virtual bool IsInformationAreaDefaultVisibleFeature() = 0;
-
-    double Value() const { return _value; }
-    void SetValue(const double& value) { SetPropetyEverytime(_value, value, "Value"); }
-    double Maximum() const { return _maximum; }
-    void SetMaximum(const double& value) { SetProperty(_maximum, value, "Maximum"); }
-    double Minimum() const { return _minimum; }
-    void SetMinimum(const double& value) { SetProperty(_minimum, value, "Minimum"); }
 
     virtual void SetInitProperty();
     virtual void ValueChanged(double value, const std::string& previousText);
-    virtual double GetIncrementValue(double value) { return value + 1; }
-    virtual double GetDecrementValue(double value) { return value - 1; }
 
-    void ChangeToDefault() override;
     void NoticeValueChangedFromUI(const std::any& value, const std::string& text) override;
     void ChangeOptionNoticeFromModel() override;
     void ChangePrintProfileNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) override { SetIsEnable(isEnable); }
-    InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
-    std::string ParamName() const override;
-    bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeNumberBoxKeyDown(VirtualKey key) override;
-
-Q_SIGNALS:
-    void ValueChanged();
-    void MaximumChanged();
-    void MinimumChanged();
 
 protected:
     const char* LogClassName() const override { return "BaseNumberBoxViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
-
-private:
-    double _value = 0;
-    double _maximum = 0;
-    double _minimum = 0;
+    Model::WholeNumberEntryModel* RangeModel() const override;
 };
 
 class BaseUnitConvertNumberBoxViewModel : public BaseValueEntryViewModel, public INumberBoxKeyTarget
@@ -108,10 +79,8 @@ public:
     void ChangeEnableProperty(bool isEnable) override { SetIsEnable(isEnable); }
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
     void SetAutoValueValidState(bool isValid) override { SetIsAutoValueValid(isValid); }
-    std::string ParamName() const override;
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeNumberBoxKeyDown(VirtualKey key) override;
 
@@ -126,8 +95,7 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseUnitConvertNumberBoxViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::ParameterEntryModel* EntryModel() const override;
     void BuildNumberFormatter();
 
 private:

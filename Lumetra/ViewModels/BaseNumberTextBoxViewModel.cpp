@@ -1,65 +1,25 @@
 #include "Lumetra/ViewModels/BaseNumberTextBoxViewModel.h"
 
 #include "Lumetra/Base/Strings.h"
-#include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/BaseNumberTextBoxModel.h"
-#include "Lumetra/Models/NumberEntryText.h"
 
 namespace Lumetra::Base::ViewModel {
 
-BaseNumberTextBoxViewModel::BaseNumberTextBoxViewModel(QObject* parent) : BaseValueEntryViewModel(parent) {}
+BaseNumberTextBoxViewModel::BaseNumberTextBoxViewModel(QObject* parent) : NumberTextEntryViewModel(parent) {}
 
 BaseNumberTextBoxViewModel::~BaseNumberTextBoxViewModel() = default;
 
-Model::IModel* BaseNumberTextBoxViewModel::EntryModel() const
+Model::NumberTextEntryModel* BaseNumberTextBoxViewModel::TextEntryModel() const
 {
     return const_cast<BaseNumberTextBoxViewModel*>(this)->Model();
 }
 
-bool BaseNumberTextBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseNumberTextBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseNumberTextBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseNumberTextBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
-}
-
-DelegateCommand* BaseNumberTextBoxViewModel::UpSpinButtonClickCommand()
-{
-    if (_upSpinButtonClickCommand == nullptr) {
-        _upSpinButtonClickCommand = new DelegateCommand([this] { UpSpinButtonClick(); });
-        _upSpinButtonClickCommand->setParent(this);
-    }
-    return _upSpinButtonClickCommand;
-}
-
-DelegateCommand* BaseNumberTextBoxViewModel::DownSpinButtonClickCommand()
-{
-    if (_downSpinButtonClickCommand == nullptr) {
-        _downSpinButtonClickCommand = new DelegateCommand([this] { DownSpinButtonClick(); });
-        _downSpinButtonClickCommand->setParent(this);
-    }
-    return _downSpinButtonClickCommand;
-}
-
-void BaseNumberTextBoxViewModel::RefreshSpinButtons()
-{
-    auto* model = Model();
-    SetIsUpSpinButtonEnabled(model != nullptr && model->GetSpinButtonEnabled(true));
-    SetIsDownSpinButtonEnabled(model != nullptr && model->GetSpinButtonEnabled(false));
-}
-
 void BaseNumberTextBoxViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!SupportedOrHidden()) {
         return;
     }
+    auto* model = Model();
     SetHeader(QString::fromStdString(model->LocalizedFeatureName));
     SetValue(QString::fromStdString(model->Value));
     SetIsVisible(true);
@@ -80,24 +40,6 @@ void BaseNumberTextBoxViewModel::TextChanged(const std::string& text)
     ChangePrintProfileNoticeFromModel();
 }
 
-void BaseNumberTextBoxViewModel::UpSpinButtonClick()
-{
-    LogUi("BaseNumberTextBoxViewModel.UpSpinButtonClick", "start");
-    if (auto* model = Model()) {
-        model->NoticeSpinButtonClicked(true);
-    }
-    LogUi("BaseNumberTextBoxViewModel.UpSpinButtonClick", "end");
-}
-
-void BaseNumberTextBoxViewModel::DownSpinButtonClick()
-{
-    LogUi("BaseNumberTextBoxViewModel.DownSpinButtonClick", "start");
-    if (auto* model = Model()) {
-        model->NoticeSpinButtonClicked(false);
-    }
-    LogUi("BaseNumberTextBoxViewModel.DownSpinButtonClick", "end");
-}
-
 void BaseNumberTextBoxViewModel::SetOutOfRangeMessage(bool isRangeMessage)
 {
     auto* model = Model();
@@ -108,12 +50,6 @@ void BaseNumberTextBoxViewModel::SetOutOfRangeMessage(bool isRangeMessage)
     } else {
         SetOutOfRangeMessageText(QString::fromStdString(LoadString("Settings", "DecimalInputWarning")));
     }
-}
-
-void BaseNumberTextBoxViewModel::ChangeOutOfRangeMessage(bool isRangeMessage)
-{
-    SetIsErrorColor(_isErrorValue || !isRangeMessage);
-    SetOutOfRangeMessage(isRangeMessage);
 }
 
 void BaseNumberTextBoxViewModel::ChangeToValidValue()
@@ -132,11 +68,6 @@ void BaseNumberTextBoxViewModel::ChangeToDefault()
     }
 }
 
-void BaseNumberTextBoxViewModel::NoticeValueChangedFromUI(const std::any&, const std::string& text)
-{
-    TextChanged(text);
-}
-
 void BaseNumberTextBoxViewModel::ChangeOptionNoticeFromModel()
 {
     auto* model = Model();
@@ -149,35 +80,11 @@ void BaseNumberTextBoxViewModel::ChangeOptionNoticeFromModel()
     SendInformationAreaUpdate();
 }
 
-void BaseNumberTextBoxViewModel::ChangePrintProfileNoticeFromModel()
-{
-    SendPrintProfileUpdate();
-}
-
 void BaseNumberTextBoxViewModel::ChangeEnableProperty(bool isEnable)
 {
     SetIsEnable(isEnable);
     ReportValidity(_isErrorValue);
     SendInformationAreaUpdate(isEnable);
-}
-
-InformationFeatureOptionItem BaseNumberTextBoxViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
-{
-    auto* model = Model();
-    InformationFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    if (model == nullptr) {
-        return item;
-    }
-    item.OptionNodeName = model->RegistedValue;
-    item.DisplayText = model->RegistedValue;
-    const bool enabled = isEnable.value_or(EffectiveIsEnable());
-    const auto registed = Model::ParseWholeNumber(model->RegistedValue);
-    const auto defaultValue = Model::ParseWholeNumber(model->DefaultParam);
-    item.IsVisible = enabled && _isVisible &&
-                     (IsInformationAreaDefaultVisibleFeature() ||
-                      (!model->RegistedValue.empty() && !model->DefaultParam.empty() && registed != defaultValue));
-    return item;
 }
 
 PrintProfileFeatureOptionItem BaseNumberTextBoxViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool>)
@@ -190,42 +97,6 @@ PrintProfileFeatureOptionItem BaseNumberTextBoxViewModel::GetPrintProfileFeature
         item.DisplayText = model->RegistedValue;
     }
     return item;
-}
-
-void BaseNumberTextBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
-}
-
-void BaseNumberTextBoxViewModel::ChangeComponentStyleProperty(bool isError)
-{
-    SetIsErrorValue(isError);
-    SetIsErrorColor(isError);
-    ReportValidity(isError);
-}
-
-bool BaseNumberTextBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
-{
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
-}
-
-void BaseNumberTextBoxViewModel::NoticeTextBoxKeyDown(VirtualKey key)
-{
-    if (key == VirtualKey::Up) {
-        UpSpinButtonClick();
-    } else if (key == VirtualKey::Down) {
-        DownSpinButtonClick();
-    }
-}
-
-void BaseNumberTextBoxViewModel::NoticeValueChangingFromUI(const std::string& text)
-{
-    if (auto* model = Model()) {
-        model->ChangingText(text);
-    }
 }
 
 }  // namespace Lumetra::Base::ViewModel

@@ -9,20 +9,9 @@ BasePasswordBoxViewModel::BasePasswordBoxViewModel(QObject* parent) : BaseValueE
 
 BasePasswordBoxViewModel::~BasePasswordBoxViewModel() = default;
 
-Model::IModel* BasePasswordBoxViewModel::EntryModel() const
+Model::ParameterEntryModel* BasePasswordBoxViewModel::EntryModel() const
 {
     return const_cast<BasePasswordBoxViewModel*>(this)->Model();
-}
-
-bool BasePasswordBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BasePasswordBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BasePasswordBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BasePasswordBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 void BasePasswordBoxViewModel::SetRevealModeButtonIsChecked(const bool& value)
@@ -33,12 +22,10 @@ void BasePasswordBoxViewModel::SetRevealModeButtonIsChecked(const bool& value)
 
 void BasePasswordBoxViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!SupportedOrHidden()) {
         return;
     }
+    auto* model = Model();
     SetHeader(QString::fromStdString(model->LocalizedFeatureName));
     SetPassword(QString::fromStdString(model->Password));
     SetMaxLength(model->MaxLength);
@@ -105,13 +92,6 @@ PrintProfileFeatureOptionItem BasePasswordBoxViewModel::GetPrintProfileFeatureOp
     item.OptionNodeName = _password.toStdString();
     item.DisplayText = _password.toStdString();
     return item;
-}
-
-void BasePasswordBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
 }
 
 }  // namespace Lumetra::Base::ViewModel

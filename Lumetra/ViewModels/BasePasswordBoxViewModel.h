@@ -50,9 +50,7 @@ public:
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
-    std::string ParamName() const override;
 
     // Raised with the parameter name when the model changed the password, so that
     // the page puts it into its box.
@@ -66,8 +64,7 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BasePasswordBoxViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::ParameterEntryModel* EntryModel() const override;
 
 private:
     QString _password;

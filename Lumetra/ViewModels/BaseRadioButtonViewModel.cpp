@@ -60,12 +60,10 @@ QString BaseRadioButtonViewModel::SelectedOptionName()
 
 void BaseRadioButtonViewModel::SetInitProperty()
 {
-    auto* model = Model();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!SupportedOrHidden()) {
         return;
     }
+    auto* model = Model();
     SetHeader(QString::fromStdString(model->LocalizedFeatureName));
     OnPropertyChanged("OptionNames");
     SetIsVisible(model->GetOptionsNum() > 1);
@@ -125,17 +123,7 @@ InformationFeatureOptionItem BaseRadioButtonViewModel::GetInformationFeatureOpti
 
 PrintProfileFeatureOptionItem BaseRadioButtonViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool>)
 {
-    auto* model = Model();
-    PrintProfileFeatureOptionItem item;
-    item.FeatureNodeName = FeatureKeyword();
-    if (model == nullptr || !model->SupportFeature || !model->SelectedOption) {
-        item.DisplayText = std::string();
-        return item;
-    }
-    auto option = *model->SelectedOption;
-    item.OptionNodeName = option.Name();
-    item.DisplayText = option.DisplayName();
-    return item;
+    return SelectedOptionProfileItem();
 }
 
 void BaseRadioButtonViewModel::NoticeRadioButtonKeyDown(VirtualKey, const std::string& content)

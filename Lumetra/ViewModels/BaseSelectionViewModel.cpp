@@ -20,6 +20,17 @@ std::string BaseSelectionViewModel::FeatureKeyword() const
     return model != nullptr ? model->GetFeatureName() : std::string();
 }
 
+bool BaseSelectionViewModel::SupportedOrHidden()
+{
+    auto* model = SelectionModel();
+    if (model == nullptr || !model->SupportFeature) {
+        SetIsVisible(false);
+        SetIsEnable(false);
+        return false;
+    }
+    return true;
+}
+
 void BaseSelectionViewModel::ChangeToDefault()
 {
     if (auto* model = SelectionModel()) {
@@ -64,6 +75,21 @@ void BaseSelectionViewModel::ChangePrintProfileNoticeFromModel()
     const auto item = GetPrintProfileFeatureOptionItem();
     Models::Messenger::GetInstance().Send(
         Models::PrintProfileFeatureOptionUpdate{item.FeatureNodeName, item.OptionNodeName, item.DisplayText});
+}
+
+PrintProfileFeatureOptionItem BaseSelectionViewModel::SelectedOptionProfileItem()
+{
+    auto* model = SelectionModel();
+    PrintProfileFeatureOptionItem item;
+    item.FeatureNodeName = FeatureKeyword();
+    if (model == nullptr || !model->SupportFeature || !model->SelectedOption) {
+        item.DisplayText = std::string();
+        return item;
+    }
+    auto option = *model->SelectedOption;
+    item.OptionNodeName = option.Name();
+    item.DisplayText = option.DisplayName();
+    return item;
 }
 
 void BaseSelectionViewModel::SendInformationAreaUpdate(std::optional<bool> isEnable)

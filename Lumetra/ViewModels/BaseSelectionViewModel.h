@@ -53,7 +53,13 @@ protected:
     virtual const char* LogClassName() const = 0;
     // The feature keyword of the model ("" without a model).
     std::string FeatureKeyword() const;
+    // True when the model has the feature; otherwise the control is hidden and
+    // disabled.
+    bool SupportedOrHidden();
     void SendInformationAreaUpdate(std::optional<bool> isEnable = {});
+    // The print-profile item of the model's selected option (no option, and an
+    // empty text, without the feature or a selection).
+    PrintProfileFeatureOptionItem SelectedOptionProfileItem();
 
     bool _isEnable = false;
     bool _isVisible = false;

@@ -8,24 +8,13 @@
 
 namespace Lumetra::Base::ViewModel {
 
-BaseSliderViewModel::BaseSliderViewModel(QObject* parent) : BaseValueEntryViewModel(parent) {}
+BaseSliderViewModel::BaseSliderViewModel(QObject* parent) : WholeNumberRangeViewModel(parent) {}
 
 BaseSliderViewModel::~BaseSliderViewModel() = default;
 
-Model::IModel* BaseSliderViewModel::EntryModel() const
+Model::WholeNumberEntryModel* BaseSliderViewModel::RangeModel() const
 {
     return const_cast<BaseSliderViewModel*>(this)->SliderModel();
-}
-
-bool BaseSliderViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseSliderViewModel*>(this)->SliderModel()->IsApplicableFeature(featureName);
-}
-
-std::string BaseSliderViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseSliderViewModel*>(this)->SliderModel();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 DelegateCommandT<QVariantMap>* BaseSliderViewModel::SliderValueChangedCommand()
@@ -41,17 +30,10 @@ DelegateCommandT<QVariantMap>* BaseSliderViewModel::SliderValueChangedCommand()
 
 void BaseSliderViewModel::SetInitProperty()
 {
-    auto* model = SliderModel();
-    if (model == nullptr || !model->SupportFeature) {
-        SetIsVisible(false);
-        SetIsEnable(false);
+    if (!ShowModelRange()) {
         return;
     }
-    SetHeader(QString::fromStdString(model->LocalizedFeatureName));
-    SetValue(model->Value);
-    SetMaximum(model->MaxValue);
-    SetMinimum(model->MinValue);
-    SetIncrement(model->Increment);
+    SetIncrement(SliderModel()->Increment);
     SetIsVisible(true);
     SetIsEnable(true);
     // A slider with a single tick has no spacing between ticks.
@@ -71,13 +53,6 @@ void BaseSliderViewModel::ValueChanged(double newValue, double oldValue)
     LogUi(log, "end");
 }
 
-void BaseSliderViewModel::ChangeToDefault()
-{
-    if (auto* model = SliderModel()) {
-        model->SetOption(model->DefaultParam);
-    }
-}
-
 void BaseSliderViewModel::NoticeValueChangedFromUI(const std::any&, const std::string&) {}
 
 void BaseSliderViewModel::ChangeOptionNoticeFromModel()
@@ -95,40 +70,6 @@ void BaseSliderViewModel::ChangePrintProfileNoticeFromModel()
 void BaseSliderViewModel::ChangeEnableProperty(bool isEnable)
 {
     SetIsEnable(isEnable);
-}
-
-InformationFeatureOptionItem BaseSliderViewModel::GetInformationFeatureOptionItem(std::optional<bool>)
-{
-    auto* model = SliderModel();
-    InformationFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    item.OptionNodeName = _value;
-    item.DisplayText = Model::FormatPlain(_value);
-    item.IsVisible = (_isVisible && _isEnable && IsInformationAreaDefaultVisibleFeature()) ||
-                     (model != nullptr && _value != model->DefaultParam);
-    return item;
-}
-
-PrintProfileFeatureOptionItem BaseSliderViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool>)
-{
-    PrintProfileFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    item.OptionNodeName = _value;
-    item.DisplayText = Model::FormatPlain(_value);
-    return item;
-}
-
-void BaseSliderViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = SliderModel()) {
-        model->SetOption(option);
-    }
-}
-
-bool BaseSliderViewModel::IsApplicableViewModelFromHeader(const std::string& header)
-{
-    auto* model = SliderModel();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
 }
 
 BaseSliderTextViewModel::BaseSliderTextViewModel(QObject* parent) : BaseSliderViewModel(parent) {}

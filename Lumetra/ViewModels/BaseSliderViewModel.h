@@ -5,7 +5,7 @@
 #include <QtCore/QVariantMap>
 
 #include "Lumetra/Base/DelegateCommand.h"
-#include "Lumetra/ViewModels/BaseValueEntryViewModel.h"
+#include "Lumetra/ViewModels/WholeNumberRangeViewModel.h"
 
 namespace Lumetra::Base::Model {
 class BaseSliderModel;
@@ -14,12 +14,9 @@ class BaseSliderTextModel;
 
 namespace Lumetra::Base::ViewModel {
 
-class BaseSliderViewModel : public BaseValueEntryViewModel, public IHeaderApplicable
+class BaseSliderViewModel : public WholeNumberRangeViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(double Value READ Value WRITE SetValue NOTIFY ValueChanged)
-    Q_PROPERTY(double Maximum READ Maximum WRITE SetMaximum NOTIFY MaximumChanged)
-    Q_PROPERTY(double Minimum READ Minimum WRITE SetMinimum NOTIFY MinimumChanged)
     Q_PROPERTY(double Increment READ Increment WRITE SetIncrement NOTIFY IncrementChanged)
     Q_PROPERTY(int TickFrequency READ TickFrequency WRITE SetTickFrequency NOTIFY TickFrequencyChanged)
     Q_PROPERTY(QObject* SliderValueChangedCommand READ SliderValueChangedCommand CONSTANT)
@@ -30,15 +27,8 @@ public:
 
     // The model the slider shows (a slider-with-text model for that kind).
     virtual Model::BaseSliderModel* SliderModel() = 0;
-    virtual bool IsInformationAreaDefaultVisibleFeature() = 0;
     virtual int GetTickNum() = 0;
 
-    double Value() const { return _value; }
-    void SetValue(const double& value) { SetPropetyEverytime(_value, value, "Value"); }
-    double Maximum() const { return _maximum; }
-    void SetMaximum(const double& value) { SetProperty(_maximum, value, "Maximum"); }
-    double Minimum() const { return _minimum; }
-    void SetMinimum(const double& value) { SetProperty(_minimum, value, "Minimum"); }
     double Increment() const { return _increment; }
     void SetIncrement(const double& value) { SetProperty(_increment, value, "Increment"); }
     int TickFrequency() const { return _tickFrequency; }
@@ -48,36 +38,21 @@ public:
 
     virtual void SetInitProperty();
     virtual void ValueChanged(double newValue, double oldValue);
-    virtual double GetIncrementValue(double value) { return value + 1; }
-    virtual double GetDecrementValue(double value) { return value - 1; }
 
-    void ChangeToDefault() override;
     void NoticeValueChangedFromUI(const std::any& value, const std::string& text) override;
     void ChangeOptionNoticeFromModel() override;
     void ChangePrintProfileNoticeFromModel() override;
     void ChangeEnableProperty(bool isEnable) override;
-    InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override { ReportValidity(isError); }
-    std::string ParamName() const override;
-    bool IsApplicableViewModelFromHeader(const std::string& header) override;
 
 Q_SIGNALS:
-    void ValueChanged();
-    void MaximumChanged();
-    void MinimumChanged();
     void IncrementChanged();
     void TickFrequencyChanged();
 
 protected:
     const char* LogClassName() const override { return "BaseSliderViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::WholeNumberEntryModel* RangeModel() const override;
 
-    double _value = 0;
-    double _maximum = 0;
-    double _minimum = 0;
     double _increment = 0;
     int _tickFrequency = 0;
 

@@ -32,20 +32,9 @@ BaseTextBoxViewModel::BaseTextBoxViewModel(QObject* parent) : BaseValueEntryView
 
 BaseTextBoxViewModel::~BaseTextBoxViewModel() = default;
 
-Model::IModel* BaseTextBoxViewModel::EntryModel() const
+Model::ParameterEntryModel* BaseTextBoxViewModel::EntryModel() const
 {
     return const_cast<BaseTextBoxViewModel*>(this)->Model();
-}
-
-bool BaseTextBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseTextBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseTextBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseTextBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
 }
 
 void BaseTextBoxViewModel::SetIsErrorValueOrLength(const bool& value)
@@ -138,13 +127,6 @@ PrintProfileFeatureOptionItem BaseTextBoxViewModel::GetPrintProfileFeatureOption
     return item;
 }
 
-void BaseTextBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
-}
-
 void BaseTextBoxViewModel::ChangeComponentStyleProperty(bool isError)
 {
     SetIsErrorValueOrLength(isError);
@@ -153,8 +135,7 @@ void BaseTextBoxViewModel::ChangeComponentStyleProperty(bool isError)
 
 bool BaseTextBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
 {
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
+    return HeaderMatches(header);
 }
 
 void BaseTextBoxViewModel::NoticeValueChangingFromUI(const std::string& text)

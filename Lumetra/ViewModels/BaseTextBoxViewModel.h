@@ -51,10 +51,8 @@ public:
     void ChangeEnableProperty(bool isEnable) override;
     InformationFeatureOptionItem GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
     PrintProfileFeatureOptionItem GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    void SetModelByProfile(const std::any& option) override;
     void ChangeComponentStyleProperty(bool isError) override;
     bool ErrorValueState() const override { return _isErrorValueOrLength; }
-    std::string ParamName() const override;
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
     void NoticeValueChangingFromUI(const std::string& text) override;
 
@@ -67,8 +65,7 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseTextBoxViewModel"; }
-    Model::IModel* EntryModel() const override;
-    bool ModelIsApplicable(const std::string& featureName) const override;
+    Model::ParameterEntryModel* EntryModel() const override;
 
     std::map<Model::ErrorType, std::string> _errorValueMessages;
 

@@ -1,7 +1,5 @@
 #include "Lumetra/ViewModels/BaseUnitConvertNumberTextBoxViewModel.h"
 
-#include <exception>
-
 #include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/BaseUnitConvertNumberTextBoxModel.h"
@@ -10,50 +8,14 @@
 namespace Lumetra::Base::ViewModel {
 
 BaseUnitConvertNumberTextBoxViewModel::BaseUnitConvertNumberTextBoxViewModel(QObject* parent)
-    : BaseValueEntryViewModel(parent)
+    : NumberTextEntryViewModel(parent)
 {}
 
 BaseUnitConvertNumberTextBoxViewModel::~BaseUnitConvertNumberTextBoxViewModel() = default;
 
-Model::IModel* BaseUnitConvertNumberTextBoxViewModel::EntryModel() const
+Model::NumberTextEntryModel* BaseUnitConvertNumberTextBoxViewModel::TextEntryModel() const
 {
     return const_cast<BaseUnitConvertNumberTextBoxViewModel*>(this)->Model();
-}
-
-bool BaseUnitConvertNumberTextBoxViewModel::ModelIsApplicable(const std::string& featureName) const
-{
-    return const_cast<BaseUnitConvertNumberTextBoxViewModel*>(this)->Model()->IsApplicableFeature(featureName);
-}
-
-std::string BaseUnitConvertNumberTextBoxViewModel::ParamName() const
-{
-    auto* model = const_cast<BaseUnitConvertNumberTextBoxViewModel*>(this)->Model();
-    return model != nullptr ? model->GetParamName() : std::string();
-}
-
-DelegateCommand* BaseUnitConvertNumberTextBoxViewModel::UpSpinButtonClickCommand()
-{
-    if (_upSpinButtonClickCommand == nullptr) {
-        _upSpinButtonClickCommand = new DelegateCommand([this] { UpSpinButtonClick(); });
-        _upSpinButtonClickCommand->setParent(this);
-    }
-    return _upSpinButtonClickCommand;
-}
-
-DelegateCommand* BaseUnitConvertNumberTextBoxViewModel::DownSpinButtonClickCommand()
-{
-    if (_downSpinButtonClickCommand == nullptr) {
-        _downSpinButtonClickCommand = new DelegateCommand([this] { DownSpinButtonClick(); });
-        _downSpinButtonClickCommand->setParent(this);
-    }
-    return _downSpinButtonClickCommand;
-}
-
-void BaseUnitConvertNumberTextBoxViewModel::RefreshSpinButtons()
-{
-    auto* model = Model();
-    SetIsUpSpinButtonEnabled(model != nullptr && model->GetSpinButtonEnabled(true));
-    SetIsDownSpinButtonEnabled(model != nullptr && model->GetSpinButtonEnabled(false));
 }
 
 void BaseUnitConvertNumberTextBoxViewModel::BuildNumberFormatter()
@@ -94,24 +56,6 @@ void BaseUnitConvertNumberTextBoxViewModel::TextChanged(const std::string& text)
     LogUi("BaseUnitConvertNumberTextBoxViewModel.ValueChanged", "end");
 }
 
-void BaseUnitConvertNumberTextBoxViewModel::UpSpinButtonClick()
-{
-    LogUi("BaseUnitConvertNumberTextBoxViewModel.UpSpinButtonClick", "start");
-    if (auto* model = Model()) {
-        model->NoticeSpinButtonClicked(true);
-    }
-    LogUi("BaseUnitConvertNumberTextBoxViewModel.UpSpinButtonClick", "end");
-}
-
-void BaseUnitConvertNumberTextBoxViewModel::DownSpinButtonClick()
-{
-    LogUi("BaseUnitConvertNumberTextBoxViewModel.DownSpinButtonClick", "start");
-    if (auto* model = Model()) {
-        model->NoticeSpinButtonClicked(false);
-    }
-    LogUi("BaseUnitConvertNumberTextBoxViewModel.DownSpinButtonClick", "end");
-}
-
 void BaseUnitConvertNumberTextBoxViewModel::SetOutOfRangeMessage(bool isRangeMessage)
 {
     auto* model = Model();
@@ -126,12 +70,6 @@ void BaseUnitConvertNumberTextBoxViewModel::SetOutOfRangeMessage(bool isRangeMes
     } else {
         SetOutOfRangeMessageText(QString::fromStdString(LoadString("Settings", "NumericInputWarning")));
     }
-}
-
-void BaseUnitConvertNumberTextBoxViewModel::ChangeOutOfRangeMessage(bool isRangeMessage)
-{
-    SetIsErrorColor(_isErrorValue || !isRangeMessage);
-    SetOutOfRangeMessage(isRangeMessage);
 }
 
 void BaseUnitConvertNumberTextBoxViewModel::ChangeToValidValue()
@@ -158,11 +96,6 @@ void BaseUnitConvertNumberTextBoxViewModel::ChangeToDefault()
     }
 }
 
-void BaseUnitConvertNumberTextBoxViewModel::NoticeValueChangedFromUI(const std::any&, const std::string& text)
-{
-    TextChanged(text);
-}
-
 void BaseUnitConvertNumberTextBoxViewModel::ChangeOptionNoticeFromModel()
 {
     auto* model = Model();
@@ -174,35 +107,10 @@ void BaseUnitConvertNumberTextBoxViewModel::ChangeOptionNoticeFromModel()
     ChangeComponentStyleProperty(model->IsInValidInput(model->Value, model->GetUnitIsInch()));
 }
 
-void BaseUnitConvertNumberTextBoxViewModel::ChangePrintProfileNoticeFromModel()
-{
-    SendPrintProfileUpdate();
-}
-
 void BaseUnitConvertNumberTextBoxViewModel::ChangeEnableProperty(bool isEnable)
 {
     SetIsEnable(isEnable);
     ReportValidity(_isErrorValue);
-}
-
-InformationFeatureOptionItem
-BaseUnitConvertNumberTextBoxViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
-{
-    auto* model = Model();
-    InformationFeatureOptionItem item;
-    item.FeatureNodeName = ParamName();
-    if (model == nullptr) {
-        return item;
-    }
-    item.OptionNodeName = model->RegistedValue;
-    item.DisplayText = model->RegistedValue;
-    const bool enabled = isEnable.value_or(EffectiveIsEnable());
-    const auto registed = Model::ParseWholeNumber(model->RegistedValue);
-    const auto defaultValue = Model::ParseWholeNumber(model->DefaultParam);
-    item.IsVisible = enabled && _isVisible &&
-                     (IsInformationAreaDefaultVisibleFeature() ||
-                      (!model->RegistedValue.empty() && !model->DefaultParam.empty() && registed != defaultValue));
-    return item;
 }
 
 PrintProfileFeatureOptionItem
@@ -216,20 +124,6 @@ BaseUnitConvertNumberTextBoxViewModel::GetPrintProfileFeatureOptionItem(std::opt
         item.DisplayText = model->RegistedValue;
     }
     return item;
-}
-
-void BaseUnitConvertNumberTextBoxViewModel::SetModelByProfile(const std::any& option)
-{
-    if (auto* model = Model()) {
-        model->SetOption(option);
-    }
-}
-
-void BaseUnitConvertNumberTextBoxViewModel::ChangeComponentStyleProperty(bool isError)
-{
-    SetIsErrorValue(isError);
-    SetIsErrorColor(isError);
-    ReportValidity(isError);
 }
 
 std::optional<Model::Decimal> BaseUnitConvertNumberTextBoxViewModel::GetIncrementValue(const Model::Decimal& value)
@@ -246,28 +140,11 @@ std::optional<Model::Decimal> BaseUnitConvertNumberTextBoxViewModel::GetDecremen
     return value.FloorStep(factor, -1);
 }
 
-bool BaseUnitConvertNumberTextBoxViewModel::IsApplicableViewModelFromHeader(const std::string& header)
-{
-    auto* model = Model();
-    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
-}
-
 void BaseUnitConvertNumberTextBoxViewModel::NoticeTextBoxKeyDown(VirtualKey key)
 {
     LogUi("BaseUnitConvertNumberTextBoxViewModel.NoticeNumberBoxKeyDown", "start");
-    if (key == VirtualKey::Up) {
-        UpSpinButtonClick();
-    } else if (key == VirtualKey::Down) {
-        DownSpinButtonClick();
-    }
+    NumberTextEntryViewModel::NoticeTextBoxKeyDown(key);
     LogUi("BaseUnitConvertNumberTextBoxViewModel.NoticeNumberBoxKeyDown", "end");
-}
-
-void BaseUnitConvertNumberTextBoxViewModel::NoticeValueChangingFromUI(const std::string& text)
-{
-    if (auto* model = Model()) {
-        model->ChangingText(text);
-    }
 }
 
 }  // namespace Lumetra::Base::ViewModel

@@ -2,9 +2,10 @@
 
 #include <exception>
 
-#include "Lumetra/Base/Model/IModel.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/Messenger.h"
+#include "Lumetra/Models/NumberEntryText.h"
+#include "Lumetra/Models/ParameterEntryModel.h"
 
 namespace Lumetra::Base::ViewModel {
 
@@ -27,11 +28,42 @@ void BaseValueEntryViewModel::NoticeAllFeatureModelSet()
 bool BaseValueEntryViewModel::IsApplicableViewModel(const std::string& featureName) const
 {
     try {
-        return EntryModel() != nullptr && ModelIsApplicable(featureName);
+        const auto* model = EntryModel();
+        return model != nullptr && model->IsApplicableFeature(featureName);
     } catch (const std::exception& error) {
         LogUi(std::string(LogClassName()) + ".IsApplicableViewModel", error.what());
         return false;
     }
+}
+
+std::string BaseValueEntryViewModel::ParamName() const
+{
+    auto* model = EntryModel();
+    return model != nullptr ? model->GetParamName() : std::string();
+}
+
+void BaseValueEntryViewModel::SetModelByProfile(const std::any& option)
+{
+    if (auto* model = EntryModel()) {
+        model->SetOption(option);
+    }
+}
+
+bool BaseValueEntryViewModel::HeaderMatches(const std::string& header) const
+{
+    const auto* model = EntryModel();
+    return model != nullptr && model->SupportFeature && _header.toStdString() == header;
+}
+
+bool BaseValueEntryViewModel::SupportedOrHidden()
+{
+    const auto* model = EntryModel();
+    if (model == nullptr || !model->SupportFeature) {
+        SetIsVisible(false);
+        SetIsEnable(false);
+        return false;
+    }
+    return true;
 }
 
 void BaseValueEntryViewModel::OKButtonEnableChangeNotice(const Models::DisableOKApplyButton& message)
@@ -61,6 +93,26 @@ void BaseValueEntryViewModel::SendPrintProfileUpdate()
     const auto item = GetPrintProfileFeatureOptionItem();
     Models::Messenger::GetInstance().Send(
         Models::PrintProfileFeatureOptionUpdate{item.FeatureNodeName, item.OptionNodeName, item.DisplayText});
+}
+
+InformationFeatureOptionItem BaseValueEntryViewModel::NumberInformationItem(double value, bool isShownAlways,
+                                                                           std::optional<double> defaultValue) const
+{
+    InformationFeatureOptionItem item;
+    item.FeatureNodeName = ParamName();
+    item.OptionNodeName = value;
+    item.DisplayText = Model::FormatPlain(value);
+    item.IsVisible = isShownAlways || (defaultValue && value != *defaultValue);
+    return item;
+}
+
+PrintProfileFeatureOptionItem BaseValueEntryViewModel::NumberProfileItem(double value) const
+{
+    PrintProfileFeatureOptionItem item;
+    item.FeatureNodeName = ParamName();
+    item.OptionNodeName = value;
+    item.DisplayText = Model::FormatPlain(value);
+    return item;
 }
 
 std::string FillPlaceholders(std::string text, const std::vector<std::string>& values)

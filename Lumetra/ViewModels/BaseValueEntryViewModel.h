@@ -18,7 +18,7 @@
 #include "Lumetra/Models/Messages.h"
 
 namespace Lumetra::Base::Model {
-class IModel;
+class ParameterEntryModel;
 }
 
 namespace Lumetra::Base::ViewModel {
@@ -45,14 +45,15 @@ public:
     const QString& Header() const { return _header; }
     void SetHeader(const QString& value) { SetProperty(_header, value, "Header"); }
 
-    // The parameter keyword of the model.
-    virtual std::string ParamName() const = 0;
+    // The parameter keyword of the model ("" without a model).
+    virtual std::string ParamName() const;
     // True when the control sits on a detail page with its own OK button.
     virtual bool IsDetailSettingPageFeature() { return false; }
     virtual void OKButtonEnableChangeNotice(const Models::DisableOKApplyButton& message);
 
     void NoticeAllFeatureModelSet() override;
     bool IsApplicableViewModel(const std::string& featureName) const override;
+    void SetModelByProfile(const std::any& option) override;
 
     // Raised instead of the bus message on a detail page.
     Event<BaseValueEntryViewModel*, const Models::DisableOKApplyButton&> OKButtonEnableChangeFromViewModel;
@@ -64,9 +65,13 @@ Q_SIGNALS:
 
 protected:
     virtual const char* LogClassName() const = 0;
-    virtual Model::IModel* EntryModel() const = 0;
-    // Whether the model answers for the keyword.
-    virtual bool ModelIsApplicable(const std::string& featureName) const = 0;
+    // The model of the control (the derived view model's Model()).
+    virtual Model::ParameterEntryModel* EntryModel() const = 0;
+    // True when the model has the feature and the header is the control's.
+    bool HeaderMatches(const std::string& header) const;
+    // True when the model has the feature; otherwise the control is hidden and
+    // disabled.
+    bool SupportedOrHidden();
     // The enabled state while the model works: TempIsEnable when set, else IsEnable.
     bool EffectiveIsEnable() const { return TempIsEnable.value_or(_isEnable); }
     // Runs the model call with the control disabled.
@@ -81,6 +86,12 @@ protected:
     void ReportValidity(bool isError);
     void SendInformationAreaUpdate(std::optional<bool> isEnable = {});
     void SendPrintProfileUpdate();
+    // The items of a control showing a number: in the information area while the
+    // control always shows there (isShownAlways), or while the number is not the
+    // model's default.
+    InformationFeatureOptionItem NumberInformationItem(double value, bool isShownAlways,
+                                                       std::optional<double> defaultValue) const;
+    PrintProfileFeatureOptionItem NumberProfileItem(double value) const;
 
     std::optional<bool> TempIsEnable;
     bool _isEnable = false;

@@ -179,30 +179,12 @@ void BaseSettingPageViewModel::ChangeControlToDefault(IViewModel* control)
 std::vector<BaseUnitConvertNumberBoxViewModel*>
 BaseSettingPageViewModel::GetDecimalNumberBoxViewModel(const std::string& featureName)
 {
-    auto boxes = ControlsOf<BaseUnitConvertNumberBoxViewModel>();
-    if (featureName.empty()) {
-        return boxes;
-    }
-    for (auto* box : boxes) {
-        if (box->IsApplicableViewModel(featureName)) {
-            return {box};
-        }
-    }
-    return {};
+    return ControlsForFeature<BaseUnitConvertNumberBoxViewModel>(featureName);
 }
 
 std::vector<BasePasswordBoxViewModel*> BaseSettingPageViewModel::GetPasswordBoxViewModel(const std::string& featureName)
 {
-    auto boxes = ControlsOf<BasePasswordBoxViewModel>();
-    if (featureName.empty()) {
-        return boxes;
-    }
-    for (auto* box : boxes) {
-        if (box->IsApplicableViewModel(featureName)) {
-            return {box};
-        }
-    }
-    return {};
+    return ControlsForFeature<BasePasswordBoxViewModel>(featureName);
 }
 
 void BaseSettingPageViewModel::DefaultButtonClick()

@@ -126,6 +126,22 @@ protected:
         }
         return found;
     }
+    // All control view models of the kind for an empty keyword, else the first
+    // that answers for the feature (none when none does).
+    template <class Target>
+    std::vector<Target*> ControlsForFeature(const std::string& featureName) const
+    {
+        auto controls = ControlsOf<Target>();
+        if (featureName.empty()) {
+            return controls;
+        }
+        for (auto* control : controls) {
+            if (control->IsApplicableViewModel(featureName)) {
+                return {control};
+            }
+        }
+        return {};
+    }
     // The default of one control: ChangeToDefault, or the rule of the controls
     // that have their own (paper size, header and footer colours, custom
     // watermarks, the watermark preview text).

@@ -43,122 +43,93 @@ namespace Lumetra::Testing {
 namespace VM = Lumetra::Base::ViewModel;
 namespace BM = Lumetra::Base::Model;
 
-template <class M> class HarnessComboViewModel final : public VM::BaseComboBoxViewModel
+// A plain option view model over the model M: the model is initialised when the
+// page is shown, as the settings window does it.
+template <class Base, class M> class HarnessViewModel : public Base
 {
   public:
-    explicit HarnessComboViewModel(M* model) : m_model(model) {}
-    BM::BaseComboBoxModel* Model() override { return m_model; }
+    explicit HarnessViewModel(M* model) : m_model(model) {}
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        this->SetInitProperty();
+    }
+
+  protected:
+    M* m_model;
+};
+
+// A control kind that asks whether its feature is always listed in the information
+// area: the harness lists it only when it is not the default.
+template <class Base, class M> class HarnessListedViewModel : public HarnessViewModel<Base, M>
+{
+  public:
+    using HarnessViewModel<Base, M>::HarnessViewModel;
     bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override
-    {
-        m_model->InitModel(this);
-        SetInitProperty();
-    }
-
-  private:
-    M* m_model;
 };
 
-template <class M> class HarnessCheckBoxViewModel final : public VM::BaseCheckBoxViewModel
+template <class M>
+class HarnessComboViewModel final : public HarnessListedViewModel<VM::BaseComboBoxViewModel, M>
 {
   public:
-    explicit HarnessCheckBoxViewModel(M* model) : m_model(model) {}
-    BM::BaseCheckBoxModel* Model() override { return m_model; }
-    void NoticeOnNavigatedTo() override
-    {
-        m_model->InitModel(this);
-        SetInitProperty();
-    }
-
-  private:
-    M* m_model;
+    using HarnessListedViewModel<VM::BaseComboBoxViewModel, M>::HarnessListedViewModel;
+    BM::BaseComboBoxModel* Model() override { return this->m_model; }
 };
 
-template <class M> class HarnessRadioViewModel final : public VM::BaseRadioButtonViewModel
+template <class M>
+class HarnessCheckBoxViewModel final : public HarnessViewModel<VM::BaseCheckBoxViewModel, M>
 {
   public:
-    explicit HarnessRadioViewModel(M* model) : m_model(model) {}
-    BM::BaseRadioButtonModel* Model() override { return m_model; }
+    using HarnessViewModel<VM::BaseCheckBoxViewModel, M>::HarnessViewModel;
+    BM::BaseCheckBoxModel* Model() override { return this->m_model; }
+};
+
+template <class M>
+class HarnessRadioViewModel final : public HarnessListedViewModel<VM::BaseRadioButtonViewModel, M>
+{
+  public:
+    using HarnessListedViewModel<VM::BaseRadioButtonViewModel, M>::HarnessListedViewModel;
+    BM::BaseRadioButtonModel* Model() override { return this->m_model; }
     bool IsApplicableViewModelFromHeader(const std::string& content) override
     {
-        return m_model->SupportFeature && m_model->FindOption(content).has_value();
+        return this->m_model->SupportFeature && this->m_model->FindOption(content).has_value();
     }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override
-    {
-        m_model->InitModel(this);
-        SetInitProperty();
-    }
-
-  private:
-    M* m_model;
 };
 
-template <class M> class HarnessNumberTextBoxViewModel final : public VM::BaseNumberTextBoxViewModel
+template <class M>
+class HarnessNumberTextBoxViewModel final : public HarnessListedViewModel<VM::BaseNumberTextBoxViewModel, M>
 {
   public:
-    explicit HarnessNumberTextBoxViewModel(M* model) : m_model(model) {}
-    BM::BaseNumberTextBoxModel* Model() override { return m_model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override
-    {
-        m_model->InitModel(this);
-        SetInitProperty();
-    }
-
-  private:
-    M* m_model;
+    using HarnessListedViewModel<VM::BaseNumberTextBoxViewModel, M>::HarnessListedViewModel;
+    BM::BaseNumberTextBoxModel* Model() override { return this->m_model; }
 };
 
-template <class M> class HarnessSliderViewModel final : public VM::BaseSliderViewModel
+template <class M>
+class HarnessSliderViewModel final : public HarnessListedViewModel<VM::BaseSliderViewModel, M>
 {
   public:
-    explicit HarnessSliderViewModel(M* model) : m_model(model) {}
-    BM::BaseSliderModel* SliderModel() override { return m_model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    using HarnessListedViewModel<VM::BaseSliderViewModel, M>::HarnessListedViewModel;
+    BM::BaseSliderModel* SliderModel() override { return this->m_model; }
     int GetTickNum() override { return 2; }
-    void NoticeOnNavigatedTo() override
-    {
-        m_model->InitModel(this);
-        SetInitProperty();
-    }
-
-  private:
-    M* m_model;
 };
 
-template <class M> class HarnessSliderTextViewModel final : public VM::BaseSliderTextViewModel
+template <class M>
+class HarnessSliderTextViewModel final : public HarnessListedViewModel<VM::BaseSliderTextViewModel, M>
 {
   public:
-    explicit HarnessSliderTextViewModel(M* model) : m_model(model) {}
-    BM::BaseSliderTextModel* Model() override { return m_model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    using HarnessListedViewModel<VM::BaseSliderTextViewModel, M>::HarnessListedViewModel;
+    BM::BaseSliderTextModel* Model() override { return this->m_model; }
     int GetTickNum() override { return 2; }
     bool IsSignApplied() override { return true; }
-    void NoticeOnNavigatedTo() override
-    {
-        m_model->InitModel(this);
-        SetInitProperty();
-    }
-
-  private:
-    M* m_model;
 };
 
-template <class M> class HarnessUnitConvertViewModel final : public VM::BaseUnitConvertNumberTextBoxViewModel
+template <class M>
+class HarnessUnitConvertViewModel final
+    : public HarnessListedViewModel<VM::BaseUnitConvertNumberTextBoxViewModel, M>
 {
   public:
-    explicit HarnessUnitConvertViewModel(M* model) : m_model(model) {}
-    BM::BaseUnitConvertNumberTextBoxModel* Model() override { return m_model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override
-    {
-        m_model->InitModel(this);
-        SetInitProperty();
-    }
-
-  private:
-    M* m_model;
+    using HarnessListedViewModel<VM::BaseUnitConvertNumberTextBoxViewModel, M>::HarnessListedViewModel;
+    BM::BaseUnitConvertNumberTextBoxModel* Model() override { return this->m_model; }
 };
 
 template <class M> class HarnessTextBoxViewModel final : public VM::BaseTextBoxViewModel
@@ -178,23 +149,16 @@ template <class M> class HarnessTextBoxViewModel final : public VM::BaseTextBoxV
 };
 
 // The PIN box: records the error-display refreshes the PIN model asks for.
-class HarnessPasswordViewModel final : public VM::BasePasswordBoxViewModel,
-                                       public Models::IPINPrintPassErrorDisplay
+class HarnessPasswordViewModel final
+    : public HarnessViewModel<VM::BasePasswordBoxViewModel, Models::PINPrintPass>,
+      public Models::IPINPrintPassErrorDisplay
 {
   public:
-    explicit HarnessPasswordViewModel(Models::PINPrintPass* model) : m_model(model) {}
+    using HarnessViewModel::HarnessViewModel;
     BM::BasePasswordBoxModel* Model() override { return m_model; }
     void ShowSecureInvalidMessageForOKButton() override {}
     void ChangeErrorMessageVisibility() override { ++ErrorDisplayRefreshes; }
-    void NoticeOnNavigatedTo() override
-    {
-        m_model->InitModel(this);
-        SetInitProperty();
-    }
     int ErrorDisplayRefreshes = 0;
-
-  private:
-    Models::PINPrintPass* m_model;
 };
 
 // What went over the bus, in order.
