@@ -100,9 +100,15 @@ class MediaSize : public Base::Model::BaseComboBoxModel
   protected:
     const char* LogClassName() const override { return "MediaSize"; }
 
+  public:
+    // SetOption's work, awaitable: a size that is not a standard paper size
+    // waits for the ticket's validation.
+    Base::Task<> SetOptionAsync(std::any option);
+    // Ties the entry at `index` to a user-defined size of the size page.
+    void SetEntryID(std::size_t index, std::int32_t id);
+
   private:
-    Base::Task<> MergeAfterWrite();
-    void AfterOptionWritten();
+    void LetDependantsFollow();
 };
 
 } // namespace Lumetra::Models

@@ -73,6 +73,17 @@ class IUserDefinedSizeTitleViewModel
     virtual void ChangeComponentStyle() {}
 };
 
+// The class-wide state of the user-defined size page, held by the service
+// container so that a new container starts empty.
+struct UserDefinedSizeState
+{
+    UserDefinedPaperMap SaveUserDefinedPaper;
+    UserDefinedPaperMap BaseUserDefinedPaper;
+    std::vector<LocalizedPrintTicketOption> RecordUserDefinedPaper;
+    std::vector<std::int32_t> DeleteUserDefinedPaper;
+    std::vector<std::string> RegisteredPaperSizeInWin;
+};
+
 class SelectedUserDefinedSize : public Base::Model::BaseComboBoxModel
 {
   public:
@@ -89,6 +100,10 @@ class SelectedUserDefinedSize : public Base::Model::BaseComboBoxModel
     static std::vector<LocalizedPrintTicketOption>& RecordUserDefinedPaper();
     static std::vector<std::int32_t>& DeleteUserDefinedPaper();
     static std::vector<std::string>& RegisteredPaperSizeInWin();
+
+    // The list the page's add and delete commands change stays the list the
+    // combo-box operations read.
+    SelectedUserDefinedSize();
 
     std::string XmlNamespace = QvpskNamespace();
     MediaSize* _mediaSizeModel = nullptr;
@@ -134,6 +149,20 @@ class SelectedUserDefinedSize : public Base::Model::BaseComboBoxModel
     std::vector<std::string> GetPaperSizeNameOfOsForms();
     // Nothing while a box model is missing.
     std::optional<bool> CheckSaveUserDefinedPaperValid();
+
+    // The title of a size the page's add command makes: "User Defined Size" for
+    // an empty list; with a choosable entry the selected entry's title followed
+    // by " (m)", m the smallest number from 1 that no entry bears; with greyed
+    // entries only "User Defined Size", or "User Defined Size (n)" when an entry
+    // bears that. At most 99 numbers are tried.
+    std::string GetNewSizeTitle();
+    // The page's save of the sizes: the working sizes with their IsChange marks
+    // replace the sizes of "UserDefinedSizeYamlFile.yml" (when the file exists),
+    // in the working order; the window's printer is marked current (0) and, when
+    // the sizes changed, every other printer is marked for a refresh (1). The
+    // working sizes then become the committed ones. The file is read and written
+    // under its update lock.
+    void SaveUserDefinedSizeYamlFile();
 
     // A new ID: the first four bytes of a fresh random GUID as a little-endian
     // signed 32-bit integer.
