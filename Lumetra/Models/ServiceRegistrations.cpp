@@ -4,14 +4,17 @@
 #include "Lumetra/Models/BinModels.h"
 #include "Lumetra/Models/ColorModels.h"
 #include "Lumetra/Models/CopiesCollate.h"
+#include "Lumetra/Models/CustomPaperSize.h"
 #include "Lumetra/Models/DocumentPositionAdjustment.h"
 #include "Lumetra/Models/Exclusive.h"
+#include "Lumetra/Models/MediaSize.h"
 #include "Lumetra/Models/MediaType.h"
 #include "Lumetra/Models/OutputOptionModels.h"
 #include "Lumetra/Models/PrintOutputModels.h"
 #include "Lumetra/Models/SecurePrint.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/Staple.h"
+#include "Lumetra/Models/UserDefinedSize.h"
 #include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
 
 namespace Lumetra::Models {
@@ -30,6 +33,7 @@ void AddModelInsToService(ServiceCollection& services)
 {
     // In the order of the keyword table.
     AddFeatureModel<InputBin>(services, "JobInputBin");
+    AddFeatureModel<MediaSize>(services, "PageMediaSize");
     AddFeatureModel<MediaType>(services, "PageMediaType");
     AddFeatureModel<OutputColor>(services, "PageOutputColor");
     AddFeatureModel<OutputBin>(services, "JobOutputBin");
@@ -44,6 +48,11 @@ void AddModelInsToService(ServiceCollection& services)
     AddFeatureModel<MirrorPrint>(services, "PageMirrorImage");
     AddFeatureModel<ReversePrint>(services, "PageReverseImage");
     AddFeatureModel<Orientation>(services, "PageOrientation");
+    AddFeatureModel<CustomPaperSizeUnit>(services, "PageCustomUnitType");
+    AddFeatureModel<CustomPaperSizeWidth>(services, "PageMediaSizeMediaSizeWidth");
+    AddFeatureModel<CustomPaperSizeHeight>(services, "PageMediaSizeMediaSizeHeight");
+    AddFeatureModel<SelectedUserDefinedSize>(services, "PageSelectedUserDefinedSize");
+    AddFeatureModel<UserDefinedSizeTitle>(services, "PageUserDefinedSizeTitle");
     AddFeatureModel<ReduceSmudge>(services, "PageReduceSmudge");
     AddFeatureModel<ReduceSmudgeLevel>(services, "PageReduceSmudgeLevel");
     AddFeatureModel<DensityAdjustment>(services, "PageDensityAdjustment");
@@ -68,6 +77,7 @@ void ConfigureServices(ServiceCollection& services)
 {
     AddModelInsToService(services);
     services.AddSingleton<Exclusive>();
+    services.AddSingleton<UserDefinedSizeState>();
     // Made for each showing of its page, which owns it.
     services.AddTransient<ViewModels::SettingControlsPageViewModel>();
 }
