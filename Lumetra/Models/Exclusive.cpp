@@ -13,6 +13,7 @@
 #include "Lumetra/Models/BaseSliderModel.h"
 #include "Lumetra/Models/BaseTextBoxModel.h"
 #include "Lumetra/Models/BaseUnitConvertNumberTextBoxModel.h"
+#include "Lumetra/Models/CustomPaperSize.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Tasks/Capabilities/DeviceCapabilities.h"
@@ -354,6 +355,12 @@ bool Exclusive::CheckCustomSizeRanges(const std::string& featureName, bool resul
 
 bool Exclusive::SelectedUnitIsInch()
 {
+    auto* unit = dynamic_cast<CustomPaperSizeUnit*>(ServiceLocator::GetControlInterfaceService("PageCustomUnitType"));
+    if (unit != nullptr) {
+        if (const auto isInch = unit->GetSelectedUnitIsInch()) {
+            return *isInch;
+        }
+    }
     return Tasks::Shared::UnitUtil::IsUnitInch(PrintTicket::GetInstance().Ticket());
 }
 

@@ -5,10 +5,12 @@
 #include <charconv>
 #include <exception>
 #include <limits>
+#include <map>
 
 #include "Lumetra/Base/Model/IModel.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/BaseCheckBoxModel.h"
+#include "Lumetra/Models/CustomPaperSize.h"
 #include "Lumetra/Models/Exclusive.h"
 #include "Lumetra/Models/FeatureNameAndNamespaces.h"
 #include "Lumetra/Models/PrintTicket.h"
@@ -335,7 +337,24 @@ std::optional<Base::ConflictDialogRequest> Exclusive::NotExistInvalidCombination
 
 std::string Exclusive::CreateCustomValidSizeMessage()
 {
-    return std::string();
+    if (!CustomPaperSizeCapsItems) {
+        return std::string();
+    }
+    const std::map<std::string, Tasks::CustomSizeRange> ranges(CustomPaperSizeCapsItems->begin(),
+                                                               CustomPaperSizeCapsItems->end());
+    const auto range = CustomPaperSizeNumber::GetValidPaperSizeRange(ranges, _customPaperUnitIsInch);
+    if (!range || range->size() != 4) {
+        return std::string();
+    }
+    const std::string format = Localization::GetInstance().LoadString("PageMediaSize", "OutOfRangeMessage");
+    const auto displayName = [](const char* keyword) {
+        auto* model = ServiceLocator::GetControlInterfaceService(keyword);
+        return model != nullptr ? model->GetFeatureDisplayName() : std::string();
+    };
+    return "  " + displayName("PageMediaSizeMediaSizeWidth") + ":" +
+           ReplacePlaceholdersInCustomSizeErrorTemplate(format, {(*range)[0], (*range)[1]}) + "\n  " +
+           displayName("PageMediaSizeMediaSizeHeight") + ":" +
+           ReplacePlaceholdersInCustomSizeErrorTemplate(format, {(*range)[2], (*range)[3]});
 }
 
 } // namespace Lumetra::Models
