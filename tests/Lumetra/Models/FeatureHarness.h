@@ -16,7 +16,9 @@
 #include "Lumetra/Models/BinModels.h"
 #include "Lumetra/Models/ColorModels.h"
 #include "Lumetra/Models/CopiesCollate.h"
+#include "Lumetra/Models/CustomPaperSize.h"
 #include "Lumetra/Models/DocumentPositionAdjustment.h"
+#include "Lumetra/Models/MediaSize.h"
 #include "Lumetra/Models/MediaType.h"
 #include "Lumetra/Models/Messages.h"
 #include "Lumetra/Models/Messenger.h"
@@ -26,12 +28,14 @@
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
 #include "Lumetra/Models/Staple.h"
+#include "Lumetra/Models/UserDefinedSize.h"
 #include "Lumetra/ViewModels/BaseCheckBoxViewModel.h"
 #include "Lumetra/ViewModels/BaseComboBoxViewModel.h"
 #include "Lumetra/ViewModels/BaseNumberTextBoxViewModel.h"
 #include "Lumetra/ViewModels/BasePasswordBoxViewModel.h"
 #include "Lumetra/ViewModels/BaseRadioButtonViewModel.h"
 #include "Lumetra/ViewModels/BaseSliderViewModel.h"
+#include "Lumetra/ViewModels/BaseTextBoxViewModel.h"
 #include "Lumetra/ViewModels/BaseUnitConvertNumberTextBoxViewModel.h"
 
 namespace Lumetra::Testing {
@@ -157,6 +161,22 @@ template <class M> class HarnessUnitConvertViewModel final : public VM::BaseUnit
     M* m_model;
 };
 
+template <class M> class HarnessTextBoxViewModel final : public VM::BaseTextBoxViewModel
+{
+  public:
+    explicit HarnessTextBoxViewModel(M* model) : m_model(model) {}
+    BM::BaseTextBoxModel* Model() override { return m_model; }
+    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
+    void NoticeOnNavigatedTo() override
+    {
+        m_model->InitModel(this);
+        SetInitProperty();
+    }
+
+  private:
+    M* m_model;
+};
+
 // The PIN box: records the error-display refreshes the PIN model asks for.
 class HarnessPasswordViewModel final : public VM::BasePasswordBoxViewModel,
                                        public Models::IPINPrintPassErrorDisplay
@@ -218,6 +238,7 @@ class FeatureHarness
         Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
         // Rank 10, 20 and 40 in the window's order.
         Add<HarnessComboViewModel, Models::InputBin>("JobInputBin");
+        Add<HarnessComboViewModel, Models::MediaSize>("PageMediaSize");
         Add<HarnessComboViewModel, Models::OutputColor>("PageOutputColor");
         Add<HarnessComboViewModel, Models::MediaType>("PageMediaType");
         Add<HarnessComboViewModel, Models::OutputQuality>("PageOutputQuality");
@@ -244,6 +265,12 @@ class FeatureHarness
         Add<HarnessRadioViewModel, Models::ImprovePrintOutputModel>("JobImprovePrintOutput");
         Add<HarnessCheckBoxViewModel, Models::AvoidMailBoxFull>("JobAvoidMailBoxFull");
         Add<HarnessCheckBoxViewModel, Models::PrintPreview>("JobPrintPreview");
+        // Rank 30 to 32: the user-defined size page.
+        Add<HarnessComboViewModel, Models::SelectedUserDefinedSize>("PageSelectedUserDefinedSize");
+        Add<HarnessRadioViewModel, Models::CustomPaperSizeUnit>("PageCustomUnitType");
+        Add<HarnessTextBoxViewModel, Models::UserDefinedSizeTitle>("PageUserDefinedSizeTitle");
+        Add<HarnessUnitConvertViewModel, Models::CustomPaperSizeWidth>("PageMediaSizeMediaSizeWidth");
+        Add<HarnessUnitConvertViewModel, Models::CustomPaperSizeHeight>("PageMediaSizeMediaSizeHeight");
         Add<HarnessSliderViewModel, Models::ReduceSmudgeLevel>("PageReduceSmudgeLevel");
         Add<HarnessSliderViewModel, Models::DensityAdjustmentLevel>("PageDensityAdjustmentLevel");
         Add<HarnessComboViewModel, Models::ColorMode>("JobColorMode");
