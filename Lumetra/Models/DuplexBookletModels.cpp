@@ -575,11 +575,13 @@ void BookletPrintingMethod::SetOption(const std::any& option)
 
 void BookletPrintingMethod::SetDependFunc()
 {
-    if (!_divideIntoSetsNumberModel) {
-        _divideIntoSetsNumberModel = GetFeatureModel<DivideIntoSetsNumber>();
+    if (!IsNullDependModels()) {
+        return;
     }
-    if (!_duplexBookletModel) {
-        _duplexBookletModel = GetFeatureModel<DuplexBooklet>();
+    _divideIntoSetsNumberModel = GetFeatureModel<DivideIntoSetsNumber>();
+    _duplexBookletModel = GetFeatureModel<DuplexBooklet>();
+    if (!IsNullDependModels()) {
+        SetPropertyByDependFeature();
     }
 }
 

@@ -39,6 +39,29 @@ std::string TicketSelectedDisplayName(const std::string& featureName, const std:
     return option ? option->DisplayName() : std::string();
 }
 
+void SelectTicketOption(const std::string& featureName, const std::string& ns,
+                        const std::shared_ptr<Platform::Printing::PrintTicketOption>& option)
+{
+    if (!option) {
+        return;
+    }
+    auto& ticket = PrintTicket::GetInstance();
+    if (!option->Name().empty()) {
+        ticket.SetSelectedOption(featureName, ns, option->Name());
+        return;
+    }
+    const auto feature = ticket.GetFeature(featureName, ns);
+    if (!feature) {
+        return;
+    }
+    for (const auto& candidate : feature->Options()) {
+        if (candidate->Name().empty() && candidate->OptionIndex() == option->OptionIndex()) {
+            feature->SetSelectedOption(candidate);
+            return;
+        }
+    }
+}
+
 OptionArgument ReadOptionArgument(const std::any& option)
 {
     OptionArgument argument;

@@ -10,6 +10,10 @@
 
 #include "Lumetra/Models/BaseSelectionModel.h"
 
+namespace Platform::Printing {
+class PrintTicketOption;
+}
+
 namespace Lumetra::Models {
 
 // The selected option's name; "" without one.
@@ -21,6 +25,12 @@ std::string SelectedNameOf(const Base::Model::BaseSelectionModel* model);
 // feature; "" when the feature is missing or selects nothing.
 std::string TicketSelectedName(const std::string& featureName, const std::string& ns);
 std::string TicketSelectedDisplayName(const std::string& featureName, const std::string& ns);
+
+// Selects the capability option in the ticket's feature: by name, or, for an
+// option without a name (the N-up options are told apart by their pages per
+// sheet), as that very option. Nothing when the feature is missing.
+void SelectTicketOption(const std::string& featureName, const std::string& ns,
+                        const std::shared_ptr<Platform::Printing::PrintTicketOption>& option);
 
 // What a SetOption argument names: a list option, an option name, or a profile
 // value ("<name>_profile", any text containing "profile"), whose name is the

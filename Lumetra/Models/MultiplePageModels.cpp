@@ -1,5 +1,6 @@
 #include "Lumetra/Models/MultiplePageModels.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 
@@ -53,7 +54,7 @@ void SelectOnePageNUp()
     }
     for (const auto& option : feature->Options()) {
         if (option->DisplayName() == "1") {
-            ticket.SetSelectedOption(MultiplePage::Featurename, PskNamespace(), option->Name());
+            SelectTicketOption(MultiplePage::Featurename, PskNamespace(), option);
             return;
         }
     }
@@ -105,11 +106,11 @@ void MultiplePage::InitModel(Base::ViewModel::IViewModel* viewModel)
     // The printer's default layout: its poster default when that is a poster.
     DefaultOption.reset();
     if (const auto nUp = ticket.GetDefaultOption(Featurename)) {
-        if (const auto option = Feature->GetOption(*nUp, XmlNamespace)) {
-            DefaultOption = NUpListName(option->DisplayName());
-        } else {
-            DefaultOption = *nUp;
-        }
+        // The N-up options are named by their pages per sheet.
+        const bool isCount = !nUp->empty() && std::all_of(nUp->begin(), nUp->end(), [](unsigned char c) {
+            return std::isdigit(c) != 0;
+        });
+        DefaultOption = isCount ? NUpListName(*nUp) : *nUp;
     }
     if (const auto poster = ticket.GetDefaultOption(PosterFeatureName);
         poster && *poster != "SheetsPerPage1") {
@@ -161,6 +162,10 @@ void MultiplePage::SetDependFunc()
     _printCutoutLineModel = GetFeatureModel<PrintCutoutLine>();
     _duplexBookletModel = GetFeatureModel<DuplexBooklet>();
     _DuplexBookletBindTypeModel = GetFeatureModel<DuplexBookletBindType>();
+    // The first update: a ticket in booklet locks the layout without forcing it.
+    if (!IsNullDependModels()) {
+        SetPropertyByDependFeature();
+    }
 }
 
 bool MultiplePage::IsNullDependModels() const
@@ -177,14 +182,15 @@ bool MultiplePage::IsBookletSelected() const
 void MultiplePage::SelectInTicket(const LocalizedPrintTicketOption& option)
 {
     auto& ticket = PrintTicket::GetInstance();
-    const std::string platformName = option.SrcOption() ? option.SrcOption()->Name() : option.Name();
     if (!IsPosterName(option.Name())) {
-        Feature = ticket.SetSelectedOption(Featurename, XmlNamespace, platformName);
+        SelectTicketOption(Featurename, XmlNamespace, option.SrcOption());
         _posterFeature = ticket.SetSelectedOption(PosterFeatureName, PosterXmlNamespace, "SheetsPerPage1");
     } else {
-        _posterFeature = ticket.SetSelectedOption(PosterFeatureName, PosterXmlNamespace, platformName);
+        SelectTicketOption(PosterFeatureName, PosterXmlNamespace, option.SrcOption());
         SelectOnePageNUp();
     }
+    Feature = ticket.GetFeature(Featurename, XmlNamespace);
+    _posterFeature = ticket.GetFeature(PosterFeatureName, PosterXmlNamespace);
 }
 
 void MultiplePage::SetOption(const std::any& option)

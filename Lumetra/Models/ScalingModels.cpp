@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
+#include "Lumetra/Base/IScheduler.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/BiDirectionalModels.h"
 #include "Lumetra/Models/ControlModelTicket.h"
@@ -187,7 +189,13 @@ void FitToPaperSzieScale::InitModel(Base::ViewModel::IViewModel* viewModel)
     const auto file =
         YamlFileUiUtil::GetYamlContentFromPath<Tasks::Shared::UserDefinedSizeYamlFile>(customPaperYamlFile);
     if (!file) {
-        YamlFileUiUtil::CreateUserDefinedSizeYamlFile(customPaperYamlFile);
+        // Only a missing file is made anew: a file that does not read keeps the
+        // user's sizes.
+        Tasks::Shared::YamlFileUtil::UpdateLock lock(Tasks::Shared::LogName::USERINTERFACE, customPaperYamlFile);
+        std::error_code error;
+        if (!std::filesystem::exists(customPaperYamlFile, error) && !error) {
+            YamlFileUiUtil::CreateUserDefinedSizeYamlFile(customPaperYamlFile);
+        }
     } else if (file->Paper && !file->Paper->empty()) {
         const auto width = ticket.GetParamRanges("PageMediaSizeMediaSizeWidth", PskNamespace());
         const auto height = ticket.GetParamRanges("PageMediaSizeMediaSizeHeight", PskNamespace());
@@ -299,8 +307,8 @@ void FitToPaperSzieScale::SetOption(const std::any& option)
         if (std::find(standard.begin(), standard.end(), chosen->Name()) == standard.end()) {
             // A size the printer does not name itself: the ticket is validated
             // (not awaited here; the window's thread goes on).
-            if (MergeScheduler) {
-                Base::Forget(ticket.MergePrintTicketAsync(*MergeScheduler), logPoint);
+            if (auto* scheduler = ServiceLocator::Instance().GetService<Base::IScheduler>()) {
+                Base::Forget(ticket.MergePrintTicketAsync(*scheduler), logPoint);
             } else {
                 Base::LogUi(logPoint, "no scheduler for the ticket merge");
             }

@@ -241,14 +241,13 @@ void YamlFileUiUtil::GetMultiplePageYaml(const std::string& path, YamlIgnoreType
     }
     if (layout) {
         multiplePage->SelectedOption = layout;
-        const std::string platformName = layout->SrcOption() ? layout->SrcOption()->Name() : layout->Name();
         if (layout->Name().find("Page") == std::string::npos) {
-            ticket.SetSelectedOption(MultiplePage::Featurename, PskNamespace(), platformName);
+            SelectTicketOption(MultiplePage::Featurename, PskNamespace(), layout->SrcOption());
             if (direction) {
                 direction->ChangeLocalizedOptions();
             }
         } else {
-            ticket.SetSelectedOption("PagePoster", PskNamespace(), platformName);
+            SelectTicketOption("PagePoster", PskNamespace(), layout->SrcOption());
         }
         multiplePage->SetOption(*layout);
         multiplePage->SetPropertyByDependFeature();

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "Lumetra/Models/BasicFeatureModels.h"
+#include "Lumetra/Models/BiDirectionalModels.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
+#include "Lumetra/Models/MultiplePageModels.h"
+#include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/BinModels.h"
 #include "Lumetra/Models/ColorModels.h"
 #include "Lumetra/Models/CopiesCollate.h"
@@ -245,6 +249,7 @@ class FeatureHarness
         Add<HarnessNumberTextBoxViewModel, Models::Copies>("JobCopiesAllDocuments");
         Add<HarnessCheckBoxViewModel, Models::Collate>("DocumentCollate");
         Add<HarnessCheckBoxViewModel, Models::Borderless>("PageBorderless");
+        Add<HarnessCheckBoxViewModel, Models::PageOrder>("JobPageOrder");
         Add<HarnessRadioViewModel, Models::Orientation>("PageOrientation");
         Add<HarnessComboViewModel, Models::DocumentType>("JobDocumentType");
         Add<HarnessRadioViewModel, Models::DocumentPositionAdjustment>("PageDocumentPositionAdjustmentUnit");
@@ -254,6 +259,21 @@ class FeatureHarness
         Add<HarnessCheckBoxViewModel, Models::PINPrint>("JobPasscode");
         Add<HarnessCheckBoxViewModel, Models::MirrorPrint>("PageMirrorImage");
         Add<HarnessCheckBoxViewModel, Models::ReversePrint>("PageReverseImage");
+        Add<HarnessComboViewModel, Models::Scaling>("PageScaling");
+        Add<HarnessNumberTextBoxViewModel, Models::ScalingScale>("PageScalingScale");
+        Add<HarnessComboViewModel, Models::FitToPaperSzieScale>("PageFitMediaSize");
+        Add<HarnessComboViewModel, Models::DuplexBooklet>("JobDuplexBooklet");
+        Add<HarnessCheckBoxViewModel, Models::ReduceUnevenLinesStandard>("PageReduceUnevenLinesStandardSize");
+        Add<HarnessCheckBoxViewModel, Models::ReduceUnevenLinesLarge>("PageReduceUnevenLinesLargeSize");
+        Add<HarnessCheckBoxViewModel, Models::ReduceUnevenLinesOther>("PageReduceUnevenLinesOtherSize");
+        Add<HarnessCheckBoxViewModel, Models::BiDirectional>("JobBiDirectional");
+        Add<HarnessComboViewModel, Models::MultiplePage>("JobNUpAllDocumentsContiguously");
+        Add<HarnessComboViewModel, Models::BorderLine>("PageBorderLine");
+        Add<HarnessCheckBoxViewModel, Models::PrintCutoutLine>("PagePrintCutOutLine");
+        Add<HarnessComboViewModel, Models::NUpPresentationDirection>("JobNUpPresentationDirection");
+        Add<HarnessComboViewModel, Models::DuplexBookletBindType>("JobDuplexBookletBindType");
+        Add<HarnessComboViewModel, Models::BookletPrintingMethod>("JobBookletPrintingMethod");
+        Add<HarnessNumberTextBoxViewModel, Models::DivideIntoSetsNumber>("JobBindBookletDivideSheets");
         Add<HarnessCheckBoxViewModel, Models::ReduceSmudge>("PageReduceSmudge");
         Add<HarnessCheckBoxViewModel, Models::TonerSaveMode>("JobTonerSaveMode");
         Add<HarnessCheckBoxViewModel, Models::DensityAdjustment>("PageDensityAdjustment");
@@ -273,6 +293,9 @@ class FeatureHarness
         Add<HarnessUnitConvertViewModel, Models::CustomPaperSizeHeight>("PageMediaSizeMediaSizeHeight");
         Add<HarnessSliderViewModel, Models::ReduceSmudgeLevel>("PageReduceSmudgeLevel");
         Add<HarnessSliderViewModel, Models::DensityAdjustmentLevel>("PageDensityAdjustmentLevel");
+        Add<HarnessCheckBoxViewModel, Models::DuplexBookletOffset>("JobDuplexBookletOffsetControl");
+        Add<HarnessRadioViewModel, Models::DuplexBookletOffsetUnit>("JobDuplexBookletOffsetUnit");
+        Add<HarnessUnitConvertViewModel, Models::DuplexBookletOffsetNumber>("JobDuplexBookletOffset");
         Add<HarnessComboViewModel, Models::ColorMode>("JobColorMode");
         Add<HarnessSliderTextViewModel, Models::Brightness>("JobBrightness");
         Add<HarnessSliderTextViewModel, Models::Contrast>("JobContrast");
