@@ -21,6 +21,9 @@
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Storage/AppData.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
 namespace Lumetra::Models {
@@ -278,6 +281,96 @@ TEST_F(LayoutModelsPrinterTest, CustomWidthOutsideTheDuplexRangeTurnsTwoSidedOff
     EXPECT_EQ(Selected("JobDuplexBooklet"), "None");
     EXPECT_EQ(Ticket("JobDuplexBooklet", QvpskNamespace()), "None");
     EXPECT_EQ(Ticket("JobDuplexAllDocumentsContiguously", PskNamespace()), "OneSided");
+}
+
+// The window's own files give back what was saved; a damaged file is logged
+// and read as no file (the computed defaults), never a crash.
+TEST_F(LayoutModelsPrinterTest, WindowFilesRoundTripAndADamagedFileReadsAsDefaults)
+{
+    using Tasks::Shared::DebugUtil;
+    auto& levels = DebugUtil::GetInstance().LogLevelList();
+    const auto savedLevels = levels;
+    levels[Tasks::Shared::LogName::USERINTERFACE] = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
+    const fs::path log = Platform::Storage::AppData::LocalFolder() / "Logs" / "UILog.txt";
+    fs::create_directories(log.parent_path());
+
+    // The bindings of the two modes.
+    auto* binding = FeatureHarness::Model<DuplexBookletBindType>();
+    binding->DuplexInitIndex = 3;
+    binding->BookletInitOption = "BookletReverseFlip";
+    YamlFileUiUtil::SaveDataToYaml("JobDuplexBooklet");
+    binding->DuplexInitIndex = -1;
+    binding->BookletInitOption.reset();
+    YamlFileUiUtil::GetDataFromYaml("JobDuplexBooklet", YamlIgnoreType::None);
+    EXPECT_EQ(binding->DuplexInitIndex, 3);
+    EXPECT_EQ(binding->BookletInitOption, "BookletReverseFlip");
+    // Known values are never overwritten by the file.
+    binding->DuplexInitIndex = 1;
+    YamlFileUiUtil::GetDataFromYaml("JobDuplexBooklet", YamlIgnoreType::None);
+    EXPECT_EQ(binding->DuplexInitIndex, 1);
+
+    // The layout with its direction, border and cut-out line.
+    Choose("JobDuplexBooklet", "None");
+    Choose("JobNUpAllDocumentsContiguously", "4in1");
+    Choose("JobNUpPresentationDirection", "BottomLeft");
+    Choose("PageBorderLine", "BreakLine");
+    YamlFileUiUtil::SaveDataToYaml("JobNUpAllDocumentsContiguously");
+    Choose("JobNUpAllDocumentsContiguously", "Normal");
+    Choose("JobNUpPresentationDirection", "RightBottom");
+    YamlFileUiUtil::GetDataFromYaml("JobNUpAllDocumentsContiguously", YamlIgnoreType::None);
+    EXPECT_EQ(Selected("JobNUpAllDocumentsContiguously"), "4in1");
+    EXPECT_EQ(TicketDisplay("JobNUpAllDocumentsContiguously", PskNamespace()), "4");
+    EXPECT_EQ(Ticket("JobNUpPresentationDirection", Ipp()), "BottomLeft");
+    EXPECT_EQ(Selected("PageBorderLine"), "BreakLine");
+
+    // A remembered poster comes back, except when the caller turns to two-sided.
+    Choose("JobNUpAllDocumentsContiguously", "SheetsPerPage9");
+    YamlFileUiUtil::SaveDataToYaml("JobNUpAllDocumentsContiguously");
+    EXPECT_EQ(SavedLayout()->MultiplePage->at("JobMultiplePage"), "SheetsPerPage9");
+    Choose("JobNUpAllDocumentsContiguously", "Normal");
+    YamlFileUiUtil::GetDataFromYaml("JobNUpAllDocumentsContiguously", YamlIgnoreType::None);
+    EXPECT_EQ(Ticket("PagePoster", PskNamespace()), "SheetsPerPage9");
+    YamlFileUiUtil::GetDataFromYaml("JobNUpAllDocumentsContiguously", YamlIgnoreType::Poster);
+    EXPECT_EQ(Ticket("PagePoster", PskNamespace()), "SheetsPerPage1");
+    EXPECT_EQ(Selected("JobNUpAllDocumentsContiguously"), "Normal");
+
+    // Damaged files: nothing of them is applied, the defaults are computed.
+    fs::remove(log);
+    Lumetra::Testing::WriteFile(YamlFileUiUtil::GetYamlPath("JobDuplexBooklet"), "DuplexIndex: [unclosed\n");
+    Lumetra::Testing::WriteFile(YamlFileUiUtil::GetYamlPath("JobNUpAllDocumentsContiguously"),
+                                "MultiplePage: {JobMultiplePage: \"2\"\n");
+    binding->DuplexInitIndex = -1;
+    binding->BookletInitOption.reset();
+    YamlFileUiUtil::GetDataFromYaml("JobDuplexBooklet", YamlIgnoreType::None);
+    EXPECT_EQ(binding->DuplexInitIndex,
+              Ticket("JobDuplexAllDocumentsContiguously", PskNamespace()) == "TwoSidedShortEdge" ? 2 : 0);
+    EXPECT_EQ(binding->BookletInitOption, "Booklet");
+    YamlFileUiUtil::GetDataFromYaml("JobNUpAllDocumentsContiguously", YamlIgnoreType::None);
+    EXPECT_EQ(Selected("JobNUpAllDocumentsContiguously"), "Normal");
+    const std::string records = Lumetra::Testing::ReadFile(log);
+    EXPECT_NE(records.find("DuplexBookletYamlFile.ymlexception:"), std::string::npos) << records;
+    EXPECT_NE(records.find("MultiplePageYamlFile.ymlexception:"), std::string::npos) << records;
+
+    // The window-only file keeps the texts it carries byte for byte.
+    Tasks::Shared::OnlyUISettingYamlFile previous;
+    previous.AlwaysShowPrintProfilesTabFirst = true;
+    previous.PageFontName = "Noto Sans: \"quoted\" \u00e9";
+    previous.PageCustomWatermarkSettingsFirst = "  spaced  ";
+    previous.OriginalDefaultPaperSize = "NorthAmericaLegal";
+    YamlFileUiUtil::SaveYamlContentFromPath(YamlFileUiUtil::GetYamlPath("OnlyUISettings"), previous);
+    YamlFileUiUtil::SaveDataToYaml("OnlyUISettings");
+    const auto written = YamlFileUiUtil::GetYamlContentFromPath<Tasks::Shared::OnlyUISettingYamlFile>(
+        YamlFileUiUtil::GetYamlPath("OnlyUISettings"));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->AlwaysShowPrintProfilesTabFirst);
+    EXPECT_EQ(written->PageFontName, previous.PageFontName);
+    EXPECT_EQ(written->PageCustomWatermarkSettingsFirst, previous.PageCustomWatermarkSettingsFirst);
+    EXPECT_EQ(written->PageFontColor, previous.PageFontColor);
+    EXPECT_EQ(written->OriginalDefaultPaperSize, "NorthAmericaLegal");
+    EXPECT_EQ(written->PaperSizeSelectedIndex, -1);
+    EXPECT_EQ(written->FitToPaperSizeSelectedIndex, -1);
+
+    DebugUtil::GetInstance().SetLogLevelList(savedLevels);
 }
 
 } // namespace
