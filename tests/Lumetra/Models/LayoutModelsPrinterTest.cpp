@@ -345,6 +345,11 @@ TEST_F(LayoutModelsPrinterTest, WindowFilesRoundTripAndADamagedFileReadsAsDefaul
     EXPECT_EQ(binding->DuplexInitIndex,
               Ticket("JobDuplexAllDocumentsContiguously", PskNamespace()) == "TwoSidedShortEdge" ? 2 : 0);
     EXPECT_EQ(binding->BookletInitOption, "Booklet");
+    // A booklet binding the window already knows is kept without a file, too.
+    binding->BookletInitOption = "BookletReverseFlip";
+    fs::remove(YamlFileUiUtil::GetYamlPath("JobDuplexBooklet"));
+    YamlFileUiUtil::GetDataFromYaml("JobDuplexBooklet", YamlIgnoreType::None);
+    EXPECT_EQ(binding->BookletInitOption, "BookletReverseFlip");
     YamlFileUiUtil::GetDataFromYaml("JobNUpAllDocumentsContiguously", YamlIgnoreType::None);
     EXPECT_EQ(Selected("JobNUpAllDocumentsContiguously"), "Normal");
     const std::string records = Lumetra::Testing::ReadFile(log);
