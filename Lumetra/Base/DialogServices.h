@@ -32,6 +32,13 @@ struct ResolverMethod
     std::string Complement;
     std::vector<std::pair<std::string, std::vector<std::string>>> ResolvedFeatures;  // shown
     std::vector<std::pair<std::string, std::string>> ResolvedFeaturesSource;         // used to resolve
+    bool IsChecked = false;  // the choice the dialog starts with
+
+    // The display name, with the complement on a line of its own when there is one.
+    std::string DisplayNameAndComplement() const
+    {
+        return Complement.empty() ? DisplayName : DisplayName + "\n" + Complement;
+    }
 };
 
 struct ConflictDialogRequest

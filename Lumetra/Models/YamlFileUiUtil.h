@@ -45,10 +45,22 @@ class YamlFileUiUtil
                                                              record);
     }
 
+    // Writes the keyed file from the models' current state (nothing for another
+    // key): the multiple-page choices, the duplex and booklet bindings, or the
+    // window-only settings.
+    static void SaveDataToYaml(const std::string& key);
+    // Applies the keyed file to the models under the file's lock. A damaged file
+    // is logged and read as no file.
+    static void GetDataFromYaml(const std::string& key, YamlIgnoreType ignoreType);
+
     // The duplex-booklet record of the binding model's values: an unset duplex
     // index (-1) is stored as 0, an absent booklet binding as "Booklet".
     static DuplexBookletYamlFile MakeDuplexBookletRecord(int duplexInitIndex,
                                                          const std::optional<std::string>& bookletInitOption);
+
+    // The records the models' state gives (what SaveDataToYaml writes).
+    static MultiplePageYamlFile MakeMultiplePageRecord();
+    static Tasks::Shared::OnlyUISettingYamlFile MakeOnlyUISettingRecord();
 
     // The default files the settings models need before anything was saved;
     // each replaces what the file held.
@@ -68,6 +80,11 @@ class YamlFileUiUtil
     // the window's language once (while the first has none); writes the empty
     // colour file when there is none.
     static void SetSampleColorName();
+
+  private:
+    static void GetMultiplePageYaml(const std::string& path, YamlIgnoreType ignoreType);
+    static void GetDuplexBookletYaml(const std::string& path);
+    static void GetOnlyUISettingYaml(const std::string& path);
 };
 
 // The watermark file of the window's printer.

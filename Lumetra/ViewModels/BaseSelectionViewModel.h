@@ -30,7 +30,7 @@ public:
     explicit BaseSelectionViewModel(QObject* parent = nullptr);
     ~BaseSelectionViewModel() override;
 
-    bool IsEnable() const { return _isEnable; }
+    bool IsEnable() const override { return _isEnable; }
     void SetIsEnable(const bool& value) { SetProperty(_isEnable, value, "IsEnable"); }
     bool IsVisible() const { return _isVisible; }
     void SetIsVisible(const bool& value) { SetProperty(_isVisible, value, "IsVisible"); }

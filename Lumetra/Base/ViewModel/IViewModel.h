@@ -47,6 +47,9 @@ public:
     // control of a feature it finds unusable. The control view models' own
     // SetIsVisible setters override this; a view model without one ignores it.
     virtual void SetIsVisible(const bool& isVisible) { (void)isVisible; }
+    // Whether the control takes input; the control view models' own IsEnable
+    // getters override this.
+    virtual bool IsEnable() const { return false; }
 };
 
 // The option view models of detail pages: Cancel puts the option back to the one

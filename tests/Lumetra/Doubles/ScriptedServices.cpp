@@ -43,6 +43,7 @@ Base::Task<int> ScriptedDialogService::ShowConflictDialogAsync(Base::ConflictDia
         throw Base::DialogAlreadyOpenError();
     }
     Requests.push_back("Conflict:" + std::to_string(request.Methods.size()) + " methods");
+    ConflictRequests.push_back(std::move(request));
     int answer = 0;
     if (!ConflictAnswers.empty()) {
         answer = ConflictAnswers.front();

@@ -19,7 +19,8 @@ class ScriptedDialogService final : public Base::IDialogService
 {
 public:
     std::deque<Base::ContentDialogResult> Answers;  // for every dialog but the conflict one
-    std::deque<int> ConflictAnswers;
+    std::deque<int> ConflictAnswers;                // none queued: closed without a choice (0)
+    std::vector<Base::ConflictDialogRequest> ConflictRequests;  // each conflict dialog's methods
     std::vector<std::string> Requests;              // "Notice:title", "Conflict:2 methods", ...
     bool HoldNext = false;                          // the next dialog stays open until Release()
 

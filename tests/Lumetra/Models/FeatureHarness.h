@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "Lumetra/Models/BasicFeatureModels.h"
+#include "Lumetra/Models/BiDirectionalModels.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
+#include "Lumetra/Models/MultiplePageModels.h"
+#include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/BinModels.h"
 #include "Lumetra/Models/ColorModels.h"
 #include "Lumetra/Models/CopiesCollate.h"
@@ -209,6 +213,7 @@ class FeatureHarness
         Add<HarnessNumberTextBoxViewModel, Models::Copies>("JobCopiesAllDocuments");
         Add<HarnessCheckBoxViewModel, Models::Collate>("DocumentCollate");
         Add<HarnessCheckBoxViewModel, Models::Borderless>("PageBorderless");
+        Add<HarnessCheckBoxViewModel, Models::PageOrder>("JobPageOrder");
         Add<HarnessRadioViewModel, Models::Orientation>("PageOrientation");
         Add<HarnessComboViewModel, Models::DocumentType>("JobDocumentType");
         Add<HarnessRadioViewModel, Models::DocumentPositionAdjustment>("PageDocumentPositionAdjustmentUnit");
@@ -218,6 +223,21 @@ class FeatureHarness
         Add<HarnessCheckBoxViewModel, Models::PINPrint>("JobPasscode");
         Add<HarnessCheckBoxViewModel, Models::MirrorPrint>("PageMirrorImage");
         Add<HarnessCheckBoxViewModel, Models::ReversePrint>("PageReverseImage");
+        Add<HarnessComboViewModel, Models::Scaling>("PageScaling");
+        Add<HarnessNumberTextBoxViewModel, Models::ScalingScale>("PageScalingScale");
+        Add<HarnessComboViewModel, Models::FitToPaperSzieScale>("PageFitMediaSize");
+        Add<HarnessComboViewModel, Models::DuplexBooklet>("JobDuplexBooklet");
+        Add<HarnessCheckBoxViewModel, Models::ReduceUnevenLinesStandard>("PageReduceUnevenLinesStandardSize");
+        Add<HarnessCheckBoxViewModel, Models::ReduceUnevenLinesLarge>("PageReduceUnevenLinesLargeSize");
+        Add<HarnessCheckBoxViewModel, Models::ReduceUnevenLinesOther>("PageReduceUnevenLinesOtherSize");
+        Add<HarnessCheckBoxViewModel, Models::BiDirectional>("JobBiDirectional");
+        Add<HarnessComboViewModel, Models::MultiplePage>("JobNUpAllDocumentsContiguously");
+        Add<HarnessComboViewModel, Models::BorderLine>("PageBorderLine");
+        Add<HarnessCheckBoxViewModel, Models::PrintCutoutLine>("PagePrintCutOutLine");
+        Add<HarnessComboViewModel, Models::NUpPresentationDirection>("JobNUpPresentationDirection");
+        Add<HarnessComboViewModel, Models::DuplexBookletBindType>("JobDuplexBookletBindType");
+        Add<HarnessComboViewModel, Models::BookletPrintingMethod>("JobBookletPrintingMethod");
+        Add<HarnessNumberTextBoxViewModel, Models::DivideIntoSetsNumber>("JobBindBookletDivideSheets");
         Add<HarnessCheckBoxViewModel, Models::ReduceSmudge>("PageReduceSmudge");
         Add<HarnessCheckBoxViewModel, Models::TonerSaveMode>("JobTonerSaveMode");
         Add<HarnessCheckBoxViewModel, Models::DensityAdjustment>("PageDensityAdjustment");
@@ -237,6 +257,9 @@ class FeatureHarness
         Add<HarnessUnitConvertViewModel, Models::CustomPaperSizeHeight>("PageMediaSizeMediaSizeHeight");
         Add<HarnessSliderViewModel, Models::ReduceSmudgeLevel>("PageReduceSmudgeLevel");
         Add<HarnessSliderViewModel, Models::DensityAdjustmentLevel>("PageDensityAdjustmentLevel");
+        Add<HarnessCheckBoxViewModel, Models::DuplexBookletOffset>("JobDuplexBookletOffsetControl");
+        Add<HarnessRadioViewModel, Models::DuplexBookletOffsetUnit>("JobDuplexBookletOffsetUnit");
+        Add<HarnessUnitConvertViewModel, Models::DuplexBookletOffsetNumber>("JobDuplexBookletOffset");
         Add<HarnessComboViewModel, Models::ColorMode>("JobColorMode");
         Add<HarnessSliderTextViewModel, Models::Brightness>("JobBrightness");
         Add<HarnessSliderTextViewModel, Models::Contrast>("JobContrast");
@@ -248,7 +271,12 @@ class FeatureHarness
         m_order.push_back("JobPasscodeString");
         m_viewModels["JobPasscodeString"] = std::move(pin);
     }
-    ~FeatureHarness() { Models::ServiceLocator::Reset(); }
+    ~FeatureHarness()
+    {
+        // The view models observe their models' option lists: they go first.
+        m_viewModels.clear();
+        Models::ServiceLocator::Reset();
+    }
 
     // The settings window's start: every view model initialises its model, then
     // the models bind to the models they depend on.
