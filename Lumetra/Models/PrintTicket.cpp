@@ -462,7 +462,9 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
                                                     "");
         }
         _printTicket = merged;
+        RecoverOptions();
         DumpTicket("PrintTicket_Raw_Merged", Platform::Printing::SerializeTicket(*_printTicket));
+        WriteModelParameters();
     }
     m_merging = false;
     auto replay = std::move(m_replay);

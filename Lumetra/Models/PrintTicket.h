@@ -156,6 +156,11 @@ class PrintTicket
 
   private:
     void ReadMappedFile();
+    // The merge's writes through the feature models, on the validated ticket:
+    // the fit-to-paper scale again, then the parameters the models derive (the
+    // user-defined paper's width and height, a profile's numbers).
+    void RecoverOptions();
+    void WriteModelParameters();
     const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& GetAttribute();
 
     std::shared_ptr<ISettingsSession> _session;
