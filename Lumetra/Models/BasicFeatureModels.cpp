@@ -4,8 +4,12 @@
 
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/ColorModels.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/Models/Exclusive.h"
+#include "Lumetra/Models/LayoutModelSupport.h"
+#include "Lumetra/Models/MultiplePageModels.h"
 #include "Lumetra/Models/PrintTicket.h"
+#include "Lumetra/Models/YamlFileUiUtil.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
 #include "Tasks/Features/PrintQualityResolutionList.h"
@@ -22,6 +26,23 @@ Base::Task<> Orientation::ChangeOption(const std::string& optionName)
     _originalOptionName.clear();
 }
 
+void Orientation::SetDependFunc()
+{
+    if (!SupportFeature || !IsNullDependModels()) {
+        return;
+    }
+    _multiplePageModel = GetFeatureModel<MultiplePage>();
+    _nUpPresentationDirectionModel = GetFeatureModel<NUpPresentationDirection>();
+    _duplexBookletModel = GetFeatureModel<DuplexBooklet>();
+    _bindAllDocumentModel = GetFeatureModel<DuplexBookletBindType>();
+}
+
+bool Orientation::IsNullDependModels() const
+{
+    return !_multiplePageModel || !_nUpPresentationDirectionModel || !_duplexBookletModel ||
+           !_bindAllDocumentModel;
+}
+
 void Orientation::SetOption(const std::any& option)
 {
     SetDependFunc();
@@ -29,8 +50,28 @@ void Orientation::SetOption(const std::any& option)
         _originalOptionName = SelectedOption->Name();
     }
     BaseRadioButtonModel::SetOption(option);
-    // The multiple-page, binding and watermark-preview models that follow the
-    // orientation join these rules together with those models.
+    const std::string orientation = SelectedName(SelectedOption);
+    const bool twoUp = _multiplePageModel && _multiplePageModel->SupportFeature &&
+                       SelectedName(_multiplePageModel->SelectedOption) == "2in1";
+    if (twoUp) {
+        const bool booklet = _duplexBookletModel && _duplexBookletModel->SupportFeature &&
+                             SelectedName(_duplexBookletModel->SelectedOption) == "Booklet";
+        if (!booklet) {
+            // 2-up turns the sheet: the layout of portrait is kept aside while
+            // landscape is chosen and comes back with portrait.
+            if (orientation != "Portrait") {
+                YamlFileUiUtil::SaveDataToYaml(MultiplePage::Featurename);
+            } else if (orientation != _originalOptionName) {
+                YamlFileUiUtil::GetDataFromYaml(MultiplePage::Featurename, YamlIgnoreType::None);
+            }
+        }
+        if (_nUpPresentationDirectionModel) {
+            _nUpPresentationDirectionModel->ChangeLocalizedOptions();
+        }
+    }
+    if (_bindAllDocumentModel) {
+        _bindAllDocumentModel->SetPropertyByDependFeature(Featurename);
+    }
     _originalOptionName.clear();
 }
 
@@ -136,7 +177,8 @@ void OutputQuality::SetResolutionFeature()
             Tasks::PrintQualityResolutionList::GetPrintQualityEnumfromPdcName(quality), &offered);
         wanted = "DPI" + std::to_string(resolution.at(0)) + "x" + std::to_string(resolution.at(1));
     }
-    _resolutionFeature = PrintTicket::GetInstance().SetSelectedOption(ResolutionFeatureName, XmlNamespace, wanted);
+    _resolutionFeature =
+        PrintTicket::GetInstance().SetSelectedOption(ResolutionFeatureName, XmlNamespace, wanted);
 }
 
 void OutputQuality::SetOption(const std::any& option)

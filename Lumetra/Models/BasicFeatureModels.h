@@ -21,6 +21,10 @@ namespace Lumetra::Models {
 
 class ImproveGrayColor;
 class EnhanceBlackPrinting;
+class MultiplePage;
+class NUpPresentationDirection;
+class DuplexBooklet;
+class DuplexBookletBindType;
 
 // A combo box view model with a detail-page button that follows the model's
 // selection (the document type's "Custom").
@@ -39,8 +43,8 @@ class Orientation : public Base::Model::BaseRadioButtonModel
 
     std::string GetFeatureName() override { return Featurename; }
     std::string GetXmlNamespace() override { return XmlNamespace; }
-    void SetDependFunc() override {}
-    bool IsNullDependModels() const { return false; }
+    void SetDependFunc() override;
+    bool IsNullDependModels() const;
     // The user's choice; the orientation before it is kept while it is applied.
     Base::Task<> ChangeOption(const std::string& optionName) override;
     void SetOption(const std::any& option) override;
@@ -53,6 +57,10 @@ class Orientation : public Base::Model::BaseRadioButtonModel
     static std::string GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings);
 
   private:
+    MultiplePage* _multiplePageModel = nullptr;
+    NUpPresentationDirection* _nUpPresentationDirectionModel = nullptr;
+    DuplexBooklet* _duplexBookletModel = nullptr;
+    DuplexBookletBindType* _bindAllDocumentModel = nullptr;
     std::string _originalOptionName;
 };
 

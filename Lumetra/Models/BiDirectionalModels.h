@@ -13,6 +13,7 @@
 #include "Lumetra/Base/Model/IModel.h"
 #include "Lumetra/Models/FeatureCheckBoxModel.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
+#include "Lumetra/Models/MediaSize.h"
 
 namespace Lumetra::Models {
 
@@ -80,7 +81,7 @@ class ReduceUnevenLinesOther : public ReduceUnevenLinesModel
     static bool IsTargetMediaSizeOption(const std::string& sizeName);
 };
 
-class BiDirectional : public UnevenLinesCheckBoxModel
+class BiDirectional : public UnevenLinesCheckBoxModel, public IFeatureDependantModel
 {
   public:
     BiDirectional()
@@ -88,7 +89,7 @@ class BiDirectional : public UnevenLinesCheckBoxModel
     {}
     void SetDependFunc() override;
     // The forcing rule after the feature `changed` changed.
-    void SetPropertyByDependFeature(const std::string& changed);
+    void SetPropertyByDependFeature(const std::string& changed) override;
     void SetPropertyByDependFeature() override { SetPropertyByDependFeature("JobBiDirectional"); }
     // "UniDirectional" while the governing group's box is checked, else the
     // printer's default.

@@ -356,6 +356,9 @@ void MediaSize::LetDependantsFollow()
     }
     if (auto* dependant = dynamic_cast<IFeatureDependantModel*>(_biDirectionalModel)) {
         dependant->SetPropertyByDependFeature(Featurename);
+    } else if (auto* selection = dynamic_cast<Base::Model::BaseSelectionModel*>(_biDirectionalModel)) {
+        // A model that is not told the feature's name re-evaluates all it follows.
+        selection->SetPropertyByDependFeature();
     }
 }
 

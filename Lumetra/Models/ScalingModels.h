@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Lumetra/Base/IScheduler.h"
 #include "Lumetra/Models/BaseComboBoxModel.h"
 #include "Lumetra/Models/BaseNumberTextBoxModel.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
@@ -64,6 +65,9 @@ class FitToPaperSzieScale : public Base::Model::BaseComboBoxModel
     std::string Featurename = "PageFitMediaSize";
     std::string XmlNamespace = QvpskNamespace();
     std::string customPaperYamlFile;
+    // The window's scheduler, on which the ticket is validated after a size the
+    // printer does not name; without one the ticket is not validated here.
+    Base::IScheduler* MergeScheduler = nullptr;
 
     FitToPaperSzieScale();
     std::string GetFeatureName() override { return Featurename; }

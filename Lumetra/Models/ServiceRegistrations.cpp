@@ -1,16 +1,20 @@
 #include "Lumetra/Models/ServiceRegistrations.h"
 
 #include "Lumetra/Models/BasicFeatureModels.h"
+#include "Lumetra/Models/BiDirectionalModels.h"
 #include "Lumetra/Models/BinModels.h"
 #include "Lumetra/Models/ColorModels.h"
 #include "Lumetra/Models/CopiesCollate.h"
 #include "Lumetra/Models/CustomPaperSize.h"
 #include "Lumetra/Models/DocumentPositionAdjustment.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/Models/Exclusive.h"
 #include "Lumetra/Models/MediaSize.h"
 #include "Lumetra/Models/MediaType.h"
+#include "Lumetra/Models/MultiplePageModels.h"
 #include "Lumetra/Models/OutputOptionModels.h"
 #include "Lumetra/Models/PrintOutputModels.h"
+#include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/SecurePrint.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/Staple.h"
@@ -25,6 +29,31 @@ template <class T> void AddFeatureModel(ServiceCollection& services, const char*
 {
     services.AddSingleton<T>();
     services.AddKeyword<T>(keyword);
+}
+
+// The layout models: scaling, two-sided and booklet, pages per sheet and
+// bidirectional printing.
+void AddLayoutModels(ServiceCollection& services)
+{
+    AddFeatureModel<PageOrder>(services, "JobPageOrder");
+    AddFeatureModel<Scaling>(services, "PageScaling");
+    AddFeatureModel<ScalingScale>(services, "PageScalingScale");
+    AddFeatureModel<FitToPaperSzieScale>(services, "PageFitMediaSize");
+    AddFeatureModel<BiDirectional>(services, "JobBiDirectional");
+    AddFeatureModel<DuplexBooklet>(services, "JobDuplexBooklet");
+    AddFeatureModel<DuplexBookletBindType>(services, "JobDuplexBookletBindType");
+    AddFeatureModel<BookletPrintingMethod>(services, "JobBookletPrintingMethod");
+    AddFeatureModel<DivideIntoSetsNumber>(services, "JobBindBookletDivideSheets");
+    AddFeatureModel<DuplexBookletOffset>(services, "JobDuplexBookletOffsetControl");
+    AddFeatureModel<DuplexBookletOffsetUnit>(services, "JobDuplexBookletOffsetUnit");
+    AddFeatureModel<DuplexBookletOffsetNumber>(services, "JobDuplexBookletOffset");
+    AddFeatureModel<ReduceUnevenLinesStandard>(services, "PageReduceUnevenLinesStandardSize");
+    AddFeatureModel<ReduceUnevenLinesLarge>(services, "PageReduceUnevenLinesLargeSize");
+    AddFeatureModel<ReduceUnevenLinesOther>(services, "PageReduceUnevenLinesOtherSize");
+    AddFeatureModel<MultiplePage>(services, "JobNUpAllDocumentsContiguously");
+    AddFeatureModel<BorderLine>(services, "PageBorderLine");
+    AddFeatureModel<PrintCutoutLine>(services, "PagePrintCutOutLine");
+    AddFeatureModel<NUpPresentationDirection>(services, "JobNUpPresentationDirection");
 }
 
 } // namespace
@@ -71,6 +100,7 @@ void AddModelInsToService(ServiceCollection& services)
     AddFeatureModel<ImprovePrintOutputModel>(services, "JobImprovePrintOutput");
     AddFeatureModel<PrintPreview>(services, "JobPrintPreview");
     AddFeatureModel<AvoidMailBoxFull>(services, "JobAvoidMailBoxFull");
+    AddLayoutModels(services);
 }
 
 void ConfigureServices(ServiceCollection& services)

@@ -141,6 +141,11 @@ std::int32_t SelectedUserDefinedSize::NewID()
     }
 }
 
+SelectedUserDefinedSize::SelectedUserDefinedSize()
+{
+    LocalizedOptions.CollectionChanged.Add([this](const auto&) { m_options = LocalizedOptions.Items(); });
+}
+
 std::string SelectedUserDefinedSize::GetNewSizeTitle()
 {
     const auto items = LocalizedOptions.Items();

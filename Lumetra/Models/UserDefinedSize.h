@@ -101,6 +101,10 @@ class SelectedUserDefinedSize : public Base::Model::BaseComboBoxModel
     static std::vector<std::int32_t>& DeleteUserDefinedPaper();
     static std::vector<std::string>& RegisteredPaperSizeInWin();
 
+    // The list the page's add and delete commands change stays the list the
+    // combo-box operations read.
+    SelectedUserDefinedSize();
+
     std::string XmlNamespace = QvpskNamespace();
     MediaSize* _mediaSizeModel = nullptr;
     CustomPaperSizeWidth* _customPaperSizeWidthModel = nullptr;

@@ -3,7 +3,17 @@
 #include <stdexcept>
 
 #include "Lumetra/Base/Strings.h"
+#include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Models/BaseComboBoxModel.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
+#include "Lumetra/Models/LayoutModelSupport.h"
+#include "Lumetra/Models/MultiplePageModels.h"
+#include "Lumetra/Models/OutputOptionModels.h"
+#include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/PrinterInfo.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Platform/Printing/PrintTicketFeature.h"
+#include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Text/FontCatalog.h"
 #include "Tasks/Shared/Localization.h"
 #include "Tasks/Shared/RegionToLanguage.h"
@@ -33,6 +43,35 @@ std::string PrinterFileName(std::string_view fileName)
            std::string(fileName);
 }
 
+std::string MapValue(const std::optional<Tasks::Shared::YamlStringMap>& map, const std::string& key)
+{
+    return map && map->contains(key) ? map->at(key) : std::string();
+}
+
+// The position of the selected user-defined size of a paper model in the
+// user-defined size file; -1 for a standard size or without a model.
+std::int32_t UserDefinedSizeIndex(const std::string& keyword)
+{
+    auto* model =
+        dynamic_cast<Base::Model::BaseSelectionModel*>(ServiceLocator::GetControlInterfaceService(keyword));
+    if (!model || !model->SupportFeature || !model->SelectedOption || model->SelectedOption->SrcOption()) {
+        return -1;
+    }
+    const auto file = YamlFileUiUtil::GetYamlContentFromPath<Tasks::Shared::UserDefinedSizeYamlFile>(
+        Tasks::Shared::YamlFileUtil::GetYamlPath("UserDefinedSizeYamlFile.yml"));
+    if (!file || !file->Paper) {
+        return -1;
+    }
+    auto selected = *model->SelectedOption;
+    const std::string title = selected.DisplayName();
+    for (std::size_t i = 0; i < file->Paper->size(); ++i) {
+        if ((*file->Paper)[i].Title.value_or(std::string()) == title) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 std::optional<std::string> YamlFileUiUtil::FileNameOfKey(const std::string& key)
@@ -52,6 +91,250 @@ std::string YamlFileUiUtil::GetYamlPath(const std::string& key)
         throw std::invalid_argument("YamlFileUiUtil: no settings file for the key \"" + key + "\"");
     }
     return Tasks::Shared::YamlFileUtil::GetYamlPath(PrinterFileName(*fileName));
+}
+
+MultiplePageYamlFile YamlFileUiUtil::MakeMultiplePageRecord()
+{
+    auto* multiplePage = ServiceLocator::Instance().GetService<MultiplePage>();
+    auto* direction = ServiceLocator::Instance().GetService<NUpPresentationDirection>();
+    auto* border = ServiceLocator::Instance().GetService<BorderLine>();
+    auto* cutout = ServiceLocator::Instance().GetService<PrintCutoutLine>();
+    (void)multiplePage;
+
+    std::string layout;
+    auto& ticket = PrintTicket::GetInstance();
+    const auto poster = ticket.GetFeature("PagePoster", PskNamespace());
+    const auto posterOption = poster ? poster->GetSelectedOption() : nullptr;
+    if (posterOption && posterOption->Name() == "SheetsPerPage1") {
+        layout = TicketSelectedDisplayName(MultiplePage::Featurename, PskNamespace());
+    } else if (posterOption) {
+        layout = posterOption->Name();
+    }
+    std::string cutoutName;
+    if (cutout && cutout->SelectedOption) {
+        const auto option = cutout->IsCheckedToOption(cutout->IsChecked());
+        cutoutName = option && option->SrcOption() ? option->SrcOption()->Name() : std::string();
+    }
+    MultiplePageYamlFile record;
+    record.MultiplePage = Tasks::Shared::YamlStringMap{{"JobMultiplePage", layout}};
+    record.NUpPresentationDirection = Tasks::Shared::YamlStringMap{
+        {"JobNUpPresentationDirection", direction ? SelectedName(direction->SelectedOption) : ""}};
+    record.BorderLine =
+        Tasks::Shared::YamlStringMap{{"PageBorderLine", border ? SelectedName(border->SelectedOption) : ""}};
+    record.PrintCutoutLine = Tasks::Shared::YamlStringMap{{"PagePrintCutOutLine", cutoutName}};
+    return record;
+}
+
+Tasks::Shared::OnlyUISettingYamlFile YamlFileUiUtil::MakeOnlyUISettingRecord()
+{
+    const auto previous =
+        GetYamlContentFromPath<Tasks::Shared::OnlyUISettingYamlFile>(GetYamlPath("OnlyUISettings"));
+    Tasks::Shared::OnlyUISettingYamlFile record;
+    // The print-profile list keeps the tab setting it read from this file; until
+    // it has one, the home region decides.
+    record.AlwaysShowPrintProfilesTabFirst =
+        previous ? previous->AlwaysShowPrintProfilesTabFirst
+                 : Tasks::Shared::Localization::GetInstance().GetCountryRegion() == "JP";
+    record.PaperSizeSelectedIndex = UserDefinedSizeIndex("PageMediaSize");
+    record.FitToPaperSizeSelectedIndex = UserDefinedSizeIndex("PageFitMediaSize");
+    const auto carried = [&](std::optional<std::string> Tasks::Shared::OnlyUISettingYamlFile::*field) {
+        return previous ? (*previous).*field : std::optional<std::string>(std::string());
+    };
+    record.PageFontName = carried(&Tasks::Shared::OnlyUISettingYamlFile::PageFontName);
+    record.PageFontColor = carried(&Tasks::Shared::OnlyUISettingYamlFile::PageFontColor);
+    record.PageBackgroudColor = carried(&Tasks::Shared::OnlyUISettingYamlFile::PageBackgroudColor);
+    record.PageCustomWatermarkSettingsFirst =
+        carried(&Tasks::Shared::OnlyUISettingYamlFile::PageCustomWatermarkSettingsFirst);
+    record.PageCustomWatermarkSettingsOther =
+        carried(&Tasks::Shared::OnlyUISettingYamlFile::PageCustomWatermarkSettingsOther);
+    if (previous && previous->OriginalDefaultPaperSize && !previous->OriginalDefaultPaperSize->empty()) {
+        record.OriginalDefaultPaperSize = previous->OriginalDefaultPaperSize;
+    } else if (auto* paper = ServiceLocator::GetControlInterfaceService("PageMediaSize")) {
+        record.OriginalDefaultPaperSize = paper->GetDefaultOptionName();
+    } else {
+        record.OriginalDefaultPaperSize = "ISOA4";
+    }
+    return record;
+}
+
+void YamlFileUiUtil::SaveDataToYaml(const std::string& key)
+{
+    if (!FileNameOfKey(key)) {
+        return;
+    }
+    const std::string path = GetYamlPath(key);
+    try {
+        // Held across processes, so that a second window or a running job
+        // never writes between this read of the state and the write.
+        Tasks::Shared::YamlFileUtil::UpdateLock lock(Tasks::Shared::LogName::USERINTERFACE, path);
+        if (key == "JobNUpAllDocumentsContiguously") {
+            SaveYamlContentFromPath(path, MakeMultiplePageRecord());
+        } else if (key == "JobDuplexBooklet") {
+            auto* bindType = ServiceLocator::Instance().GetService<DuplexBookletBindType>();
+            if (!bindType) {
+                return;
+            }
+            if (bindType->DuplexInitIndex == -1) {
+                bindType->DuplexInitIndex = 0;
+            }
+            if (!bindType->BookletInitOption) {
+                bindType->BookletInitOption = "Booklet";
+            }
+            SaveYamlContentFromPath(
+                path, MakeDuplexBookletRecord(bindType->DuplexInitIndex, bindType->BookletInitOption));
+        } else {
+            SaveYamlContentFromPath(path, MakeOnlyUISettingRecord());
+        }
+    } catch (const std::exception& error) {
+        Base::LogUi("YamlFileUiUtil.SaveDataToYaml", key + " exception:" + error.what());
+    }
+}
+
+void YamlFileUiUtil::GetDataFromYaml(const std::string& key, YamlIgnoreType ignoreType)
+{
+    if (!FileNameOfKey(key)) {
+        return;
+    }
+    const std::string path = GetYamlPath(key);
+    try {
+        Tasks::Shared::YamlFileUtil::UpdateLock lock(Tasks::Shared::LogName::USERINTERFACE, path);
+        if (key == "JobNUpAllDocumentsContiguously") {
+            GetMultiplePageYaml(path, ignoreType);
+        } else if (key == "JobDuplexBooklet") {
+            GetDuplexBookletYaml(path);
+        } else {
+            GetOnlyUISettingYaml(path);
+        }
+    } catch (const std::exception& error) {
+        Base::LogUi("YamlFileUiUtil.GetDataFromYaml", key + " exception:" + error.what());
+    }
+}
+
+void YamlFileUiUtil::GetMultiplePageYaml(const std::string& path, YamlIgnoreType ignoreType)
+{
+    auto* multiplePage = ServiceLocator::Instance().GetService<MultiplePage>();
+    auto* direction = ServiceLocator::Instance().GetService<NUpPresentationDirection>();
+    auto* border = ServiceLocator::Instance().GetService<BorderLine>();
+    auto* cutout = ServiceLocator::Instance().GetService<PrintCutoutLine>();
+    const auto record = GetYamlContentFromPath<MultiplePageYamlFile>(path);
+    if (!record || !multiplePage || !multiplePage->SupportFeature) {
+        return;
+    }
+    auto& ticket = PrintTicket::GetInstance();
+    std::string v = MapValue(record->MultiplePage, "JobMultiplePage");
+    auto* borderless = ServiceLocator::Instance().GetService<Borderless>();
+    if (ignoreType == YamlIgnoreType::Poster && v.starts_with("SheetsPerPage") && !v.ends_with("1")) {
+        ticket.SetSelectedOption("PagePoster", PskNamespace(), "SheetsPerPage1");
+        v = "1";
+    } else if (borderless && borderless->SupportFeature && borderless->IsChecked()) {
+        v = "1";
+    }
+    if (v == "1") {
+        v = "Normal";
+    }
+    std::optional<Base::Model::LocalizedPrintTicketOption> layout;
+    for (const auto& option : multiplePage->LocalizedOptions) {
+        if (!v.empty() && option.Name().find(v) != std::string::npos) {
+            layout = option;
+            break;
+        }
+    }
+    if (layout) {
+        multiplePage->SelectedOption = layout;
+        const std::string platformName = layout->SrcOption() ? layout->SrcOption()->Name() : layout->Name();
+        if (layout->Name().find("Page") == std::string::npos) {
+            ticket.SetSelectedOption(MultiplePage::Featurename, PskNamespace(), platformName);
+            if (direction) {
+                direction->ChangeLocalizedOptions();
+            }
+        } else {
+            ticket.SetSelectedOption("PagePoster", PskNamespace(), platformName);
+        }
+        multiplePage->SetOption(*layout);
+        multiplePage->SetPropertyByDependFeature();
+    }
+
+    if (direction && direction->SupportFeature) {
+        std::string d = MapValue(record->NUpPresentationDirection, "JobNUpPresentationDirection");
+        if (!d.empty() && direction->FindOption(d)) {
+            ticket.SetSelectedOption(direction->Featurename, direction->XmlNamespace, d);
+        }
+        direction->ChangeLocalizedOptions();
+        std::optional<Base::Model::LocalizedPrintTicketOption> chosen;
+        const auto& options = direction->Options();
+        if (options.size() == 2) {
+            for (const char* word : {"Bottom", "Top"}) {
+                if (const auto at = d.find(word); at != std::string::npos) {
+                    d.erase(at, std::string_view(word).size());
+                }
+            }
+            for (const auto& option : options) {
+                if (!d.empty() && option.Name().find(d) != std::string::npos) {
+                    chosen = option;
+                    break;
+                }
+            }
+        } else if (options.size() == 1) {
+            chosen = options.front();
+        } else {
+            chosen = direction->FindOption(d);
+        }
+        if (chosen) {
+            direction->Base::Model::BaseComboBoxModel::SetOption(*chosen);
+        }
+        direction->SetPropertyByDependFeature();
+    }
+
+    if (border && border->SupportFeature) {
+        const std::string b = MapValue(record->BorderLine, "PageBorderLine");
+        if (const auto option = border->FindOption(b)) {
+            border->Base::Model::BaseComboBoxModel::SetOption(*option);
+        }
+        border->SetPropertyByDependFeature();
+    }
+
+    if (cutout && cutout->SupportFeature) {
+        const std::string c = MapValue(record->PrintCutoutLine, "PagePrintCutOutLine");
+        if (cutout->FindOption(c)) {
+            cutout->Base::Model::BaseCheckBoxModel::SetOption(c);
+        }
+        cutout->SetPropertyByDependFeature();
+    }
+}
+
+void YamlFileUiUtil::GetDuplexBookletYaml(const std::string& path)
+{
+    auto* bindType = ServiceLocator::Instance().GetService<DuplexBookletBindType>();
+    if (!bindType) {
+        return;
+    }
+    // Only values still unknown are filled: from the file, else the ticket's
+    // two-sided edge and "Booklet" (also for an entry the file lacks).
+    const auto record = GetYamlContentFromPath<DuplexBookletYamlFile>(path);
+    if (bindType->DuplexInitIndex == -1) {
+        if (record && record->DuplexIndex && record->DuplexIndex->contains("Duplex")) {
+            bindType->DuplexInitIndex = record->DuplexIndex->at("Duplex");
+        } else {
+            bindType->DuplexInitIndex =
+                TicketSelectedName("JobDuplexAllDocumentsContiguously", PskNamespace()) == "TwoSidedShortEdge"
+                    ? 2
+                    : 0;
+        }
+    }
+    if (!bindType->BookletInitOption) {
+        if (record && record->Booklet && record->Booklet->contains("Booklet")) {
+            bindType->BookletInitOption = record->Booklet->at("Booklet");
+        } else {
+            bindType->BookletInitOption = "Booklet";
+        }
+    }
+}
+
+void YamlFileUiUtil::GetOnlyUISettingYaml(const std::string& path)
+{
+    // The print-profile list that keeps the tab setting reads it itself; the
+    // typed read here only checks that the file reads.
+    (void)GetYamlContentFromPath<Tasks::Shared::OnlyUISettingYamlFile>(path);
 }
 
 DuplexBookletYamlFile

@@ -284,7 +284,12 @@ class FeatureHarness
         m_order.push_back("JobPasscodeString");
         m_viewModels["JobPasscodeString"] = std::move(pin);
     }
-    ~FeatureHarness() { Models::ServiceLocator::Reset(); }
+    ~FeatureHarness()
+    {
+        // The view models observe their models' option lists: they go first.
+        m_viewModels.clear();
+        Models::ServiceLocator::Reset();
+    }
 
     // The settings window's start: every view model initialises its model, then
     // the models bind to the models they depend on.

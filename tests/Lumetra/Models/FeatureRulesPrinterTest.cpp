@@ -273,21 +273,27 @@ TEST(FeatureRulesPrinterTest, TheCheckBoxesDecideTheirLevels)
 
 TEST(FeatureRulesPrinterTest, QualitySelectsTheResolutionThePrinterPairsWithIt)
 {
-    const auto printer = FinisherPrinter();
-    struct Row
+    // One session at a time: a new session's container replaces the models the
+    // view models of the one before observe.
     {
-        const char* Quality;
-        const char* Resolution;
-    };
-    // The printer offers 300 and 600 dots per inch: high quality takes the
-    // largest below its own 1200.
-    const Row rows[] = {
-        {"Draft", "DPI300x300"}, {"High", "DPI600x600"}, {"Draft", "DPI300x300"}, {"Normal", "DPI600x600"}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.Quality);
-        printer.ChooseCombo("PageOutputQuality", row.Quality);
-        EXPECT_EQ(printer.TicketOption("PageOutputQuality", PskNamespace()), row.Quality);
-        EXPECT_EQ(printer.TicketOption("PageResolution", PskNamespace()), row.Resolution);
+        const auto printer = FinisherPrinter();
+        struct Row
+        {
+            const char* Quality;
+            const char* Resolution;
+        };
+        // The printer offers 300 and 600 dots per inch: high quality takes the
+        // largest below its own 1200.
+        const Row rows[] = {{"Draft", "DPI300x300"},
+                            {"High", "DPI600x600"},
+                            {"Draft", "DPI300x300"},
+                            {"Normal", "DPI600x600"}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.Quality);
+            printer.ChooseCombo("PageOutputQuality", row.Quality);
+            EXPECT_EQ(printer.TicketOption("PageOutputQuality", PskNamespace()), row.Quality);
+            EXPECT_EQ(printer.TicketOption("PageResolution", PskNamespace()), row.Resolution);
+        }
     }
     // A printer with one resolution keeps it whatever the quality.
     const auto colour = ColourLaserPrinter();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -63,8 +64,9 @@ UserDefinedPaperYamlItem Size(const std::string& title, double widthMm, double h
     item.Unit = "UnitMm";
     item.WidthMm = widthMm;
     item.HeightMm = heightMm;
-    item.WidthInch = widthMm / 25.4;
-    item.HeightInch = heightMm / 25.4;
+    // As the size page stores them: inches with two decimals.
+    item.WidthInch = std::round(widthMm / 25.4 * 100) / 100;
+    item.HeightInch = std::round(heightMm / 25.4 * 100) / 100;
     item.OptionName = "";
     return item;
 }
@@ -124,6 +126,12 @@ class PaperSizeModelsPrinterTest : public ::testing::TestWithParam<fs::path>
         const auto paper = session->Ticket->GetFeature("PageMediaSize", PskNamespace());
         return paper && paper->GetOption("CustomMediaSize", PskNamespace()) &&
                session->Ticket->GetFeature("PageCustomUnitType", QvpskNamespace());
+    }
+    // The printer's custom range holds a size of these micrometres.
+    bool Fits(std::int32_t width, std::int32_t height) const
+    {
+        return widthRange.first <= width && width <= widthRange.second && heightRange.first <= height &&
+               height <= heightRange.second;
     }
     std::int32_t TicketInteger(const char* name) const
     {
@@ -249,7 +257,7 @@ TEST_P(PaperSizeModelsPrinterTest, PaperListOffersTicketSizesAndStoredSizesThatF
 // same size.
 TEST_P(PaperSizeModelsPrinterTest, InchSizeReachesTheTicketInMicrometres)
 {
-    if (!OffersCustomSizes() || widthRange.second < 215900 || heightRange.second < 279400) {
+    if (!OffersCustomSizes() || !Fits(215900, 279400)) {
         GTEST_SKIP() << "no custom size of Letter's dimensions";
     }
     WriteSizes({});
@@ -305,7 +313,7 @@ TEST_P(PaperSizeModelsPrinterTest, InchSizeReachesTheTicketInMicrometres)
 // refresh.
 TEST_P(PaperSizeModelsPrinterTest, SizeFileKeepsTheListOrderAndReusesAFreedNumber)
 {
-    if (!OffersCustomSizes() || widthRange.second < 100000 || heightRange.second < 148000) {
+    if (!OffersCustomSizes() || !Fits(100000, 148000)) {
         GTEST_SKIP() << "no custom sizes";
     }
     WriteSizes({}, Tasks::Shared::YamlIntegerMap{{"Other printer", 0}});
@@ -422,6 +430,117 @@ TEST_P(PaperSizeModelsPrinterTest, WidthBoxCutsClampsAndConverts)
     unitView->RadioButtonSelectedChanged(std::string("UnitMm"));
     width->SetOption(std::string("99999"));
     EXPECT_EQ(TicketInteger("PageMediaSizeMediaSizeWidth"), widthRange.second);
+}
+
+struct TitleRow
+{
+    std::string Typed;
+    Base::Model::ErrorType Error;
+};
+
+// The name box: a standard paper name, a printer form's name or another size's
+// title is taken; blank texts and texts with a list separator are empty; a
+// name longer than the box allows is refused. A valid name renames the chosen
+// size as it is typed, trimmed, while the box keeps the text as typed.
+TEST_P(PaperSizeModelsPrinterTest, TitleBoxRefusesTakenAndEmptyNamesAndRenamesTheSize)
+{
+    if (!OffersCustomSizes() || !Fits(100000, 148000)) {
+        GTEST_SKIP() << "no custom sizes";
+    }
+    WriteSizes({Size("Postcard", 100.0, 148.0), Size("Index card", 100.0, 148.0)});
+    StartWindow();
+    auto* sizes = FeatureHarness::Model<SelectedUserDefinedSize>();
+    auto* title = FeatureHarness::Model<UserDefinedSizeTitle>();
+    if (!title->SupportFeature) {
+        GTEST_SKIP() << "no name parameter for user-defined sizes";
+    }
+    ASSERT_TRUE(sizes->SelectedOption);
+    ASSERT_EQ(sizes->SelectedOption->Name(), "Postcard");
+    EXPECT_EQ(title->Value, "Postcard");
+    SelectedUserDefinedSize::RegisteredPaperSizeInWin() = {"Envelope form"};
+
+    const std::vector<TitleRow> rows = {
+        {"ISOA4", Base::Model::ErrorType::AlreadyExist},
+        {"Envelope form", Base::Model::ErrorType::AlreadyExist},
+        {"Index card", Base::Model::ErrorType::AlreadyExist},
+        {"   ", Base::Model::ErrorType::EmptyInput},
+        {"", Base::Model::ErrorType::EmptyInput},
+        {"Card, small", Base::Model::ErrorType::EmptyInput},
+        {"Card;small", Base::Model::ErrorType::EmptyInput},
+        {std::string(static_cast<std::size_t>(title->MaxLength) + 1, 'x'),
+         Base::Model::ErrorType::OutOfRangeNotVisibleNumber},
+        {std::string(static_cast<std::size_t>(title->MaxLength), 'x'), Base::Model::ErrorType::NotError},
+        {"Postcard", Base::Model::ErrorType::NotError},
+        {"  My card ", Base::Model::ErrorType::NotError},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("\"" + row.Typed + "\"");
+        EXPECT_EQ(title->IsInvalidInput(row.Typed), row.Error != Base::Model::ErrorType::NotError);
+        EXPECT_EQ(title->ErrorType, row.Error);
+    }
+
+    const std::int32_t id = sizes->SelectedOption->ID;
+    title->ChangeText("  My card ");
+    EXPECT_EQ(title->Value, "  My card ");
+    EXPECT_EQ(SelectedUserDefinedSize::SaveUserDefinedPaper().at(id).Title, "My card");
+    EXPECT_EQ(SelectedUserDefinedSize::SaveUserDefinedPaper().at(id).IsChange, 1);
+    EXPECT_EQ(Names(sizes->LocalizedOptions.Items()), (std::vector<std::string>{"My card", "Index card"}));
+    EXPECT_EQ(sizes->SelectedOption->ID, id);
+    EXPECT_EQ(sizes->SelectedIndex(), 0);
+    EXPECT_EQ(sizes->CheckSaveUserDefinedPaperValid(), true);
+
+    // Renamed back: no longer a change. Two sizes of one name cannot be saved.
+    title->ChangeText("Postcard");
+    EXPECT_EQ(SelectedUserDefinedSize::SaveUserDefinedPaper().at(id).IsChange, 0);
+    title->ChangeText("Index card");
+    EXPECT_EQ(title->ErrorType, Base::Model::ErrorType::AlreadyExist);
+    EXPECT_EQ(sizes->CheckSaveUserDefinedPaperValid(), false);
+}
+
+// Sizes that all lie outside the printer's range are listed greyed: nothing is
+// chosen, and the name, unit and size boxes are disabled.
+TEST_P(PaperSizeModelsPrinterTest, OnlyGreyedSizesLeaveTheSizePageEmpty)
+{
+    if (!OffersCustomSizes()) {
+        GTEST_SKIP() << "no custom sizes";
+    }
+    WriteSizes({Size("Too Wide", 5000.0, 148.0), Size("Too Tall", 100.0, 5000.0)});
+    StartWindow();
+    auto* sizes = FeatureHarness::Model<SelectedUserDefinedSize>();
+    EXPECT_FALSE(sizes->SelectedOption);
+    EXPECT_FALSE(sizes->HasChoosableEntry());
+    Base::Forget(sizes->ChangeOption(0, false), "test");
+    EXPECT_FALSE(sizes->SelectedOption);
+    EXPECT_EQ(TicketSelection("PageMediaSize", PskNamespace()) == "CustomMediaSize", false);
+    for (const char* keyword :
+         {"PageUserDefinedSizeTitle", "PageMediaSizeMediaSizeWidth", "PageMediaSizeMediaSizeHeight"}) {
+        SCOPED_TRACE(keyword);
+        EXPECT_FALSE(harness->ViewModelAs<Base::ViewModel::BaseValueEntryViewModel>(keyword)->IsEnable());
+    }
+    EXPECT_FALSE(
+        harness->ViewModelAs<Base::ViewModel::BaseSelectionViewModel>("PageCustomUnitType")->IsEnable());
+    EXPECT_EQ(FeatureHarness::Model<UserDefinedSizeTitle>()->Value, "");
+}
+
+// The valid range shown beside the boxes is the custom range of the chosen
+// input bin, in the unit shown; a bin without a range gives none.
+TEST_P(PaperSizeModelsPrinterTest, RangeTextsFollowTheChosenBin)
+{
+    StartWindow();
+    auto* bin = FeatureHarness::Model<InputBin>();
+    if (!bin->SelectedOption) {
+        GTEST_SKIP() << "no input bin chosen";
+    }
+    const std::map<std::string, Tasks::CustomSizeRange> ranges = {
+        {bin->SelectedOption->Name(), {76200, 215900, 127000, 355600}},
+        {"Other bin", {1000, 2000, 3000, 4000}},
+    };
+    EXPECT_EQ(CustomPaperSizeNumber::GetValidPaperSizeRange(ranges, false),
+              (std::vector<std::string>{"76.2", "215.9", "127.0", "355.6"}));
+    EXPECT_EQ(CustomPaperSizeNumber::GetValidPaperSizeRange(ranges, true),
+              (std::vector<std::string>{"3.00", "8.50", "5.00", "14.00"}));
+    EXPECT_EQ(CustomPaperSizeNumber::GetValidPaperSizeRange({{"Other bin", {1000, 2000, 3000, 4000}}}, false),
+              std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PaperSizeModelsPrinterTest,
