@@ -173,8 +173,8 @@ Exclusive::GetExclusiveRelationshipFeatures(const std::string& featureName,
 
 Base::Model::IModel* Exclusive::GetFeatureModel(const std::string& featureName)
 {
-    return ServiceLocator::GetControlInterfaceService(featureName == "PagePoster" ? "JobNUpAllDocumentsContiguously"
-                                                                                  : featureName);
+    return ServiceLocator::GetControlInterfaceService(
+        featureName == "PagePoster" ? "JobNUpAllDocumentsContiguously" : featureName);
 }
 
 std::optional<std::string> Exclusive::GetCheckOptionName(const std::string& featureName,
@@ -368,7 +368,8 @@ bool Exclusive::CheckCustomSizeRanges(const std::string& featureName, bool resul
 
 bool Exclusive::SelectedUnitIsInch()
 {
-    auto* unit = dynamic_cast<CustomPaperSizeUnit*>(ServiceLocator::GetControlInterfaceService("PageCustomUnitType"));
+    auto* unit =
+        dynamic_cast<CustomPaperSizeUnit*>(ServiceLocator::GetControlInterfaceService("PageCustomUnitType"));
     if (unit != nullptr) {
         if (const auto isInch = unit->GetSelectedUnitIsInch()) {
             return *isInch;

@@ -39,7 +39,8 @@ void PrintTicket::RecoverOptions()
 {
     // The scale of fit to paper follows the paper the validation may have changed.
     Base::PoolContextScope poolContext;
-    auto* fit = dynamic_cast<FitToPaperSzieScale*>(ServiceLocator::GetControlInterfaceService("PageFitMediaSize"));
+    auto* fit =
+        dynamic_cast<FitToPaperSzieScale*>(ServiceLocator::GetControlInterfaceService("PageFitMediaSize"));
     if (fit != nullptr && fit->GetSupportFeature()) {
         fit->SetOptionForMergePrintTicket(fit->GetSelectedOption(), true);
     }
@@ -65,9 +66,10 @@ void PrintTicket::WriteModelParameters()
             SetParameterInitializer("PageMediaSizeMediaSizeWidth", psk, Micrometres(width));
             SetParameterInitializer("PageMediaSizeMediaSizeHeight", psk, Micrometres(height));
         } catch (const std::exception& error) {
-            Base::LogUi("MergePrintTicketAsync",
-                        std::string("SetParameterInitializerAsString PageMediaSizeMediaSizeWidth/Height exception:") +
-                            error.what());
+            Base::LogUi(
+                "MergePrintTicketAsync",
+                std::string("SetParameterInitializerAsString PageMediaSizeMediaSizeWidth/Height exception:") +
+                    error.what());
         }
     }
 

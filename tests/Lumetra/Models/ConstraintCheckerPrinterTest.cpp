@@ -10,13 +10,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "Lumetra/Doubles/ScriptedServices.h"
+#include "Lumetra/Models/BiDirectionalModels.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/Models/Exclusive.h"
 #include "Lumetra/Models/FeatureHarness.h"
+#include "Lumetra/Models/MultiplePageModels.h"
+#include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/SettingsSessionSupport.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
@@ -67,26 +72,48 @@ class CheckerWindow
     {
         session = Lumetra::Testing::OpenSettingsSession(std::move(capabilities), name);
         harness = std::make_unique<FeatureHarness>();
+        // The layout controls, where the harness has none yet.
+        AddLayout<Lumetra::Testing::HarnessComboViewModel, DuplexBooklet>("JobDuplexBooklet");
+        AddLayout<Lumetra::Testing::HarnessComboViewModel, DuplexBookletBindType>("JobDuplexBookletBindType");
+        AddLayout<Lumetra::Testing::HarnessComboViewModel, BookletPrintingMethod>("JobBookletPrintingMethod");
+        AddLayout<Lumetra::Testing::HarnessComboViewModel, MultiplePage>("JobNUpAllDocumentsContiguously");
+        AddLayout<Lumetra::Testing::HarnessComboViewModel, NUpPresentationDirection>(
+            "JobNUpPresentationDirection");
+        AddLayout<Lumetra::Testing::HarnessComboViewModel, BorderLine>("PageBorderLine");
+        AddLayout<Lumetra::Testing::HarnessCheckBoxViewModel, PrintCutoutLine>("PagePrintCutOutLine");
+        AddLayout<Lumetra::Testing::HarnessCheckBoxViewModel, PageOrder>("JobPageOrder");
+        AddLayout<Lumetra::Testing::HarnessComboViewModel, Scaling>("PageScaling");
+        AddLayout<Lumetra::Testing::HarnessNumberTextBoxViewModel, ScalingScale>("PageScalingScale");
+        AddLayout<Lumetra::Testing::HarnessComboViewModel, FitToPaperSzieScale>("PageFitMediaSize");
+        AddLayout<Lumetra::Testing::HarnessCheckBoxViewModel, BiDirectional>("JobBiDirectional");
         harness->Start();
+        for (auto& [keyword, viewModel] : m_layout) {
+            viewModel->NoticeOnNavigatedTo();
+        }
+        for (auto& [keyword, viewModel] : m_layout) {
+            viewModel->NoticeAllFeatureModelSet();
+        }
         checker = FeatureHarness::Model<Exclusive>();
         checker->SetDialogService(&dialogs);
         checker->InitExclusive();
     }
     ~CheckerWindow()
     {
+        m_layout.clear();
         harness.reset();
         PrintTicket::GetInstance().Reset();
     }
 
     Base::Model::BaseSelectionModel* Selection(const std::string& keyword) const
     {
-        return dynamic_cast<Base::Model::BaseSelectionModel*>(ServiceLocator::GetControlInterfaceService(keyword));
+        return dynamic_cast<Base::Model::BaseSelectionModel*>(
+            ServiceLocator::GetControlInterfaceService(keyword));
     }
     // The user picks the option of a combo box or ticks a check box the way the
     // option is named; false when the window offers no such choice.
     bool Choose(const std::string& keyword, const std::string& option) const
     {
-        if (auto* combo = harness->ViewModelAs<VM::BaseComboBoxViewModel>(keyword)) {
+        if (auto* combo = ViewModelAs<VM::BaseComboBoxViewModel>(keyword)) {
             const auto names = Selection(keyword)->GetOptionNames();
             const auto at = std::find(names.begin(), names.end(), option);
             if (at == names.end() || !combo->IsEnable()) {
@@ -96,7 +123,7 @@ class CheckerWindow
             combo->OptionSelectedChanged();
             return true;
         }
-        if (auto* check = harness->ViewModelAs<VM::BaseCheckBoxViewModel>(keyword)) {
+        if (auto* check = ViewModelAs<VM::BaseCheckBoxViewModel>(keyword)) {
             auto* model = dynamic_cast<Base::Model::BaseCheckBoxModel*>(Selection(keyword));
             for (const auto& [isChecked, name] : model->BoolToOptionName) {
                 if (name == option && check->IsEnable() && model->IsCheckedToOption(isChecked)) {
@@ -111,8 +138,7 @@ class CheckerWindow
     bool Offers(const std::string& keyword, const std::string& option) const
     {
         auto* model = Selection(keyword);
-        if (model == nullptr || !model->GetSupportFeature() ||
-            std::find(harness->Keywords().begin(), harness->Keywords().end(), keyword) == harness->Keywords().end()) {
+        if (model == nullptr || !model->GetSupportFeature() || !Shows(keyword)) {
             return false;
         }
         const auto names = model->GetOptionNames();
@@ -124,10 +150,37 @@ class CheckerWindow
         return feature && feature->GetSelectedOption() ? feature->GetSelectedOption()->Name() : std::string();
     }
 
+    template <class T> T* ViewModelAs(const std::string& keyword) const
+    {
+        for (const auto& [name, viewModel] : m_layout) {
+            if (name == keyword) {
+                return dynamic_cast<T*>(viewModel.get());
+            }
+        }
+        return harness->ViewModelAs<T>(keyword);
+    }
+    bool Shows(const std::string& keyword) const
+    {
+        const auto& keywords = harness->Keywords();
+        return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end() ||
+               std::any_of(m_layout.begin(), m_layout.end(),
+                           [&](const auto& entry) { return entry.first == keyword; });
+    }
+
     Lumetra::Testing::ScriptedDialogService dialogs;
     std::shared_ptr<Lumetra::Testing::PrinterSettingsSession> session;
     std::unique_ptr<FeatureHarness> harness;
     Exclusive* checker = nullptr;
+
+  private:
+    template <template <class> class V, class M> void AddLayout(const std::string& keyword)
+    {
+        const auto& keywords = harness->Keywords();
+        if (std::find(keywords.begin(), keywords.end(), keyword) == keywords.end()) {
+            m_layout.emplace_back(keyword, std::make_unique<V<M>>(FeatureHarness::Model<M>()));
+        }
+    }
+    std::vector<std::pair<std::string, std::unique_ptr<VM::IViewModel>>> m_layout;
 };
 
 // The features and options of a rule, without their prefixes.
@@ -147,7 +200,8 @@ std::string RuleXml(const std::vector<std::pair<std::string, std::string>>& entr
 {
     std::string xml = "<psf2:InvalidCombination>";
     for (const auto& [feature, option] : entries) {
-        xml += "<psf2:InvalidCombinationEntry psf2:feature=\"" + feature + "\" psf2:option=\"" + option + "\"/>";
+        xml +=
+            "<psf2:InvalidCombinationEntry psf2:feature=\"" + feature + "\" psf2:option=\"" + option + "\"/>";
     }
     return xml + "</psf2:InvalidCombination>";
 }
@@ -181,6 +235,7 @@ struct PaperAndTypes
     std::string Paper;
     std::vector<std::string> Types;     // the shown one first
     std::vector<std::string> FreeTypes; // those no rule of the printer names
+    std::string Bin;                    // an input bin that holds the paper
 };
 
 PaperAndTypes OtherPaperAndTypes(const CheckerWindow& window)
@@ -188,24 +243,29 @@ PaperAndTypes OtherPaperAndTypes(const CheckerWindow& window)
     // The paper and media types the printer's own rules do not name, so that the
     // rules added alone decide.
     const auto named = [&](const std::string& feature, const std::string& option) {
-        return std::any_of(window.checker->InvalidCombinations->begin(), window.checker->InvalidCombinations->end(),
-                           [&](const InvalidCombination& rule) {
+        return std::any_of(window.checker->InvalidCombinations->begin(),
+                           window.checker->InvalidCombinations->end(), [&](const InvalidCombination& rule) {
                                const auto entries = Entries(rule);
-                               return std::find(entries.begin(), entries.end(), std::make_pair(feature, option)) !=
-                                      entries.end();
+                               return std::find(entries.begin(), entries.end(),
+                                                std::make_pair(feature, option)) != entries.end();
                            });
     };
-    // A paper that breaks no rule of the printer with the options shown.
+    // A paper that breaks no rule of the printer with the options shown and the
+    // input bin.
+    std::string bin;
     const auto conflicts = [&](const std::string& paper) {
         return std::any_of(
             window.checker->InvalidCombinations->begin(), window.checker->InvalidCombinations->end(),
             [&](const InvalidCombination& rule) {
                 const auto entries = Entries(rule);
-                if (std::find(entries.begin(), entries.end(), std::make_pair(std::string("PageMediaSize"), paper)) ==
-                    entries.end()) {
+                if (std::find(entries.begin(), entries.end(),
+                              std::make_pair(std::string("PageMediaSize"), paper)) == entries.end()) {
                     return false;
                 }
                 return std::all_of(entries.begin(), entries.end(), [&](const auto& entry) {
+                    if (entry.first == "JobInputBin") {
+                        return entry.second == bin;
+                    }
                     auto* model = window.Selection(entry.first);
                     return entry.first == "PageMediaSize" || model == nullptr || !model->SelectedOption ||
                            model->SelectedOption->Name() == entry.second;
@@ -214,10 +274,21 @@ PaperAndTypes OtherPaperAndTypes(const CheckerWindow& window)
     };
     PaperAndTypes found;
     const std::string shownPaper = window.TicketOption("PageMediaSize", PskNamespace());
-    for (const auto& name : window.Selection("PageMediaSize")->GetOptionNames()) {
-        if (name != shownPaper && window.Selection("PageMediaSize")->FindOption(name)->SrcOption() &&
-            !conflicts(name)) {
-            found.Paper = name;
+    auto bins = window.Offers("JobInputBin", window.TicketOption("JobInputBin", PskNamespace()))
+                    ? window.Selection("JobInputBin")->GetOptionNames()
+                    : Strings{""};
+    bins.insert(bins.begin(), window.TicketOption("JobInputBin", PskNamespace()));
+    for (const auto& candidate : bins) {
+        bin = candidate;
+        for (const auto& name : window.Selection("PageMediaSize")->GetOptionNames()) {
+            if (name != shownPaper && window.Selection("PageMediaSize")->FindOption(name)->SrcOption() &&
+                !conflicts(name)) {
+                found.Paper = name;
+                break;
+            }
+        }
+        if (!found.Paper.empty()) {
+            found.Bin = bin;
             break;
         }
     }
@@ -251,13 +322,15 @@ std::pair<Strings, Strings> JobSideValidation()
     Tasks::Shared::ExtendWorkflowPrintTicket job(
         Platform::Printing::ParseTicket(ticket->Model(), Platform::Printing::SerializeTicket(*ticket)));
     Strings before = JobSelections(job);
-    Tasks::PrintTicket::SetValidCombination(job, nullptr, PrintTicket::GetInstance().PrintDeviceCapabilities());
+    Tasks::PrintTicket::SetValidCombination(job, nullptr,
+                                            PrintTicket::GetInstance().PrintDeviceCapabilities());
     return {std::move(before), JobSelections(job)};
 }
 
 std::string UiLog()
 {
-    const fs::path path = Tasks::Shared::DebugUtil::GetInstance().GetLogFilePath(Tasks::Shared::LogName::USERINTERFACE);
+    const fs::path path =
+        Tasks::Shared::DebugUtil::GetInstance().GetLogFilePath(Tasks::Shared::LogName::USERINTERFACE);
     return fs::exists(path) ? Lumetra::Testing::ReadFile(path) : std::string();
 }
 
@@ -292,6 +365,7 @@ TEST_P(ConstraintCheckerPrinterTest, APaperThatConflictsWithTheMediaTypeAsksWhic
     const auto capabilities = Lumetra::Testing::StoredCapabilities(GetParam(), name);
     std::string paper;
     std::string type;
+    std::string bin;
     {
         CheckerWindow window(capabilities, name);
         const auto found = OtherPaperAndTypes(window);
@@ -299,6 +373,7 @@ TEST_P(ConstraintCheckerPrinterTest, APaperThatConflictsWithTheMediaTypeAsksWhic
         ASSERT_FALSE(found.FreeTypes.empty());
         paper = found.Paper;
         type = found.FreeTypes[0];
+        bin = found.Bin;
         AddRulesToDeviceFile(name, RuleXml({{"psk:PageMediaSize", Prefixed(window, "PageMediaSize", paper)},
                                             {"psk:PageMediaType", Prefixed(window, "PageMediaType", type)}}));
     }
@@ -310,6 +385,9 @@ TEST_P(ConstraintCheckerPrinterTest, APaperThatConflictsWithTheMediaTypeAsksWhic
     for (const Row& row : {Row{0, "PageMediaSize"}, Row{1, "PageMediaType"}}) {
         SCOPED_TRACE(std::string(row.Kept) + " kept, " + paper + " with " + type);
         CheckerWindow window(capabilities, name);
+        if (!bin.empty() && bin != window.TicketOption("JobInputBin", PskNamespace())) {
+            ASSERT_TRUE(window.Choose("JobInputBin", bin));
+        }
         ASSERT_TRUE(window.Choose("PageMediaType", type));
         ASSERT_TRUE(window.dialogs.ConflictRequests.empty());
         EXPECT_EQ(window.TicketOption("PageMediaType", PskNamespace()), type);
@@ -367,8 +445,8 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
         // paper and its media types (index 0 the one shown).
         std::function<std::vector<Pairs>(const PaperAndTypes&)> Rules;
         std::function<Pairs(const PaperAndTypes&)> Choices;
-        std::size_t Dialogs;
-        const char* Logged; // "" when the conflicts settle
+        std::optional<std::size_t> Dialogs; // nothing: as many as the printer's rules ask
+        const char* Logged;                 // "" when the conflicts settle; null: either way
     };
     const Row rows[] = {
         {"a paper with another media type",
@@ -380,9 +458,37 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
          },
          1, ""},
         {"a media type the printer refuses alone",
-         [](const PaperAndTypes& p) { return std::vector<Pairs>{{{"PageMediaType", p.FreeTypes[0]}}}; },
-         [](const PaperAndTypes& p) { return Pairs{{"PageMediaType", p.FreeTypes[0]}}; }, 0,
-         "Exclusive.CommitResolveInvalidCombinations, log Reason = no resolution"},
+         [](const PaperAndTypes& p) {
+             return std::vector<Pairs>{{{"PageMediaType", p.FreeTypes[0]}}};
+         },
+         [](const PaperAndTypes& p) {
+             return Pairs{{"PageMediaType", p.FreeTypes[0]}};
+         },
+         0, "Exclusive.CommitResolveInvalidCombinations, log Reason = no resolution"},
+        // The media type the resolution falls back to breaks a rule with the
+        // input bin: asked about in turn, not left in the ticket.
+        {"a paper with another media type, the fallback media type with the bin",
+         [](const PaperAndTypes& p) {
+             return std::vector<Pairs>{{{"PageMediaSize", p.Paper}, {"PageMediaType", p.FreeTypes[0]}},
+                                       {{"PageMediaType", p.Types[0]}, {"JobInputBin", p.Bin}}};
+         },
+         [](const PaperAndTypes& p) {
+             return Pairs{{"PageMediaType", p.FreeTypes[0]}, {"PageMediaSize", p.Paper}};
+         },
+         std::nullopt, nullptr},
+        // The new media type breaks a rule of the printer's own.
+        {"a paper with the shown media type and those no rule names",
+         [](const PaperAndTypes& p) {
+             std::vector<Pairs> rules{{{"PageMediaSize", p.Paper}, {"PageMediaType", p.Types[0]}}};
+             for (const auto& type : p.FreeTypes) {
+                 rules.push_back({{"PageMediaSize", p.Paper}, {"PageMediaType", type}});
+             }
+             return rules;
+         },
+         [](const PaperAndTypes& p) {
+             return Pairs{{"PageMediaSize", p.Paper}};
+         },
+         std::nullopt, nullptr},
         {"a paper with every media type",
          [](const PaperAndTypes& p) {
              std::vector<Pairs> rules;
@@ -391,7 +497,9 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
              }
              return rules;
          },
-         [](const PaperAndTypes& p) { return Pairs{{"PageMediaSize", p.Paper}}; },
+         [](const PaperAndTypes& p) {
+             return Pairs{{"PageMediaSize", p.Paper}};
+         },
          static_cast<std::size_t>(Exclusive::MaxResolveRounds),
          "Exclusive.CommitResolveInvalidCombinations, log Reason = not settled"},
     };
@@ -418,13 +526,22 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
         CheckerWindow window(capabilities, name);
         const Strings shown = JobSideValidation().first;
         const std::size_t logged = UiLog().size();
+        if (!found.Bin.empty() && found.Bin != window.TicketOption("JobInputBin", PskNamespace())) {
+            ASSERT_TRUE(window.Choose("JobInputBin", found.Bin));
+        }
         for (const auto& [feature, option] : row.Choices(found)) {
             ASSERT_TRUE(window.Choose(feature, option)) << feature << "=" << option;
         }
-        EXPECT_EQ(window.dialogs.ConflictRequests.size(), row.Dialogs);
+        if (row.Dialogs) {
+            EXPECT_EQ(window.dialogs.ConflictRequests.size(), *row.Dialogs);
+        } else {
+            EXPECT_GE(window.dialogs.ConflictRequests.size(), 1U);
+        }
         const std::string log = UiLog().substr(logged);
         const auto [before, after] = JobSideValidation();
-        if (*row.Logged == '\0') {
+        if (row.Logged == nullptr) {
+            // Settled or not, the choice is checked as the user's are.
+        } else if (*row.Logged == '\0') {
             EXPECT_TRUE(window.checker->CurrentInvalidCombinations.empty());
             EXPECT_EQ(log.find("conflicts left"), std::string::npos) << log;
         } else {
@@ -433,9 +550,10 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
             // follow the paper may have followed the choice on screen).
             const auto paperAndType = [](const Strings& selections) {
                 Strings kept;
-                std::copy_if(selections.begin(), selections.end(), std::back_inserter(kept), [](const std::string& s) {
-                    return s.starts_with("PageMediaSize=") || s.starts_with("PageMediaType=");
-                });
+                std::copy_if(selections.begin(), selections.end(), std::back_inserter(kept),
+                             [](const std::string& s) {
+                                 return s.starts_with("PageMediaSize=") || s.starts_with("PageMediaType=");
+                             });
                 return kept;
             };
             EXPECT_EQ(paperAndType(before), paperAndType(shown));
@@ -473,7 +591,8 @@ INSTANTIATE_TEST_SUITE_P(Printers, ConstraintCheckerPrinterTest,
                                            SharedDir() / "printers" / "a3-inkjet-mfp.conf"),
                          [](const auto& info) {
                              std::string name = PrinterName(info.param);
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 
