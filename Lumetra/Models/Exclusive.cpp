@@ -161,7 +161,7 @@ Exclusive::GetExclusiveRelationshipFeatures(const std::string& featureName,
                                                    [&](const auto& known) { return known.first == name; })) {
                 continue;
             }
-            auto* model = ServiceLocator::GetControlInterfaceService(name);
+            auto* model = GetFeatureModel(name);
             related.emplace_back(std::move(name), model);
         }
     }
@@ -171,10 +171,23 @@ Exclusive::GetExclusiveRelationshipFeatures(const std::string& featureName,
     return related;
 }
 
+Base::Model::IModel* Exclusive::GetFeatureModel(const std::string& featureName)
+{
+    return ServiceLocator::GetControlInterfaceService(
+        featureName == "PagePoster" ? "JobNUpAllDocumentsContiguously" : featureName);
+}
+
 std::optional<std::string> Exclusive::GetCheckOptionName(const std::string& featureName,
                                                          Base::Model::IModel* model) const
 {
     const auto selected = SelectedOf(model);
+    if (featureName == "PagePoster") {
+        // The multiple-page list holds the poster choices beyond one sheet.
+        if (selected && selected->Name().starts_with("SheetsPerPage")) {
+            return selected->Name();
+        }
+        return std::string("SheetsPerPage1");
+    }
     if (featureName == "PageMediaSize") {
         if (!selected || IsCustomPaper(*selected)) {
             return std::string("CustomMediaSize");
@@ -355,7 +368,8 @@ bool Exclusive::CheckCustomSizeRanges(const std::string& featureName, bool resul
 
 bool Exclusive::SelectedUnitIsInch()
 {
-    auto* unit = dynamic_cast<CustomPaperSizeUnit*>(ServiceLocator::GetControlInterfaceService("PageCustomUnitType"));
+    auto* unit =
+        dynamic_cast<CustomPaperSizeUnit*>(ServiceLocator::GetControlInterfaceService("PageCustomUnitType"));
     if (unit != nullptr) {
         if (const auto isInch = unit->GetSelectedUnitIsInch()) {
             return *isInch;

@@ -89,6 +89,9 @@ class Exclusive
                                                   Base::Model::IModel* model) const;
     // The enable state of the control the model drives; false without one.
     static bool IsViewModelEnable(Base::Model::IModel* model);
+    // The feature model of a feature that combinations name. The poster has no
+    // model of its own: its choices are the multiple-page model's.
+    static Base::Model::IModel* GetFeatureModel(const std::string& featureName);
     // The custom paper width and height write their own parameters.
     static bool IsCustomMediaSizeParameterName(std::string_view name);
 

@@ -152,7 +152,7 @@ std::vector<ResolverMethod> Exclusive::GetResolverMethodItems()
     const auto& strings = Localization::GetInstance();
     std::vector<ResolverMethod> methods;
     for (const auto& [kept, keptOption] : table) {
-        auto* keptModel = ServiceLocator::GetControlInterfaceService(kept);
+        auto* keptModel = GetFeatureModel(kept);
         ResolverMethod method;
         method.FeatureName = kept;
         method.OptionName = keptOption;
@@ -171,7 +171,7 @@ std::vector<ResolverMethod> Exclusive::GetResolverMethodItems()
             if (feature == kept) {
                 continue;
             }
-            auto* model = ServiceLocator::GetControlInterfaceService(feature);
+            auto* model = GetFeatureModel(feature);
             // The new option: the resolver recorded with a conflict, else the fallback.
             std::optional<std::string> newOption;
             for (const auto& pair : CurrentInvalidCombinations) {
@@ -216,7 +216,9 @@ std::vector<ResolverMethod> Exclusive::GetResolverMethodItems()
                 const std::string options[] = {conflicting, *newOption};
                 for (const auto& option : options) {
                     auto pair = std::make_pair(feature, option);
-                    if (feature == "JobNUpAllDocumentsContiguously") {
+                    // The poster's texts name its sheet count, as those of the
+                    // multiple-page choices do.
+                    if (feature == "JobNUpAllDocumentsContiguously" || feature == "PagePoster") {
                         pair = UpdateNUpFeature(feature, option);
                     }
                     texts.push_back(strings.LoadStringWithModelType(pair.first, pair.second, isInk));
@@ -263,12 +265,21 @@ void Exclusive::Resolve(const ResolverMethod* method)
         Tasks::ExclusiveUtil::DeleteCurrentInvalidCombination(change.first, CurrentInvalidCombinations);
     }
     for (const auto& [feature, option] : method->ResolvedFeaturesSource) {
-        if (auto* model = ServiceLocator::GetControlInterfaceService(feature)) {
+        if (auto* model = GetFeatureModel(feature)) {
             model->SetOption(std::any(option));
         }
     }
-    if (auto* model = ServiceLocator::GetControlInterfaceService(method->FeatureName)) {
+    if (auto* model = GetFeatureModel(method->FeatureName)) {
         model->SetOption(std::any(method->OptionName));
+    }
+    // The new options are checked as a choice of the user's is: an option that
+    // breaks another rule is recorded, so that it is asked about in turn rather
+    // than left in the ticket.
+    for (const auto& [feature, option] : method->ResolvedFeaturesSource) {
+        const auto selected = SelectedOf(GetFeatureModel(feature));
+        if (selected && selected->Name() == option) {
+            IsInvalidNotExist(feature, selected);
+        }
     }
 }
 
@@ -316,6 +327,7 @@ Base::Task<> Exclusive::CommitResolveInvalidCombinations()
         co_return;
     }
     Resolve(&methods[static_cast<std::size_t>(chosen)]);
+    co_await CommitResolveInvalidCombinations();
 }
 
 std::optional<Base::ConflictDialogRequest> Exclusive::NotExistInvalidCombinationsAsync()

@@ -486,9 +486,11 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
                                                     "");
         }
         _printTicket = merged;
+        RecoverOptions();
         DumpTicket("PrintTicket_Raw_Merged", Platform::Printing::SerializeTicket(*_printTicket));
         WriteWatermarkChoice<CustomWatermarkSettingsFirst>(*_printTicket, "PAGECUSTOMWATERMARKSETTINGSFIRST");
         WriteWatermarkChoice<CustomWatermarkSettingsOther>(*_printTicket, "PAGECUSTOMWATERMARKSETTINGSOTHER");
+        WriteModelParameters();
     }
     m_merging = false;
     auto replay = std::move(m_replay);
@@ -496,10 +498,6 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
     if (merged) {
         for (const auto& write : replay) {
             write(*this);
-        }
-        if (IsProfileMerge) {
-            WriteProfileParameters();
-            IsProfileMerge = false;
         }
     }
     Base::LogUi("MergePrintTicketAsync", "Task end");

@@ -156,6 +156,11 @@ class PrintTicket
 
   private:
     void ReadMappedFile();
+    // The merge's writes through the feature models, on the validated ticket:
+    // the fit-to-paper scale again, then the parameters the models derive (the
+    // user-defined paper's width and height, a profile's numbers).
+    void RecoverOptions();
+    void WriteModelParameters();
     // After a merge that applied a print profile: the parameters the merge does
     // not carry over from the models (fonts and colours of the header and footer,
     // the custom name, the darkness), written again from the models.

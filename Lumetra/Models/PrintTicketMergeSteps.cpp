@@ -1,0 +1,102 @@
+// The steps of the ticket merge that go through the feature models: they run on
+// the window's thread once the validated ticket has replaced the current one.
+#include <charconv>
+#include <exception>
+#include <string>
+
+#include "Lumetra/Base/IScheduler.h"
+#include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Models/BaseNumberTextBoxModel.h"
+#include "Lumetra/Models/BaseSelectionModel.h"
+#include "Lumetra/Models/BaseUnitConvertNumberTextBoxModel.h"
+#include "Lumetra/Models/PrintTicket.h"
+#include "Lumetra/Models/ScalingModels.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/UserDefinedSize.h"
+#include "Tasks/Ipp/PrintSchema.h"
+
+namespace Lumetra::Models {
+
+namespace {
+
+// A model's last accepted value as a decimal integer; 0 when it is not one.
+std::int32_t RegistedNumber(const std::string& text)
+{
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+// Micrometres of a length in millimetres, truncated toward zero.
+std::int32_t Micrometres(double millimetres)
+{
+    return static_cast<std::int32_t>(millimetres * 1000);
+}
+
+} // namespace
+
+void PrintTicket::RecoverOptions()
+{
+    // The scale of fit to paper follows the paper the validation may have changed.
+    Base::PoolContextScope poolContext;
+    auto* fit =
+        dynamic_cast<FitToPaperSzieScale*>(ServiceLocator::GetControlInterfaceService("PageFitMediaSize"));
+    if (fit != nullptr && fit->GetSupportFeature()) {
+        fit->SetOptionForMergePrintTicket(fit->GetSelectedOption(), true);
+    }
+}
+
+void PrintTicket::WriteModelParameters()
+{
+    Base::PoolContextScope poolContext;
+    const std::string psk = Tasks::PrintSchema::PRINT_TICKET_SCHEMA;
+
+    // A user-defined paper reaches the ticket as the custom width and height.
+    auto* paper = dynamic_cast<Base::Model::BaseSelectionModel*>(
+        ServiceLocator::GetControlInterfaceService("PageMediaSize"));
+    auto* unit = ServiceLocator::GetControlInterfaceService("PageCustomUnitType");
+    if (paper != nullptr && paper->SelectedOption && !paper->SelectedOption->SrcOption() && unit != nullptr &&
+        unit->GetSupportFeature()) {
+        const std::int32_t id = paper->SelectedOption->ID;
+        try {
+            const auto width = std::any_cast<double>(SelectedUserDefinedSize::GetUserDefinedPaperInfo(
+                UserDefinedPaperInfo::MmWidth, id, KindUserDefinedPaperList::Base));
+            const auto height = std::any_cast<double>(SelectedUserDefinedSize::GetUserDefinedPaperInfo(
+                UserDefinedPaperInfo::MmHeight, id, KindUserDefinedPaperList::Base));
+            SetParameterInitializer("PageMediaSizeMediaSizeWidth", psk, Micrometres(width));
+            SetParameterInitializer("PageMediaSizeMediaSizeHeight", psk, Micrometres(height));
+        } catch (const std::exception& error) {
+            Base::LogUi(
+                "MergePrintTicketAsync",
+                std::string("SetParameterInitializerAsString PageMediaSizeMediaSizeWidth/Height exception:") +
+                    error.what());
+        }
+    }
+
+    // A profile just applied: the numbers of the layout models, then the header
+    // and footer's fonts, colours, custom name and darkness.
+    if (IsProfileMerge) {
+        auto* scale = dynamic_cast<Base::Model::BaseNumberTextBoxModel*>(
+            ServiceLocator::GetControlInterfaceService("PageScalingScale"));
+        if (scale != nullptr) {
+            SetParameterInitializer(scale->GetParamName(), scale->GetXmlNamespace(),
+                                    RegistedNumber(scale->GetRegistedValue()));
+        }
+        auto* sets = dynamic_cast<Base::Model::BaseNumberTextBoxModel*>(
+            ServiceLocator::GetControlInterfaceService("JobBindBookletDivideSheets"));
+        if (sets != nullptr && sets->GetSupportFeature()) {
+            SetParameterInitializer(sets->GetParamName(), sets->GetXmlNamespace(),
+                                    RegistedNumber(sets->GetRegistedValue()));
+        }
+        auto* offset = dynamic_cast<Base::Model::BaseUnitConvertNumberTextBoxModel*>(
+            ServiceLocator::GetControlInterfaceService("JobDuplexBookletOffset"));
+        if (offset != nullptr && offset->GetSupportFeature()) {
+            SetParameterInitializer(offset->GetParamName(), offset->GetXmlNamespace(),
+                                    RegistedNumber(offset->GetRegistedValue()));
+        }
+        WriteProfileParameters();
+        IsProfileMerge = false;
+    }
+}
+
+} // namespace Lumetra::Models
