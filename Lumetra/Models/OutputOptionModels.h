@@ -7,35 +7,22 @@
 
 #include "Lumetra/Models/FeatureCheckBoxModel.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
+#include "Lumetra/Models/OutputTrayCheckBoxModel.h"
 
 namespace Lumetra::Models {
 
-class OutputBin;
-
 // Only with a mailbox tray, and usable only while a mailbox is the output tray.
-class AvoidMailBoxFull : public FeatureCheckBoxModel
+class AvoidMailBoxFull : public OutputTrayCheckBoxModel
 {
   public:
-    AvoidMailBoxFull()
-        : FeatureCheckBoxModel("JobAvoidMailBoxFull", QvpskNamespace(), "AvoidMailBoxFull", "Off")
-    {}
-    void SetDependFunc() override;
-    void SetPropertyByDependFeature() override;
-
-  private:
-    OutputBin* _outputBinModel = nullptr;
+    AvoidMailBoxFull() : OutputTrayCheckBoxModel(kAvoidMailBoxFullTrayRow) {}
 };
 
 // Only with the finisher tray, and usable only while it is the output tray.
-class JogOffset : public FeatureCheckBoxModel
+class JogOffset : public OutputTrayCheckBoxModel
 {
   public:
-    JogOffset() : FeatureCheckBoxModel("JobBindAllDocuments", PskNamespace(), "JogOffset", "None") {}
-    void SetDependFunc() override;
-    void SetPropertyByDependFeature() override;
-
-  private:
-    OutputBin* _outputBinModel = nullptr;
+    JogOffset() : OutputTrayCheckBoxModel(kJogOffsetTrayRow) {}
 };
 
 class MirrorPrint : public FeatureCheckBoxModel

@@ -4,26 +4,23 @@
 // include the finisher tray, and usable only while that tray is chosen. Checking
 // it makes collation re-evaluate. Qt-free; a singleton of the service container.
 
-#include "Lumetra/Models/FeatureCheckBoxModel.h"
-#include "Lumetra/Models/FeatureModelSupport.h"
+#include "Lumetra/Models/OutputTrayCheckBoxModel.h"
 
 namespace Lumetra::Models {
 
-class OutputBin;
 class Collate;
 
-class Staple : public FeatureCheckBoxModel
+// Hides the check box without the finisher tray and enables it only while that
+// tray is the output tray; the check state is never changed.
+class Staple : public OutputTrayCheckBoxModel
 {
   public:
-    Staple() : FeatureCheckBoxModel("JobStapleAllDocuments", PskNamespace(), "Staple", "None") {}
+    Staple() : OutputTrayCheckBoxModel(kStapleTrayRow) {}
+    // Finds the output tray model, then the collation model.
     void SetDependFunc() override;
-    // Hides the check box without the finisher tray and enables it only while that
-    // tray is the output tray; the check state is never changed.
-    void SetPropertyByDependFeature() override;
     void SetOption(const std::any& option) override;
 
   private:
-    OutputBin* _outputBinModel = nullptr;
     Collate* _collateModel = nullptr;
 };
 
