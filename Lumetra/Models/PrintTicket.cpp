@@ -471,6 +471,10 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
         for (const auto& write : replay) {
             write(*this);
         }
+        if (IsProfileMerge) {
+            WriteProfileParameters();
+            IsProfileMerge = false;
+        }
     }
     Base::LogUi("MergePrintTicketAsync", "Task end");
 }

@@ -156,6 +156,10 @@ class PrintTicket
 
   private:
     void ReadMappedFile();
+    // After a merge that applied a print profile: the parameters the merge does
+    // not carry over from the models (fonts and colours of the header and footer,
+    // the custom name, the darkness), written again from the models.
+    void WriteProfileParameters();
     const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& GetAttribute();
 
     std::shared_ptr<ISettingsSession> _session;

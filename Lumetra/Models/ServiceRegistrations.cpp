@@ -9,6 +9,9 @@
 #include "Lumetra/Models/DocumentPositionAdjustment.h"
 #include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/Models/Exclusive.h"
+#include "Lumetra/Models/HeaderFooterFontModels.h"
+#include "Lumetra/Models/HeaderFooterModels.h"
+#include "Lumetra/Models/HeaderFooterPreviewText.h"
 #include "Lumetra/Models/MediaSize.h"
 #include "Lumetra/Models/MediaType.h"
 #include "Lumetra/Models/MultiplePageModels.h"
@@ -18,6 +21,7 @@
 #include "Lumetra/Models/SecurePrint.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/Staple.h"
+#include "Lumetra/Models/UserDefinedColor.h"
 #include "Lumetra/Models/UserDefinedSize.h"
 #include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
 
@@ -101,6 +105,23 @@ void AddModelInsToService(ServiceCollection& services)
     AddFeatureModel<PrintPreview>(services, "JobPrintPreview");
     AddFeatureModel<AvoidMailBoxFull>(services, "JobAvoidMailBoxFull");
     AddLayoutModels(services);
+    AddFeatureModel<HeaderFooter>(services, "PageHeaderFooter");
+    AddFeatureModel<DateFormat>(services, "PageDateFormatDateFormat");
+    AddFeatureModel<TimeFormat>(services, "PageTimeFormatTimeFormat");
+    AddFeatureModel<IDPrint>(services, "PageIDPrint");
+    AddFeatureModel<IDPrintCustomName>(services, "PageIDPrintCustomName");
+    AddFeatureModel<HeaderFooterPositionX>(services, "PagePositionX");
+    AddFeatureModel<HeaderFooterPositionY>(services, "PagePositionY");
+    AddFeatureModel<HeaderFooterBackground>(services, "PageBackground");
+    AddFeatureModel<HeaderFooterDarkness>(services, "PageDarkness");
+    AddFeatureModel<HeaderFooterFontName>(services, "PageFontName");
+    AddFeatureModel<HeaderFooterFontSize>(services, "PageFontSize");
+    AddFeatureModel<HeaderFooterFontStyle>(services, "PageFontStyle");
+    AddFeatureModel<HeaderFooterFontColor>(services, "PageFontColor");
+    AddFeatureModel<HeaderFooterBackgroudColor>(services, "PageBackgroudColor");
+    AddFeatureModel<HeaderFooterPreviewText>(services, "PagePreviewText");
+    AddFeatureModel<UserDefinedColor>(services, "PageSelectedUserDefinedColor");
+    AddFeatureModel<UserDefinedColorTitle>(services, "PageUserDefinedColorTitle");
 }
 
 void ConfigureServices(ServiceCollection& services)

@@ -384,9 +384,11 @@ void YamlFileUiUtil::CreateUserDefinedSizeYamlFile(const std::string& path)
 }
 
 void YamlFileUiUtil::CreatFontNameYamlFile(const std::string& path,
-                                           std::shared_ptr<const Platform::Fonts::Catalog> catalog)
+                                           std::shared_ptr<const Platform::Fonts::Catalog> catalog,
+                                           std::optional<std::string> shownRegion)
 {
-    const std::string region = Tasks::Shared::Localization::GetInstance().GetCountryRegion();
+    const std::string region =
+        shownRegion ? *shownRegion : Tasks::Shared::Localization::GetInstance().GetCountryRegion();
     const auto& table = Tasks::Shared::RegionToLanguage().GetRegionToLanguage();
     const auto language = table.find(region);
     const std::string displayLanguage = language == table.end() ? std::string("en-US") : language->second;

@@ -71,9 +71,11 @@ class YamlFileUiUtil
     // No sizes, the count at 1, and the window's printer marked as current.
     static void CreateUserDefinedSizeYamlFile(const std::string& path);
     // The home region and, per font family, its English name -> its name in the
-    // region's language; the system's fonts unless a catalogue is given.
+    // region's language; the system's fonts unless a catalogue is given, the
+    // window's display region unless a region is given.
     static void CreatFontNameYamlFile(const std::string& path,
-                                      std::shared_ptr<const Platform::Fonts::Catalog> catalog = nullptr);
+                                      std::shared_ptr<const Platform::Fonts::Catalog> catalog = nullptr,
+                                      std::optional<std::string> region = std::nullopt);
     // Gives the built-in colours of "UserDefinedColorYamlFile.yml" their names in
     // the window's language once (while the first has none); writes the empty
     // colour file when there is none.
