@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/WatermarkSettings.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Printing/PrintTicketCapabilities.h"
@@ -416,6 +418,28 @@ bool PrintTicket::SupportDuplex()
     return HasOption(GetFeature("JobDuplexBooklet", Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA), "Duplex");
 }
 
+namespace {
+
+// The merged ticket names the watermarks of the first and the other pages as
+// their models hold them: Base64 of the chosen title (empty for no choice).
+template <class M> void WriteWatermarkChoice(WorkflowPrintTicket& ticket, const char* constantName)
+{
+    auto* model = ServiceLocator::Instance().GetService<M>();
+    if (model == nullptr || !model->SupportFeature) {
+        return;
+    }
+    try {
+        ticket.SetParameterInitializerAsString(
+            model->Featurename, Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA,
+            PrintTicket::EncodeText(model->SelectedOption ? model->SelectedOption->Name() : std::string()));
+    } catch (const std::exception& error) {
+        Base::LogUi("MergePrintTicketAsync", std::string("SetParameterInitializerAsString FeatureName.") +
+                                                 constantName + " exception:" + error.what());
+    }
+}
+
+} // namespace
+
 Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
 {
     if (m_merging) {
@@ -463,6 +487,8 @@ Base::Task<> PrintTicket::MergePrintTicketAsync(Base::IScheduler& scheduler)
         }
         _printTicket = merged;
         DumpTicket("PrintTicket_Raw_Merged", Platform::Printing::SerializeTicket(*_printTicket));
+        WriteWatermarkChoice<CustomWatermarkSettingsFirst>(*_printTicket, "PAGECUSTOMWATERMARKSETTINGSFIRST");
+        WriteWatermarkChoice<CustomWatermarkSettingsOther>(*_printTicket, "PAGECUSTOMWATERMARKSETTINGSOTHER");
     }
     m_merging = false;
     auto replay = std::move(m_replay);

@@ -23,6 +23,10 @@
 #include "Lumetra/Models/Staple.h"
 #include "Lumetra/Models/UserDefinedColor.h"
 #include "Lumetra/Models/UserDefinedSize.h"
+#include "Lumetra/Models/WatermarkEditModels.h"
+#include "Lumetra/Models/WatermarkList.h"
+#include "Lumetra/Models/WatermarkPreview.h"
+#include "Lumetra/Models/WatermarkSettings.h"
 #include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
 
 namespace Lumetra::Models {
@@ -122,6 +126,30 @@ void AddModelInsToService(ServiceCollection& services)
     AddFeatureModel<HeaderFooterPreviewText>(services, "PagePreviewText");
     AddFeatureModel<UserDefinedColor>(services, "PageSelectedUserDefinedColor");
     AddFeatureModel<UserDefinedColorTitle>(services, "PageUserDefinedColorTitle");
+    AddFeatureModel<WatermarkCommon>(services, "PageWatermark");
+    AddFeatureModel<WatermarkCustomSettings>(services, "PageCustomSettings");
+    AddFeatureModel<WatermarkLayoutOrder>(services, "PageLayoutOrder");
+    AddFeatureModel<WatermarkOutlineTxt>(services, "PageOutlineTxt");
+    AddFeatureModel<CustomWatermarkSettingsFirst>(services, "PageCustomWatermarkSettingsFirst");
+    AddFeatureModel<CustomWatermarkSettingsOther>(services, "PageCustomWatermarkSettingsOther");
+    AddFeatureModel<WatermarkSettingPreviewText>(services, "PageWatermarkSettingPreviewText");
+    AddFeatureModel<SelectedWatermark>(services, "PageSelectedWatermark");
+    AddFeatureModel<WatermarkTitle>(services, "PageWatermarkTitle");
+    AddFeatureModel<WatermarkPreviewText>(services, "PageWatermarkPreviewText");
+    AddFeatureModel<WatermarkStyle>(services, "PageWatermarkStyle");
+    AddFeatureModel<WatermarkText>(services, "PageWatermarkText");
+    AddFeatureModel<WatermarkFontName>(services, "PageWatermarkFontName");
+    AddFeatureModel<WatermarkFontStyle>(services, "PageWatermarkFontStyle");
+    AddFeatureModel<WatermarkFontSize>(services, "PageWatermarkFontSize");
+    AddFeatureModel<WatermarkFontColor>(services, "PageWatermarkFontColor");
+    AddFeatureModel<WatermarkAngle>(services, "PageWatermarkAngle");
+    AddFeatureModel<WatermarkDarkness>(services, "PageWatermarkDarkness");
+    AddFeatureModel<WatermarkPostionX>(services, "PageWatermarkPostionX");
+    AddFeatureModel<WatermarkPostionY>(services, "PageWatermarkPostionY");
+    AddFeatureModel<AutomaticallyCentered>(services, "PageAutomaticallyCentered");
+    AddFeatureModel<WatermarkFileName>(services, "PageWatermarkFileName");
+    AddFeatureModel<WatermarkScaling>(services, "PageWatermarkScaling");
+    AddFeatureModel<BmpLightness>(services, "PageBmpLightness");
 }
 
 void ConfigureServices(ServiceCollection& services)
