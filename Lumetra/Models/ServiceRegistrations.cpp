@@ -17,6 +17,7 @@
 #include "Lumetra/Models/MultiplePageModels.h"
 #include "Lumetra/Models/OutputOptionModels.h"
 #include "Lumetra/Models/PrintOutputModels.h"
+#include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/SecurePrint.h"
 #include "Lumetra/Models/ServiceLocator.h"
@@ -157,6 +158,7 @@ void ConfigureServices(ServiceCollection& services)
     AddModelInsToService(services);
     services.AddSingleton<Exclusive>();
     services.AddSingleton<UserDefinedSizeState>();
+    services.AddSingleton<PrintProfiles>();
     // Made for each showing of its page, which owns it.
     services.AddTransient<ViewModels::SettingControlsPageViewModel>();
 }
