@@ -506,22 +506,25 @@ TEST(PrintProfilesPrinterTest, EmptyColourNamesAreFilledInOnce)
 // the file alone, and the next profile added writes a whole, readable file.
 TEST(PrintProfilesPrinterTest, DamagedProfileFileReadsAsEmptyAndIsWrittenWhole)
 {
-    const std::string damaged = "PrintProfileInfos:\n- PresetID: [unclosed\n\t: :\n";
-    ProfileSession profiles(kMono, std::nullopt);
-    WriteFile(profiles.Path, damaged);
-    profiles.Profiles->InitPrintProfilesList(profiles.Path);
-    EXPECT_EQ(profiles.Ids(), std::vector<std::int32_t>{100});
+    // The colour laser's file is also read for its colour names when the list is made.
+    const std::string damage = "- PresetID: [unclosed\n\t: :\n";
+    const std::string damaged = "PrintProfileInfos:\n" + damage;
+    ProfileSession profiles(kColour, damage);
+    EXPECT_EQ(ReadFile(profiles.Path), damaged);
+    EXPECT_EQ(profiles.Ids(), std::vector<std::int32_t>{200});
     EXPECT_EQ(profiles.Ticks(), std::vector<bool>{true});
+    EXPECT_EQ(profiles.Profiles->GetUserProfileNum(), 0);
 
-    profiles.Profiles->EditPrintProfileYaml(101, "X", "", profiles.Path);
-    profiles.Profiles->DeletePrintProfileYaml(101, profiles.Path);
+    profiles.Profiles->EditPrintProfileYaml(201, "X", "", profiles.Path);
+    profiles.Profiles->DeletePrintProfileYaml(201, profiles.Path);
     EXPECT_EQ(ReadFile(profiles.Path), damaged);
 
     profiles.Profiles->AddPrintProfileYaml("Fresh", "", profiles.Path);
     const auto stored = profiles.Stored();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].PresetID, 319);
-    EXPECT_EQ(profiles.Ids(), (std::vector<std::int32_t>{100, 319}));
+    EXPECT_EQ(stored[0].PresetID, 209);
+    EXPECT_EQ(stored[0].Title, "Fresh");
+    EXPECT_EQ(profiles.Ids(), (std::vector<std::int32_t>{200, 209}));
 }
 
 // The settings export holds the supported features only: an ink-jet's ends with
