@@ -16,6 +16,7 @@
 
 #include "Lumetra/Doubles/ManualScheduler.h"
 #include "Lumetra/Models/FeatureHarness.h"
+#include "Lumetra/Models/HeaderFooterFontModels.h"
 #include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/SettingsSessionSupport.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
@@ -316,6 +317,15 @@ TEST(PrintProfilesPrinterTest, UserProfileStoresItsSettingsInTheFixedOrder)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Printer);
         ProfileSession profiles(row.Printer);
+        // The header and footer colours as the user chose them: a user-defined
+        // colour's option is its stored name, its display name the shown one.
+        const auto colour = [](const char* name, const char* shown) {
+            Tasks::Shared::LocalizedPrintTicketOption option(name, false);
+            option.DisplayName(shown);
+            return option;
+        };
+        FeatureHarness::Model<HeaderFooterFontColor>()->SelectedOption = colour("Blue", "Bleu");
+        FeatureHarness::Model<HeaderFooterBackgroudColor>()->SelectedOption = colour("Red", "Rouge");
         profiles.Profiles->AddPrintProfileYaml("Mine", "", profiles.Path);
         const auto stored = profiles.Stored();
         ASSERT_EQ(stored.size(), 1u);
@@ -334,6 +344,12 @@ TEST(PrintProfilesPrinterTest, UserProfileStoresItsSettingsInTheFixedOrder)
         const std::string paper = row.Printer == std::string(kMono) ? "ISOA4" : "NorthAmericaLetter";
         EXPECT_EQ(settings.at("PageMediaSize"), paper + "," + paper);
         EXPECT_EQ(settings.at("JobNUpAllDocumentsContiguously"), "1");
+        // An ink-jet names the colours by option, a colour laser by what it shows.
+        if (settings.contains("PageFontColor")) {
+            const bool inkjet = row.Printer == std::string(kInkjet);
+            EXPECT_EQ(settings.at("PageFontColor"), inkjet ? "Blue" : "Bleu");
+            EXPECT_EQ(settings.at("PageBackgroudColor"), inkjet ? "Red" : "Rouge");
+        }
     }
 }
 
