@@ -6,6 +6,7 @@
 #include "Lumetra/Models/FeatureModelSupport.h"
 #include "Lumetra/Models/HeaderFooterFontModels.h"
 #include "Lumetra/Models/HeaderFooterModels.h"
+#include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/PrintTicket.h"
 
 namespace Lumetra::Models {
@@ -36,6 +37,9 @@ std::string EncodedColor(const Base::Model::BaseSelectionModel& model)
 void PrintTicket::WriteProfileParameters()
 {
     const std::string& maker = QvpskNamespace();
+    if (auto* profiles = GetFeatureModel<PrintProfiles>()) {
+        SetParameterInitializer("PagePrintProfileSelectID", maker, profiles->SettingID);
+    }
     if (auto* fontName = GetFeatureModel<HeaderFooterFontName>()) {
         SetParameterInitializer("PageFontName", maker, SelectedName(*fontName));
     }

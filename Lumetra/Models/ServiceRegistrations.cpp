@@ -17,6 +17,7 @@
 #include "Lumetra/Models/MultiplePageModels.h"
 #include "Lumetra/Models/OutputOptionModels.h"
 #include "Lumetra/Models/PrintOutputModels.h"
+#include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/SecurePrint.h"
 #include "Lumetra/Models/ServiceLocator.h"
@@ -108,6 +109,7 @@ void AddModelInsToService(ServiceCollection& services)
     AddFeatureModel<ImprovePrintOutputModel>(services, "JobImprovePrintOutput");
     AddFeatureModel<PrintPreview>(services, "JobPrintPreview");
     AddFeatureModel<AvoidMailBoxFull>(services, "JobAvoidMailBoxFull");
+    AddLayoutModels(services);
     AddFeatureModel<HeaderFooter>(services, "PageHeaderFooter");
     AddFeatureModel<DateFormat>(services, "PageDateFormatDateFormat");
     AddFeatureModel<TimeFormat>(services, "PageTimeFormatTimeFormat");
@@ -149,7 +151,6 @@ void AddModelInsToService(ServiceCollection& services)
     AddFeatureModel<WatermarkFileName>(services, "PageWatermarkFileName");
     AddFeatureModel<WatermarkScaling>(services, "PageWatermarkScaling");
     AddFeatureModel<BmpLightness>(services, "PageBmpLightness");
-    AddLayoutModels(services);
 }
 
 void ConfigureServices(ServiceCollection& services)
@@ -157,6 +158,7 @@ void ConfigureServices(ServiceCollection& services)
     AddModelInsToService(services);
     services.AddSingleton<Exclusive>();
     services.AddSingleton<UserDefinedSizeState>();
+    services.AddSingleton<PrintProfiles>();
     // Made for each showing of its page, which owns it.
     services.AddTransient<ViewModels::SettingControlsPageViewModel>();
 }

@@ -9,6 +9,7 @@
 #include "Lumetra/Models/LayoutModelSupport.h"
 #include "Lumetra/Models/MultiplePageModels.h"
 #include "Lumetra/Models/OutputOptionModels.h"
+#include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/PrinterInfo.h"
 #include "Lumetra/Models/ServiceLocator.h"
@@ -130,11 +131,17 @@ Tasks::Shared::OnlyUISettingYamlFile YamlFileUiUtil::MakeOnlyUISettingRecord()
     const auto previous =
         GetYamlContentFromPath<Tasks::Shared::OnlyUISettingYamlFile>(GetYamlPath("OnlyUISettings"));
     Tasks::Shared::OnlyUISettingYamlFile record;
-    // The print-profile list keeps the tab setting it read from this file; until
-    // it has one, the home region decides.
-    record.AlwaysShowPrintProfilesTabFirst =
-        previous ? previous->AlwaysShowPrintProfilesTabFirst
-                 : Tasks::Shared::Localization::GetInstance().GetCountryRegion() == "JP";
+    // The print-profile list keeps the tab setting; until it has one, the home
+    // region decides, and the list keeps that.
+    const bool isJapan = Tasks::Shared::Localization::GetInstance().GetCountryRegion() == "JP";
+    if (auto* profiles = ServiceLocator::Instance().GetService<PrintProfiles>()) {
+        if (!profiles->AlwaysShowPrintProfileTabFirst) {
+            profiles->AlwaysShowPrintProfileTabFirst = isJapan;
+        }
+        record.AlwaysShowPrintProfilesTabFirst = *profiles->AlwaysShowPrintProfileTabFirst;
+    } else {
+        record.AlwaysShowPrintProfilesTabFirst = previous ? previous->AlwaysShowPrintProfilesTabFirst : isJapan;
+    }
     record.PaperSizeSelectedIndex = UserDefinedSizeIndex("PageMediaSize");
     record.FitToPaperSizeSelectedIndex = UserDefinedSizeIndex("PageFitMediaSize");
     const auto carried = [&](std::optional<std::string> Tasks::Shared::OnlyUISettingYamlFile::*field) {
@@ -331,9 +338,16 @@ void YamlFileUiUtil::GetDuplexBookletYaml(const std::string& path)
 
 void YamlFileUiUtil::GetOnlyUISettingYaml(const std::string& path)
 {
-    // The print-profile list that keeps the tab setting reads it itself; the
-    // typed read here only checks that the file reads.
-    (void)GetYamlContentFromPath<Tasks::Shared::OnlyUISettingYamlFile>(path);
+    // Only the profile tab setting is read, and only while the print-profile
+    // list has none: the file's, or without a file the home region's.
+    const auto record = GetYamlContentFromPath<Tasks::Shared::OnlyUISettingYamlFile>(path);
+    auto* profiles = ServiceLocator::Instance().GetService<PrintProfiles>();
+    if (!profiles || profiles->AlwaysShowPrintProfileTabFirst) {
+        return;
+    }
+    profiles->AlwaysShowPrintProfileTabFirst =
+        record ? record->AlwaysShowPrintProfilesTabFirst
+               : Tasks::Shared::Localization::GetInstance().GetCountryRegion() == "JP";
 }
 
 DuplexBookletYamlFile
