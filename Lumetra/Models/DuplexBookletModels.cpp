@@ -342,10 +342,12 @@ void DuplexBookletBindType::SetPropertyByDependFeature(const std::string& sender
     }
     const ImportBindType importType = GetImportBindType();
 
+    // The list is the same only with the same options in the same places: the
+    // shown names alone may not tell a turned order apart.
     bool same = list.size() == m_options.size();
     for (std::size_t i = 0; same && i < list.size(); ++i) {
         auto current = m_options[i];
-        same = current.DisplayName() == list[i].DisplayName();
+        same = current.Name() == list[i].Name() && current.DisplayName() == list[i].DisplayName();
     }
     if (!same) {
         const int previousIndex = SelectedIndex();
