@@ -274,7 +274,14 @@ void MultiplePage::SetPropertyByDependFeature()
     if (IsBookletSelected()) {
         if (!_isInit) {
             if (auto twoUp = FindOption("2in1")) {
-                SetOption(*twoUp);
+                // The booklet's 2-up is checked against the printer's rules as a
+                // choice of the user's would be.
+                int index = 0;
+                while (index < static_cast<int>(m_options.size()) &&
+                       m_options[static_cast<std::size_t>(index)].Name() != twoUp->Name()) {
+                    ++index;
+                }
+                Base::Forget(ChangeOption(index, false), "MultiplePage.SetPropertyByDependFeature");
             }
         }
         Enable(_nUpPresentationDirectionModel->ViewModelIns, false);
