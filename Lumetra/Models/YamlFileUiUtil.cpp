@@ -131,12 +131,13 @@ Tasks::Shared::OnlyUISettingYamlFile YamlFileUiUtil::MakeOnlyUISettingRecord()
     const auto previous =
         GetYamlContentFromPath<Tasks::Shared::OnlyUISettingYamlFile>(GetYamlPath("OnlyUISettings"));
     Tasks::Shared::OnlyUISettingYamlFile record;
-    // The print-profile list keeps the tab setting; until it has one, the home
-    // region decides, and the list keeps that.
+    // The print-profile list keeps the tab setting; until it has one, the stored
+    // choice stands, else the home region decides, and the list keeps that.
     const bool isJapan = Tasks::Shared::Localization::GetInstance().GetCountryRegion() == "JP";
     if (auto* profiles = ServiceLocator::Instance().GetService<PrintProfiles>()) {
         if (!profiles->AlwaysShowPrintProfileTabFirst) {
-            profiles->AlwaysShowPrintProfileTabFirst = isJapan;
+            profiles->AlwaysShowPrintProfileTabFirst =
+                previous ? previous->AlwaysShowPrintProfilesTabFirst : isJapan;
         }
         record.AlwaysShowPrintProfilesTabFirst = *profiles->AlwaysShowPrintProfileTabFirst;
     } else {
