@@ -45,22 +45,8 @@ using Lumetra::Testing::SharedDir;
 using Lumetra::Testing::TestPrinter;
 using Strings = std::vector<std::string>;
 
-std::string PrinterName(const fs::path& profile)
-{
-    const auto own = TestPrinter::OwnProfiles();
-    const bool isOwn = std::find(own.begin(), own.end(), profile) != own.end();
-    return std::string(isOwn ? "Own " : "Real ") + profile.stem().string();
-}
-
-std::shared_ptr<const Platform::Printing::CapabilitiesModel> CapabilitiesOf(const fs::path& profile)
-{
-    static std::map<fs::path, std::shared_ptr<const Platform::Printing::CapabilitiesModel>> made;
-    auto& capabilities = made[profile];
-    if (!capabilities) {
-        capabilities = Lumetra::Testing::StoredCapabilities(profile, PrinterName(profile));
-    }
-    return capabilities;
-}
+using Lumetra::Testing::CapabilitiesOf;
+using Lumetra::Testing::PrinterName;
 
 // The settings window over one printer, with the checker answering through the
 // scripted dialogs.

@@ -116,24 +116,8 @@ ControlState StateOf(const FeatureHarness& harness, const std::string& keyword)
     return {entry->IsVisible(), entry->IsEnable()};
 }
 
-// The printer's name: own and real printers' sets may share a file name.
-std::string PrinterName(const fs::path& profile)
-{
-    const auto own = TestPrinter::OwnProfiles();
-    const bool isOwn = std::find(own.begin(), own.end(), profile) != own.end();
-    return std::string(isOwn ? "Own " : "Real ") + profile.stem().string();
-}
-
-// The capabilities of each printer are made once per test program.
-std::shared_ptr<const Platform::Printing::CapabilitiesModel> CapabilitiesOf(const fs::path& profile)
-{
-    static std::map<fs::path, std::shared_ptr<const Platform::Printing::CapabilitiesModel>> made;
-    auto& capabilities = made[profile];
-    if (!capabilities) {
-        capabilities = Lumetra::Testing::StoredCapabilities(profile, PrinterName(profile));
-    }
-    return capabilities;
-}
+using Lumetra::Testing::CapabilitiesOf;
+using Lumetra::Testing::PrinterName;
 
 class FeatureModelsPrinterTest : public ::testing::TestWithParam<fs::path>
 {

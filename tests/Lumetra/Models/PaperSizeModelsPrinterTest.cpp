@@ -35,22 +35,8 @@ using Lumetra::Testing::TestPrinter;
 using Tasks::Shared::UserDefinedPaperYamlItem;
 using Tasks::Shared::UserDefinedSizeYamlFile;
 
-std::string PrinterName(const fs::path& profile)
-{
-    const auto own = TestPrinter::OwnProfiles();
-    const bool isOwn = std::find(own.begin(), own.end(), profile) != own.end();
-    return std::string(isOwn ? "Own " : "Real ") + profile.stem().string();
-}
-
-std::shared_ptr<const Platform::Printing::CapabilitiesModel> CapabilitiesOf(const fs::path& profile)
-{
-    static std::map<fs::path, std::shared_ptr<const Platform::Printing::CapabilitiesModel>> made;
-    auto& capabilities = made[profile];
-    if (!capabilities) {
-        capabilities = Lumetra::Testing::StoredCapabilities(profile, PrinterName(profile));
-    }
-    return capabilities;
-}
+using Lumetra::Testing::CapabilitiesOf;
+using Lumetra::Testing::PrinterName;
 
 std::string SizeFilePath()
 {

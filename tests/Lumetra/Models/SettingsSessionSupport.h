@@ -6,7 +6,9 @@
 // ticket is the default ticket of the stored capabilities, handed to the
 // window's ticket access.
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -62,6 +64,27 @@ StoredCapabilities(const std::filesystem::path& profile, const std::string& name
         throw std::runtime_error("no capabilities stored for " + name);
     }
     return Platform::Printing::LoadCapabilities(stored->pdc, stored->pdr ? &*stored->pdr : nullptr);
+}
+
+// The printer's name in tests run over several printers: own and real
+// printers' attribute files may share a file name.
+inline std::string PrinterName(const std::filesystem::path& profile)
+{
+    const auto own = TestPrinter::OwnProfiles();
+    const bool isOwn = std::find(own.begin(), own.end(), profile) != own.end();
+    return std::string(isOwn ? "Own " : "Real ") + profile.stem().string();
+}
+
+// The capabilities of each printer, made once per test program.
+inline std::shared_ptr<const Platform::Printing::CapabilitiesModel>
+CapabilitiesOf(const std::filesystem::path& profile)
+{
+    static std::map<std::filesystem::path, std::shared_ptr<const Platform::Printing::CapabilitiesModel>> made;
+    auto& capabilities = made[profile];
+    if (!capabilities) {
+        capabilities = StoredCapabilities(profile, PrinterName(profile));
+    }
+    return capabilities;
 }
 
 // The same, with the capabilities document changed by `edit` before it is read
