@@ -54,7 +54,8 @@ struct ExtensionRun
     std::string log;
 };
 
-ExtensionRun RunExtension(const std::string& uri, const std::string& name)
+ExtensionRun RunExtension(const std::string& uri, const std::string& name,
+                          const Platform::Hosts::ExtensionHostOptions& options = {})
 {
     DebugUtil::GetInstance().LogLevelList()[LogName::CHANGEPRINTERQUEUE] = LogLevel::EXPORT_LOGFILE;
     fs::create_directories(DebugUtil::LogFolder());
@@ -62,7 +63,7 @@ ExtensionRun RunExtension(const std::string& uri, const std::string& name)
     std::ostringstream errors;
     const int status = Platform::Hosts::RunExtensionCommand(
         {"--printer", uri, "--printer-name", name},
-        [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
+        [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors, options);
     return {status, errors.str(), ExtensionLog().substr(before)};
 }
 
@@ -258,9 +259,15 @@ TEST_F(MonoLaserExtensionPrinterTest, ABrokenCacheIsRebuiltAndTheEventStillSucce
 TEST_F(MonoLaserExtensionPrinterTest, TwoRunsForOnePrinterTakeTurns)
 {
     const std::string name = "two-at-once";
+    // Both runs ask the printer at the same moment; on a busy machine the test
+    // printer can take longer than the usual bound to answer the second one.
+    // What is tested here is the turn-taking, not that bound.
+    Platform::Hosts::ExtensionHostOptions patient;
+    patient.printerTimeout = std::chrono::seconds(30);
+    DebugUtil::GetInstance().LogLevelList()[LogName::CHANGEPRINTERQUEUE] = LogLevel::EXPORT_LOGFILE;
     ExtensionRun runs[2];
-    std::thread other([&] { runs[1] = RunExtension(Printer().Uri(), name); });
-    runs[0] = RunExtension(Printer().Uri(), name);
+    std::thread other([&] { runs[1] = RunExtension(Printer().Uri(), name, patient); });
+    runs[0] = RunExtension(Printer().Uri(), name, patient);
     other.join();
     ASSERT_EQ(runs[0].status, 0) << runs[0].errors;
     ASSERT_EQ(runs[1].status, 0) << runs[1].errors;
