@@ -24,4 +24,11 @@ void SetViewModelVisible(Base::ViewModel::IViewModel* viewModel, bool isVisible)
     }
 }
 
+void SetViewModelEnabled(Base::ViewModel::IViewModel* viewModel, bool isEnabled)
+{
+    if (viewModel) {
+        viewModel->ChangeEnableProperty(isEnabled);
+    }
+}
+
 } // namespace Lumetra::Models

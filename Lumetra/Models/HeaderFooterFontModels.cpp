@@ -176,13 +176,6 @@ std::optional<LocalizedPrintTicketOption> HeaderFooterFontName::CreateSelectedOp
     return FindOption(DefaultOption.value_or(std::string()));
 }
 
-void HeaderFooterFontName::SetDependFunc()
-{
-    if (!_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
-    }
-}
-
 void HeaderFooterFontName::SetOption(const std::any& option)
 {
     SetDependFunc();
@@ -199,9 +192,7 @@ void HeaderFooterFontName::SetOption(const std::any& option)
     SelectedOption = entry;
     PrintTicket::GetInstance().SetParameterInitializer(Featurename, XmlNamespace, entry->Name());
     Base::Model::Detail::TellViewModel(ViewModelIns);
-    if (_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel->SetPropertyByDependFeature();
-    }
+    RefreshPreview();
 }
 
 Base::Task<> HeaderFooterFontName::ChangeOption(int index, bool /*isExclusiveDetach*/)
@@ -262,38 +253,6 @@ void HeaderFooterFontSize::InitModel(Base::ViewModel::IViewModel* viewModel)
     SelectedOption = BaseComboBoxModel::CreateSelectedOption();
     DefaultOption = Base::Model::DefaultOptionOf(Featurename);
     _initOption = SelectedOption;
-}
-
-void HeaderFooterFontSize::SetDependFunc()
-{
-    if (!_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
-    }
-}
-
-void HeaderFooterFontSize::SetOption(const std::any& option)
-{
-    SetDependFunc();
-    BaseComboBoxModel::SetOption(option);
-    if (_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel->SetPropertyByDependFeature();
-    }
-}
-
-void HeaderFooterFontStyle::SetDependFunc()
-{
-    if (!_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
-    }
-}
-
-void HeaderFooterFontStyle::SetOption(const std::any& option)
-{
-    SetDependFunc();
-    BaseComboBoxModel::SetOption(option);
-    if (_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel->SetPropertyByDependFeature();
-    }
 }
 
 void HeaderFooterColorModel::InitModel(Base::ViewModel::IViewModel* viewModel)
@@ -379,13 +338,6 @@ std::optional<LocalizedPrintTicketOption> HeaderFooterColorModel::CreateSelected
     return FallbackOption();
 }
 
-void HeaderFooterColorModel::TellPreview()
-{
-    if (_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel->SetPropertyByDependFeature();
-    }
-}
-
 void HeaderFooterColorModel::SetOption(const std::any& option)
 {
     const std::string logPoint = m_logClassName + ".SetOption";
@@ -407,7 +359,7 @@ void HeaderFooterColorModel::SetOption(const std::any& option)
             Featurename, XmlNamespace, PrintTicket::EncodeColor(entry->Name(), entry->FontColor));
         Base::Model::Detail::TellViewModel(ViewModelIns);
     }
-    TellPreview();
+    RefreshPreview();
     Base::LogUi(logPoint,
                 Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " end");
 }
@@ -430,9 +382,8 @@ std::optional<LocalizedPrintTicketOption> HeaderFooterFontColor::FallbackOption(
 
 void HeaderFooterFontColor::SetDependFunc()
 {
-    if (!_outputColorModel || !_headerFooterPreviewTextModel) {
-        _outputColorModel = GetFeatureModel<OutputColor>();
-        _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
+    if (IsAnyDependModelNull(_outputColorModel, _headerFooterPreviewTextModel)) {
+        LookUpDependModels(_outputColorModel, _headerFooterPreviewTextModel);
     }
     SetPropertyByDependFeature();
 }
@@ -477,7 +428,8 @@ std::optional<LocalizedPrintTicketOption> HeaderFooterBackgroudColor::FallbackOp
 
 bool HeaderFooterBackgroudColor::IsNullDependModels() const
 {
-    return !_outputColorModel || !_headerFooterPreviewTextModel || !_headerFooterBackgroundModel;
+    return IsAnyDependModelNull(_outputColorModel, _headerFooterPreviewTextModel,
+                                _headerFooterBackgroundModel);
 }
 
 void HeaderFooterBackgroudColor::SetDependFunc()
@@ -486,9 +438,7 @@ void HeaderFooterBackgroudColor::SetDependFunc()
         return;
     }
     if (IsNullDependModels()) {
-        _outputColorModel = GetFeatureModel<OutputColor>();
-        _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
-        _headerFooterBackgroundModel = GetFeatureModel<HeaderFooterBackground>();
+        LookUpDependModels(_outputColorModel, _headerFooterPreviewTextModel, _headerFooterBackgroundModel);
     }
     SetPropertyByDependFeature("PageBackground");
 }

@@ -35,66 +35,52 @@ class IColorPageButtonViewModel
 };
 
 // "PageFontName": the font's key, as plain text.
-class HeaderFooterFontName : public HeaderFooterComboModel
+class HeaderFooterFontName : public HeaderFooterPreviewedComboModel
 {
   public:
     // The fonts the list is made from (tests give a folder's); the system's when
     // none is set.
     static std::shared_ptr<const Platform::Fonts::Catalog>& FontCatalog();
 
-    HeaderFooterFontName() : HeaderFooterComboModel("PageFontName") {}
+    HeaderFooterFontName() : HeaderFooterPreviewedComboModel("PageFontName") {}
 
     // The fonts of "FontNameYamlFile.yml" (made again for another display region),
     // sorted by shown name; the default is the window-only file's font, else the
     // display region's default font, else "Arial".
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
-    void SetDependFunc() override;
     std::optional<Base::Model::LocalizedPrintTicketOption> CreateSelectedOption() override;
     void SetOption(const std::any& option) override;
     Base::Task<> ChangeOption(int index, bool isExclusiveDetach) override;
     void SetOptionToInitOption() override;
 
     std::string fontNameYamlFile;
-
-  private:
-    HeaderFooterPreviewText* _headerFooterPreviewTextModel = nullptr;
 };
 
 // "PageFontSize": Size8 to Size12, shown as their point sizes.
-class HeaderFooterFontSize : public HeaderFooterComboModel
+class HeaderFooterFontSize : public HeaderFooterPreviewedComboModel
 {
   public:
-    HeaderFooterFontSize() : HeaderFooterComboModel("PageFontSize") {}
+    HeaderFooterFontSize() : HeaderFooterPreviewedComboModel("PageFontSize") {}
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
-    void SetDependFunc() override;
-    void SetOption(const std::any& option) override;
 
     // The "FontSize" scored property of an option; nothing without one.
     static std::optional<std::int32_t> PointSizeOf(const Base::Model::LocalizedPrintTicketOption& option);
-
-  private:
-    HeaderFooterPreviewText* _headerFooterPreviewTextModel = nullptr;
 };
 
 // "PageFontStyle": Regular, Bold, Italic, BoldItalic.
-class HeaderFooterFontStyle : public HeaderFooterComboModel
+class HeaderFooterFontStyle : public HeaderFooterPreviewedComboModel
 {
   public:
-    HeaderFooterFontStyle() : HeaderFooterComboModel("PageFontStyle") {}
-    void SetDependFunc() override;
-    void SetOption(const std::any& option) override;
-
-  private:
-    HeaderFooterPreviewText* _headerFooterPreviewTextModel = nullptr;
+    HeaderFooterFontStyle() : HeaderFooterPreviewedComboModel("PageFontStyle") {}
 };
 
 // What the two colour models share: the user-defined colours as options and the
 // encoded "name,value" parameter.
-class HeaderFooterColorModel : public HeaderFooterComboModel
+class HeaderFooterColorModel : public HeaderFooterPreviewedComboModel
 {
   public:
     HeaderFooterColorModel(std::string keyword, std::string logClassName)
-        : HeaderFooterComboModel(std::move(keyword)), m_logClassName(std::move(logClassName))
+        : HeaderFooterPreviewedComboModel(std::move(keyword)), m_logClassName(std::move(logClassName))
     {}
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
     // The colour the parameter names by name and value; the fallback when it
@@ -107,11 +93,9 @@ class HeaderFooterColorModel : public HeaderFooterComboModel
   protected:
     virtual std::optional<Base::Model::LocalizedPrintTicketOption> FallbackOption() const = 0;
     const char* LogClassName() const override { return m_logClassName.c_str(); }
-    void TellPreview();
 
     std::string m_logClassName;
     OutputColor* _outputColorModel = nullptr;
-    HeaderFooterPreviewText* _headerFooterPreviewTextModel = nullptr;
 };
 
 // "PageFontColor".

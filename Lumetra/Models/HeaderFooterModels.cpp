@@ -154,27 +154,29 @@ void DateTimeFormatModel::InitModel(Base::ViewModel::IViewModel* viewModel)
     DefaultOption = Base::Model::DefaultOptionOf(Featurename);
 }
 
-void DateTimeFormatModel::SetDependFunc()
+void HeaderFooterPreviewedComboModel::SetDependFunc()
 {
-    if (!_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
+    if (IsAnyDependModelNull(_headerFooterPreviewTextModel)) {
+        LookUpDependModels(_headerFooterPreviewTextModel);
     }
 }
 
-void DateTimeFormatModel::SetOption(const std::any& option)
+void HeaderFooterPreviewedComboModel::SetOption(const std::any& option)
 {
     SetDependFunc();
     BaseComboBoxModel::SetOption(option);
-    if (_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel->SetPropertyByDependFeature();
-    }
+    RefreshPreview();
+}
+
+void HeaderFooterPreviewedComboModel::RefreshPreview()
+{
+    LetModelsFollow(_headerFooterPreviewTextModel);
 }
 
 void IDPrint::SetDependFunc()
 {
-    if (!_iDPrintCustomNameModel || !_headerFooterPreviewTextModel) {
-        _iDPrintCustomNameModel = GetFeatureModel<IDPrintCustomName>();
-        _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
+    if (IsAnyDependModelNull(_iDPrintCustomNameModel, _headerFooterPreviewTextModel)) {
+        LookUpDependModels(_iDPrintCustomNameModel, _headerFooterPreviewTextModel);
     }
 }
 
@@ -182,12 +184,7 @@ void IDPrint::SetOption(const std::any& option)
 {
     SetDependFunc();
     BaseComboBoxModel::SetOption(option);
-    if (_iDPrintCustomNameModel) {
-        _iDPrintCustomNameModel->SetPropertyByDependFeature();
-    }
-    if (_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_iDPrintCustomNameModel, _headerFooterPreviewTextModel);
 }
 
 void IDPrintCustomName::InitModel(Base::ViewModel::IViewModel* viewModel)
@@ -269,19 +266,16 @@ void IDPrintCustomName::SetPropertyByDependFeature()
 
 void HeaderFooterBackground::SetDependFunc()
 {
-    if (!SupportFeature) {
-        return;
-    }
-    if (IsNullDependModels()) {
-        _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
-        _headerFooterDarknessModel = GetFeatureModel<HeaderFooterDarkness>();
-        _headerFooterBackgroudColorModel = GetFeatureModel<HeaderFooterBackgroudColor>();
+    if (SupportFeature && IsNullDependModels()) {
+        LookUpDependModels(_headerFooterPreviewTextModel, _headerFooterDarknessModel,
+                           _headerFooterBackgroudColorModel);
     }
 }
 
 bool HeaderFooterBackground::IsNullDependModels() const
 {
-    return !_headerFooterPreviewTextModel || !_headerFooterDarknessModel || !_headerFooterBackgroudColorModel;
+    return IsAnyDependModelNull(_headerFooterPreviewTextModel, _headerFooterDarknessModel,
+                                _headerFooterBackgroudColorModel);
 }
 
 void HeaderFooterBackground::SetOption(const std::any& option)
@@ -291,12 +285,7 @@ void HeaderFooterBackground::SetOption(const std::any& option)
     if (_headerFooterBackgroudColorModel) {
         _headerFooterBackgroudColorModel->SetPropertyByDependFeature(Featurename);
     }
-    if (_headerFooterDarknessModel) {
-        _headerFooterDarknessModel->SetPropertyByDependFeature();
-    }
-    if (_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_headerFooterDarknessModel, _headerFooterPreviewTextModel);
 }
 
 void HeaderFooterDarkness::InitModel(Base::ViewModel::IViewModel* viewModel)
@@ -325,27 +314,21 @@ void HeaderFooterDarkness::InitModel(Base::ViewModel::IViewModel* viewModel)
 
 bool HeaderFooterDarkness::IsNullDependModels() const
 {
-    return !_outputColorModel || !_headerFooterPreviewTextModel || !_headerFooterBackgroundModel;
+    return IsAnyDependModelNull(_outputColorModel, _headerFooterPreviewTextModel,
+                                _headerFooterBackgroundModel);
 }
 
 void HeaderFooterDarkness::SetDependFunc()
 {
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _outputColorModel = GetFeatureModel<OutputColor>();
-    _headerFooterPreviewTextModel = GetFeatureModel<HeaderFooterPreviewText>();
-    _headerFooterBackgroundModel = GetFeatureModel<HeaderFooterBackground>();
-    SetPropertyByDependFeature();
+    LookUpDependModelsAndFollow(*this, _outputColorModel, _headerFooterPreviewTextModel,
+                                _headerFooterBackgroundModel);
 }
 
 void HeaderFooterDarkness::SetOption(const std::any& value)
 {
     SetDependFunc();
     BaseNumberTextBoxModel::SetOption(value);
-    if (_headerFooterPreviewTextModel) {
-        _headerFooterPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_headerFooterPreviewTextModel);
 }
 
 void HeaderFooterDarkness::SetPropertyByDependFeature()

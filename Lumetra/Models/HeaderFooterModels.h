@@ -73,6 +73,22 @@ class HeaderFooterSelectionModel : public Control, public Base::Model::IDetailSe
 using HeaderFooterComboModel = HeaderFooterSelectionModel<Base::Model::BaseComboBoxModel>;
 using HeaderFooterRadioModel = HeaderFooterSelectionModel<Base::Model::BaseRadioButtonModel>;
 
+// A list whose choice the preview shows.
+class HeaderFooterPreviewedComboModel : public HeaderFooterComboModel
+{
+  public:
+    using HeaderFooterComboModel::HeaderFooterComboModel;
+    // Looks the preview up while it is unknown.
+    void SetDependFunc() override;
+    // Writes the choice, then refreshes the preview.
+    void SetOption(const std::any& option) override;
+
+  protected:
+    void RefreshPreview();
+
+    HeaderFooterPreviewText* _headerFooterPreviewTextModel = nullptr;
+};
+
 // "PageHeaderFooter": On or Off.
 class HeaderFooter : public FeatureCheckBoxModel
 {
@@ -82,16 +98,13 @@ class HeaderFooter : public FeatureCheckBoxModel
 
 // The date or time format list: each option shows the moment of initialisation
 // written in its format, the none option a word of the display region.
-class DateTimeFormatModel : public HeaderFooterComboModel
+class DateTimeFormatModel : public HeaderFooterPreviewedComboModel
 {
   public:
     DateTimeFormatModel(std::string featureName, bool isDate)
-        : HeaderFooterComboModel(std::move(featureName)), m_isDate(isDate)
+        : HeaderFooterPreviewedComboModel(std::move(featureName)), m_isDate(isDate)
     {}
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
-    void SetDependFunc() override;
-    // Writes the format, then refreshes the preview.
-    void SetOption(const std::any& option) override;
 
     // The text an option of the list shows for the moment and display region.
     static std::string DisplayNameOf(bool isDate, const std::string& optionName, const std::string& format,
@@ -100,7 +113,6 @@ class DateTimeFormatModel : public HeaderFooterComboModel
 
   private:
     bool m_isDate;
-    HeaderFooterPreviewText* _headerFooterPreviewTextModel = nullptr;
 };
 
 // "PageDateFormatDateFormat".

@@ -37,13 +37,6 @@ bool BookletChosen(const DuplexBooklet* duplex)
     return duplex && duplex->SupportFeature && SelectedName(duplex->SelectedOption) == "Booklet";
 }
 
-void Enable(Base::ViewModel::IViewModel* viewModel, bool isEnable)
-{
-    if (viewModel) {
-        viewModel->ChangeEnableProperty(isEnable);
-    }
-}
-
 // The N-up option of the ticket's feature that puts one page on a sheet.
 void SelectOnePageNUp()
 {
@@ -59,7 +52,6 @@ void SelectOnePageNUp()
         }
     }
 }
-
 } // namespace
 
 // ----------------------------------------------------------------- MultiplePage
@@ -284,15 +276,15 @@ void MultiplePage::SetPropertyByDependFeature()
                 Base::Forget(ChangeOption(index, false), "MultiplePage.SetPropertyByDependFeature");
             }
         }
-        Enable(_nUpPresentationDirectionModel->ViewModelIns, false);
+        SetViewModelEnabled(_nUpPresentationDirectionModel->ViewModelIns, false);
         _borderLineModel->SetOption(std::string("None"));
-        Enable(_borderLineModel->ViewModelIns, false);
+        SetViewModelEnabled(_borderLineModel->ViewModelIns, false);
         if (_printCutoutLineModel->SupportFeature) {
-            Enable(_printCutoutLineModel->ViewModelIns, false);
+            SetViewModelEnabled(_printCutoutLineModel->ViewModelIns, false);
         }
-        Enable(ViewModelIns, false);
+        SetViewModelEnabled(ViewModelIns, false);
     } else {
-        Enable(ViewModelIns, true);
+        SetViewModelEnabled(ViewModelIns, true);
     }
     _isInit = false;
 }
@@ -469,7 +461,7 @@ void NUpPresentationDirection::SetPropertyByDependFeature()
     if (!IsPrintProfile && BookletChosen(_duplexBookletModel)) {
         enable = false;
     }
-    Enable(ViewModelIns, enable);
+    SetViewModelEnabled(ViewModelIns, enable);
 }
 
 std::string NUpPresentationDirection::GetInformationAreaName(const std::string& direction, int kind)
@@ -512,10 +504,10 @@ void BorderLine::SetPropertyByDependFeature()
     if ((!poster.empty() && poster != "SheetsPerPage1") ||
         SelectedName(_multiplePageModel->SelectedOption) == "Normal") {
         SetDefaultOption();
-        Enable(ViewModelIns, false);
+        SetViewModelEnabled(ViewModelIns, false);
         return;
     }
-    Enable(ViewModelIns, !BookletChosen(_duplexBookletModel));
+    SetViewModelEnabled(ViewModelIns, !BookletChosen(_duplexBookletModel));
 }
 
 // -------------------------------------------------------------- PrintCutoutLine
@@ -535,7 +527,7 @@ void PrintCutoutLine::SetPropertyByDependFeature()
         return;
     }
     if (_multiplePageModel && _multiplePageModel->SupportFeature) {
-        Enable(ViewModelIns, PosterSelection() != "SheetsPerPage1");
+        SetViewModelEnabled(ViewModelIns, PosterSelection() != "SheetsPerPage1");
     }
 }
 
@@ -562,7 +554,7 @@ void PageOrder::SetPropertyByDependFeature()
         return;
     }
     if (_duplexBookletModel->SupportFeature) {
-        Enable(ViewModelIns, SelectedName(_duplexBookletModel->SelectedOption) == "None");
+        SetViewModelEnabled(ViewModelIns, SelectedName(_duplexBookletModel->SelectedOption) == "None");
     }
 }
 

@@ -52,6 +52,15 @@ IWatermarkViewModel* WatermarkViewModelOf(Base::ViewModel::IViewModel* viewModel
 // The ticket's output colour feature offers exactly one option (a printer that
 // prints in one colour: the text's darkness replaces its colour).
 bool HasSingleOutputColor();
+// Shows the control while the style is text (forText) or a picture (else); a
+// shown control is enabled when the selected record may be edited.
+void ShowForWatermarkStyle(Base::ViewModel::IViewModel* viewModel, const WatermarkStyle& style,
+                           SelectedWatermark& selected, bool forText);
+// Selects the option a record names on a radio model of the edit page (in the
+// ticket, the model and its view model); logged under the point when the model
+// offers none of that name.
+void SelectRecordOption(Base::Model::BaseRadioButtonModel& model, const std::string& name,
+                        const char* logPoint);
 
 class WatermarkStyle : public Base::Model::BaseRadioButtonModel
 {
@@ -203,8 +212,11 @@ class WatermarkNumberModel : public Base::Model::BaseNumberTextBoxModel
     void SetOption(const std::any& value) override;
     void NoticeSpinButtonClicked(bool isUp) override;
     void RegistValueToSelectedWatermarkModel();
+    // The selected record, the preview and the style: the models most boxes
+    // depend on.
+    void SetDependFunc() override;
+    virtual bool IsNullDependModels() const;
     virtual void SetPropertyByDependFeature() = 0;
-    virtual bool IsNullDependModels() const = 0;
 
   protected:
     // The record's number and text as a model shows them: the number into the
@@ -216,6 +228,7 @@ class WatermarkNumberModel : public Base::Model::BaseNumberTextBoxModel
 
     SelectedWatermark* _selectedWatermarkModel = nullptr;
     WatermarkPreviewText* _watermarkPreviewTextModel = nullptr;
+    WatermarkStyle* _watermarkStyleModel = nullptr;
 
   private:
     std::string m_gateFeature;
@@ -230,24 +243,14 @@ class WatermarkFontSize : public WatermarkNumberModel
 {
   public:
     WatermarkFontSize();
-    void SetDependFunc() override;
-    bool IsNullDependModels() const override;
     void SetPropertyByDependFeature() override;
-
-  private:
-    WatermarkStyle* _watermarkStyleModel = nullptr;
 };
 
 class WatermarkAngle : public WatermarkNumberModel
 {
   public:
     WatermarkAngle();
-    void SetDependFunc() override;
-    bool IsNullDependModels() const override;
     void SetPropertyByDependFeature() override;
-
-  private:
-    WatermarkStyle* _watermarkStyleModel = nullptr;
 };
 
 class WatermarkDarkness : public WatermarkNumberModel
@@ -262,7 +265,6 @@ class WatermarkDarkness : public WatermarkNumberModel
 
   private:
     OutputColor* _outputColorModel = nullptr;
-    WatermarkStyle* _watermarkStyleModel = nullptr;
 };
 
 class WatermarkPostionXY : public WatermarkNumberModel
@@ -293,8 +295,6 @@ class WatermarkScaling : public WatermarkNumberModel
 {
   public:
     WatermarkScaling();
-    void SetDependFunc() override;
-    bool IsNullDependModels() const override;
     void SetPropertyByDependFeature() override;
     // The preview size of the chosen picture (fitted to the paper), which the
     // scaling box shows divided by 400.
@@ -304,7 +304,6 @@ class WatermarkScaling : public WatermarkNumberModel
     void AfterRecordWritten() override;
 
   private:
-    WatermarkStyle* _watermarkStyleModel = nullptr;
     double m_previewWidth = 0;
     double m_previewHeight = 0;
 };
@@ -313,12 +312,7 @@ class BmpLightness : public WatermarkNumberModel
 {
   public:
     BmpLightness();
-    void SetDependFunc() override;
-    bool IsNullDependModels() const override;
     void SetPropertyByDependFeature() override;
-
-  private:
-    WatermarkStyle* _watermarkStyleModel = nullptr;
 };
 
 class AutomaticallyCentered : public Base::Model::BaseRadioButtonModel

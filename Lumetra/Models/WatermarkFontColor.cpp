@@ -102,9 +102,7 @@ Base::Task<> WatermarkFontColor::ChangeOption(int index, bool isExclusiveDetach)
         ViewModelIns->ChangeOptionNoticeFromModel();
         ViewModelIns->ChangePrintProfileNoticeFromModel();
     }
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPreviewTextModel);
 }
 
 void WatermarkFontColor::SetOption(const std::any& option)
@@ -133,28 +131,20 @@ void WatermarkFontColor::SetOption(const std::any& option)
         }
         WriteColorToRecord(*chosen);
     }
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPreviewTextModel);
     Base::LogUi(log, Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " end");
 }
 
 void WatermarkFontColor::SetDependFunc()
 {
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _outputColorModel = GetFeatureModel<OutputColor>();
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
+    LookUpDependModelsAndFollow(*this, _outputColorModel, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
 }
 
 bool WatermarkFontColor::IsNullDependModels() const
 {
-    return !_outputColorModel || !_selectedWatermarkModel || !_watermarkPreviewTextModel ||
-           !_watermarkStyleModel;
+    return IsAnyDependModelNull(_outputColorModel, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
 }
 
 void WatermarkFontColor::SetPropertyByDependFeature()
@@ -162,8 +152,7 @@ void WatermarkFontColor::SetPropertyByDependFeature()
     if (!SupportFeature) {
         return;
     }
-    if (IsNullDependModels()) {
-        SetDependFunc();
+    if (LookUpMissingDependModels(*this)) {
         return;
     }
     auto* box = WatermarkViewModelOf(ViewModelIns);

@@ -269,54 +269,11 @@ void SelectedWatermark::SetOption(const std::any& option)
         ViewModelIns->ChangePrintProfileNoticeFromModel();
     }
     SetPropertyByDependFeature();
-    if (_watermarkTitleModel) {
-        _watermarkTitleModel->SetPropertyByDependFeature();
-    }
-    if (_automaticallyCenteredModel) {
-        _automaticallyCenteredModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkAngleModel) {
-        _watermarkAngleModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkPostionXModel) {
-        _watermarkPostionXModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkPostionYModel) {
-        _watermarkPostionYModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkTextModel) {
-        _watermarkTextModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFontNameModel) {
-        _watermarkFontNameModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFontStyleModel) {
-        _watermarkFontStyleModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFontSizeModel) {
-        _watermarkFontSizeModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFontColorModel) {
-        _watermarkFontColorModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkDarknessModel) {
-        _watermarkDarknessModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFileNameModel) {
-        _watermarkFileNameModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkScalingModel) {
-        _watermarkScalingModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkLightnessModel) {
-        _watermarkLightnessModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkStyleModel) {
-        _watermarkStyleModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(
+        _watermarkTitleModel, _automaticallyCenteredModel, _watermarkAngleModel, _watermarkPostionXModel,
+        _watermarkPostionYModel, _watermarkTextModel, _watermarkFontNameModel, _watermarkFontStyleModel,
+        _watermarkFontSizeModel, _watermarkFontColorModel, _watermarkDarknessModel, _watermarkFileNameModel,
+        _watermarkScalingModel, _watermarkLightnessModel, _watermarkStyleModel, _watermarkPreviewTextModel);
     NoticeSaveButtonWhenModified();
     Base::LogUi(log, Featurename + ":" + entry.Name() + " end");
 }

@@ -18,17 +18,6 @@
 
 namespace Lumetra::Models {
 
-namespace {
-
-void Enable(Base::ViewModel::IViewModel* viewModel, bool isEnable)
-{
-    if (viewModel) {
-        viewModel->ChangeEnableProperty(isEnable);
-    }
-}
-
-} // namespace
-
 bool HasSingleOutputColor()
 {
     const auto feature = PrintTicket::GetInstance().GetFeature("PageOutputColor", PskNamespace());
@@ -42,35 +31,15 @@ WatermarkAngle::WatermarkAngle()
                            WartermarkSetting::Angle, WartermarkSetting::AngleText)
 {}
 
-void WatermarkAngle::SetDependFunc()
-{
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
-}
-
-bool WatermarkAngle::IsNullDependModels() const
-{
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
-}
-
 void WatermarkAngle::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-        return;
-    }
-    if (!SupportFeature || !_watermarkStyleModel->SupportFeature) {
+    if (LookUpMissingDependModels(*this) || !SupportFeature || !_watermarkStyleModel->SupportFeature) {
         return;
     }
     ShowSelectedRecord();
     // A picture is placed without turning: its angle shows disabled.
-    Enable(ViewModelIns,
-           _selectedWatermarkModel->IsSelectedEditable() && _watermarkStyleModel->IsUseTextSelected());
+    SetViewModelEnabled(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable() &&
+                                          _watermarkStyleModel->IsUseTextSelected());
 }
 
 // ---- WatermarkDarkness
@@ -90,20 +59,14 @@ bool WatermarkDarkness::IsInValidInput(const std::string& text)
 
 void WatermarkDarkness::SetDependFunc()
 {
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _outputColorModel = GetFeatureModel<OutputColor>();
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
+    LookUpDependModelsAndFollow(*this, _outputColorModel, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
 }
 
 bool WatermarkDarkness::IsNullDependModels() const
 {
-    return !_outputColorModel || !_selectedWatermarkModel || !_watermarkPreviewTextModel ||
-           !_watermarkStyleModel;
+    return IsAnyDependModelNull(_outputColorModel, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
 }
 
 void WatermarkDarkness::SetPropertyByDependFeature()
@@ -111,15 +74,14 @@ void WatermarkDarkness::SetPropertyByDependFeature()
     if (!SupportFeature) {
         return;
     }
-    if (IsNullDependModels()) {
-        SetDependFunc();
+    if (LookUpMissingDependModels(*this)) {
         return;
     }
     ShowSelectedRecord();
     const bool shown = HasSingleOutputColor() && _watermarkStyleModel->IsUseTextSelected();
     SetViewModelVisible(ViewModelIns, shown);
     if (shown) {
-        Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
+        SetViewModelEnabled(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
     }
 }
 
@@ -137,24 +99,19 @@ WatermarkPostionY::WatermarkPostionY()
 
 void WatermarkPostionXY::SetDependFunc()
 {
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _automaticallyCenteredModel = GetFeatureModel<AutomaticallyCentered>();
-    SetPropertyByDependFeature();
+    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _automaticallyCenteredModel);
 }
 
 bool WatermarkPostionXY::IsNullDependModels() const
 {
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_automaticallyCenteredModel;
+    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _automaticallyCenteredModel);
 }
 
 void WatermarkPostionXY::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
+    if (LookUpMissingDependModels(*this)) {
         return;
     }
     if (!SupportFeature || !_automaticallyCenteredModel->SupportFeature) {
@@ -169,15 +126,15 @@ void WatermarkPostionXY::SetPropertyByDependFeature()
     if (_selectedWatermarkModel->IsSelectedEditable()) {
         const auto& centring = _automaticallyCenteredModel->SelectedOption;
         if (centring && AutomaticallyCentered::IsAutoCenteredSelected(centring->Name())) {
-            Enable(ViewModelIns, false);
+            SetViewModelEnabled(ViewModelIns, false);
             if (auto* box = WatermarkViewModelOf(ViewModelIns)) {
                 box->ChangeValue(0);
             }
         } else {
-            Enable(ViewModelIns, true);
+            SetViewModelEnabled(ViewModelIns, true);
         }
     } else {
-        Enable(ViewModelIns, false);
+        SetViewModelEnabled(ViewModelIns, false);
     }
 }
 
@@ -202,29 +159,9 @@ void WatermarkScaling::AfterRecordWritten()
     }
 }
 
-void WatermarkScaling::SetDependFunc()
-{
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
-}
-
-bool WatermarkScaling::IsNullDependModels() const
-{
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
-}
-
 void WatermarkScaling::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-        return;
-    }
-    if (!SupportFeature || !_watermarkStyleModel->SupportFeature) {
+    if (LookUpMissingDependModels(*this) || !SupportFeature || !_watermarkStyleModel->SupportFeature) {
         return;
     }
     ShowSelectedRecord();
@@ -233,11 +170,7 @@ void WatermarkScaling::SetPropertyByDependFeature()
             box->ChangeValue(record->Scaling, m_previewWidth / 400.0, m_previewHeight / 400.0);
         }
     }
-    const bool useText = _watermarkStyleModel->IsUseTextSelected();
-    SetViewModelVisible(ViewModelIns, !useText);
-    if (!useText) {
-        Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
-    }
+    ShowForWatermarkStyle(ViewModelIns, *_watermarkStyleModel, *_selectedWatermarkModel, false);
 }
 
 // ---- BmpLightness
@@ -247,37 +180,16 @@ BmpLightness::BmpLightness()
                            WartermarkSetting::Transparency, WartermarkSetting::TransparencyText)
 {}
 
-void BmpLightness::SetDependFunc()
-{
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
-}
-
-bool BmpLightness::IsNullDependModels() const
-{
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
-}
-
 void BmpLightness::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
+    if (LookUpMissingDependModels(*this)) {
         return;
     }
     if (!SupportFeature) {
         return;
     }
     ShowSelectedRecord();
-    const bool useText = _watermarkStyleModel->IsUseTextSelected();
-    SetViewModelVisible(ViewModelIns, !useText);
-    if (!useText) {
-        Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
-    }
+    ShowForWatermarkStyle(ViewModelIns, *_watermarkStyleModel, *_selectedWatermarkModel, false);
 }
 
 // ---- AutomaticallyCentered
@@ -312,35 +224,20 @@ void AutomaticallyCentered::SetOption(const std::any& option)
             list->UpdateWartermarkSettings(*id, WartermarkSetting::AutomaticallyCentered, name);
         }
     }
-    if (_watermarkPostionXModel) {
-        _watermarkPostionXModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkPostionYModel) {
-        _watermarkPostionYModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPostionXModel, _watermarkPostionYModel);
 }
 
 void AutomaticallyCentered::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
+    if (LookUpMissingDependModels(*this)) {
         return;
     }
     auto* record = _selectedWatermarkModel->SelectedRecord();
     if (!SelectedWatermark::SaveWatermark().empty() && record != nullptr) {
-        const std::string name = record->AutomaticallyCentered.value_or("");
-        if (auto found = FindOption(name)) {
-            Feature = PrintTicket::GetInstance().SetSelectedOption(Featurename, XmlNamespace, name);
-            SelectedOption = found;
-            if (ViewModelIns) {
-                ViewModelIns->ChangeOptionNoticeFromModel();
-            }
-        } else {
-            Base::LogUi("AutomaticallyCentered.SetPropertyByDependFeature",
-                        "exception:no option named " + name);
-        }
+        SelectRecordOption(*this, record->AutomaticallyCentered.value_or(""),
+                           "AutomaticallyCentered.SetPropertyByDependFeature");
     }
-    Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
+    SetViewModelEnabled(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
 }
 
 // ---- WatermarkFileName
@@ -441,36 +338,24 @@ void WatermarkFileName::ChangingText(const std::string& text)
             }
         }
     }
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPreviewTextModel);
 }
 
 void WatermarkFileName::SetDependFunc()
 {
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    _watermarkScalingModel = GetFeatureModel<WatermarkScaling>();
-    SetPropertyByDependFeature();
+    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel, _watermarkScalingModel);
 }
 
 bool WatermarkFileName::IsNullDependModels() const
 {
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel ||
-           !_watermarkScalingModel;
+    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel,
+                                _watermarkScalingModel);
 }
 
 void WatermarkFileName::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-        return;
-    }
-    if (!SupportFeature || !_watermarkStyleModel->SupportFeature) {
+    if (LookUpMissingDependModels(*this) || !SupportFeature || !_watermarkStyleModel->SupportFeature) {
         return;
     }
     auto* record = _selectedWatermarkModel->SelectedRecord();
@@ -496,7 +381,7 @@ void WatermarkFileName::SetPropertyByDependFeature()
     if (box) {
         box->ChangeBroweButtonVisible(true);
     }
-    Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
+    SetViewModelEnabled(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
 }
 
 } // namespace Lumetra::Models

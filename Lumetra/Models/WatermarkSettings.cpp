@@ -62,14 +62,6 @@ void LocalizeRegionFile(const std::string& language)
     }
     YamlFileUiUtil::SaveYamlContentFromPath(path, *file);
 }
-
-void Enable(Base::ViewModel::IViewModel* viewModel, bool isEnable)
-{
-    if (viewModel) {
-        viewModel->ChangeEnableProperty(isEnable);
-    }
-}
-
 } // namespace
 
 // ---- WatermarkCommon
@@ -116,9 +108,7 @@ void WatermarkCustomSettings::SetOption(const std::any& option)
 {
     SetDependFunc();
     BaseCheckBoxModel::SetOption(option);
-    if (_customWatermarkSettingsOtherMdoel) {
-        _customWatermarkSettingsOtherMdoel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_customWatermarkSettingsOtherMdoel);
     if (auto* common = GetFeatureModel<WatermarkCommon>(); common && common->ViewModelIns) {
         common->ViewModelIns->ChangeOptionNoticeFromModel();
     }
@@ -165,7 +155,7 @@ void WatermarkLayoutOrder::SetPropertyByDependFeature()
             SetOption(*front);
         }
     }
-    Enable(ViewModelIns, !outlined);
+    SetViewModelEnabled(ViewModelIns, !outlined);
 }
 
 void WatermarkLayoutOrder::SetOptionToInitOption()
@@ -195,9 +185,7 @@ void WatermarkOutlineTxt::SetOption(const std::any& option)
         _watermarkLayoutOrderModel = GetFeatureModel<WatermarkLayoutOrder>();
     }
     BaseCheckBoxModel::SetOption(option);
-    if (_watermarkLayoutOrderModel) {
-        _watermarkLayoutOrderModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkLayoutOrderModel);
 }
 
 void WatermarkOutlineTxt::SetDependFunc()
@@ -223,7 +211,7 @@ void WatermarkOutlineTxt::SetPropertyByDependFeature()
         !_customWatermarkSettingsFirstModel->SupportFeature) {
         return;
     }
-    Enable(ViewModelIns, true);
+    SetViewModelEnabled(ViewModelIns, true);
     const auto file = ReadWatermarkYamlFile();
     const auto& choice = _customWatermarkSettingsFirstModel->SelectedOption;
     if (!file || !file->Watermark || !choice) {
@@ -236,9 +224,9 @@ void WatermarkOutlineTxt::SetPropertyByDependFeature()
             continue;
         }
         if (record.WatermarkStyle.value_or("").find("Text") != std::string::npos) {
-            Enable(ViewModelIns, true);
+            SetViewModelEnabled(ViewModelIns, true);
         } else {
-            Enable(ViewModelIns, false);
+            SetViewModelEnabled(ViewModelIns, false);
             Base::Forget(IsCheckedChanged(false, false), "WatermarkOutlineTxt.SetPropertyByDependFeature");
         }
         return;
@@ -432,12 +420,7 @@ int CustomWatermarkSettingsFirst::InitFallbackPosition() const
 
 void CustomWatermarkSettingsFirst::AfterSelection()
 {
-    if (_watermarkOutlineTxtModel) {
-        _watermarkOutlineTxtModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkSettingPreviewTextModel) {
-        _watermarkSettingPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkOutlineTxtModel, _watermarkSettingPreviewTextModel);
     if (_selectedWatermarkModel && _selectedWatermarkModel->ViewModelIns) {
         const int position = SelectedIndex();
         _selectedWatermarkModel->ChangeOption(position > 0 ? position - 1 : 0);
@@ -455,7 +438,7 @@ void CustomWatermarkSettingsOther::SetPropertyByDependFeature()
 {
     SetDependFunc();
     if (_watermarkCustomSettingsModel) {
-        Enable(ViewModelIns, _watermarkCustomSettingsModel->IsChecked());
+        SetViewModelEnabled(ViewModelIns, _watermarkCustomSettingsModel->IsChecked());
     }
 }
 

@@ -31,19 +31,36 @@ std::shared_ptr<const Platform::Fonts::Catalog>& FontCatalogForTesting()
     static std::shared_ptr<const Platform::Fonts::Catalog> catalog;
     return catalog;
 }
-
-void Enable(Base::ViewModel::IViewModel* viewModel, bool isEnable)
-{
-    if (viewModel) {
-        viewModel->ChangeEnableProperty(isEnable);
-    }
-}
-
 } // namespace
 
 IWatermarkViewModel* WatermarkViewModelOf(Base::ViewModel::IViewModel* viewModel)
 {
     return dynamic_cast<IWatermarkViewModel*>(viewModel);
+}
+
+void ShowForWatermarkStyle(Base::ViewModel::IViewModel* viewModel, const WatermarkStyle& style,
+                           SelectedWatermark& selected, bool forText)
+{
+    const bool shown = style.IsUseTextSelected() == forText;
+    SetViewModelVisible(viewModel, shown);
+    if (shown) {
+        SetViewModelEnabled(viewModel, selected.IsSelectedEditable());
+    }
+}
+
+void SelectRecordOption(Base::Model::BaseRadioButtonModel& model, const std::string& name,
+                        const char* logPoint)
+{
+    if (auto option = model.FindOption(name)) {
+        model.Feature = PrintTicket::GetInstance().SetSelectedOption(model.GetFeatureName(),
+                                                                     model.GetXmlNamespace(), name);
+        model.SelectedOption = option;
+        if (model.ViewModelIns) {
+            model.ViewModelIns->ChangeOptionNoticeFromModel();
+        }
+    } else {
+        Base::LogUi(logPoint, "exception:no option named " + name);
+    }
 }
 
 // ---- WatermarkStyle
@@ -89,24 +106,15 @@ bool WatermarkStyle::IsUseTextSelected() const
 
 void WatermarkStyle::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
+    if (LookUpMissingDependModels(*this)) {
         return;
     }
     auto* record = _selectedWatermarkModel->SelectedRecord();
     if (!SelectedWatermark::SaveWatermark().empty() && record != nullptr) {
-        const std::string name = RemoveBlanks(record->WatermarkStyle.value_or(""));
-        if (auto option = FindOption(name)) {
-            Feature = PrintTicket::GetInstance().SetSelectedOption(Featurename, XmlNamespace, name);
-            SelectedOption = option;
-            if (ViewModelIns) {
-                ViewModelIns->ChangeOptionNoticeFromModel();
-            }
-        } else {
-            Base::LogUi("WatermarkStyle.SetPropertyByDependFeature", "exception:no option named " + name);
-        }
+        SelectRecordOption(*this, RemoveBlanks(record->WatermarkStyle.value_or("")),
+                           "WatermarkStyle.SetPropertyByDependFeature");
     }
-    Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
+    SetViewModelEnabled(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
 }
 
 void WatermarkStyle::SetOption(const std::any& option)
@@ -122,39 +130,10 @@ void WatermarkStyle::SetOption(const std::any& option)
         list->SetWartermark(*list->SelectedId(), WartermarkSetting::WatermarkStyle, value);
         list->UpdateWartermarkSettings(*list->SelectedId(), WartermarkSetting::WatermarkStyle, value);
     }
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkAngleModel) {
-        _watermarkAngleModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkTextModel) {
-        _watermarkTextModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFontNameModel) {
-        _watermarkFontNameModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFontStyleModel) {
-        _watermarkFontStyleModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFontSizeModel) {
-        _watermarkFontSizeModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkDarknessModel) {
-        _watermarkDarknessModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFontColorModel) {
-        _watermarkFontColorModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkFileNameModel) {
-        _watermarkFileNameModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkScalingModel) {
-        _watermarkScalingModel->SetPropertyByDependFeature();
-    }
-    if (_watermarkLightnessModel) {
-        _watermarkLightnessModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPreviewTextModel, _watermarkAngleModel, _watermarkTextModel,
+                    _watermarkFontNameModel, _watermarkFontStyleModel, _watermarkFontSizeModel,
+                    _watermarkDarknessModel, _watermarkFontColorModel, _watermarkFileNameModel,
+                    _watermarkScalingModel, _watermarkLightnessModel);
     if (list) {
         if (auto* listViewModel = list->ListViewModel()) {
             listViewModel->NoticeChangeWatermarkItemsFromModel();
@@ -233,9 +212,7 @@ void WatermarkText::ChangingText(const std::string& text)
         list->SetWartermark(*id, WartermarkSetting::Text, text);
         list->UpdateWartermarkSettings(*id, WartermarkSetting::Text, text);
     }
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPreviewTextModel);
 }
 
 void WatermarkText::SetOption(const std::any& value)
@@ -253,27 +230,18 @@ void WatermarkText::SetOption(const std::any& value)
 
 void WatermarkText::SetDependFunc()
 {
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
+    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
 }
 
 bool WatermarkText::IsNullDependModels() const
 {
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
+    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
 }
 
 void WatermarkText::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-        return;
-    }
-    if (!SupportFeature || !_watermarkStyleModel->SupportFeature) {
+    if (LookUpMissingDependModels(*this) || !SupportFeature || !_watermarkStyleModel->SupportFeature) {
         return;
     }
     auto* record = _selectedWatermarkModel->SelectedRecord();
@@ -289,7 +257,7 @@ void WatermarkText::SetPropertyByDependFeature()
         box->ChangeVisibleProperty(useText);
     }
     if (useText) {
-        Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
+        SetViewModelEnabled(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
     }
 }
 
@@ -396,34 +364,23 @@ void WatermarkFontName::SetOption(const std::any& option)
     if (ViewModelIns) {
         ViewModelIns->ChangeOptionNoticeFromModel();
     }
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPreviewTextModel);
 }
 
 void WatermarkFontName::SetDependFunc()
 {
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
+    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
 }
 
 bool WatermarkFontName::IsNullDependModels() const
 {
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
+    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
 }
 
 void WatermarkFontName::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-        return;
-    }
-    if (!SupportFeature || !_watermarkStyleModel->SupportFeature) {
+    if (LookUpMissingDependModels(*this) || !SupportFeature || !_watermarkStyleModel->SupportFeature) {
         return;
     }
     auto* record = _selectedWatermarkModel->SelectedRecord();
@@ -442,11 +399,7 @@ void WatermarkFontName::SetPropertyByDependFeature()
             }
         }
     }
-    const bool useText = _watermarkStyleModel->IsUseTextSelected();
-    SetViewModelVisible(ViewModelIns, useText);
-    if (useText) {
-        Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
-    }
+    ShowForWatermarkStyle(ViewModelIns, *_watermarkStyleModel, *_selectedWatermarkModel, true);
 }
 
 // ---- WatermarkFontStyle
@@ -473,34 +426,23 @@ void WatermarkFontStyle::SetOption(const std::any& option)
             list->UpdateWartermarkSettings(*id, WartermarkSetting::Style, SelectedOption->Name());
         }
     }
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPreviewTextModel);
 }
 
 void WatermarkFontStyle::SetDependFunc()
 {
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
+    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
 }
 
 bool WatermarkFontStyle::IsNullDependModels() const
 {
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
+    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
 }
 
 void WatermarkFontStyle::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-        return;
-    }
-    if (!SupportFeature || !_watermarkStyleModel->SupportFeature) {
+    if (LookUpMissingDependModels(*this) || !SupportFeature || !_watermarkStyleModel->SupportFeature) {
         return;
     }
     auto* record = _selectedWatermarkModel->SelectedRecord();
@@ -514,11 +456,7 @@ void WatermarkFontStyle::SetPropertyByDependFeature()
             }
         }
     }
-    const bool useText = _watermarkStyleModel->IsUseTextSelected();
-    SetViewModelVisible(ViewModelIns, useText);
-    if (useText) {
-        Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
-    }
+    ShowForWatermarkStyle(ViewModelIns, *_watermarkStyleModel, *_selectedWatermarkModel, true);
 }
 
 // ---- the number boxes
@@ -582,11 +520,20 @@ void WatermarkNumberModel::SetOption(const std::any& value)
     RefreshPreview();
 }
 
+void WatermarkNumberModel::SetDependFunc()
+{
+    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
+}
+
+bool WatermarkNumberModel::IsNullDependModels() const
+{
+    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
+}
+
 void WatermarkNumberModel::RefreshPreview()
 {
-    if (_watermarkPreviewTextModel) {
-        _watermarkPreviewTextModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_watermarkPreviewTextModel);
 }
 
 void WatermarkNumberModel::RegistValueToSelectedWatermarkModel()
@@ -642,37 +589,13 @@ WatermarkFontSize::WatermarkFontSize()
                            WartermarkSetting::Size, WartermarkSetting::SizeText)
 {}
 
-void WatermarkFontSize::SetDependFunc()
-{
-    if (!SupportFeature || !IsNullDependModels()) {
-        return;
-    }
-    _selectedWatermarkModel = GetFeatureModel<SelectedWatermark>();
-    _watermarkPreviewTextModel = GetFeatureModel<WatermarkPreviewText>();
-    _watermarkStyleModel = GetFeatureModel<WatermarkStyle>();
-    SetPropertyByDependFeature();
-}
-
-bool WatermarkFontSize::IsNullDependModels() const
-{
-    return !_selectedWatermarkModel || !_watermarkPreviewTextModel || !_watermarkStyleModel;
-}
-
 void WatermarkFontSize::SetPropertyByDependFeature()
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-        return;
-    }
-    if (!SupportFeature || !_watermarkStyleModel->SupportFeature) {
+    if (LookUpMissingDependModels(*this) || !SupportFeature || !_watermarkStyleModel->SupportFeature) {
         return;
     }
     ShowSelectedRecord();
-    const bool useText = _watermarkStyleModel->IsUseTextSelected();
-    SetViewModelVisible(ViewModelIns, useText);
-    if (useText) {
-        Enable(ViewModelIns, _selectedWatermarkModel->IsSelectedEditable());
-    }
+    ShowForWatermarkStyle(ViewModelIns, *_watermarkStyleModel, *_selectedWatermarkModel, true);
 }
 
 } // namespace Lumetra::Models
