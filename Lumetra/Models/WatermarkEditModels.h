@@ -61,6 +61,13 @@ void ShowForWatermarkStyle(Base::ViewModel::IViewModel* viewModel, const Waterma
 // offers none of that name.
 void SelectRecordOption(Base::Model::BaseRadioButtonModel& model, const std::string& name,
                         const char* logPoint);
+// Writes a text field of the selected record into the working copy and the
+// saved settings; nothing without a list or while the selected record is not
+// one of the working copy.
+void WriteSelectedRecordField(SelectedWatermark* list, WartermarkSetting field, const std::string& value);
+// Selects the option at the index (nothing outside the list) and writes it
+// (SetOption).
+void SelectAndSetOption(Base::Model::BaseComboBoxModel& model, int index);
 
 class WatermarkStyle : public Base::Model::BaseRadioButtonModel
 {

@@ -63,6 +63,26 @@ void SelectRecordOption(Base::Model::BaseRadioButtonModel& model, const std::str
     }
 }
 
+void WriteSelectedRecordField(SelectedWatermark* list, WartermarkSetting field, const std::string& value)
+{
+    if (list == nullptr) {
+        return;
+    }
+    if (const auto id = list->SelectedId(); id && SelectedWatermark::SaveWatermark().Contains(*id)) {
+        list->SetWartermark(*id, field, value);
+        list->UpdateWartermarkSettings(*id, field, value);
+    }
+}
+
+void SelectAndSetOption(Base::Model::BaseComboBoxModel& model, int index)
+{
+    const auto& options = model.Options();
+    if (index >= 0 && index < static_cast<int>(options.size())) {
+        model.SelectedOption = options[static_cast<std::size_t>(index)];
+        model.SetOption(*model.SelectedOption);
+    }
+}
+
 // ---- WatermarkStyle
 
 void WatermarkStyle::SetDependFunc()
@@ -208,10 +228,7 @@ void WatermarkText::ChangingText(const std::string& text)
     if (list == nullptr || !list->HasOptions()) {
         return;
     }
-    if (const auto id = list->SelectedId(); id && SelectedWatermark::SaveWatermark().Contains(*id)) {
-        list->SetWartermark(*id, WartermarkSetting::Text, text);
-        list->UpdateWartermarkSettings(*id, WartermarkSetting::Text, text);
-    }
+    WriteSelectedRecordField(list, WartermarkSetting::Text, text);
     LetModelsFollow(_watermarkPreviewTextModel);
 }
 
@@ -337,10 +354,7 @@ WatermarkFontName::FontList WatermarkFontName::MakeFontList(const Tasks::Shared:
 
 Base::Task<> WatermarkFontName::ChangeOption(int index, bool /*isExclusiveDetach*/)
 {
-    if (index >= 0 && index < static_cast<int>(m_options.size())) {
-        SelectedOption = m_options[static_cast<std::size_t>(index)];
-        SetOption(*SelectedOption);
-    }
+    SelectAndSetOption(*this, index);
     co_return;
 }
 
@@ -354,13 +368,7 @@ void WatermarkFontName::SetOption(const std::any& option)
         return;
     }
     SelectedOption = *entry;
-    auto* list = _selectedWatermarkModel;
-    if (list) {
-        if (const auto id = list->SelectedId(); id && SelectedWatermark::SaveWatermark().Contains(*id)) {
-            list->SetWartermark(*id, WartermarkSetting::Font, entry->Name());
-            list->UpdateWartermarkSettings(*id, WartermarkSetting::Font, entry->Name());
-        }
-    }
+    WriteSelectedRecordField(_selectedWatermarkModel, WartermarkSetting::Font, entry->Name());
     if (ViewModelIns) {
         ViewModelIns->ChangeOptionNoticeFromModel();
     }
@@ -406,10 +414,7 @@ void WatermarkFontName::SetPropertyByDependFeature()
 
 Base::Task<> WatermarkFontStyle::ChangeOption(int index, bool /*isExclusiveDetach*/)
 {
-    if (index >= 0 && index < static_cast<int>(m_options.size())) {
-        SelectedOption = m_options[static_cast<std::size_t>(index)];
-        SetOption(*SelectedOption);
-    }
+    SelectAndSetOption(*this, index);
     co_return;
 }
 
@@ -419,12 +424,8 @@ void WatermarkFontStyle::SetOption(const std::any& option)
         SetDependFunc();
     }
     BaseComboBoxModel::SetOption(option);
-    auto* list = _selectedWatermarkModel;
-    if (list && SelectedOption) {
-        if (const auto id = list->SelectedId(); id && SelectedWatermark::SaveWatermark().Contains(*id)) {
-            list->SetWartermark(*id, WartermarkSetting::Style, SelectedOption->Name());
-            list->UpdateWartermarkSettings(*id, WartermarkSetting::Style, SelectedOption->Name());
-        }
+    if (SelectedOption) {
+        WriteSelectedRecordField(_selectedWatermarkModel, WartermarkSetting::Style, SelectedOption->Name());
     }
     LetModelsFollow(_watermarkPreviewTextModel);
 }
