@@ -69,6 +69,27 @@ void WriteSelectedRecordField(SelectedWatermark* list, WartermarkSetting field, 
 // (SetOption).
 void SelectAndSetOption(Base::Model::BaseComboBoxModel& model, int index);
 
+// A control of the edit page that shows a field of the selected record. It
+// depends on the selected record, the preview it refreshes and the style that
+// shows or hides it, and looks them up once its feature is supported.
+template <class Control> class WatermarkRecordModel : public Control
+{
+  public:
+    void SetDependFunc() override;
+    virtual bool IsNullDependModels() const;
+    // What the control shows of the selected record and the style.
+    virtual void SetPropertyByDependFeature() = 0;
+
+  protected:
+    SelectedWatermark* _selectedWatermarkModel = nullptr;
+    WatermarkPreviewText* _watermarkPreviewTextModel = nullptr;
+    WatermarkStyle* _watermarkStyleModel = nullptr;
+};
+
+extern template class WatermarkRecordModel<Base::Model::BaseTextBoxModel>;
+extern template class WatermarkRecordModel<Base::Model::BaseComboBoxModel>;
+extern template class WatermarkRecordModel<Base::Model::BaseNumberTextBoxModel>;
+
 class WatermarkStyle : public Base::Model::BaseRadioButtonModel
 {
   public:
@@ -104,7 +125,7 @@ class WatermarkStyle : public Base::Model::BaseRadioButtonModel
     BmpLightness* _watermarkLightnessModel = nullptr;
 };
 
-class WatermarkText : public Base::Model::BaseTextBoxModel
+class WatermarkText : public WatermarkRecordModel<Base::Model::BaseTextBoxModel>
 {
   public:
     std::string Paramname = "PageWatermarkText";
@@ -119,17 +140,10 @@ class WatermarkText : public Base::Model::BaseTextBoxModel
     void ChangeText(const std::string& text) override;
     void ChangingText(const std::string& text) override;
     void SetOption(const std::any& value) override;
-    void SetDependFunc() override;
-    bool IsNullDependModels() const;
-    void SetPropertyByDependFeature();
-
-  private:
-    SelectedWatermark* _selectedWatermarkModel = nullptr;
-    WatermarkPreviewText* _watermarkPreviewTextModel = nullptr;
-    WatermarkStyle* _watermarkStyleModel = nullptr;
+    void SetPropertyByDependFeature() override;
 };
 
-class WatermarkFontName : public Base::Model::BaseComboBoxModel
+class WatermarkFontName : public WatermarkRecordModel<Base::Model::BaseComboBoxModel>
 {
   public:
     static inline const std::string Featurename = "PageWatermarkFontName";
@@ -145,8 +159,6 @@ class WatermarkFontName : public Base::Model::BaseComboBoxModel
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
     Base::Task<> ChangeOption(int index, bool isExclusiveDetach) override;
     void SetOption(const std::any& option) override;
-    void SetDependFunc() override;
-    bool IsNullDependModels() const;
     void SetPropertyByDependFeature() override;
 
     // The list of a font list file: one option per entry (name the family's
@@ -167,14 +179,9 @@ class WatermarkFontName : public Base::Model::BaseComboBoxModel
 
   protected:
     const char* LogClassName() const override { return "WatermarkFontName"; }
-
-  private:
-    SelectedWatermark* _selectedWatermarkModel = nullptr;
-    WatermarkPreviewText* _watermarkPreviewTextModel = nullptr;
-    WatermarkStyle* _watermarkStyleModel = nullptr;
 };
 
-class WatermarkFontStyle : public Base::Model::BaseComboBoxModel
+class WatermarkFontStyle : public WatermarkRecordModel<Base::Model::BaseComboBoxModel>
 {
   public:
     static inline const std::string Featurename = "PageWatermarkFontStyle";
@@ -184,24 +191,17 @@ class WatermarkFontStyle : public Base::Model::BaseComboBoxModel
     std::string GetXmlNamespace() override { return XmlNamespace; }
     Base::Task<> ChangeOption(int index, bool isExclusiveDetach) override;
     void SetOption(const std::any& option) override;
-    void SetDependFunc() override;
-    bool IsNullDependModels() const;
     void SetPropertyByDependFeature() override;
 
   protected:
     const char* LogClassName() const override { return "WatermarkFontStyle"; }
-
-  private:
-    SelectedWatermark* _selectedWatermarkModel = nullptr;
-    WatermarkPreviewText* _watermarkPreviewTextModel = nullptr;
-    WatermarkStyle* _watermarkStyleModel = nullptr;
 };
 
 // The number boxes of the edit page: an integer parameter created with the
 // printer's default when only the gate feature exists, the range of the
 // parameter's definition (else the fallback range), and two fields of the
 // record: the last valid number and the text as typed.
-class WatermarkNumberModel : public Base::Model::BaseNumberTextBoxModel
+class WatermarkNumberModel : public WatermarkRecordModel<Base::Model::BaseNumberTextBoxModel>
 {
   public:
     WatermarkNumberModel(std::string paramName, std::string gateFeature, std::string gateNamespace,
@@ -219,11 +219,6 @@ class WatermarkNumberModel : public Base::Model::BaseNumberTextBoxModel
     void SetOption(const std::any& value) override;
     void NoticeSpinButtonClicked(bool isUp) override;
     void RegistValueToSelectedWatermarkModel();
-    // The selected record, the preview and the style: the models most boxes
-    // depend on.
-    void SetDependFunc() override;
-    virtual bool IsNullDependModels() const;
-    virtual void SetPropertyByDependFeature() = 0;
 
   protected:
     // The record's number and text as a model shows them: the number into the
@@ -232,10 +227,6 @@ class WatermarkNumberModel : public Base::Model::BaseNumberTextBoxModel
     void RefreshPreview();
     // Between the working-copy write and the preview refresh of SetOption.
     virtual void AfterRecordWritten() {}
-
-    SelectedWatermark* _selectedWatermarkModel = nullptr;
-    WatermarkPreviewText* _watermarkPreviewTextModel = nullptr;
-    WatermarkStyle* _watermarkStyleModel = nullptr;
 
   private:
     std::string m_gateFeature;
@@ -345,7 +336,7 @@ class AutomaticallyCentered : public Base::Model::BaseRadioButtonModel
     WatermarkPostionY* _watermarkPostionYModel = nullptr;
 };
 
-class WatermarkFontColor : public Base::Model::BaseComboBoxModel
+class WatermarkFontColor : public WatermarkRecordModel<Base::Model::BaseComboBoxModel>
 {
   public:
     static inline const std::string Featurename = "PageWatermarkFontColor";
@@ -357,8 +348,9 @@ class WatermarkFontColor : public Base::Model::BaseComboBoxModel
     std::optional<LocalizedPrintTicketOption> CreateSelectedOption() override;
     Base::Task<> ChangeOption(int index, bool isExclusiveDetach) override;
     void SetOption(const std::any& option) override;
+    // Also the output colour.
     void SetDependFunc() override;
-    bool IsNullDependModels() const;
+    bool IsNullDependModels() const override;
     void SetPropertyByDependFeature() override;
 
   protected:
@@ -369,12 +361,9 @@ class WatermarkFontColor : public Base::Model::BaseComboBoxModel
     void WriteColorToRecord(const LocalizedPrintTicketOption& option);
 
     OutputColor* _outputColorModel = nullptr;
-    SelectedWatermark* _selectedWatermarkModel = nullptr;
-    WatermarkPreviewText* _watermarkPreviewTextModel = nullptr;
-    WatermarkStyle* _watermarkStyleModel = nullptr;
 };
 
-class WatermarkFileName : public Base::Model::BaseTextBoxModel
+class WatermarkFileName : public WatermarkRecordModel<Base::Model::BaseTextBoxModel>
 {
   public:
     std::string Paramname = "PageWatermarkFileName";
@@ -388,14 +377,12 @@ class WatermarkFileName : public Base::Model::BaseTextBoxModel
     bool IsInvalidInput(const std::string& text) override;
     bool IsSupportFilePath(const std::string& path);
     std::vector<std::string> GetNotSaveTexts() override { return {}; }
+    // Also the scaling.
     void SetDependFunc() override;
-    bool IsNullDependModels() const;
-    void SetPropertyByDependFeature();
+    bool IsNullDependModels() const override;
+    void SetPropertyByDependFeature() override;
 
   private:
-    SelectedWatermark* _selectedWatermarkModel = nullptr;
-    WatermarkPreviewText* _watermarkPreviewTextModel = nullptr;
-    WatermarkStyle* _watermarkStyleModel = nullptr;
     WatermarkScaling* _watermarkScalingModel = nullptr;
 };
 

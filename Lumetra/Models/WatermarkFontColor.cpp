@@ -84,9 +84,7 @@ void WatermarkFontColor::WriteColorToRecord(const LocalizedPrintTicketOption& op
 
 Base::Task<> WatermarkFontColor::ChangeOption(int index, bool isExclusiveDetach)
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     if (index < 0 || index >= static_cast<int>(m_options.size())) {
         co_return;
     }
@@ -110,9 +108,7 @@ void WatermarkFontColor::SetOption(const std::any& option)
     constexpr const char* log = "WatermarkFontColor.SetOption";
     Base::LogUi(log,
                 Featurename + ":" + (SelectedOption ? SelectedOption->Name() : std::string()) + " start");
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     std::optional<LocalizedPrintTicketOption> chosen;
     if (const auto* entry = std::any_cast<LocalizedPrintTicketOption>(&option)) {
         chosen = *entry;

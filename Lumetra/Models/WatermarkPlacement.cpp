@@ -208,9 +208,7 @@ bool AutomaticallyCentered::IsNullDependModels() const
 
 void AutomaticallyCentered::SetOption(const std::any& option)
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     BaseRadioButtonModel::SetOption(option);
     auto* list = _selectedWatermarkModel;
     if (list && SelectedOption && !SelectedWatermark::SaveWatermark().empty()) {
@@ -293,9 +291,7 @@ bool WatermarkFileName::IsInvalidInput(const std::string& text)
 
 void WatermarkFileName::ChangingText(const std::string& text)
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     const std::string recordValue = text.empty() ? std::string(NoPictureFileAddress) : text;
     BaseTextBoxModel::ChangingText(text);
     auto* list = _selectedWatermarkModel;

@@ -83,6 +83,23 @@ void SelectAndSetOption(Base::Model::BaseComboBoxModel& model, int index)
     }
 }
 
+// ---- the controls of a record
+
+template <class Control> void WatermarkRecordModel<Control>::SetDependFunc()
+{
+    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
+                                _watermarkStyleModel);
+}
+
+template <class Control> bool WatermarkRecordModel<Control>::IsNullDependModels() const
+{
+    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
+}
+
+template class WatermarkRecordModel<Base::Model::BaseTextBoxModel>;
+template class WatermarkRecordModel<Base::Model::BaseComboBoxModel>;
+template class WatermarkRecordModel<Base::Model::BaseNumberTextBoxModel>;
+
 // ---- WatermarkStyle
 
 void WatermarkStyle::SetDependFunc()
@@ -139,9 +156,7 @@ void WatermarkStyle::SetPropertyByDependFeature()
 
 void WatermarkStyle::SetOption(const std::any& option)
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     BaseRadioButtonModel::SetOption(option);
     auto* list = _selectedWatermarkModel;
     if (list && SelectedOption && list->SelectedId() &&
@@ -220,9 +235,7 @@ void WatermarkText::ChangeText(const std::string& text)
 
 void WatermarkText::ChangingText(const std::string& text)
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     BaseTextBoxModel::ChangingText(text);
     auto* list = _selectedWatermarkModel;
     if (list == nullptr || !list->HasOptions()) {
@@ -243,17 +256,6 @@ void WatermarkText::SetOption(const std::any& value)
         Base::Model::Detail::TellViewModel(ViewModelIns);
     }
     Base::LogUi(log, Paramname + ":" + Value + " end");
-}
-
-void WatermarkText::SetDependFunc()
-{
-    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
-                                _watermarkStyleModel);
-}
-
-bool WatermarkText::IsNullDependModels() const
-{
-    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
 }
 
 void WatermarkText::SetPropertyByDependFeature()
@@ -360,9 +362,7 @@ Base::Task<> WatermarkFontName::ChangeOption(int index, bool /*isExclusiveDetach
 
 void WatermarkFontName::SetOption(const std::any& option)
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     const auto* entry = std::any_cast<LocalizedPrintTicketOption>(&option);
     if (entry == nullptr) {
         return;
@@ -373,17 +373,6 @@ void WatermarkFontName::SetOption(const std::any& option)
         ViewModelIns->ChangeOptionNoticeFromModel();
     }
     LetModelsFollow(_watermarkPreviewTextModel);
-}
-
-void WatermarkFontName::SetDependFunc()
-{
-    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
-                                _watermarkStyleModel);
-}
-
-bool WatermarkFontName::IsNullDependModels() const
-{
-    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
 }
 
 void WatermarkFontName::SetPropertyByDependFeature()
@@ -420,25 +409,12 @@ Base::Task<> WatermarkFontStyle::ChangeOption(int index, bool /*isExclusiveDetac
 
 void WatermarkFontStyle::SetOption(const std::any& option)
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     BaseComboBoxModel::SetOption(option);
     if (SelectedOption) {
         WriteSelectedRecordField(_selectedWatermarkModel, WartermarkSetting::Style, SelectedOption->Name());
     }
     LetModelsFollow(_watermarkPreviewTextModel);
-}
-
-void WatermarkFontStyle::SetDependFunc()
-{
-    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
-                                _watermarkStyleModel);
-}
-
-bool WatermarkFontStyle::IsNullDependModels() const
-{
-    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
 }
 
 void WatermarkFontStyle::SetPropertyByDependFeature()
@@ -512,24 +488,11 @@ void WatermarkNumberModel::ChangeText(const std::string& text)
 
 void WatermarkNumberModel::SetOption(const std::any& value)
 {
-    if (IsNullDependModels()) {
-        SetDependFunc();
-    }
+    LookUpMissingDependModels(*this);
     BaseNumberTextBoxModel::SetOption(value);
     RegistValueToSelectedWatermarkModel();
     AfterRecordWritten();
     RefreshPreview();
-}
-
-void WatermarkNumberModel::SetDependFunc()
-{
-    LookUpDependModelsAndFollow(*this, _selectedWatermarkModel, _watermarkPreviewTextModel,
-                                _watermarkStyleModel);
-}
-
-bool WatermarkNumberModel::IsNullDependModels() const
-{
-    return IsAnyDependModelNull(_selectedWatermarkModel, _watermarkPreviewTextModel, _watermarkStyleModel);
 }
 
 void WatermarkNumberModel::RefreshPreview()
