@@ -614,11 +614,6 @@ void BookletPrintingMethod::SetOptionToInitOption()
     Base::Forget(ChangeOption(index, false), "BookletPrintingMethod.SetOptionToInitOption");
 }
 
-void BookletPrintingMethod::SetInitOptionToCurrentOption()
-{
-    _initOption = SelectedOption;
-}
-
 // --------------------------------------------------------- DivideIntoSetsNumber
 
 void DivideIntoSetsNumber::InitModel(Base::ViewModel::IViewModel* viewModel)
@@ -690,6 +685,26 @@ void DivideIntoSetsNumber::SetOptionToInitOption()
 
 // ---------------------------------------------------------- DuplexBookletOffset
 
+namespace {
+
+// Whether the offset's unit or number applies: its own feature, the booklet
+// choice's and the offset switch's are supported (else it stops being
+// supported). It is enabled while the offset is on.
+template <class Model>
+bool FollowOffsetSwitch(Model& model, const DuplexBooklet* duplex, DuplexBookletOffset* offset)
+{
+    if (!model.SupportFeature || !offset || !offset->SupportFeature || !duplex || !duplex->SupportFeature) {
+        model.SupportFeature = false;
+        return false;
+    }
+    if (model.ViewModelIns) {
+        model.ViewModelIns->ChangeEnableProperty(offset->IsChecked());
+    }
+    return true;
+}
+
+} // namespace
+
 void DuplexBookletOffset::InitModel(Base::ViewModel::IViewModel* viewModel)
 {
     BaseCheckBoxModel::InitModel(viewModel);
@@ -721,12 +736,7 @@ void DuplexBookletOffset::SetOption(const std::any& option)
 {
     BaseCheckBoxModel::SetOption(option);
     SetDependFunc();
-    if (_duplexBookletOffsetUnitModel) {
-        _duplexBookletOffsetUnitModel->SetPropertyByDependFeature();
-    }
-    if (_duplexBookletOffsetNumberModel) {
-        _duplexBookletOffsetNumberModel->SetPropertyByDependFeature();
-    }
+    LetModelsFollow(_duplexBookletOffsetUnitModel, _duplexBookletOffsetNumberModel);
 }
 
 void DuplexBookletOffset::SetOptionToInitOption()
@@ -736,11 +746,6 @@ void DuplexBookletOffset::SetOptionToInitOption()
     }
     const bool checked = _initOption && _initOption->Name() == BoolToOptionName.at(true);
     Base::Forget(IsCheckedChanged(checked, false), "DuplexBookletOffset.SetOptionToInitOption");
-}
-
-void DuplexBookletOffset::SetInitOptionToCurrentOption()
-{
-    _initOption = SelectedOption;
 }
 
 // ------------------------------------------------------ DuplexBookletOffsetUnit
@@ -755,30 +760,19 @@ void DuplexBookletOffsetUnit::InitModel(Base::ViewModel::IViewModel* viewModel)
 
 void DuplexBookletOffsetUnit::SetDependFunc()
 {
-    if (_duplexBookletModel && _duplexBookletOffsetModel && _duplexBookletOffsetNumberModel) {
-        return;
+    if (IsAnyDependModelNull(_duplexBookletModel, _duplexBookletOffsetModel,
+                             _duplexBookletOffsetNumberModel)) {
+        LookUpDependModels(_duplexBookletModel, _duplexBookletOffsetModel, _duplexBookletOffsetNumberModel);
+        SetPropertyByDependFeature();
     }
-    _duplexBookletModel = GetFeatureModel<DuplexBooklet>();
-    _duplexBookletOffsetModel = GetFeatureModel<DuplexBookletOffset>();
-    _duplexBookletOffsetNumberModel = GetFeatureModel<DuplexBookletOffsetNumber>();
-    SetPropertyByDependFeature();
 }
 
 void DuplexBookletOffsetUnit::SetPropertyByDependFeature()
 {
-    if (!_duplexBookletModel || !_duplexBookletOffsetModel) {
-        _duplexBookletModel = GetFeatureModel<DuplexBooklet>();
-        _duplexBookletOffsetModel = GetFeatureModel<DuplexBookletOffset>();
-        _duplexBookletOffsetNumberModel = GetFeatureModel<DuplexBookletOffsetNumber>();
+    if (IsAnyDependModelNull(_duplexBookletModel, _duplexBookletOffsetModel)) {
+        LookUpDependModels(_duplexBookletModel, _duplexBookletOffsetModel, _duplexBookletOffsetNumberModel);
     }
-    if (!SupportFeature || !_duplexBookletOffsetModel || !_duplexBookletOffsetModel->SupportFeature ||
-        !_duplexBookletModel || !_duplexBookletModel->SupportFeature) {
-        SupportFeature = false;
-        return;
-    }
-    if (ViewModelIns) {
-        ViewModelIns->ChangeEnableProperty(_duplexBookletOffsetModel->IsChecked());
-    }
+    FollowOffsetSwitch(*this, _duplexBookletModel, _duplexBookletOffsetModel);
 }
 
 void DuplexBookletOffsetUnit::SetOption(const std::any& option)
@@ -810,11 +804,6 @@ void DuplexBookletOffsetUnit::SetOptionToInitOption()
     }
 }
 
-void DuplexBookletOffsetUnit::SetInitOptionToCurrentOption()
-{
-    _initOption = SelectedOption;
-}
-
 // ---------------------------------------------------- DuplexBookletOffsetNumber
 
 bool DuplexBookletOffsetNumber::GetUnitIsInch()
@@ -837,29 +826,19 @@ void DuplexBookletOffsetNumber::InitModel(Base::ViewModel::IViewModel* viewModel
 
 void DuplexBookletOffsetNumber::SetDependFunc()
 {
-    if (_duplexBookletModel && _duplexBookletOffsetModel && _duplexBookletOffsetUnitModel) {
-        return;
+    if (IsAnyDependModelNull(_duplexBookletModel, _duplexBookletOffsetModel, _duplexBookletOffsetUnitModel)) {
+        LookUpDependModels(_duplexBookletModel, _duplexBookletOffsetModel, _duplexBookletOffsetUnitModel);
+        SetPropertyByDependFeature();
     }
-    _duplexBookletModel = GetFeatureModel<DuplexBooklet>();
-    _duplexBookletOffsetModel = GetFeatureModel<DuplexBookletOffset>();
-    _duplexBookletOffsetUnitModel = GetFeatureModel<DuplexBookletOffsetUnit>();
-    SetPropertyByDependFeature();
 }
 
 void DuplexBookletOffsetNumber::SetPropertyByDependFeature()
 {
-    if (!_duplexBookletModel || !_duplexBookletOffsetModel || !_duplexBookletOffsetUnitModel) {
-        _duplexBookletModel = GetFeatureModel<DuplexBooklet>();
-        _duplexBookletOffsetModel = GetFeatureModel<DuplexBookletOffset>();
-        _duplexBookletOffsetUnitModel = GetFeatureModel<DuplexBookletOffsetUnit>();
+    if (IsAnyDependModelNull(_duplexBookletModel, _duplexBookletOffsetModel, _duplexBookletOffsetUnitModel)) {
+        LookUpDependModels(_duplexBookletModel, _duplexBookletOffsetModel, _duplexBookletOffsetUnitModel);
     }
-    if (!SupportFeature || !_duplexBookletOffsetModel || !_duplexBookletOffsetModel->SupportFeature ||
-        !_duplexBookletModel || !_duplexBookletModel->SupportFeature) {
-        SupportFeature = false;
+    if (!FollowOffsetSwitch(*this, _duplexBookletModel, _duplexBookletOffsetModel)) {
         return;
-    }
-    if (ViewModelIns) {
-        ViewModelIns->ChangeEnableProperty(_duplexBookletOffsetModel->IsChecked());
     }
     const bool isInch = GetUnitIsInch();
     if (_isUnitInch == isInch) {

@@ -17,6 +17,7 @@
 #include "Lumetra/Models/BaseNumberTextBoxModel.h"
 #include "Lumetra/Models/BaseRadioButtonModel.h"
 #include "Lumetra/Models/BaseUnitConvertNumberTextBoxModel.h"
+#include "Lumetra/Models/FeatureCheckBoxModel.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
 
 namespace Lumetra::Models {
@@ -51,6 +52,18 @@ class IDuplexBookletDetailButtonViewModel
   public:
     virtual ~IDuplexBookletDetailButtonViewModel() = default;
     virtual void ChangeDetailSettingButtonEnableProperty() = 0;
+};
+
+// A selection model of the detail page that keeps the option of the last
+// commit for Cancel.
+template <class Control> class DetailSelectionModel : public Control, public Base::Model::IDetailSettingModel
+{
+  public:
+    using Control::Control;
+    void SetInitOptionToCurrentOption() override { _initOption = this->SelectedOption; }
+
+  protected:
+    std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
 };
 
 class DuplexBooklet : public Base::Model::BaseComboBoxModel
@@ -145,7 +158,7 @@ class DuplexBookletBindType : public Base::Model::BaseComboBoxModel, public Base
     MultiplePage* _multiplePageModel = nullptr;
 };
 
-class BookletPrintingMethod : public Base::Model::BaseComboBoxModel, public Base::Model::IDetailSettingModel
+class BookletPrintingMethod : public DetailSelectionModel<Base::Model::BaseComboBoxModel>
 {
   public:
     std::string Featurename = "JobBookletPrintingMethod";
@@ -159,12 +172,10 @@ class BookletPrintingMethod : public Base::Model::BaseComboBoxModel, public Base
     bool IsNullDependModels() const;
     void SetPropertyByDependFeature() override;
     void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
     static Base::Model::LocalizedPrintTicketOption
     SetImageSourceToOption(Base::Model::LocalizedPrintTicketOption option);
 
   private:
-    std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
     DuplexBooklet* _duplexBookletModel = nullptr;
     DivideIntoSetsNumber* _divideIntoSetsNumberModel = nullptr;
 };
@@ -192,35 +203,25 @@ class DivideIntoSetsNumber : public Base::Model::BaseNumberTextBoxModel,
     BookletPrintingMethod* _bookletPrintingMethodModel = nullptr;
 };
 
-class DuplexBookletOffset : public Base::Model::BaseCheckBoxModel, public Base::Model::IDetailSettingModel
+class DuplexBookletOffset : public DetailSelectionModel<FeatureCheckBoxModel>
 {
   public:
     DuplexBookletOffset()
-    {
-        BoolToOptionName[true] = "On";
-        BoolToOptionName[false] = "Off";
-    }
-    std::string Featurename = "JobDuplexBookletOffsetControl";
-    std::string XmlNamespace = QvpskNamespace();
-
-    std::string GetFeatureName() override { return Featurename; }
-    std::string GetXmlNamespace() override { return XmlNamespace; }
+        : DetailSelectionModel("JobDuplexBookletOffsetControl", QvpskNamespace(), "On", "Off")
+    {}
     void InitModel(Base::ViewModel::IViewModel* viewModel) override;
     void SetDependFunc() override;
     void SetPropertyByDependFeature() override;
     void SetOption(const std::any& option) override;
     void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
 
   private:
-    std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
     DuplexBooklet* _duplexBookletModel = nullptr;
     DuplexBookletOffsetUnit* _duplexBookletOffsetUnitModel = nullptr;
     DuplexBookletOffsetNumber* _duplexBookletOffsetNumberModel = nullptr;
 };
 
-class DuplexBookletOffsetUnit : public Base::Model::BaseRadioButtonModel,
-                                public Base::Model::IDetailSettingModel
+class DuplexBookletOffsetUnit : public DetailSelectionModel<Base::Model::BaseRadioButtonModel>
 {
   public:
     std::string Featurename = "JobDuplexBookletOffsetUnit";
@@ -236,10 +237,8 @@ class DuplexBookletOffsetUnit : public Base::Model::BaseRadioButtonModel,
     std::string GetLocalizedOptionName(const std::string& optionName) const;
     bool GetSelectedUnitIsInch() const;
     void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
 
   private:
-    std::optional<Base::Model::LocalizedPrintTicketOption> _initOption;
     DuplexBooklet* _duplexBookletModel = nullptr;
     DuplexBookletOffset* _duplexBookletOffsetModel = nullptr;
     DuplexBookletOffsetNumber* _duplexBookletOffsetNumberModel = nullptr;

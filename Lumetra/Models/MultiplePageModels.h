@@ -11,6 +11,7 @@
 
 #include "Lumetra/Models/BaseCheckBoxModel.h"
 #include "Lumetra/Models/BaseComboBoxModel.h"
+#include "Lumetra/Models/FeatureCheckBoxModel.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
 
 namespace Platform::Printing {
@@ -116,19 +117,10 @@ class BorderLine : public Base::Model::BaseComboBoxModel
     DuplexBooklet* _duplexBookletModel = nullptr;
 };
 
-class PrintCutoutLine : public Base::Model::BaseCheckBoxModel
+class PrintCutoutLine : public FeatureCheckBoxModel
 {
   public:
-    PrintCutoutLine()
-    {
-        BoolToOptionName[true] = "On";
-        BoolToOptionName[false] = "Off";
-    }
-    std::string Featurename = "PagePrintCutOutLine";
-    std::string XmlNamespace = QvpskNamespace();
-
-    std::string GetFeatureName() override { return Featurename; }
-    std::string GetXmlNamespace() override { return XmlNamespace; }
+    PrintCutoutLine() : FeatureCheckBoxModel("PagePrintCutOutLine", QvpskNamespace(), "On", "Off") {}
     void SetDependFunc() override;
     void SetPropertyByDependFeature() override;
 
@@ -136,19 +128,10 @@ class PrintCutoutLine : public Base::Model::BaseCheckBoxModel
     MultiplePage* _multiplePageModel = nullptr;
 };
 
-class PageOrder : public Base::Model::BaseCheckBoxModel
+class PageOrder : public FeatureCheckBoxModel
 {
   public:
-    PageOrder()
-    {
-        BoolToOptionName[true] = "Reverse";
-        BoolToOptionName[false] = "Standard";
-    }
-    std::string Featurename = "JobPageOrder";
-    std::string XmlNamespace = PskNamespace();
-
-    std::string GetFeatureName() override { return Featurename; }
-    std::string GetXmlNamespace() override { return XmlNamespace; }
+    PageOrder() : FeatureCheckBoxModel("JobPageOrder", PskNamespace(), "Reverse", "Standard") {}
     void SetDependFunc() override;
     void SetPropertyByDependFeature() override;
 
