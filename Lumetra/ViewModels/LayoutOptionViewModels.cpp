@@ -69,9 +69,13 @@ BorderLineViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnabl
 
 // ---------------------------------------------------------------- ReversePrint
 
-std::string ReversePrintViewModel::MirrorReverseSettingHeader() const
+std::string ReversePrintViewModel::MirrorReverseSettingHeader()
 {
-    return Tasks::Shared::Localization::GetInstance().LoadString("Settings", "ReversalSetting");
+    if (!m_mirrorReverseSettingHeader) {
+        m_mirrorReverseSettingHeader =
+            Tasks::Shared::Localization::GetInstance().LoadString("Settings", "ReversalSetting");
+    }
+    return *m_mirrorReverseSettingHeader;
 }
 
 } // namespace Lumetra::ViewModels

@@ -5,6 +5,7 @@
 // mirror and reverse printing. QtCore.
 
 #include <any>
+#include <optional>
 #include <string>
 
 #include "Lumetra/Models/MultiplePageModels.h"
@@ -81,8 +82,12 @@ class ReversePrintViewModel final
     Q_OBJECT
 
   public:
-    std::string MirrorReverseSettingHeader() const;
+    // Read once, then kept.
+    std::string MirrorReverseSettingHeader();
     std::string GetInformationHeader() override { return MirrorReverseSettingHeader(); }
+
+  private:
+    std::optional<std::string> m_mirrorReverseSettingHeader;
 };
 
 } // namespace Lumetra::ViewModels

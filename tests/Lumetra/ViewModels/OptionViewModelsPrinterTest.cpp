@@ -208,6 +208,20 @@ TEST(OptionViewModelsPrinterTest, CopiesCollateAndOrderAskForANewPicture)
     EXPECT_EQ(bus.Profile.size(), 1U);
 }
 
+// The information area's headings: a combo box's or number box's header; mirror
+// and reverse printing share the reverse heading.
+TEST(OptionViewModelsPrinterTest, InformationHeadings)
+{
+    OptionWindowSession printer(kLaser);
+    printer.Window->Start();
+    auto* quality = OptionWindow::Get<OutputQualityViewModel>();
+    auto* copies = OptionWindow::Get<CopiesViewModel>();
+    ASSERT_FALSE(quality->Header().isEmpty());
+    EXPECT_EQ(quality->GetInformationHeader(), quality->Header().toStdString());
+    EXPECT_EQ(copies->GetInformationHeader(), "Copies");
+    EXPECT_EQ(OptionWindow::Get<ReversePrintViewModel>()->GetInformationHeader(), "Reverse");
+}
+
 // A check box as the user ticks it.
 void Tick(OptionCheckBoxViewModel* check, bool on)
 {
