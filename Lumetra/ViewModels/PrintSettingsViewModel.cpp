@@ -320,8 +320,13 @@ Base::Task<> PrintSettingsViewModel::OpenPLRAd()
         // the window does not hold yet.
         Base::LogUi("PrintSettingsViewModel.OpenPLRAd", "no companion-app launcher");
     } else {
-        auto install = DisplayPLRInstallPage(Models::PrinterInfo::GetInstance().PrintQueueName());
-        co_await std::move(install);
+        // A dialog that cannot be shown must not leave the button off for good.
+        try {
+            auto install = DisplayPLRInstallPage(Models::PrinterInfo::GetInstance().PrintQueueName());
+            co_await std::move(install);
+        } catch (const std::exception& error) {
+            Base::LogUi("PrintSettingsViewModel.OpenPLRAd", error.what());
+        }
     }
     SetCanExecutePLRButton(true);
 }
