@@ -1,5 +1,6 @@
 #include "Lumetra/Models/ServiceRegistrations.h"
 
+#include "Lumetra/Base/IScheduler.h"
 #include "Lumetra/Models/BasicFeatureModels.h"
 #include "Lumetra/Models/BiDirectionalModels.h"
 #include "Lumetra/Models/BinModels.h"
@@ -161,6 +162,14 @@ void ConfigureServices(ServiceCollection& services)
     services.AddSingleton<PrintProfiles>();
     // Made for each showing of its page, which owns it.
     services.AddTransient<ViewModels::SettingControlsPageViewModel>();
+}
+
+std::function<void(ServiceCollection&)> SettingsSessionServices(Base::IScheduler& scheduler)
+{
+    return [&scheduler](ServiceCollection& services) {
+        ConfigureServices(services);
+        services.AddSingletonInstance<Base::IScheduler>(scheduler);
+    };
 }
 
 } // namespace Lumetra::Models

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Lumetra/Models/BasicFeatureModels.h"
@@ -200,10 +201,11 @@ class BusRecorder
 class FeatureHarness
 {
   public:
-    FeatureHarness()
+    // The container's registrations are the program's, or those given.
+    explicit FeatureHarness(Models::ServiceLocator::Configure configure = &Models::ConfigureServices)
     {
         Models::ServiceLocator::Reset();
-        Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
+        Models::ServiceLocator::SetConfigureServices(std::move(configure));
         // Rank 10, 20 and 40 in the window's order.
         Add<HarnessComboViewModel, Models::InputBin>("JobInputBin");
         Add<HarnessComboViewModel, Models::MediaSize>("PageMediaSize");
