@@ -109,6 +109,8 @@ class ServiceProvider
 
     // The feature model of the keyword (exact, case-sensitive), or nullptr.
     Base::Model::IModel* GetControlInterfaceService(const std::string& keyword);
+    // The keywords of the keyword table, in its order.
+    std::vector<std::string> GetControlInterfaceKeywords() const;
 
   private:
     struct Slot;
