@@ -161,6 +161,7 @@ void AddModelInsToService(ServiceCollection& services)
 void ConfigureServices(ServiceCollection& services)
 {
     AddModelInsToService(services);
+    AddViewModelInsToService(services);
     services.AddSingleton<Exclusive>();
     services.AddSingleton<UserDefinedSizeState>();
     services.AddSingleton<PrintProfiles>();

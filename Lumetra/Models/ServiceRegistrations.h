@@ -12,5 +12,7 @@ class ServiceCollection;
 void ConfigureServices(ServiceCollection& services);
 // The feature models and their keyword rows.
 void AddModelInsToService(ServiceCollection& services);
+// The option view models (singletons).
+void AddViewModelInsToService(ServiceCollection& services);
 
 } // namespace Lumetra::Models
