@@ -56,11 +56,6 @@ void WriteSizes(const std::vector<Tasks::Shared::UserDefinedPaperYamlItem>& size
     Models::YamlFileUiUtil::SaveYamlContentFromPath(SizeFilePath(), file);
 }
 
-std::string Selected(const Base::Model::BaseSelectionModel* model)
-{
-    return model->SelectedOption ? model->SelectedOption->Name() : std::string("<none>");
-}
-
 // The last line the information area got for the feature.
 const Models::InformationAreaFeatureOptionUpdate* LastLine(const BusRecorder& bus, const std::string& feature)
 {
@@ -105,8 +100,8 @@ TEST_P(PaperSizeViewModelsPrinterTest, TheScalingChoiceDecidesWhichPaperControls
               Base::LoadString("PageMediaSize", "OriginalSize"));
     EXPECT_EQ(scale->Header().toStdString(), Base::LoadString("PageScalingScale", "PageScalingScale"));
     EXPECT_EQ(fit->Header().toStdString(), Base::LoadString("PageFitMediaSize", "PageFitMediaSize"));
-    EXPECT_EQ(scale->HelpTitle().toStdString(), Base::LoadString("PageScaling", "CustomSquare"));
-    EXPECT_EQ(fit->HelpTitle().toStdString(), Base::LoadString("PageScaling", "FitToPaper"));
+    EXPECT_EQ(scale->HelpTitle().value_or(""), Base::LoadString("PageScaling", "CustomSquare"));
+    EXPECT_EQ(fit->HelpTitle().value_or(""), Base::LoadString("PageScaling", "FitToPaper"));
 
     BusRecorder bus;
     struct Row
@@ -208,7 +203,7 @@ TEST_P(PaperSizeViewModelsPrinterTest, TheUserDefinedSizeButtonOpensItsPageOnThe
 
     std::vector<std::string> moves;
     paper->MoveDetailSettingPageFromViewModel.Add(
-        [&](Base::ViewModel::IViewModel*, const std::string& page) { moves.push_back(page); });
+        [&](QObject*, const std::string& page) { moves.push_back(page); });
     // A standard paper: the first size that can be chosen.
     paper->DetailSettingPageButtonClickCommand()->Execute(QVariant());
     EXPECT_EQ(sizes->SelectedIndex(), 1);
@@ -236,7 +231,7 @@ TEST_P(PaperSizeViewModelsPrinterTest, WithoutStoredSizesThePageOpensWithNothing
     const auto before = sizes->SelectedOption;
     std::vector<std::string> moves;
     paper->MoveDetailSettingPageFromViewModel.Add(
-        [&](Base::ViewModel::IViewModel*, const std::string& page) { moves.push_back(page); });
+        [&](QObject*, const std::string& page) { moves.push_back(page); });
     paper->MoveDetailSettingPage();
     EXPECT_EQ(sizes->SelectedOption.has_value(), before.has_value());
     EXPECT_EQ(moves, std::vector<std::string>{"UserDefinedSizeSettingPage"});

@@ -163,11 +163,10 @@ TEST_F(SecurePrintViewModelsPrinterTest, TheCheckBoxNamesItsStateAndOpensTheSecu
     }
 
     std::vector<std::string> moves;
-    check->MoveDetailSettingPageFromViewModel.Add(
-        [&](Base::ViewModel::IViewModel* sender, const std::string& page) {
-            EXPECT_EQ(sender, check);
-            moves.push_back(page);
-        });
+    check->MoveDetailSettingPageFromViewModel.Add([&](QObject* sender, const std::string& page) {
+        EXPECT_EQ(sender, static_cast<QObject*>(check));
+        moves.push_back(page);
+    });
     check->DetailSettingPageButtonClickCommand()->Execute(QVariant());
     EXPECT_EQ(moves, std::vector<std::string>{"SecurePrintSettingPage"});
 }
