@@ -18,6 +18,8 @@ class ServiceCollection;
 void ConfigureServices(ServiceCollection& services);
 // The feature models and their keyword rows.
 void AddModelInsToService(ServiceCollection& services);
+// The option view models (singletons).
+void AddViewModelInsToService(ServiceCollection& services);
 
 // The registrations of a settings session: every registration, and the
 // scheduler of the window's thread (which the caller keeps alive as long as the

@@ -1,5 +1,7 @@
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 
+#include <atomic>
+
 namespace Lumetra::ViewModels {
 
 std::mutex& SettingActivatedMainPageViewModel::StateMutex()
@@ -24,6 +26,20 @@ void SettingActivatedMainPageViewModel::SetSavePrinterName(std::string name)
 {
     std::lock_guard lock(StateMutex());
     SavedName() = std::move(name);
+}
+
+namespace {
+std::atomic<bool> s_isExecuteMergePrintTicket{false};
+}  // namespace
+
+bool SettingActivatedMainPageViewModel::IsExecuteMergePrintTicket()
+{
+    return s_isExecuteMergePrintTicket.load();
+}
+
+void SettingActivatedMainPageViewModel::SetIsExecuteMergePrintTicket(bool value)
+{
+    s_isExecuteMergePrintTicket.store(value);
 }
 
 }  // namespace Lumetra::ViewModels

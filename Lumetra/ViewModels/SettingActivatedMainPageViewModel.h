@@ -16,6 +16,11 @@ public:
     static std::string SavePrinterName();
     static void SetSavePrinterName(std::string name);
 
+    // Set by an option view model's detail button: the window merges the ticket
+    // once after that navigation and clears the flag.
+    static bool IsExecuteMergePrintTicket();
+    static void SetIsExecuteMergePrintTicket(bool value);
+
 private:
     static std::mutex& StateMutex();
     static std::string& SavedName();
