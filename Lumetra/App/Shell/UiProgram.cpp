@@ -78,12 +78,20 @@ int RunUserInterface(int argc, char** argv)
             }
         }
 
-        Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
+        // The app's scheduler: its work runs on this thread, the window's, once the
+        // event loop runs.
+        QObject uiThread;
+        QtScheduler scheduler(&uiThread);
+        const bool isSettingsSession = args.Kind == ActivationKind::PrintSupportSettingsUI;
+        // The settings window's models wait on the scheduler for the ticket's validation.
+        Models::ServiceLocator::SetConfigureServices(
+            isSettingsSession ? Models::SettingsSessionServices(scheduler)
+                              : Models::ServiceLocator::Configure(&Models::ConfigureServices));
         Base::SetStringSource([](std::string_view map, std::string_view key) {
             return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
         });
         // The settings window edits the session's ticket from its first page on.
-        if (args.Kind == ActivationKind::PrintSupportSettingsUI) {
+        if (isSettingsSession) {
             if (const auto error =
                     Models::StartSettingsSession(args.PrinterUri, args.PrinterName, args.TicketFile)) {
                 std::cerr << "lumetra: " << *error << "\n";
@@ -94,7 +102,6 @@ int RunUserInterface(int argc, char** argv)
         QGuiApplication application(argc, argv);
         QGuiApplication::setApplicationName("lumetra");
         ShellHost host;
-        QtScheduler scheduler(&host);
         App app(host, host, scheduler);
         JobActivatedMainPage::SetAppLifetime(&host);
 
