@@ -83,6 +83,16 @@ Base::Model::IModel* ServiceProvider::GetControlInterfaceService(const std::stri
     return found == map->end() ? nullptr : found->second;
 }
 
+std::vector<std::string> ServiceProvider::GetControlInterfaceKeywords() const
+{
+    std::vector<std::string> keywords;
+    keywords.reserve(m_services.m_keywords.size());
+    for (const auto& row : m_services.m_keywords) {
+        keywords.push_back(row.Keyword);
+    }
+    return keywords;
+}
+
 namespace {
 
 std::mutex g_instanceMutex;

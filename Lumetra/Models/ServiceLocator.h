@@ -40,6 +40,13 @@ class ServiceCollection
     {
         AddSingleton<T>([](ServiceProvider&) { return std::make_unique<T>(); });
     }
+    // An object the caller owns and keeps alive as long as the container, resolved
+    // as the singleton T (a service of the running program, such as its scheduler).
+    template <class T> void AddSingletonInstance(T& instance)
+    {
+        Add(typeid(T), true, [object = &instance](ServiceProvider&) -> void* { return object; },
+            [](void*) {});
+    }
     template <class T> void AddTransient(std::function<std::unique_ptr<T>(ServiceProvider&)> factory)
     {
         Add(typeid(T), false, Wrap<T>(std::move(factory)), &Destroy<T>);
@@ -102,6 +109,8 @@ class ServiceProvider
 
     // The feature model of the keyword (exact, case-sensitive), or nullptr.
     Base::Model::IModel* GetControlInterfaceService(const std::string& keyword);
+    // The keywords of the keyword table, in its order.
+    std::vector<std::string> GetControlInterfaceKeywords() const;
 
   private:
     struct Slot;

@@ -61,6 +61,8 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseComboBoxViewModel"; }
+    // The enabled state while the model works: the state kept for then, else IsEnable.
+    bool EffectiveIsEnable() const { return _tmpIsEnable.value_or(_isEnable); }
 
 private:
     void BindOptions();

@@ -1,6 +1,7 @@
 #include "Lumetra/App/Shell/UiProgram.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtQml/QQmlApplicationEngine>
 
 #include <exception>
 #include <iostream>
@@ -9,9 +10,11 @@
 #include <variant>
 
 #include "Lumetra/App/App.h"
+#include "Lumetra/App/FullTrustProcessLauncher.h"
 #include "Lumetra/App/JobActivatedMainPage.h"
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/AppInstance.h"
+#include "Lumetra/App/Shell/QtDialogService.h"
 #include "Lumetra/App/Shell/ShellHost.h"
 #include "Lumetra/App/Usage.h"
 #include "Lumetra/Base/Strings.h"
@@ -19,6 +22,7 @@
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
 #include "Lumetra/Models/SettingsSession.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::App {
@@ -74,12 +78,20 @@ int RunUserInterface(int argc, char** argv)
             }
         }
 
-        Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
+        // The app's scheduler: its work runs on this thread, the window's, once the
+        // event loop runs.
+        QObject uiThread;
+        QtScheduler scheduler(&uiThread);
+        const bool isSettingsSession = args.Kind == ActivationKind::PrintSupportSettingsUI;
+        // The settings window's models wait on the scheduler for the ticket's validation.
+        Models::ServiceLocator::SetConfigureServices(
+            isSettingsSession ? Models::SettingsSessionServices(scheduler)
+                              : Models::ServiceLocator::Configure(&Models::ConfigureServices));
         Base::SetStringSource([](std::string_view map, std::string_view key) {
             return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
         });
         // The settings window edits the session's ticket from its first page on.
-        if (args.Kind == ActivationKind::PrintSupportSettingsUI) {
+        if (isSettingsSession) {
             if (const auto error =
                     Models::StartSettingsSession(args.PrinterUri, args.PrinterName, args.TicketFile)) {
                 std::cerr << "lumetra: " << *error << "\n";
@@ -90,7 +102,6 @@ int RunUserInterface(int argc, char** argv)
         QGuiApplication application(argc, argv);
         QGuiApplication::setApplicationName("lumetra");
         ShellHost host;
-        QtScheduler scheduler(&host);
         App app(host, host, scheduler);
         JobActivatedMainPage::SetAppLifetime(&host);
 
@@ -113,6 +124,15 @@ int RunUserInterface(int argc, char** argv)
             std::cerr << "lumetra: " << error << "\n";
             return 1;
         }
+        // What the settings window's view models call of the platform.
+        QtDialogService dialogs(host.Engine(), host.Window());
+        FullTrustProcessLauncher launcher;
+        ViewModels::SettingsWindowServices::Process() = {&scheduler, &host,     &dialogs,
+                                                         &host,      &launcher, &host};
+        struct ServicesEnd
+        {
+            ~ServicesEnd() { ViewModels::SettingsWindowServices::Process() = {}; }
+        } servicesEnd;
         QObject::connect(&host, &ShellHost::FirstFrameShown, &host,
                          [] { Base::LogUi("ShellHost.FirstFrame", "shown"); });
         Base::LogUi("App.Activation", "kind:" + KindText(args.Kind));

@@ -59,8 +59,10 @@ Base::Task<ContentDialogResult> ScriptedDialogService::ShowPrintProfileDialogAsy
                   std::to_string(entryId));
 }
 
-Base::Task<ContentDialogResult> ScriptedDialogService::ShowNoticeAsync(std::string title, std::string, std::string)
+Base::Task<ContentDialogResult> ScriptedDialogService::ShowNoticeAsync(std::string title, std::string text,
+                                                                        std::string primary)
 {
+    Notices.push_back({title, std::move(text), std::move(primary)});
     return Answer("Notice:" + title);
 }
 

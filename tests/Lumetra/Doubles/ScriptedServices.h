@@ -22,6 +22,11 @@ public:
     std::deque<int> ConflictAnswers;                // none queued: closed without a choice (0)
     std::vector<Base::ConflictDialogRequest> ConflictRequests;  // each conflict dialog's methods
     std::vector<std::string> Requests;              // "Notice:title", "Conflict:2 methods", ...
+    struct Notice
+    {
+        std::string Title, Text, Primary;
+    };
+    std::vector<Notice> Notices;                    // each notice dialog's texts
     bool HoldNext = false;                          // the next dialog stays open until Release()
 
     Base::Task<Base::ContentDialogResult> ShowUserDefinedWarningAsync(int kind, std::string text) override;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Lumetra/Models/BasicFeatureModels.h"
@@ -200,10 +201,12 @@ class BusRecorder
 class FeatureHarness
 {
   public:
-    FeatureHarness()
+    // The container is built from `configure` (the program's registrations unless
+    // a test adds its doubles).
+    explicit FeatureHarness(Models::ServiceLocator::Configure configure = &Models::ConfigureServices)
     {
         Models::ServiceLocator::Reset();
-        Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
+        Models::ServiceLocator::SetConfigureServices(std::move(configure));
         // Rank 10, 20 and 40 in the window's order.
         Add<HarnessComboViewModel, Models::InputBin>("JobInputBin");
         Add<HarnessComboViewModel, Models::MediaSize>("PageMediaSize");
@@ -290,6 +293,19 @@ class FeatureHarness
         }
     }
 
+    // The settings window's own option view model T (the container's singleton)
+    // serves the keyword in place of the harness's plain one; call before Start.
+    template <class T> T* UseContainerViewModel(const std::string& keyword)
+    {
+        auto* viewModel = Models::ServiceLocator::Instance().GetService<T>();
+        if (keyword == "JobPasscodeString") {
+            Pin = nullptr;
+        }
+        // The container owns it.
+        m_viewModels.at(keyword) = std::shared_ptr<VM::IViewModel>(viewModel, [](VM::IViewModel*) {});
+        return viewModel;
+    }
+
     const std::vector<std::string>& Keywords() const { return m_order; }
     VM::IViewModel* ViewModel(const std::string& keyword) const { return m_viewModels.at(keyword).get(); }
     template <class T> T* ViewModelAs(const std::string& keyword) const
@@ -308,7 +324,7 @@ class FeatureHarness
     }
 
     std::vector<std::string> m_order;
-    std::map<std::string, std::unique_ptr<VM::IViewModel>> m_viewModels;
+    std::map<std::string, std::shared_ptr<VM::IViewModel>> m_viewModels;
 };
 
 } // namespace Lumetra::Testing

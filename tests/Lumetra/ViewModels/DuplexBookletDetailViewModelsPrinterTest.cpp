@@ -1,0 +1,191 @@
+// The two-sided and booklet detail controls over the project's printers: what the
+// offset controls record on their first reading of the ticket, the offset box's
+// header with the range in the unit in force, and which controls the main choice
+// and the offset switch enable or show.
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+#include <string>
+
+#include "Lumetra/Models/DuplexBookletModels.h"
+#include "Lumetra/ViewModels/OptionViewModelSession.h"
+#include "Platform/Printing/PrintTicketFeature.h"
+#include "Platform/Printing/PrintTicketOption.h"
+#include "Platform/Printing/PrintTicketParameterInitializer.h"
+#include "Platform/Printing/PrintTicketValue.h"
+#include "Tasks/Shared/Localization.h"
+#include "common/TestEnvironment.h"
+#include "common/TestPrinter.h"
+
+namespace Lumetra::ViewModels {
+namespace {
+
+using Lumetra::Testing::CapabilitiesOf;
+using Lumetra::Testing::OptionViewModelSession;
+using Lumetra::Testing::PrinterName;
+using Lumetra::Testing::TestPrinter;
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string TicketSelection(const OptionViewModelSession& window, const std::string& feature)
+{
+    const auto found = window.Session->Ticket->GetFeature(feature, Models::QvpskNamespace());
+    return found && found->GetSelectedOption() ? found->GetSelectedOption()->Name() : std::string();
+}
+
+class DuplexBookletDetailViewModelsPrinterTest : public ::testing::TestWithParam<std::string>
+{
+  protected:
+    void SetUp() override
+    {
+        const auto profile = TestPrinter::OwnProfile(GetParam());
+        window = std::make_unique<OptionViewModelSession>(CapabilitiesOf(profile), PrinterName(profile));
+        window->Start();
+    }
+    void TearDown() override { window.reset(); }
+
+    bool OffersOffset() const
+    {
+        return OptionViewModelSession::Model<Models::DuplexBookletOffsetNumber>()->SupportFeature;
+    }
+
+    std::unique_ptr<OptionViewModelSession> window;
+};
+
+TEST_P(DuplexBookletDetailViewModelsPrinterTest, TheFirstReadingOfTheTicketIsRecordedAndKept)
+{
+    if (!OffersOffset()) {
+        EXPECT_EQ(DuplexBookletOffsetViewModel::DuplexBookletOffsetOption(), nullptr);
+        EXPECT_EQ(DuplexBookletOffsetUnitViewModel::DuplexBookletOffsetUnitOption(), nullptr);
+        EXPECT_EQ(DuplexBookletOffsetNumberViewModel::DuplexBookletOffsetNumber(), 0);
+        EXPECT_TRUE(OptionViewModelSession::Get<DuplexBookletOffsetNumberViewModel>()->Header().isEmpty());
+        return;
+    }
+    const auto offset =
+        window->Session->Ticket->GetParameterInitializer("JobDuplexBookletOffset", Models::QvpskNamespace());
+    ASSERT_NE(offset, nullptr);
+    ASSERT_NE(DuplexBookletOffsetViewModel::DuplexBookletOffsetOption(), nullptr);
+    EXPECT_EQ(DuplexBookletOffsetViewModel::DuplexBookletOffsetOption()->Name(),
+              TicketSelection(*window, "JobDuplexBookletOffsetControl"));
+    EXPECT_EQ(DuplexBookletOffsetNumberViewModel::DuplexBookletOffsetNumber(),
+              offset->Value()->GetValueAsInteger());
+
+    // Later choices do not touch the record.
+    auto* offsetSwitch = OptionViewModelSession::Get<DuplexBookletOffsetViewModel>();
+    const std::string first = DuplexBookletOffsetViewModel::DuplexBookletOffsetOption()->Name();
+    offsetSwitch->SetIsChecked(first != "On");
+    offsetSwitch->CheckBoxClicked();
+    EXPECT_NE(TicketSelection(*window, "JobDuplexBookletOffsetControl"), first);
+    EXPECT_EQ(DuplexBookletOffsetViewModel::DuplexBookletOffsetOption()->Name(), first);
+}
+
+TEST_P(DuplexBookletDetailViewModelsPrinterTest, TheOffsetHeaderNamesTheRangeOfTheUnitInForce)
+{
+    if (!OffersOffset()) {
+        GTEST_SKIP() << "no binding offset";
+    }
+    auto* number = OptionViewModelSession::Get<DuplexBookletOffsetNumberViewModel>();
+    auto* unit = OptionViewModelSession::Model<Models::DuplexBookletOffsetUnit>();
+    const std::string name = Tasks::Shared::Localization::GetInstance().LoadStringWithModelType(
+        "JobDuplexBookletOffset", "JobDuplexBookletOffset", Models::PrintTicket::GetInstance().IsInkModel());
+    const auto expected = [&](const std::string& unitName) {
+        return name + (unitName == "UnitInch" ? " [ 0.00 - 8.00 ]" : " [ 0.0 - 203.2 ]");
+    };
+    EXPECT_EQ(number->Header().toStdString(),
+              expected(TicketSelection(*window, "JobDuplexBookletOffsetUnit")));
+    EXPECT_TRUE(EndsWith(number->Header().toStdString(), "]"));
+
+    // The unit buttons work while the offset is on.
+    auto* offsetSwitch = OptionViewModelSession::Get<DuplexBookletOffsetViewModel>();
+    offsetSwitch->SetIsChecked(true);
+    offsetSwitch->CheckBoxClicked();
+    for (const char* chosen : {"UnitInch", "UnitMm", "UnitInch", "UnitMm"}) {
+        SCOPED_TRACE(chosen);
+        OptionViewModelSession::Get<DuplexBookletOffsetUnitViewModel>()->RadioButtonCheckedCommand()->Execute(
+            QString::fromUtf8(chosen));
+        EXPECT_EQ(unit->SelectedOption->Name(), chosen);
+        EXPECT_EQ(number->Header().toStdString(), expected(chosen));
+    }
+}
+
+TEST_P(DuplexBookletDetailViewModelsPrinterTest, TheMainChoiceAndTheOffsetSwitchGateTheDetailControls)
+{
+    auto* duplex = OptionViewModelSession::Model<Models::DuplexBooklet>();
+    auto* method = OptionViewModelSession::Get<BookletPrintingMethodViewModel>();
+    auto* bind = OptionViewModelSession::Get<DuplexBookletBindTypeViewModel>();
+    if (!duplex->SupportFeature) {
+        EXPECT_FALSE(method->IsVisible());
+        EXPECT_FALSE(bind->IsVisible());
+        return;
+    }
+    // The binding side is never listed in the information area.
+    EXPECT_FALSE(bind->GetInformationFeatureOptionItem(true).IsVisible);
+
+    if (duplex->FindOption("Booklet")) {
+        duplex->SetOption(std::string("Booklet"));
+        EXPECT_TRUE(method->IsVisible());
+    }
+    duplex->SetOption(std::string("None"));
+    EXPECT_FALSE(method->IsVisible());
+
+    if (!OffersOffset()) {
+        return;
+    }
+    duplex->SetOption(std::string("Duplex"));
+    auto* offsetSwitch = OptionViewModelSession::Get<DuplexBookletOffsetViewModel>();
+    auto* unit = OptionViewModelSession::Get<DuplexBookletOffsetUnitViewModel>();
+    auto* number = OptionViewModelSession::Get<DuplexBookletOffsetNumberViewModel>();
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        offsetSwitch->SetIsChecked(on);
+        offsetSwitch->CheckBoxClicked();
+        EXPECT_EQ(unit->IsEnable(), on);
+        EXPECT_EQ(number->IsEnable(), on);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnPrinters, DuplexBookletDetailViewModelsPrinterTest,
+                         ::testing::Values("a4-mono-laser", "letter-colour-laser",
+                                           "photo-inkjet-borderless"));
+
+// The capabilities document without the feature of that name.
+std::string WithoutFeature(std::string pdc, const std::string& feature)
+{
+    const auto name = pdc.find(":" + feature + "\"");
+    if (name == std::string::npos) {
+        return pdc;
+    }
+    const auto begin = pdc.rfind("<psf:Feature", name);
+    const std::string close = "</psf:Feature>";
+    const auto end = pdc.find(close, name);
+    pdc.erase(begin, end + close.size() - begin);
+    return pdc;
+}
+
+TEST(DuplexBookletOffsetWithoutUnitPrinterTest, AnOffsetWithoutAUnitInTheTicketGetsNoHeaderAndNoRecord)
+{
+    const auto profile = TestPrinter::OwnProfile("a4-mono-laser");
+    const std::string name = "Offset without unit";
+    OptionViewModelSession window(
+        Lumetra::Testing::StoredCapabilities(
+            profile, name,
+            [](std::string pdc) { return WithoutFeature(std::move(pdc), "JobDuplexBookletOffsetUnit"); }),
+        name);
+    window.Start();
+    ASSERT_EQ(window.Session->Ticket->GetFeature("JobDuplexBookletOffsetUnit", Models::QvpskNamespace()),
+              nullptr);
+    auto* number = OptionViewModelSession::Get<DuplexBookletOffsetNumberViewModel>();
+    if (!OptionViewModelSession::Model<Models::DuplexBookletOffsetNumber>()->SupportFeature) {
+        GTEST_SKIP() << "the offset went with its unit";
+    }
+    EXPECT_TRUE(number->Header().isEmpty());
+    EXPECT_FALSE(number->IsVisible());
+    EXPECT_EQ(DuplexBookletOffsetNumberViewModel::DuplexBookletOffsetNumber(), 0);
+}
+
+} // namespace
+} // namespace Lumetra::ViewModels
