@@ -152,36 +152,22 @@ INSTANTIATE_TEST_SUITE_P(OwnPrinters, DuplexBookletDetailViewModelsPrinterTest,
                          ::testing::Values("a4-mono-laser", "letter-colour-laser",
                                            "photo-inkjet-borderless"));
 
-// The capabilities document without the feature of that name.
-std::string WithoutFeature(std::string pdc, const std::string& feature)
-{
-    const auto name = pdc.find(":" + feature + "\"");
-    if (name == std::string::npos) {
-        return pdc;
-    }
-    const auto begin = pdc.rfind("<psf:Feature", name);
-    const std::string close = "</psf:Feature>";
-    const auto end = pdc.find(close, name);
-    pdc.erase(begin, end + close.size() - begin);
-    return pdc;
-}
-
 TEST(DuplexBookletOffsetWithoutUnitPrinterTest, AnOffsetWithoutAUnitInTheTicketGetsNoHeaderAndNoRecord)
 {
     const auto profile = TestPrinter::OwnProfile("a4-mono-laser");
-    const std::string name = "Offset without unit";
-    OptionViewModelSession window(
-        Lumetra::Testing::StoredCapabilities(
-            profile, name,
-            [](std::string pdc) { return WithoutFeature(std::move(pdc), "JobDuplexBookletOffsetUnit"); }),
-        name);
+    OptionViewModelSession window(CapabilitiesOf(profile), PrinterName(profile));
+    // The session's ticket without the offset unit.
+    auto document = window.Session->Ticket->XmlNode();
+    auto unit = document.SelectSingleNode(
+        "//*[local-name()='Feature' and substring-after(@name, ':')='JobDuplexBookletOffsetUnit']");
+    ASSERT_TRUE(unit);
+    unit.ParentNode().RemoveChild(unit);
+    window.Session->Ticket->NotifyXmlChanged();
     window.Start();
     ASSERT_EQ(window.Session->Ticket->GetFeature("JobDuplexBookletOffsetUnit", Models::QvpskNamespace()),
               nullptr);
+    ASSERT_TRUE(OptionViewModelSession::Model<Models::DuplexBookletOffsetNumber>()->SupportFeature);
     auto* number = OptionViewModelSession::Get<DuplexBookletOffsetNumberViewModel>();
-    if (!OptionViewModelSession::Model<Models::DuplexBookletOffsetNumber>()->SupportFeature) {
-        GTEST_SKIP() << "the offset went with its unit";
-    }
     EXPECT_TRUE(number->Header().isEmpty());
     EXPECT_FALSE(number->IsVisible());
     EXPECT_EQ(DuplexBookletOffsetNumberViewModel::DuplexBookletOffsetNumber(), 0);

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Models/BasicFeatureModels.h"
 #include "Lumetra/Models/DocumentPositionAdjustment.h"
 #include "Lumetra/Models/DuplexBookletModels.h"
@@ -17,6 +16,7 @@
 #include "Lumetra/ViewModels/OptionViewModelSession.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
+#include "Tasks/Shared/Localization.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -126,7 +126,7 @@ TEST_P(RadioOptionViewModelsPrinterTest, QuietModeStartsOnTheDeviceSettingsAndKn
     }
     // The information area names the quiet-mode page, not the option.
     EXPECT_EQ(quiet->GetInformationFeatureOptionItem().DisplayText,
-              Base::LoadString("Title", "QuietModeSettingPage"));
+              Tasks::Shared::Localization::GetInstance().LoadString("Title", "QuietModeSettingPage"));
     EXPECT_EQ(quiet->GetInformationFeatureOptionItem().FeatureNodeName, "JobQuietMode");
 }
 
@@ -226,8 +226,9 @@ TEST(ImprovePrintOutputPrinterTest, OnlyTheOfferedButtonsShowAndAShownOneIsCheck
         EXPECT_EQ(improve->UseDeviceSettingsRadioButtonContent(),
                   DisplayNameOf<Models::ImprovePrintOutputModel>("Auto"));
         EXPECT_EQ(improve->CheckedOptionEnum(), row.Checked);
-        EXPECT_EQ(improve->GetInformationFeatureOptionItem().DisplayText,
-                  Base::LoadString("Title", "ImprovePrintOutputSettingPage"));
+        EXPECT_EQ(
+            improve->GetInformationFeatureOptionItem().DisplayText,
+            Tasks::Shared::Localization::GetInstance().LoadString("Title", "ImprovePrintOutputSettingPage"));
         if (row.Off) {
             improve->RadioButtonCheckedCommand()->Execute(QStringLiteral("Off"));
             EXPECT_EQ(TicketOption(window, "JobImprovePrintOutput"), "Off");
