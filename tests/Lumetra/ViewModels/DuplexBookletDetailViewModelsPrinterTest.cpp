@@ -148,6 +148,37 @@ TEST_P(DuplexBookletDetailViewModelsPrinterTest, TheMainChoiceAndTheOffsetSwitch
     }
 }
 
+TEST_P(DuplexBookletDetailViewModelsPrinterTest,
+       SaveSetsTheStandardTwoSidedOptionAndCancelEndsTheBindingReset)
+{
+    auto* duplex = OptionViewModelSession::Model<Models::DuplexBooklet>();
+    auto* bindType = OptionViewModelSession::Model<Models::DuplexBookletBindType>();
+    auto& ticket = Models::PrintTicket::GetInstance();
+    const auto standard = [&] {
+        const auto feature = ticket.GetFeature("JobDuplexAllDocumentsContiguously", Models::PskNamespace());
+        return feature && feature->GetSelectedOption() ? feature->GetSelectedOption()->Name() : std::string();
+    };
+    if (duplex->SupportFeature) {
+        duplex->SetOption(std::string("Duplex"));
+        // Something else wrote one-sided since: Save puts the two-sided option back.
+        ticket.SetSelectedOption("JobDuplexAllDocumentsContiguously", Models::PskNamespace(), "OneSided");
+        ASSERT_EQ(standard(), "OneSided");
+        DuplexBookletDetailPageSteps::BeforeSave();
+        EXPECT_EQ(standard().rfind("TwoSided", 0), 0u) << standard();
+        duplex->SetOption(std::string("None"));
+        DuplexBookletDetailPageSteps::BeforeSave();
+        EXPECT_EQ(standard(), "OneSided");
+    } else {
+        const std::string before = standard();
+        DuplexBookletDetailPageSteps::BeforeSave();
+        EXPECT_EQ(standard(), before);
+    }
+    bindType->IsToDefault = true;
+    DuplexBookletDetailPageSteps::AfterCancel();
+    // Without the binding feature the model is left alone.
+    EXPECT_EQ(bindType->IsToDefault, !bindType->SupportFeature);
+}
+
 INSTANTIATE_TEST_SUITE_P(OwnPrinters, DuplexBookletDetailViewModelsPrinterTest,
                          ::testing::Values("a4-mono-laser", "letter-colour-laser",
                                            "photo-inkjet-borderless"));
