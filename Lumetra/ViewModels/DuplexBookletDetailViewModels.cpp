@@ -1,8 +1,5 @@
 #include "Lumetra/ViewModels/DuplexBookletDetailViewModels.h"
 
-#include <exception>
-
-#include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
 #include "Lumetra/Models/PrintTicket.h"
@@ -15,54 +12,43 @@
 
 namespace Lumetra::ViewModels {
 
-namespace {
-
-template <class M> M* ContainerModel()
-{
-    return Models::ServiceLocator::Instance().GetService<M>();
-}
-
-// The first reading of the ticket: the steps, each exception logged under the
-// view model's point and the view model left as far as it got.
-template <class Steps> void NavigatedTo(const char* className, Steps&& steps)
-{
-    try {
-        steps();
-    } catch (const std::exception& error) {
-        Base::LogUi(std::string(className) + ".NoticeOnNavigatedTo", error.what());
-    }
-}
-
-template <class Model> Base::Model::IDetailSettingModel* AsDetail(Model* model)
-{
-    return dynamic_cast<Base::Model::IDetailSettingModel*>(model);
-}
-
-} // namespace
-
 DuplexBookletDetailRecord* DuplexBookletDetailRecord::Current()
 {
     return Models::ServiceLocator::Instance().GetService<DuplexBookletDetailRecord>();
 }
 
+void DuplexBookletDetailPageSteps::BeforeSave()
+{
+    auto* duplex = Models::ServiceLocator::Instance().GetService<Models::DuplexBooklet>();
+    if (duplex != nullptr && duplex->SupportFeature) {
+        duplex->ChangeMSDuplex();
+    }
+}
+
+void DuplexBookletDetailPageSteps::AfterCancel()
+{
+    auto* bindType = Models::ServiceLocator::Instance().GetService<Models::DuplexBookletBindType>();
+    if (bindType != nullptr && bindType->SupportFeature) {
+        bindType->IsToDefault = false;
+    }
+}
+
 // ------------------------------------------------------------------ bind type
 
-DuplexBookletBindTypeViewModel::DuplexBookletBindTypeViewModel() = default;
-
-void DuplexBookletBindTypeViewModel::NoticeOnNavigatedTo()
+std::vector<std::string> DuplexBookletBindTypeViewModel::ModelDisplayNames() const
 {
-    NavigatedTo("DuplexBookletBindTypeViewModel", [this] {
-        _model = ContainerModel<Models::DuplexBookletBindType>();
-        if (_model == nullptr) {
-            return;
+    std::vector<std::string> names;
+    if (m_model != nullptr) {
+        for (auto option : m_model->Options()) {
+            names.push_back(option.DisplayName());
         }
-        _model->InitModel(this);
-        SetInitProperty();
-        _shownDisplayNames.clear();
-        for (auto option : _model->Options()) {
-            _shownDisplayNames.push_back(option.DisplayName());
-        }
-    });
+    }
+    return names;
+}
+
+void DuplexBookletBindTypeViewModel::NavigatedTo()
+{
+    _shownDisplayNames = ModelDisplayNames();
 }
 
 Base::ViewModel::InformationFeatureOptionItem
@@ -75,128 +61,28 @@ DuplexBookletBindTypeViewModel::GetInformationFeatureOptionItem(std::optional<bo
 
 void DuplexBookletBindTypeViewModel::ChangeOptionsProeprty()
 {
-    if (_model == nullptr) {
+    if (m_model == nullptr) {
         return;
     }
-    std::vector<std::string> names;
-    for (auto option : _model->Options()) {
-        names.push_back(option.DisplayName());
-    }
+    auto names = ModelDisplayNames();
     if (names == _shownDisplayNames) {
         return;
     }
     _shownDisplayNames = std::move(names);
     OnPropertyChanged("Options");
-    SetSelectedIndex(_model->SelectedIndex());
-}
-
-void DuplexBookletBindTypeViewModel::SetOptionToInitOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetOptionToInitOption();
-    }
-}
-
-void DuplexBookletBindTypeViewModel::SetInitOptionToCurrentOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetInitOptionToCurrentOption();
-    }
-}
-
-// ----------------------------------------------------------- booklet method
-
-BookletPrintingMethodViewModel::BookletPrintingMethodViewModel() = default;
-
-void BookletPrintingMethodViewModel::NoticeOnNavigatedTo()
-{
-    NavigatedTo("BookletPrintingMethodViewModel", [this] {
-        _model = ContainerModel<Models::BookletPrintingMethod>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-    });
-}
-
-void BookletPrintingMethodViewModel::SetOptionToInitOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetOptionToInitOption();
-    }
-}
-
-void BookletPrintingMethodViewModel::SetInitOptionToCurrentOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetInitOptionToCurrentOption();
-    }
-}
-
-// ------------------------------------------------------------ sheets per set
-
-DivideIntoSetsNumberViewModel::DivideIntoSetsNumberViewModel() = default;
-
-void DivideIntoSetsNumberViewModel::NoticeOnNavigatedTo()
-{
-    NavigatedTo("DivideIntoSetsNumberViewModel", [this] {
-        _model = ContainerModel<Models::DivideIntoSetsNumber>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-    });
-}
-
-void DivideIntoSetsNumberViewModel::SetOptionToInitOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetOptionToInitOption();
-    }
-}
-
-void DivideIntoSetsNumberViewModel::SetInitOptionToCurrentOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetInitOptionToCurrentOption();
-    }
+    SetSelectedIndex(m_model->SelectedIndex());
 }
 
 // -------------------------------------------------------------- offset switch
 
-DuplexBookletOffsetViewModel::DuplexBookletOffsetViewModel() = default;
-
-void DuplexBookletOffsetViewModel::NoticeOnNavigatedTo()
+void DuplexBookletOffsetViewModel::NavigatedTo()
 {
-    NavigatedTo("DuplexBookletOffsetViewModel", [this] {
-        _model = ContainerModel<Models::DuplexBookletOffset>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-        if (_model->SupportFeature) {
-            if (auto* record = DuplexBookletDetailRecord::Current()) {
-                record->DuplexBookletOffsetOption =
-                    _model->SelectedOption ? _model->SelectedOption->SrcOption() : nullptr;
-            }
-        }
-    });
-}
-
-void DuplexBookletOffsetViewModel::SetOptionToInitOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetOptionToInitOption();
+    if (!m_model->SupportFeature) {
+        return;
     }
-}
-
-void DuplexBookletOffsetViewModel::SetInitOptionToCurrentOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetInitOptionToCurrentOption();
+    if (auto* record = DuplexBookletDetailRecord::Current()) {
+        record->DuplexBookletOffsetOption =
+            m_model->SelectedOption ? m_model->SelectedOption->SrcOption() : nullptr;
     }
 }
 
@@ -209,8 +95,6 @@ DuplexBookletOffsetViewModel::DuplexBookletOffsetOption()
 
 // --------------------------------------------------------------- offset value
 
-DuplexBookletOffsetNumberViewModel::DuplexBookletOffsetNumberViewModel() = default;
-
 std::string DuplexBookletOffsetNumberViewModel::HeaderText(bool isInch)
 {
     const std::string name = Tasks::Shared::Localization::GetInstance().LoadStringWithModelType(
@@ -218,56 +102,35 @@ std::string DuplexBookletOffsetNumberViewModel::HeaderText(bool isInch)
     return name + (isInch ? InchRangeText : MmRangeText);
 }
 
-void DuplexBookletOffsetNumberViewModel::NoticeOnNavigatedTo()
+void DuplexBookletOffsetNumberViewModel::FillControl()
 {
-    NavigatedTo("DuplexBookletOffsetNumberViewModel", [this] {
-        _model = ContainerModel<Models::DuplexBookletOffsetNumber>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        if (!_model->SupportFeature) {
-            return;
-        }
-        auto& ticket = Models::PrintTicket::GetInstance();
-        const auto unit = ticket.GetFeature("JobDuplexBookletOffsetUnit", Models::QvpskNamespace());
-        if (unit == nullptr) {
-            return;
-        }
-        const auto selected = unit->GetSelectedOption();
-        _model->LocalizedFeatureName = HeaderText(selected != nullptr && selected->Name() == "UnitInch");
-        _isHeaderBuilt = true;
-        SetInitProperty();
-        const auto initializer = ticket.GetParamInitializer(_model->GetParamName(), Models::QvpskNamespace());
-        const auto value = initializer ? initializer->Value() : nullptr;
-        if (auto* record = DuplexBookletDetailRecord::Current()) {
-            record->DuplexBookletOffsetNumber = value ? value->GetValueAsInteger() : 0;
-        }
-    });
+    if (!m_model->SupportFeature) {
+        return;
+    }
+    auto& ticket = Models::PrintTicket::GetInstance();
+    const auto unit = ticket.GetFeature("JobDuplexBookletOffsetUnit", Models::QvpskNamespace());
+    if (unit == nullptr) {
+        return;
+    }
+    const auto selected = unit->GetSelectedOption();
+    m_model->LocalizedFeatureName = HeaderText(selected != nullptr && selected->Name() == "UnitInch");
+    _isHeaderBuilt = true;
+    SetInitProperty();
+    const auto initializer = ticket.GetParamInitializer(m_model->GetParamName(), Models::QvpskNamespace());
+    const auto value = initializer ? initializer->Value() : nullptr;
+    if (auto* record = DuplexBookletDetailRecord::Current()) {
+        record->DuplexBookletOffsetNumber = value ? value->GetValueAsInteger() : 0;
+    }
 }
 
 void DuplexBookletOffsetNumberViewModel::ChangeNumberFormatter()
 {
     BaseUnitConvertNumberTextBoxViewModel::ChangeNumberFormatter();
-    if (_model == nullptr || !_model->SupportFeature || !_isHeaderBuilt) {
+    if (m_model == nullptr || !m_model->SupportFeature || !_isHeaderBuilt) {
         return;
     }
-    _model->LocalizedFeatureName = HeaderText(_model->GetUnitIsInch());
-    SetHeader(QString::fromStdString(_model->LocalizedFeatureName));
-}
-
-void DuplexBookletOffsetNumberViewModel::SetOptionToInitOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetOptionToInitOption();
-    }
-}
-
-void DuplexBookletOffsetNumberViewModel::SetInitOptionToCurrentOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetInitOptionToCurrentOption();
-    }
+    m_model->LocalizedFeatureName = HeaderText(m_model->GetUnitIsInch());
+    SetHeader(QString::fromStdString(m_model->LocalizedFeatureName));
 }
 
 std::int32_t DuplexBookletOffsetNumberViewModel::DuplexBookletOffsetNumber()

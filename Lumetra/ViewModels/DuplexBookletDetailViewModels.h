@@ -14,10 +14,8 @@
 #include <string>
 
 #include "Lumetra/Base/ViewModel/IViewModel.h"
-#include "Lumetra/ViewModels/BaseCheckBoxViewModel.h"
-#include "Lumetra/ViewModels/BaseComboBoxViewModel.h"
-#include "Lumetra/ViewModels/BaseNumberTextBoxViewModel.h"
-#include "Lumetra/ViewModels/BaseUnitConvertNumberTextBoxViewModel.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
+#include "Lumetra/ViewModels/OptionViewModel.h"
 
 namespace Platform::Printing {
 class PrintTicketOption;
@@ -37,24 +35,31 @@ struct DuplexBookletDetailRecord
     static DuplexBookletDetailRecord* Current();
 };
 
-class DuplexBookletBindTypeViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
-                                             public Base::ViewModel::IDetailSettingViewModel,
-                                             public Base::ViewModel::IInformationHeaderSourceViewModel
+inline constexpr OptionRow kDuplexBookletDetailRow{false, false, nullptr};
+inline constexpr OptionRow kDuplexBookletDetailBoxRow{false, true, nullptr};
+
+// What the two-sided and booklet page does around the base page's Save and
+// Cancel.
+struct DuplexBookletDetailPageSteps
+{
+    // Before the base Save: the standard two-sided option follows the maker's
+    // choice, binding, orientation and 2-up, while the printer offers the choice.
+    static void BeforeSave();
+    // After the base Cancel: the binding no longer counts as reset to its default,
+    // while the printer offers the binding.
+    static void AfterCancel();
+};
+
+class DuplexBookletBindTypeViewModel final
+    : public DetailOptionViewModel<OptionComboBoxViewModel, Models::DuplexBookletBindType,
+                                   kDuplexBookletDetailRow>
 {
     Q_OBJECT
 
   public:
-    DuplexBookletBindTypeViewModel();
-
-    Base::Model::BaseComboBoxModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override;
     // The binding side is never listed in the information area.
     Base::ViewModel::InformationFeatureOptionItem
     GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
-    std::string GetInformationHeader() override { return Header().toStdString(); }
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
 
     // Shows the model's options again when the shown list no longer matches them
     // (count or display names), then the model's selection.
@@ -62,92 +67,53 @@ class DuplexBookletBindTypeViewModel final : public Base::ViewModel::BaseComboBo
 
   protected:
     const char* LogClassName() const override { return "DuplexBookletBindTypeViewModel"; }
+    void NavigatedTo() override;
 
   private:
-    Base::Model::BaseComboBoxModel* _model = nullptr;
-    int _shownOptionCount = 0;
+    std::vector<std::string> ModelDisplayNames() const;
+
     std::vector<std::string> _shownDisplayNames;
 };
 
-class BookletPrintingMethodViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
-                                             public Base::ViewModel::IDetailSettingViewModel,
-                                             public Base::ViewModel::IInformationHeaderSourceViewModel
+class BookletPrintingMethodViewModel final
+    : public DetailOptionViewModel<OptionComboBoxViewModel, Models::BookletPrintingMethod,
+                                   kDuplexBookletDetailRow>
 {
     Q_OBJECT
-
-  public:
-    BookletPrintingMethodViewModel();
-
-    Base::Model::BaseComboBoxModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override;
-    std::string GetInformationHeader() override { return Header().toStdString(); }
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
-    // The two-sided and booklet models show the method only with a booklet.
-    void ChangeVisibleProperty(bool isVisible) { SetIsVisible(isVisible); }
 
   protected:
     const char* LogClassName() const override { return "BookletPrintingMethodViewModel"; }
-
-  private:
-    Base::Model::BaseComboBoxModel* _model = nullptr;
 };
 
-class DivideIntoSetsNumberViewModel final : public Base::ViewModel::BaseNumberTextBoxViewModel,
-                                            public Base::ViewModel::IDetailSettingViewModel,
-                                            public Base::ViewModel::IInformationHeaderSourceViewModel
+class DivideIntoSetsNumberViewModel final
+    : public DetailOptionViewModel<OptionNumberTextBoxViewModel, Models::DivideIntoSetsNumber,
+                                   kDuplexBookletDetailBoxRow>
 {
     Q_OBJECT
-
-  public:
-    DivideIntoSetsNumberViewModel();
-
-    Base::Model::BaseNumberTextBoxModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    // A typed value is judged by the detail page's own OK button.
-    bool IsDetailSettingPageFeature() override { return true; }
-    void NoticeOnNavigatedTo() override;
-    std::string GetInformationHeader() override { return Header().toStdString(); }
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
-    void ChangeVisibleProperty(bool isVisible) { SetIsVisible(isVisible); }
 
   protected:
     const char* LogClassName() const override { return "DivideIntoSetsNumberViewModel"; }
-
-  private:
-    Base::Model::BaseNumberTextBoxModel* _model = nullptr;
 };
 
-class DuplexBookletOffsetViewModel final : public Base::ViewModel::BaseCheckBoxViewModel,
-                                           public Base::ViewModel::IDetailSettingViewModel
+class DuplexBookletOffsetViewModel final
+    : public DetailOptionViewModel<OptionCheckBoxViewModel, Models::DuplexBookletOffset,
+                                   kDuplexBookletDetailRow>
 {
     Q_OBJECT
 
   public:
-    DuplexBookletOffsetViewModel();
-
-    Base::Model::BaseCheckBoxModel* Model() override { return _model; }
-    void NoticeOnNavigatedTo() override;
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
-    void ChangeVisibleProperty(bool isVisible) { SetIsVisible(isVisible); }
-
     // The switch's ticket option when the view model first read the ticket (null
     // until then, and on a printer without the switch).
     static std::shared_ptr<Platform::Printing::PrintTicketOption> DuplexBookletOffsetOption();
 
   protected:
     const char* LogClassName() const override { return "DuplexBookletOffsetViewModel"; }
-
-  private:
-    Base::Model::BaseCheckBoxModel* _model = nullptr;
+    void NavigatedTo() override;
 };
 
 class DuplexBookletOffsetNumberViewModel final
-    : public Base::ViewModel::BaseUnitConvertNumberTextBoxViewModel,
-      public Base::ViewModel::IDetailSettingViewModel,
+    : public DetailOptionViewModel<OptionUnitConvertNumberTextBoxViewModel, Models::DuplexBookletOffsetNumber,
+                                   kDuplexBookletDetailBoxRow>,
       public Base::ViewModel::IInformationHeaderSourceViewModel
 {
     Q_OBJECT
@@ -156,19 +122,9 @@ class DuplexBookletOffsetNumberViewModel final
     static inline const std::string InchRangeText = " [ 0.00 - 8.00 ]";
     static inline const std::string MmRangeText = " [ 0.0 - 203.2 ]";
 
-    DuplexBookletOffsetNumberViewModel();
-
-    Base::Model::BaseUnitConvertNumberTextBoxModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    bool IsDetailSettingPageFeature() override { return true; }
-    // Fills the box only on a printer with the offset whose ticket has the offset
-    // unit; the header then names the range in that unit.
-    void NoticeOnNavigatedTo() override;
     // The unit changed: the header names the range in the new unit.
     void ChangeNumberFormatter() override;
     std::string GetInformationHeader() override { return Header().toStdString(); }
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
 
     // The offset's ticket value when the view model first read the ticket (0 until
     // then, and on a printer without the offset).
@@ -178,9 +134,12 @@ class DuplexBookletOffsetNumberViewModel final
 
   protected:
     const char* LogClassName() const override { return "DuplexBookletOffsetNumberViewModel"; }
+    // Fills the box only on a printer with the offset whose ticket has the offset
+    // unit; the header then names the range in that unit, and the offset's value
+    // is recorded.
+    void FillControl() override;
 
   private:
-    Base::Model::BaseUnitConvertNumberTextBoxModel* _model = nullptr;
     bool _isHeaderBuilt = false;
 };
 

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "Lumetra/Base/IScheduler.h"
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
 #include "Lumetra/Models/Messages.h"
@@ -12,9 +11,12 @@
 #include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/UserDefinedSize.h"
+#include "Lumetra/ViewModels/OptionInformationItems.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Platform/Hosts/PrintSupportExtension.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
+#include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::ViewModels {
 
@@ -25,22 +27,10 @@ template <class M> M* ContainerModel()
     return Models::ServiceLocator::Instance().GetService<M>();
 }
 
-template <class Steps> void NavigatedTo(const char* className, Steps&& steps)
-{
-    try {
-        steps();
-    } catch (const std::exception& error) {
-        Base::LogUi(std::string(className) + ".NoticeOnNavigatedTo", error.what());
-    }
-}
-
 std::string SelectedName(const Base::Model::BaseSelectionModel* model)
 {
     return model != nullptr && model->SelectedOption ? model->SelectedOption->Name() : std::string();
 }
-
-// The settings window merges the ticket once after the coming navigation.
-void MarkMergeAfterNavigation() {}
 
 void SendLine(const Base::ViewModel::InformationFeatureOptionItem& item)
 {
@@ -52,30 +42,22 @@ void SendLine(const Base::ViewModel::InformationFeatureOptionItem& item)
 
 // ------------------------------------------------------------------ paper size
 
-MediaSizeViewModel::MediaSizeViewModel() = default;
-
-void MediaSizeViewModel::NoticeOnNavigatedTo()
+void MediaSizeViewModel::NavigatedTo()
 {
-    NavigatedTo("MediaSizeViewModel", [this] {
-        _model = ContainerModel<Models::MediaSize>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-        using Platform::Hosts::ApiInformation;
-        using Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs;
-        SetIsUserDefinedSizeButtonVisible(
-            ApiInformation::IsMethodPresent(PrintSupportPrintDeviceCapabilitiesChangedEventArgs::TypeName,
-                                            "GetCurrentPrintDeviceResources") &&
-            _model->IsSupportCustomPaperSize());
-        SetIsUserDefinedSizeButtonEnable(Models::PrintTicket::GetInstance().IsSettingsLaunched);
-        SetDetailSettingPageButtonContent(
-            QString::fromStdString(Base::LoadString("Title", "UserDefinedSizeSettingPage")));
-        SetMediaSizeTextBoxContent(
-            QString::fromStdString(Base::LoadString("PageMediaSize", "ComplyScaleSetting")));
-        SetScalingMediaSizeHeader(QString::fromStdString(Base::LoadString("PageMediaSize", "OriginalSize")));
-    });
+    auto* model = FeatureModel();
+    using Platform::Hosts::ApiInformation;
+    using Platform::Hosts::PrintSupportPrintDeviceCapabilitiesChangedEventArgs;
+    SetIsUserDefinedSizeButtonVisible(
+        ApiInformation::IsMethodPresent(PrintSupportPrintDeviceCapabilitiesChangedEventArgs::TypeName,
+                                        "GetCurrentPrintDeviceResources") &&
+        model->IsSupportCustomPaperSize());
+    SetIsUserDefinedSizeButtonEnable(Models::PrintTicket::GetInstance().IsSettingsLaunched);
+    SetDetailSettingPageButtonContent(QString::fromStdString(
+        Tasks::Shared::Localization::GetInstance().LoadString("Title", "UserDefinedSizeSettingPage")));
+    SetMediaSizeTextBoxContent(QString::fromStdString(
+        Tasks::Shared::Localization::GetInstance().LoadString("PageMediaSize", "ComplyScaleSetting")));
+    SetScalingMediaSizeHeader(QString::fromStdString(
+        Tasks::Shared::Localization::GetInstance().LoadString("PageMediaSize", "OriginalSize")));
 }
 
 void MediaSizeViewModel::ChangeVisible(bool isVisible)
@@ -84,96 +66,51 @@ void MediaSizeViewModel::ChangeVisible(bool isVisible)
     SetIsFitModeVisible(!isVisible);
 }
 
-Base::DelegateCommand* MediaSizeViewModel::DetailSettingPageButtonClickCommand()
+void MediaSizeViewModel::PrepareMoveDetailSettingPage()
 {
-    if (_detailSettingPageButtonClickCommand == nullptr) {
-        _detailSettingPageButtonClickCommand =
-            new Base::DelegateCommand([this] { MoveDetailSettingPage(); }, "MediaSizeViewModel");
-        _detailSettingPageButtonClickCommand->setParent(this);
-    }
-    return _detailSettingPageButtonClickCommand;
-}
-
-void MediaSizeViewModel::MoveDetailSettingPage()
-{
-    Base::LogUi("MediaSizeViewModel.MoveDetailSettingPage", "start");
-    // The window merges the ticket once after this move.
-    MarkMergeAfterNavigation();
+    SettingActivatedMainPageViewModel::SetIsExecuteMergePrintTicket(true);
     auto* selector = ContainerModel<Models::SelectedUserDefinedSize>();
-    if (selector != nullptr && !selector->Options().empty()) {
-        // The user-defined size of the paper: an entry of that display name, when
-        // the paper is itself a user-defined size.
-        std::optional<int> found;
-        if (_model != nullptr && _model->SelectedOption) {
-            auto paper = *_model->SelectedOption;
-            const bool isUserDefined = paper.Name().find("CustomDefinedPaperSize") != std::string::npos ||
-                                       paper.SrcOption() == nullptr;
-            if (isUserDefined) {
-                const std::string shown = paper.DisplayName();
-                const auto& entries = selector->Options();
-                for (std::size_t i = 0; i < entries.size(); ++i) {
-                    auto entry = entries[i];
-                    if (entry.DisplayName() == shown) {
-                        found = static_cast<int>(i);
-                        break;
-                    }
-                }
-            }
-        }
-        if (!found) {
-            const auto& entries = selector->Options();
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (entries[i].IsNotGrayOut) {
+    if (selector == nullptr || selector->LocalizedOptions.empty()) {
+        return;
+    }
+    const auto& entries = selector->LocalizedOptions.Items();
+    // The user-defined size of the paper: an entry of that display name, when the
+    // paper is itself a user-defined size.
+    std::optional<int> found;
+    auto* model = FeatureModel();
+    if (model != nullptr && model->SelectedOption) {
+        auto paper = *model->SelectedOption;
+        const bool isUserDefined =
+            paper.Name().find("CustomDefinedPaperSize") != std::string::npos || paper.SrcOption() == nullptr;
+        if (isUserDefined) {
+            const std::string shown = paper.DisplayName();
+            for (std::size_t i = 0; i < entries.size() && !found; ++i) {
+                auto entry = entries[i];
+                if (entry.DisplayName() == shown) {
                     found = static_cast<int>(i);
-                    break;
                 }
             }
         }
-        if (found) {
-            Base::Forget(selector->ChangeOption(*found, false), "MediaSizeViewModel.MoveDetailSettingPage");
+    }
+    for (std::size_t i = 0; i < entries.size() && !found; ++i) {
+        if (entries[i].IsNotGrayOut) {
+            found = static_cast<int>(i);
         }
     }
-    MoveDetailSettingPageFromViewModel.Raise(this, DetailPageName);
-    Base::LogUi("MediaSizeViewModel.MoveDetailSettingPage", "end");
-}
-
-bool MediaSizeViewModel::IsFitToPaperScaling()
-{
-    if (_scalingModel == nullptr) {
-        _scalingModel = ContainerModel<Models::Scaling>();
+    if (found) {
+        Base::Forget(selector->ChangeOption(*found, false), "MediaSizeViewModel.MoveDetailSettingPage");
     }
-    if (_scalingModel != nullptr && _scalingModel->SelectedOption) {
-        return _scalingModel->SelectedOption->Name() == "FitToPaper";
-    }
-    const auto feature =
-        Models::PrintTicket::GetInstance().GetFeature("PageScaling", Models::QvpskNamespace());
-    const auto selected = feature != nullptr ? feature->GetSelectedOption() : nullptr;
-    return selected != nullptr && selected->Name() == "FitToPaper";
 }
 
 Base::ViewModel::InformationFeatureOptionItem
 MediaSizeViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
 {
     auto item = BaseComboBoxViewModel::GetInformationFeatureOptionItem(isEnable);
-    item.IsVisible = !IsFitToPaperScaling();
+    item.IsVisible = !InformationItems::IsFitToPaperScaling();
     return item;
 }
 
 // --------------------------------------------------------------------- scaling
-
-ScalingViewModel::ScalingViewModel() = default;
-
-void ScalingViewModel::NoticeOnNavigatedTo()
-{
-    NavigatedTo("ScalingViewModel", [this] {
-        _model = ContainerModel<Models::Scaling>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-    });
-}
 
 Base::ViewModel::InformationFeatureOptionItem
 ScalingViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
@@ -192,13 +129,6 @@ ScalingViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
 
 // ---------------------------------------------------------------- custom scale
 
-ScalingScaleViewModel::ScalingScaleViewModel() = default;
-
-QString ScalingScaleViewModel::HelpTitle() const
-{
-    return QString::fromStdString(Base::LoadString("PageScaling", "CustomSquare"));
-}
-
 Models::Scaling* ScalingScaleViewModel::ScalingModel()
 {
     if (_scalingModel == nullptr) {
@@ -208,20 +138,12 @@ Models::Scaling* ScalingScaleViewModel::ScalingModel()
     return _scalingModel;
 }
 
-void ScalingScaleViewModel::NoticeOnNavigatedTo()
+void ScalingScaleViewModel::NavigatedTo()
 {
-    NavigatedTo("ScalingScaleViewModel", [this] {
-        _model = ContainerModel<Models::ScalingScale>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-        const std::string name = _model->GetParamName();
-        SetHeader(QString::fromStdString(Base::LoadString(name, name)));
-        SetIsOutofRangeMessageVisible(IsVisible() && IsErrorValue());
-        _isNavigated = true;
-    });
+    const std::string name = m_model->GetParamName();
+    SetHeader(QString::fromStdString(Tasks::Shared::Localization::GetInstance().LoadString(name, name)));
+    SetIsOutofRangeMessageVisible(IsVisible() && IsErrorValue());
+    _isNavigated = true;
 }
 
 void ScalingScaleViewModel::SetIsVisible(const bool& isVisible)
@@ -236,9 +158,8 @@ void ScalingScaleViewModel::SetIsVisible(const bool& isVisible)
 void ScalingScaleViewModel::ChangeVisibleProperty(bool isVisible)
 {
     BaseNumberTextBoxViewModel::SetIsVisible(isVisible);
-    const bool enabled = EffectiveIsEnable();
     OKButtonEnableChangeNotice(
-        Models::DisableOKApplyButton(!IsErrorValue(), enabled && IsVisible(), ParamName(), this));
+        Models::DisableOKApplyButton(!IsErrorValue(), EffectiveIsEnable() && IsVisible(), ParamName(), this));
     SetIsOutofRangeMessageVisible(IsVisible() && IsErrorValue());
     SendInformationAreaUpdate();
 }
@@ -262,30 +183,15 @@ void ScalingScaleViewModel::ChangeComponentStyleProperty(bool isError)
 
 // ---------------------------------------------------------------- fit to paper
 
-FitToPaperSzieScaleViewModel::FitToPaperSzieScaleViewModel() = default;
-
-QString FitToPaperSzieScaleViewModel::HelpTitle() const
+void FitToPaperSzieScaleViewModel::NavigatedTo()
 {
-    return QString::fromStdString(Base::LoadString("PageScaling", "FitToPaper"));
-}
-
-void FitToPaperSzieScaleViewModel::NoticeOnNavigatedTo()
-{
-    NavigatedTo("FitToPaperSzieScaleViewModel", [this] {
-        _model = ContainerModel<Models::FitToPaperSzieScale>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-        // The controls that follow the fit size take it from the model again.
-        if (_model->SelectedOption) {
-            _model->SetOption(*_model->SelectedOption);
-        }
-        const std::string name = _model->GetFeatureName();
-        SetHeader(QString::fromStdString(Base::LoadString(name, name)));
-        _isNavigated = true;
-    });
+    auto* model = FeatureModel();
+    if (model->SelectedOption) {
+        model->SetOption(*model->SelectedOption);
+    }
+    const std::string name = model->GetFeatureName();
+    SetHeader(QString::fromStdString(Tasks::Shared::Localization::GetInstance().LoadString(name, name)));
+    _isNavigated = true;
 }
 
 void FitToPaperSzieScaleViewModel::NoticeAllFeatureModelSet()

@@ -10,26 +10,19 @@
 #include <optional>
 #include <string>
 
-#include "Lumetra/Base/DelegateCommand.h"
-#include "Lumetra/Base/Event.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Models/MediaSize.h"
 #include "Lumetra/Models/ScalingModels.h"
-#include "Lumetra/ViewModels/BaseComboBoxViewModel.h"
-#include "Lumetra/ViewModels/BaseNumberTextBoxViewModel.h"
-
-namespace Lumetra::Models {
-class Scaling;
-class ScalingScale;
-class FitToPaperSzieScale;
-class Messenger;
-} // namespace Lumetra::Models
+#include "Lumetra/ViewModels/OptionViewModel.h"
 
 namespace Lumetra::ViewModels {
 
-class MediaSizeViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
-                                 public Models::IMediaSizeViewModel,
-                                 public Base::ViewModel::IInformationHeaderSourceViewModel
+inline constexpr OptionRow kMediaSizeRow{true, false, "UserDefinedSizeSettingPage"};
+inline constexpr OptionRow kScalingRow{false, false, nullptr};
+
+class MediaSizeViewModel final
+    : public OptionViewModel<OptionComboBoxViewModel, Models::MediaSize, kMediaSizeRow>,
+      public Models::IMediaSizeViewModel
 {
     Q_OBJECT
     Q_PROPERTY(
@@ -42,19 +35,8 @@ class MediaSizeViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
                    SetIsUserDefinedSizeButtonVisible NOTIFY IsUserDefinedSizeButtonVisibleChanged)
     Q_PROPERTY(bool IsUserDefinedSizeButtonEnable READ IsUserDefinedSizeButtonEnable WRITE
                    SetIsUserDefinedSizeButtonEnable NOTIFY IsUserDefinedSizeButtonEnableChanged)
-    Q_PROPERTY(QString DetailSettingPageButtonContent READ DetailSettingPageButtonContent WRITE
-                   SetDetailSettingPageButtonContent NOTIFY DetailSettingPageButtonContentChanged)
-    Q_PROPERTY(QObject* DetailSettingPageButtonClickCommand READ DetailSettingPageButtonClickCommand CONSTANT)
 
   public:
-    static inline const std::string DetailPageName = "UserDefinedSizeSettingPage";
-
-    MediaSizeViewModel();
-
-    Base::Model::BaseComboBoxModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return true; }
-    void NoticeOnNavigatedTo() override;
-    std::string GetInformationHeader() override { return Header().toStdString(); }
     // The paper size is listed unless fit-to-paper scaling is used.
     Base::ViewModel::InformationFeatureOptionItem
     GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
@@ -84,20 +66,9 @@ class MediaSizeViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
     {
         SetProperty(_isUserDefinedSizeButtonEnable, value, "IsUserDefinedSizeButtonEnable");
     }
-    const QString& DetailSettingPageButtonContent() const { return _detailSettingPageButtonContent; }
-    void SetDetailSettingPageButtonContent(const QString& value)
-    {
-        SetProperty(_detailSettingPageButtonContent, value, "DetailSettingPageButtonContent");
-    }
-    Base::DelegateCommand* DetailSettingPageButtonClickCommand();
 
     // The combo shows (true) or the fixed text takes its place (false).
     void ChangeVisible(bool isVisible);
-    // Opens the user-defined size page with the size of the paper selected there
-    // when the paper is a user-defined size, else the first selectable size.
-    void MoveDetailSettingPage();
-
-    Base::Event<Base::ViewModel::IViewModel*, const std::string&> MoveDetailSettingPageFromViewModel;
 
   Q_SIGNALS:
     void IsFitModeVisibleChanged();
@@ -105,37 +76,29 @@ class MediaSizeViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
     void ScalingMediaSizeHeaderChanged();
     void IsUserDefinedSizeButtonVisibleChanged();
     void IsUserDefinedSizeButtonEnableChanged();
-    void DetailSettingPageButtonContentChanged();
 
   protected:
     const char* LogClassName() const override { return "MediaSizeViewModel"; }
+    // The user-defined size button and the fixed text's texts.
+    void NavigatedTo() override;
+    // Before the user-defined size page opens: the window merges the ticket after
+    // the move, and the page's list selects the size of the paper when the paper
+    // is a user-defined size, else the first selectable size.
+    void PrepareMoveDetailSettingPage() override;
 
   private:
-    bool IsFitToPaperScaling();
-
-    Models::MediaSize* _model = nullptr;
-    Models::Scaling* _scalingModel = nullptr;
-    Base::DelegateCommand* _detailSettingPageButtonClickCommand = nullptr;
     bool _isFitModeVisible = false;
     QString _mediaSizeTextBoxContent;
     QString _scalingMediaSizeHeader;
     bool _isUserDefinedSizeButtonVisible = false;
     bool _isUserDefinedSizeButtonEnable = false;
-    QString _detailSettingPageButtonContent;
 };
 
-class ScalingViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
-                               public Base::ViewModel::IInformationHeaderSourceViewModel
+class ScalingViewModel final : public OptionViewModel<OptionComboBoxViewModel, Models::Scaling, kScalingRow>
 {
     Q_OBJECT
 
   public:
-    ScalingViewModel();
-
-    Base::Model::BaseComboBoxModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override;
-    std::string GetInformationHeader() override { return Header().toStdString(); }
     // Also sends the paper size's line (outside pool work), which hides or shows
     // with the scaling choice.
     Base::ViewModel::InformationFeatureOptionItem
@@ -145,27 +108,17 @@ class ScalingViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
     const char* LogClassName() const override { return "ScalingViewModel"; }
 
   private:
-    Base::Model::BaseComboBoxModel* _model = nullptr;
     MediaSizeViewModel* _mediaSizeViewModel = nullptr;
 };
 
-class ScalingScaleViewModel final : public Base::ViewModel::BaseNumberTextBoxViewModel,
-                                    public Base::ViewModel::IInformationHeaderSourceViewModel
+class ScalingScaleViewModel final
+    : public OptionViewModel<OptionNumberTextBoxViewModel, Models::ScalingScale, kScalingRow>
 {
     Q_OBJECT
     Q_PROPERTY(bool IsOutofRangeMessageVisible READ IsOutofRangeMessageVisible WRITE
                    SetIsOutofRangeMessageVisible NOTIFY IsOutofRangeMessageVisibleChanged)
-    Q_PROPERTY(QString HelpTitle READ HelpTitle CONSTANT)
 
   public:
-    ScalingScaleViewModel();
-
-    Base::Model::BaseNumberTextBoxModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override;
-    std::string GetInformationHeader() override { return Header().toStdString(); }
-    QString HelpTitle() const;
-
     bool IsOutofRangeMessageVisible() const { return _isOutofRangeMessageVisible; }
     void SetIsOutofRangeMessageVisible(const bool& value)
     {
@@ -186,32 +139,25 @@ class ScalingScaleViewModel final : public Base::ViewModel::BaseNumberTextBoxVie
 
   protected:
     const char* LogClassName() const override { return "ScalingScaleViewModel"; }
+    // The header names the parameter; the range message shows for a visible error.
+    void NavigatedTo() override;
 
   private:
     Models::Scaling* ScalingModel();
 
-    Base::Model::BaseNumberTextBoxModel* _model = nullptr;
     Models::Scaling* _scalingModel = nullptr;
     bool _isOutofRangeMessageVisible = false;
     bool _isNavigated = false;
 };
 
-class FitToPaperSzieScaleViewModel final : public Base::ViewModel::BaseComboBoxViewModel,
-                                           public Base::ViewModel::IInformationHeaderSourceViewModel
+class FitToPaperSzieScaleViewModel final
+    : public OptionViewModel<OptionComboBoxViewModel, Models::FitToPaperSzieScale, kScalingRow>
 {
     Q_OBJECT
-    Q_PROPERTY(QString HelpTitle READ HelpTitle CONSTANT)
 
   public:
-    FitToPaperSzieScaleViewModel();
-
-    Base::Model::BaseComboBoxModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override;
     // Re-sends its line whenever the paper size's line changes.
     void NoticeAllFeatureModelSet() override;
-    std::string GetInformationHeader() override { return Header().toStdString(); }
-    QString HelpTitle() const;
 
     // The scaling model shows the combo only for fit-to-paper; the information
     // area follows.
@@ -223,11 +169,13 @@ class FitToPaperSzieScaleViewModel final : public Base::ViewModel::BaseComboBoxV
 
   protected:
     const char* LogClassName() const override { return "FitToPaperSzieScaleViewModel"; }
+    // The controls that follow the fit size take it from the model again; the
+    // header names the feature.
+    void NavigatedTo() override;
 
   private:
     void SendOwnLine();
 
-    Models::FitToPaperSzieScale* _model = nullptr;
     Models::MediaSize* _mediaSizeModel = nullptr;
     Models::Scaling* _scalingModel = nullptr;
     bool _isNavigated = false;

@@ -4,7 +4,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/BasicFeatureModels.h"
 #include "Lumetra/Models/DocumentPositionAdjustment.h"
@@ -28,16 +27,15 @@ template <class M> M* ContainerModel()
 
 // ------------------------------------------------------------------ the groups
 
-RadioOptionGroupViewModel::RadioOptionGroupViewModel(std::vector<RadioButtonEntry> buttons, int checkedValue)
-    : _buttons(std::move(buttons)), _contents(_buttons.size()), _checkedValue(checkedValue)
-{}
+RadioOptionGroupViewModel::RadioOptionGroupViewModel() = default;
 
 RadioOptionGroupViewModel::~RadioOptionGroupViewModel() = default;
 
 QString RadioOptionGroupViewModel::ContentOf(const std::string& optionName) const
 {
-    for (std::size_t i = 0; i < _buttons.size(); ++i) {
-        if (_buttons[i].OptionName == optionName) {
+    const auto& buttons = Buttons();
+    for (std::size_t i = 0; i < buttons.size() && i < _contents.size(); ++i) {
+        if (buttons[i].OptionName == optionName) {
             return _contents[i];
         }
     }
@@ -46,12 +44,13 @@ QString RadioOptionGroupViewModel::ContentOf(const std::string& optionName) cons
 
 void RadioOptionGroupViewModel::SetContent(std::size_t button, const QString& content)
 {
+    _contents.resize(Buttons().size());
     // A null text (no such option) and an empty one differ for the page.
     if (_contents[button] == content && _contents[button].isNull() == content.isNull()) {
         return;
     }
     _contents[button] = content;
-    OnPropertyChanged(_buttons[button].ContentProperty);
+    OnPropertyChanged(Buttons()[button].ContentProperty);
 }
 
 void RadioOptionGroupViewModel::SetCheckedValue(int value)
@@ -67,7 +66,7 @@ int RadioOptionGroupViewModel::GetEnumToLocalizedOption(
     const std::optional<Base::Model::LocalizedPrintTicketOption>& option) const
 {
     std::map<std::string, int> table;
-    for (const auto& button : _buttons) {
+    for (const auto& button : Buttons()) {
         table.emplace(button.OptionName, button.Value);
     }
     if (!option) {
@@ -82,15 +81,16 @@ int RadioOptionGroupViewModel::GetEnumToLocalizedOption(
 
 void RadioOptionGroupViewModel::FillContents()
 {
-    for (std::size_t i = 0; i < _buttons.size(); ++i) {
-        auto option = _model != nullptr ? _model->GetLocalizedOption(_buttons[i].OptionName) : std::nullopt;
+    const auto& buttons = Buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto option = m_model != nullptr ? m_model->GetLocalizedOption(buttons[i].OptionName) : std::nullopt;
         SetContent(i, option ? QString::fromStdString(option->DisplayName()) : QString());
     }
 }
 
 bool RadioOptionGroupViewModel::IsApplicableViewModelFromHeader(const std::string& header)
 {
-    if (_model == nullptr || !_model->SupportFeature) {
+    if (m_model == nullptr || !m_model->SupportFeature) {
         return false;
     }
     for (const QString& content : _contents) {
@@ -101,116 +101,90 @@ bool RadioOptionGroupViewModel::IsApplicableViewModelFromHeader(const std::strin
     return false;
 }
 
-void RadioOptionGroupViewModel::NoticeOnNavigatedTo()
-{
-    const std::string point = std::string(LogClassName()) + ".NoticeOnNavigatedTo";
-    try {
-        _model = ResolveModel();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-    } catch (const std::exception& error) {
-        Base::LogUi(point, error.what());
-    }
-}
-
 void RadioOptionGroupViewModel::SetInitProperty()
 {
     BaseRadioButtonViewModel::SetInitProperty();
-    if (_model == nullptr || !_model->SupportFeature) {
+    if (m_model == nullptr || !m_model->SupportFeature) {
         return;
     }
     AfterInitProperty();
 }
 
+void RadioOptionGroupViewModel::AfterInitProperty()
+{
+    SetCheckedValue(GetEnumToLocalizedOption(m_model->SelectedOption));
+    FillContents();
+}
+
 void RadioOptionGroupViewModel::ChangeOptionNoticeFromModel()
 {
     BaseRadioButtonViewModel::ChangeOptionNoticeFromModel();
-    if (_model == nullptr) {
+    if (m_model == nullptr) {
         return;
     }
     try {
-        SetCheckedValue(GetEnumToLocalizedOption(_model->SelectedOption));
+        SetCheckedValue(GetEnumToLocalizedOption(m_model->SelectedOption));
     } catch (const std::exception& error) {
         // An option the group has no button for leaves the checked button as it was.
         Base::LogUi(std::string(LogClassName()) + ".ChangeOptionNoticeFromModel", error.what());
     }
 }
 
-void RadioOptionGroupViewModel::AfterInitProperty()
-{
-    SetCheckedValue(GetEnumToLocalizedOption(_model->SelectedOption));
-    FillContents();
-}
-
-void DetailRadioOptionGroupViewModel::SetOptionToInitOption()
-{
-    if (auto* detail = dynamic_cast<Base::Model::IDetailSettingModel*>(_model)) {
-        detail->SetOptionToInitOption();
-    }
-}
-
-void DetailRadioOptionGroupViewModel::SetInitOptionToCurrentOption()
-{
-    if (auto* detail = dynamic_cast<Base::Model::IDetailSettingModel*>(_model)) {
-        detail->SetInitOptionToCurrentOption();
-    }
-}
-
 // ------------------------------------------------------------------ orientation
 
 OrientationViewModel::OrientationViewModel()
-    : RadioOptionGroupViewModel(
-          {{Portrait, "PortraitRadioButtonContent", 0}, {Landscape, "LandscapeRadioButtonContent", 1}},
-          static_cast<int>(OrientationOptionEnum::PORTRAIT))
-{}
-
-Base::Model::BaseRadioButtonModel* OrientationViewModel::ResolveModel()
 {
-    return ContainerModel<Models::Orientation>();
+    InitCheckedValue(static_cast<int>(OrientationOptionEnum::PORTRAIT));
+}
+
+const std::vector<RadioButtonEntry>& OrientationViewModel::Buttons() const
+{
+    static const std::vector<RadioButtonEntry> buttons = {
+        {"Portrait", "PortraitRadioButtonContent", static_cast<int>(OrientationOptionEnum::PORTRAIT)},
+        {"Landscape", "LandscapeRadioButtonContent", static_cast<int>(OrientationOptionEnum::LANDSCAPE)}};
+    return buttons;
 }
 
 // ------------------------------------------------------------------ quiet mode
 
 QuietModeViewModel::QuietModeViewModel()
-    : DetailRadioOptionGroupViewModel({{"On", "OnRadioButtonContent", static_cast<int>(QuietModeEnum::ON)},
-                                       {"Auto", "UseDeviceSettingsRadioButtonContent",
-                                        static_cast<int>(QuietModeEnum::USEDEVICESETTINGS)}},
-                                      static_cast<int>(QuietModeEnum::USEDEVICESETTINGS))
-{}
-
-Base::Model::BaseRadioButtonModel* QuietModeViewModel::ResolveModel()
 {
-    return ContainerModel<Models::JobQuietMode>();
+    InitCheckedValue(static_cast<int>(QuietModeEnum::USEDEVICESETTINGS));
+}
+
+const std::vector<RadioButtonEntry>& QuietModeViewModel::Buttons() const
+{
+    static const std::vector<RadioButtonEntry> buttons = {
+        {"On", "OnRadioButtonContent", static_cast<int>(QuietModeEnum::ON)},
+        {"Auto", "UseDeviceSettingsRadioButtonContent", static_cast<int>(QuietModeEnum::USEDEVICESETTINGS)}};
+    return buttons;
 }
 
 Base::ViewModel::InformationFeatureOptionItem
 QuietModeViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
 {
     auto item = BaseRadioButtonViewModel::GetInformationFeatureOptionItem(isEnable);
-    item.DisplayText = Base::LoadString("Title", "QuietModeSettingPage");
+    item.DisplayText = Tasks::Shared::Localization::GetInstance().LoadString("Title", "QuietModeSettingPage");
     return item;
 }
 
 // ------------------------------------------------------- improve print output
 
 ImprovePrintOutputViewModel::ImprovePrintOutputViewModel()
-    : DetailRadioOptionGroupViewModel(
-          {{"Off", "OffRadioButtonContent", static_cast<int>(ImprovePrintOutputEnum::Off)},
-           {"ReducePaperCurl", "ReducePaperCurlRadioButtonContent",
-            static_cast<int>(ImprovePrintOutputEnum::ReducePaperCurl)},
-           {"ImproveTonerFixing", "ImproveTonerFixingRadioButtonContent",
-            static_cast<int>(ImprovePrintOutputEnum::ImproveTonerFixing)},
-           {"Auto", "UseDeviceSettingsRadioButtonContent",
-            static_cast<int>(ImprovePrintOutputEnum::UseDeviceSettings)}},
-          static_cast<int>(ImprovePrintOutputEnum::Off))
-{}
-
-Base::Model::BaseRadioButtonModel* ImprovePrintOutputViewModel::ResolveModel()
 {
-    return ContainerModel<Models::ImprovePrintOutputModel>();
+    InitCheckedValue(static_cast<int>(ImprovePrintOutputEnum::Off));
+}
+
+const std::vector<RadioButtonEntry>& ImprovePrintOutputViewModel::Buttons() const
+{
+    using E = ImprovePrintOutputEnum;
+    static const std::vector<RadioButtonEntry> buttons = {
+        {"Off", "OffRadioButtonContent", static_cast<int>(E::Off)},
+        {"ReducePaperCurl", "ReducePaperCurlRadioButtonContent", static_cast<int>(E::ReducePaperCurl)},
+        {"ImproveTonerFixing", "ImproveTonerFixingRadioButtonContent",
+         static_cast<int>(E::ImproveTonerFixing)},
+        {"Auto", "UseDeviceSettingsRadioButtonContent", static_cast<int>(E::UseDeviceSettings)}};
+    return buttons;
 }
 
 void ImprovePrintOutputViewModel::SetButtonVisible(std::size_t button, bool isVisible)
@@ -228,9 +202,10 @@ void ImprovePrintOutputViewModel::SetButtonVisible(std::size_t button, bool isVi
 void ImprovePrintOutputViewModel::AfterInitProperty()
 {
     const auto candidate =
-        static_cast<ImprovePrintOutputEnum>(GetEnumToLocalizedOption(_model->SelectedOption));
-    for (std::size_t i = 0; i < Buttons().size(); ++i) {
-        auto option = _model->GetLocalizedOption(Buttons()[i].OptionName);
+        static_cast<ImprovePrintOutputEnum>(GetEnumToLocalizedOption(m_model->SelectedOption));
+    const auto& buttons = Buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto option = m_model->GetLocalizedOption(buttons[i].OptionName);
         SetContent(i, option ? QString::fromStdString(option->DisplayName()) : QString());
         SetButtonVisible(i, option.has_value());
     }
@@ -273,23 +248,25 @@ Base::ViewModel::InformationFeatureOptionItem
 ImprovePrintOutputViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
 {
     auto item = BaseRadioButtonViewModel::GetInformationFeatureOptionItem(isEnable);
-    item.DisplayText = Base::LoadString("Title", "ImprovePrintOutputSettingPage");
+    item.DisplayText =
+        Tasks::Shared::Localization::GetInstance().LoadString("Title", "ImprovePrintOutputSettingPage");
     return item;
 }
 
 // ------------------------------------------------------------ document position
 
 DocumentPositionAdjustmentViewModel::DocumentPositionAdjustmentViewModel()
-    : DetailRadioOptionGroupViewModel(
-          {{"UnitMm", "MMRadioButtonContent", static_cast<int>(DocumentPositionAdjustmentUnitOptionEnum::MM)},
-           {"UnitInch", "INCHRadioButtonContent",
-            static_cast<int>(DocumentPositionAdjustmentUnitOptionEnum::INCH)}},
-          static_cast<int>(DocumentPositionAdjustmentUnitOptionEnum::MM))
-{}
-
-Base::Model::BaseRadioButtonModel* DocumentPositionAdjustmentViewModel::ResolveModel()
 {
-    return ContainerModel<Models::DocumentPositionAdjustment>();
+    InitCheckedValue(static_cast<int>(DocumentPositionAdjustmentUnitOptionEnum::MM));
+}
+
+const std::vector<RadioButtonEntry>& DocumentPositionAdjustmentViewModel::Buttons() const
+{
+    using E = DocumentPositionAdjustmentUnitOptionEnum;
+    static const std::vector<RadioButtonEntry> buttons = {
+        {"UnitMm", "MMRadioButtonContent", static_cast<int>(E::MM)},
+        {"UnitInch", "INCHRadioButtonContent", static_cast<int>(E::INCH)}};
+    return buttons;
 }
 
 Base::ViewModel::InformationFeatureOptionItem
@@ -310,22 +287,24 @@ DocumentPositionAdjustmentViewModel::GetInformationFeatureOptionItem(std::option
 // --------------------------------------------------------------- offset unit
 
 DuplexBookletOffsetUnitViewModel::DuplexBookletOffsetUnitViewModel()
-    : DetailRadioOptionGroupViewModel(
-          {{Mm, "MMRadioButtonContent", static_cast<int>(DuplexBookletOffsetUnitOptionEnum::MM)},
-           {Inch, "INCHRadioButtonContent", static_cast<int>(DuplexBookletOffsetUnitOptionEnum::INCH)}},
-          static_cast<int>(DuplexBookletOffsetUnitOptionEnum::MM))
-{}
-
-Base::Model::BaseRadioButtonModel* DuplexBookletOffsetUnitViewModel::ResolveModel()
 {
-    return ContainerModel<Models::DuplexBookletOffsetUnit>();
+    InitCheckedValue(static_cast<int>(DuplexBookletOffsetUnitOptionEnum::MM));
+}
+
+const std::vector<RadioButtonEntry>& DuplexBookletOffsetUnitViewModel::Buttons() const
+{
+    using E = DuplexBookletOffsetUnitOptionEnum;
+    static const std::vector<RadioButtonEntry> buttons = {
+        {"UnitMm", "MMRadioButtonContent", static_cast<int>(E::MM)},
+        {"UnitInch", "INCHRadioButtonContent", static_cast<int>(E::INCH)}};
+    return buttons;
 }
 
 void DuplexBookletOffsetUnitViewModel::AfterInitProperty()
 {
     RadioOptionGroupViewModel::AfterInitProperty();
     if (auto* record = DuplexBookletDetailRecord::Current()) {
-        record->DuplexBookletOffsetUnitOption = _model->SelectedOption->SrcOption();
+        record->DuplexBookletOffsetUnitOption = m_model->SelectedOption->SrcOption();
     }
 }
 

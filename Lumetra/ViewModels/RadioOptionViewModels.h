@@ -16,19 +16,15 @@
 
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Models/BaseRadioButtonModel.h"
-#include "Lumetra/ViewModels/BaseRadioButtonViewModel.h"
+#include "Lumetra/Models/BasicFeatureModels.h"
+#include "Lumetra/Models/DocumentPositionAdjustment.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
+#include "Lumetra/Models/PrintOutputModels.h"
+#include "Lumetra/ViewModels/OptionViewModel.h"
 
 namespace Platform::Printing {
 class PrintTicketOption;
 }
-
-namespace Lumetra::Models {
-class Orientation;
-class JobQuietMode;
-class ImprovePrintOutputModel;
-class DocumentPositionAdjustment;
-class DuplexBookletOffsetUnit;
-} // namespace Lumetra::Models
 
 namespace Lumetra::ViewModels {
 
@@ -64,28 +60,29 @@ enum class DuplexBookletOffsetUnitOptionEnum : int
     INCH = 1,
 };
 
-// What the radio groups share: the buttons (option name, the property that
-// carries the button's text, enum value), the checked button and the texts.
-class RadioOptionGroupViewModel : public Base::ViewModel::BaseRadioButtonViewModel
+// A radio group's button: its option name, the property that carries its text
+// and its enum value.
+struct RadioButtonEntry
+{
+    const char* OptionName;
+    const char* ContentProperty;
+    int Value;
+};
+
+// The row of the radio groups: listed while not at the default, no value box.
+inline constexpr OptionRow kRadioGroupRow{false, false, nullptr};
+
+// What the radio groups share: the buttons, the checked button and the texts.
+class RadioOptionGroupViewModel : public OptionRadioButtonViewModel
 {
     Q_OBJECT
 
   public:
-    struct RadioButtonEntry
-    {
-        std::string OptionName;
-        const char* ContentProperty;
-        int Value;
-    };
-
     ~RadioOptionGroupViewModel() override;
 
-    Base::Model::BaseRadioButtonModel* Model() override { return _model; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
     // True for the text of one of the group's buttons, while the feature is offered.
     bool IsApplicableViewModelFromHeader(const std::string& header) override;
 
-    void NoticeOnNavigatedTo() override;
     void SetInitProperty() override;
     void ChangeOptionNoticeFromModel() override;
 
@@ -94,15 +91,17 @@ class RadioOptionGroupViewModel : public Base::ViewModel::BaseRadioButtonViewMod
     QString ContentOf(const std::string& optionName) const;
 
   protected:
-    RadioOptionGroupViewModel(std::vector<RadioButtonEntry> buttons, int checkedValue);
+    RadioOptionGroupViewModel();
 
-    // The feature model of the group, from the service container.
-    virtual Base::Model::BaseRadioButtonModel* ResolveModel() = 0;
+    // The group's buttons, in their order.
+    virtual const std::vector<RadioButtonEntry>& Buttons() const = 0;
     // What the group does after the base's fill while the feature is offered: the
     // checked button from the selected option, then the buttons' texts.
     virtual void AfterInitProperty();
 
     int CheckedValue() const { return _checkedValue; }
+    // The checked button before the first reading (no notification).
+    void InitCheckedValue(int value) { _checkedValue = value; }
     void SetCheckedValue(int value);
     // The enum of the option: a table built from the buttons' option names; a name
     // outside it (or no option) throws std::out_of_range.
@@ -111,17 +110,14 @@ class RadioOptionGroupViewModel : public Base::ViewModel::BaseRadioButtonViewMod
     // null when there is none.
     void FillContents();
     void SetContent(std::size_t button, const QString& content);
-    const std::vector<RadioButtonEntry>& Buttons() const { return _buttons; }
-
-    Base::Model::BaseRadioButtonModel* _model = nullptr;
 
   private:
-    std::vector<RadioButtonEntry> _buttons;
     std::vector<QString> _contents;
-    int _checkedValue;
+    int _checkedValue = 0;
 };
 
-class OrientationViewModel final : public RadioOptionGroupViewModel
+class OrientationViewModel final
+    : public OptionViewModel<RadioOptionGroupViewModel, Models::Orientation, kRadioGroupRow>
 {
     Q_OBJECT
     Q_PROPERTY(int CheckedOptionEnum READ CheckedOptionEnumValue NOTIFY CheckedOptionEnumChanged)
@@ -154,25 +150,11 @@ class OrientationViewModel final : public RadioOptionGroupViewModel
 
   protected:
     const char* LogClassName() const override { return "OrientationViewModel"; }
-    Base::Model::BaseRadioButtonModel* ResolveModel() override;
+    const std::vector<RadioButtonEntry>& Buttons() const override;
 };
 
-// A radio group of a detail page: Cancel puts the model back to the option the
-// page started with.
-class DetailRadioOptionGroupViewModel : public RadioOptionGroupViewModel,
-                                        public Base::ViewModel::IDetailSettingViewModel
-{
-    Q_OBJECT
-
-  public:
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
-
-  protected:
-    using RadioOptionGroupViewModel::RadioOptionGroupViewModel;
-};
-
-class QuietModeViewModel final : public DetailRadioOptionGroupViewModel
+class QuietModeViewModel final
+    : public DetailOptionViewModel<RadioOptionGroupViewModel, Models::JobQuietMode, kRadioGroupRow>
 {
     Q_OBJECT
     Q_PROPERTY(int CheckedOptionEnum READ CheckedOptionEnumValue NOTIFY CheckedOptionEnumChanged)
@@ -199,10 +181,11 @@ class QuietModeViewModel final : public DetailRadioOptionGroupViewModel
 
   protected:
     const char* LogClassName() const override { return "QuietModeViewModel"; }
-    Base::Model::BaseRadioButtonModel* ResolveModel() override;
+    const std::vector<RadioButtonEntry>& Buttons() const override;
 };
 
-class ImprovePrintOutputViewModel final : public DetailRadioOptionGroupViewModel
+class ImprovePrintOutputViewModel final
+    : public DetailOptionViewModel<RadioOptionGroupViewModel, Models::ImprovePrintOutputModel, kRadioGroupRow>
 {
     Q_OBJECT
     Q_PROPERTY(int CheckedOptionEnum READ CheckedOptionEnumValue NOTIFY CheckedOptionEnumChanged)
@@ -261,7 +244,7 @@ class ImprovePrintOutputViewModel final : public DetailRadioOptionGroupViewModel
 
   protected:
     const char* LogClassName() const override { return "ImprovePrintOutputViewModel"; }
-    Base::Model::BaseRadioButtonModel* ResolveModel() override;
+    const std::vector<RadioButtonEntry>& Buttons() const override;
     void AfterInitProperty() override;
 
   private:
@@ -274,7 +257,9 @@ class ImprovePrintOutputViewModel final : public DetailRadioOptionGroupViewModel
     bool _visible[4] = {false, false, false, false};
 };
 
-class DocumentPositionAdjustmentViewModel final : public DetailRadioOptionGroupViewModel
+class DocumentPositionAdjustmentViewModel final
+    : public DetailOptionViewModel<RadioOptionGroupViewModel, Models::DocumentPositionAdjustment,
+                                   kRadioGroupRow>
 {
     Q_OBJECT
     Q_PROPERTY(int CheckedOptionEnum READ CheckedOptionEnumValue NOTIFY CheckedOptionEnumChanged)
@@ -305,10 +290,11 @@ class DocumentPositionAdjustmentViewModel final : public DetailRadioOptionGroupV
 
   protected:
     const char* LogClassName() const override { return "DocumentPositionAdjustmentViewModel"; }
-    Base::Model::BaseRadioButtonModel* ResolveModel() override;
+    const std::vector<RadioButtonEntry>& Buttons() const override;
 };
 
-class DuplexBookletOffsetUnitViewModel final : public DetailRadioOptionGroupViewModel
+class DuplexBookletOffsetUnitViewModel final
+    : public DetailOptionViewModel<RadioOptionGroupViewModel, Models::DuplexBookletOffsetUnit, kRadioGroupRow>
 {
     Q_OBJECT
     Q_PROPERTY(int CheckedOptionEnum READ CheckedOptionEnumValue NOTIFY CheckedOptionEnumChanged)
@@ -341,7 +327,7 @@ class DuplexBookletOffsetUnitViewModel final : public DetailRadioOptionGroupView
 
   protected:
     const char* LogClassName() const override { return "DuplexBookletOffsetUnitViewModel"; }
-    Base::Model::BaseRadioButtonModel* ResolveModel() override;
+    const std::vector<RadioButtonEntry>& Buttons() const override;
     void AfterInitProperty() override;
 };
 

@@ -1,78 +1,50 @@
 #include "Lumetra/ViewModels/SecurePrintViewModels.h"
 
-#include <exception>
-
 #include "Lumetra/Base/DialogServices.h"
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/Messages.h"
 #include "Lumetra/Models/ServiceLocator.h"
+#include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::ViewModels {
 
 namespace {
 
-template <class M> M* ContainerModel()
-{
-    return Models::ServiceLocator::Instance().GetService<M>();
-}
-
 // The dialog's text keeps its line breaks as the two characters backslash and n.
-std::string WithLineBreaks(std::string text)
+std::string WithLineBreaks(const std::string& text)
 {
-    for (auto at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
-        text.replace(at, 2, "\n");
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            result += '\n';
+            ++i;
+        } else {
+            result += text[i];
+        }
     }
-    return text;
+    return result;
 }
 
 } // namespace
 
 // ------------------------------------------------------------------ check box
 
-PINPrintViewModel::PINPrintViewModel() = default;
-
-void PINPrintViewModel::NoticeOnNavigatedTo()
+void PINPrintViewModel::NavigatedTo()
 {
-    try {
-        _model = ContainerModel<Models::PINPrint>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-        if (_model->SupportFeature) {
-            SetDetailSettingPageButtonContent(
-                QString::fromStdString(Base::LoadString("Settings", "Settings")));
-            const std::string keyword = _model->GetFeatureName();
-            _onText = Base::LoadString(keyword, "On");
-            _offText = Base::LoadString(keyword, "Off");
-        }
-    } catch (const std::exception& error) {
-        Base::LogUi("PINPrintViewModel.NoticeOnNavigatedTo", error.what());
+    if (!m_model->SupportFeature) {
+        return;
     }
-}
-
-Base::DelegateCommand* PINPrintViewModel::DetailSettingPageButtonClickCommand()
-{
-    if (_detailSettingPageButtonClickCommand == nullptr) {
-        _detailSettingPageButtonClickCommand =
-            new Base::DelegateCommand([this] { MoveDetailSettingPage(); }, "PINPrintViewModel");
-        _detailSettingPageButtonClickCommand->setParent(this);
-    }
-    return _detailSettingPageButtonClickCommand;
-}
-
-void PINPrintViewModel::MoveDetailSettingPage()
-{
-    Base::LogUi("PINPrintViewModel.MoveDetailSettingPage", "start");
-    MoveDetailSettingPageFromViewModel.Raise(this, DetailPageName);
-    Base::LogUi("PINPrintViewModel.MoveDetailSettingPage", "end");
+    SetDetailSettingPageButtonContent(QString::fromStdString(
+        Tasks::Shared::Localization::GetInstance().LoadString("Settings", "Settings")));
+    const std::string keyword = m_model->GetFeatureName();
+    _onText = Tasks::Shared::Localization::GetInstance().LoadString(keyword, "On");
+    _offText = Tasks::Shared::Localization::GetInstance().LoadString(keyword, "Off");
 }
 
 std::string PINPrintViewModel::GetInformationHeader()
 {
-    return _model != nullptr && _model->SupportFeature ? Content().toStdString() : std::string();
+    return m_model != nullptr && m_model->SupportFeature ? Content().toStdString() : std::string();
 }
 
 Base::ViewModel::InformationFeatureOptionItem
@@ -91,23 +63,7 @@ PINPrintViewModel::GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable
     return item;
 }
 
-void PINPrintViewModel::SetOptionToInitOption()
-{
-    if (_model != nullptr) {
-        _model->SetOptionToInitOption();
-    }
-}
-
-void PINPrintViewModel::SetInitOptionToCurrentOption()
-{
-    if (_model != nullptr) {
-        _model->SetInitOptionToCurrentOption();
-    }
-}
-
 // -------------------------------------------------------------------- PIN box
-
-PINPrintPassViewModel::PINPrintPassViewModel() = default;
 
 Models::PINPrint* PINPrintPassViewModel::PinPrintModel()
 {
@@ -118,29 +74,15 @@ Models::PINPrint* PINPrintPassViewModel::PinPrintModel()
     return _pinPrintModel;
 }
 
-void PINPrintPassViewModel::NoticeOnNavigatedTo()
-{
-    try {
-        _model = ContainerModel<Models::PINPrintPass>();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-    } catch (const std::exception& error) {
-        Base::LogUi("PINPrintPassViewModel.NoticeOnNavigatedTo", error.what());
-    }
-}
-
 void PINPrintPassViewModel::SetInitProperty()
 {
     BasePasswordBoxViewModel::SetInitProperty();
-    if (_model == nullptr || !_model->SupportFeature) {
+    if (m_model == nullptr || !m_model->SupportFeature) {
         return;
     }
     auto* pinPrint = PinPrintModel();
     SetIsEnable(pinPrint != nullptr && pinPrint->IsChecked());
-    SetWarningHeader(QString::fromStdString(_model->GetWarningMessage()));
+    SetWarningHeader(QString::fromStdString(m_model->GetWarningMessage()));
 }
 
 void PINPrintPassViewModel::ChangeEnableProperty(bool isEnable)
@@ -155,8 +97,9 @@ void PINPrintPassViewModel::ChangeEnableProperty(bool isEnable)
 
 void PINPrintPassViewModel::ChangeErrorMessageVisibility()
 {
+    auto* pin = FeatureModel();
     auto* pinPrint = PinPrintModel();
-    const bool invalid = _model != nullptr && _model->ErrorType != Models::PasswordErrorType::NotError &&
+    const bool invalid = pin != nullptr && pin->ErrorType != Models::PasswordErrorType::NotError &&
                          pinPrint != nullptr && pinPrint->SupportFeature && pinPrint->IsChecked();
     SetIsPINCodeInValid(invalid);
     // While the model works the box is disabled for the moment; the report gives
@@ -182,24 +125,11 @@ Base::Task<> PINPrintPassViewModel::ShowSecureInvalidMessageForOKButtonAsync()
         co_return;
     }
     // The dialog service lays the dialog out right to left for such a language.
-    co_await dialogs->ShowNoticeAsync(Base::LoadString("JobPasscode", "JobPasscode"),
-                                      WithLineBreaks(Base::LoadString("Warning", "WrongPINMessage")),
-                                      Base::LoadString("Settings", "Ok"));
+    co_await dialogs->ShowNoticeAsync(
+        Tasks::Shared::Localization::GetInstance().LoadString("JobPasscode", "JobPasscode"),
+        WithLineBreaks(Tasks::Shared::Localization::GetInstance().LoadString("Warning", "WrongPINMessage")),
+        Tasks::Shared::Localization::GetInstance().LoadString("Settings", "Ok"));
     Base::LogUi(point, "end");
-}
-
-void PINPrintPassViewModel::SetOptionToInitOption()
-{
-    if (_model != nullptr) {
-        _model->SetOptionToInitOption();
-    }
-}
-
-void PINPrintPassViewModel::SetInitOptionToCurrentOption()
-{
-    if (_model != nullptr) {
-        _model->SetInitOptionToCurrentOption();
-    }
 }
 
 } // namespace Lumetra::ViewModels

@@ -16,37 +16,20 @@
 #include "Lumetra/Base/Task.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Models/SecurePrint.h"
-#include "Lumetra/ViewModels/BaseCheckBoxViewModel.h"
-#include "Lumetra/ViewModels/BasePasswordBoxViewModel.h"
+#include "Lumetra/ViewModels/OptionViewModel.h"
 
 namespace Lumetra::ViewModels {
 
-class PINPrintViewModel final : public Base::ViewModel::BaseCheckBoxViewModel,
-                                public Base::ViewModel::IDetailSettingViewModel,
-                                public Base::ViewModel::IInformationHeaderSourceViewModel
+inline constexpr OptionRow kPINPrintRow{false, false, "SecurePrintSettingPage"};
+inline constexpr OptionRow kPINPrintPassRow{false, true, nullptr};
+
+class PINPrintViewModel final
+    : public DetailOptionViewModel<OptionCheckBoxViewModel, Models::PINPrint, kPINPrintRow>,
+      public Base::ViewModel::IInformationHeaderSourceViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(QString DetailSettingPageButtonContent READ DetailSettingPageButtonContent WRITE
-                   SetDetailSettingPageButtonContent NOTIFY DetailSettingPageButtonContentChanged)
-    Q_PROPERTY(QObject* DetailSettingPageButtonClickCommand READ DetailSettingPageButtonClickCommand CONSTANT)
 
   public:
-    static inline const std::string DetailPageName = "SecurePrintSettingPage";
-
-    PINPrintViewModel();
-
-    Base::Model::BaseCheckBoxModel* Model() override { return _model; }
-    void NoticeOnNavigatedTo() override;
-
-    const QString& DetailSettingPageButtonContent() const { return _detailSettingPageButtonContent; }
-    void SetDetailSettingPageButtonContent(const QString& value)
-    {
-        SetProperty(_detailSettingPageButtonContent, value, "DetailSettingPageButtonContent");
-    }
-    // Made on first read; opens the secure-print page.
-    Base::DelegateCommand* DetailSettingPageButtonClickCommand();
-    void MoveDetailSettingPage();
-
     // The check box's text while the printer offers secure print, else "".
     std::string GetInformationHeader() override;
     // The lines name the state with the feature's own "On" and "Off" texts.
@@ -55,32 +38,21 @@ class PINPrintViewModel final : public Base::ViewModel::BaseCheckBoxViewModel,
     Base::ViewModel::PrintProfileFeatureOptionItem
     GetPrintProfileFeatureOptionItem(std::optional<bool> isEnable = {}) override;
 
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
-
-    // Raised with this view model and the page to open; the page showing the
-    // button moves there.
-    Base::Event<Base::ViewModel::IViewModel*, const std::string&> MoveDetailSettingPageFromViewModel;
-
-  Q_SIGNALS:
-    void DetailSettingPageButtonContentChanged();
-
   protected:
     const char* LogClassName() const override { return "PINPrintViewModel"; }
+    // The detail button's text and the state texts, while secure print is offered.
+    void NavigatedTo() override;
 
   private:
     const std::string& StateText() const { return IsChecked() ? _onText : _offText; }
 
-    Models::PINPrint* _model = nullptr;
-    Base::DelegateCommand* _detailSettingPageButtonClickCommand = nullptr;
-    QString _detailSettingPageButtonContent;
     std::string _onText;
     std::string _offText;
 };
 
-class PINPrintPassViewModel final : public Base::ViewModel::BasePasswordBoxViewModel,
-                                    public Base::ViewModel::IDetailSettingViewModel,
-                                    public Models::IPINPrintPassErrorDisplay
+class PINPrintPassViewModel final
+    : public DetailOptionViewModel<OptionPasswordBoxViewModel, Models::PINPrintPass, kPINPrintPassRow>,
+      public Models::IPINPrintPassErrorDisplay
 {
     Q_OBJECT
     Q_PROPERTY(
@@ -88,11 +60,7 @@ class PINPrintPassViewModel final : public Base::ViewModel::BasePasswordBoxViewM
     Q_PROPERTY(QString WarningHeader READ WarningHeader WRITE SetWarningHeader NOTIFY WarningHeaderChanged)
 
   public:
-    PINPrintPassViewModel();
-
-    Base::Model::BasePasswordBoxModel* Model() override { return _model; }
-    bool IsDetailSettingPageFeature() override { return true; }
-    void NoticeOnNavigatedTo() override;
+    // Enabled only while secure print is checked.
     void SetInitProperty() override;
 
     bool IsPINCodeInValid() const { return _isPINCodeInValid; }
@@ -110,9 +78,6 @@ class PINPrintPassViewModel final : public Base::ViewModel::BasePasswordBoxViewM
     void ShowSecureInvalidMessageForOKButton() override;
     Base::Task<> ShowSecureInvalidMessageForOKButtonAsync();
 
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
-
   Q_SIGNALS:
     void IsPINCodeInValidChanged();
     void WarningHeaderChanged();
@@ -123,7 +88,6 @@ class PINPrintPassViewModel final : public Base::ViewModel::BasePasswordBoxViewM
   private:
     Models::PINPrint* PinPrintModel();
 
-    Models::PINPrintPass* _model = nullptr;
     Models::PINPrint* _pinPrintModel = nullptr;
     bool _isPINCodeInValid = false;
     QString _warningHeader;

@@ -2,51 +2,24 @@
 
 #include <exception>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
-#include "Lumetra/Models/ColorModels.h"
-#include "Lumetra/Models/PrintOutputModels.h"
-#include "Lumetra/Models/ServiceLocator.h"
+#include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::ViewModels {
 
-namespace {
-
-template <class M> M* ContainerModel()
-{
-    return Models::ServiceLocator::Instance().GetService<M>();
-}
-
-template <class Model> Base::Model::IDetailSettingModel* AsDetail(Model* model)
-{
-    return dynamic_cast<Base::Model::IDetailSettingModel*>(model);
-}
-
-} // namespace
-
 // -------------------------------------------------------- brightness, contrast
 
-BrightnessContrastViewModel::BrightnessContrastViewModel(std::string keyword) : _keyword(std::move(keyword))
-{}
+BrightnessContrastViewModel::BrightnessContrastViewModel() = default;
 
 BrightnessContrastViewModel::~BrightnessContrastViewModel() = default;
 
-void BrightnessContrastViewModel::NoticeOnNavigatedTo()
+void BrightnessContrastViewModel::NavigatedTo()
 {
-    try {
-        _model = ResolveModel();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-        if (!_model->SupportFeature) {
-            // The page names the row also without the parameter.
-            SetHeader(QString::fromStdString(Base::LoadString(_keyword, _keyword)));
-        }
-        AfterNavigatedTo();
-    } catch (const std::exception& error) {
-        Base::LogUi(std::string(LogClassName()) + ".NoticeOnNavigatedTo", error.what());
+    if (!m_model->SupportFeature) {
+        // The page names the row also without the parameter.
+        const std::string keyword = m_model->GetParamName();
+        SetHeader(
+            QString::fromStdString(Tasks::Shared::Localization::GetInstance().LoadString(keyword, keyword)));
     }
 }
 
@@ -62,36 +35,9 @@ void BrightnessContrastViewModel::AdjustRectanglePosition(double widthChange)
     OnPropertyChanged("Position4ItemMargin");
 }
 
-void BrightnessContrastViewModel::SetOptionToInitOption()
+void ContrastViewModel::NavigatedTo()
 {
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetOptionToInitOption();
-    }
-}
-
-void BrightnessContrastViewModel::SetInitOptionToCurrentOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetInitOptionToCurrentOption();
-    }
-}
-
-BrightnessViewModel::BrightnessViewModel() : BrightnessContrastViewModel("JobBrightness") {}
-
-Base::Model::BaseSliderTextModel* BrightnessViewModel::ResolveModel()
-{
-    return ContainerModel<Models::Brightness>();
-}
-
-ContrastViewModel::ContrastViewModel() : BrightnessContrastViewModel("JobContrast") {}
-
-Base::Model::BaseSliderTextModel* ContrastViewModel::ResolveModel()
-{
-    return ContainerModel<Models::Contrast>();
-}
-
-void ContrastViewModel::AfterNavigatedTo()
-{
+    BrightnessContrastViewModel::NavigatedTo();
     QStringList sources;
     for (int picture = 1; picture <= 5; ++picture) {
         sources.append(QStringLiteral("ms-appx:///Assets/Common/preview_contrast_%1.svg").arg(picture));
@@ -120,48 +66,6 @@ LevelSliderViewModel::~LevelSliderViewModel() = default;
 int LevelSliderViewModel::GetTickNum()
 {
     return static_cast<int>(_maximum) - static_cast<int>(_minimum);
-}
-
-void LevelSliderViewModel::NoticeOnNavigatedTo()
-{
-    try {
-        _model = ResolveModel();
-        if (_model == nullptr) {
-            return;
-        }
-        _model->InitModel(this);
-        SetInitProperty();
-    } catch (const std::exception& error) {
-        Base::LogUi(std::string(LogClassName()) + ".NoticeOnNavigatedTo", error.what());
-    }
-}
-
-void LevelSliderViewModel::SetOptionToInitOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetOptionToInitOption();
-    }
-}
-
-void LevelSliderViewModel::SetInitOptionToCurrentOption()
-{
-    if (auto* detail = AsDetail(_model)) {
-        detail->SetInitOptionToCurrentOption();
-    }
-}
-
-DensityAdjustmentLevelViewModel::DensityAdjustmentLevelViewModel() = default;
-
-Base::Model::BaseSliderModel* DensityAdjustmentLevelViewModel::ResolveModel()
-{
-    return ContainerModel<Models::DensityAdjustmentLevel>();
-}
-
-ReduceSmudgeLevelViewModel::ReduceSmudgeLevelViewModel() = default;
-
-Base::Model::BaseSliderModel* ReduceSmudgeLevelViewModel::ResolveModel()
-{
-    return ContainerModel<Models::ReduceSmudgeLevel>();
 }
 
 } // namespace Lumetra::ViewModels

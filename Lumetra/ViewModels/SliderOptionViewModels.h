@@ -14,15 +14,21 @@
 #include <string>
 
 #include "Lumetra/Base/ViewModel/IViewModel.h"
-#include "Lumetra/ViewModels/BaseSliderViewModel.h"
+#include "Lumetra/Models/ColorModels.h"
+#include "Lumetra/Models/PrintOutputModels.h"
+#include "Lumetra/ViewModels/OptionViewModel.h"
 
 namespace Lumetra::ViewModels {
+
+// Brightness and contrast report a typed value to the graphics page's own OK;
+// the levels are plain sliders.
+inline constexpr OptionRow kSliderTextRow{false, true, nullptr};
+inline constexpr OptionRow kLevelSliderRow{false, false, nullptr};
 
 // Brightness and contrast: five ticks at the minimum, the quarter points and the
 // maximum; the margins (left, top, right, bottom) of the labels at the second and
 // fourth tick.
-class BrightnessContrastViewModel : public Base::ViewModel::BaseSliderTextViewModel,
-                                    public Base::ViewModel::IDetailSettingViewModel,
+class BrightnessContrastViewModel : public OptionSliderTextViewModel,
                                     public Base::ViewModel::IInformationHeaderSourceViewModel
 {
     Q_OBJECT
@@ -32,15 +38,9 @@ class BrightnessContrastViewModel : public Base::ViewModel::BaseSliderTextViewMo
   public:
     ~BrightnessContrastViewModel() override;
 
-    Base::Model::BaseSliderTextModel* Model() override { return _model; }
     int GetTickNum() override { return 5; }
     bool IsSignApplied() override { return true; }
-    bool IsDetailSettingPageFeature() override { return true; }
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override;
     std::string GetInformationHeader() override { return Header().toStdString(); }
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
 
     const QList<double>& Position2ItemMargin() const { return _position2ItemMargin; }
     const QList<double>& Position4ItemMargin() const { return _position4ItemMargin; }
@@ -55,39 +55,31 @@ class BrightnessContrastViewModel : public Base::ViewModel::BaseSliderTextViewMo
     void Position4ItemMarginChanged();
 
   protected:
-    explicit BrightnessContrastViewModel(std::string keyword);
-    // The model of the view model's parameter, from the service container.
-    virtual Base::Model::BaseSliderTextModel* ResolveModel() = 0;
-    virtual void AfterNavigatedTo() {}
-
-    Base::Model::BaseSliderTextModel* _model = nullptr;
+    BrightnessContrastViewModel();
+    // Without the parameter the row still shows its name.
+    void NavigatedTo() override;
 
   private:
-    const std::string _keyword;
     QList<double> _position2ItemMargin{-30, 0, 0, 0};
     QList<double> _position4ItemMargin{30, 0, 0, 0};
 };
 
-class BrightnessViewModel final : public BrightnessContrastViewModel
+class BrightnessViewModel final
+    : public DetailOptionViewModel<BrightnessContrastViewModel, Models::Brightness, kSliderTextRow>
 {
     Q_OBJECT
 
-  public:
-    BrightnessViewModel();
-
   protected:
     const char* LogClassName() const override { return "BrightnessViewModel"; }
-    Base::Model::BaseSliderTextModel* ResolveModel() override;
 };
 
-class ContrastViewModel final : public BrightnessContrastViewModel
+class ContrastViewModel final
+    : public DetailOptionViewModel<BrightnessContrastViewModel, Models::Contrast, kSliderTextRow>
 {
     Q_OBJECT
     Q_PROPERTY(QStringList ImageSources READ ImageSources NOTIFY ImageSourcesChanged)
 
   public:
-    ContrastViewModel();
-
     // The five preview pictures, lowest contrast first.
     const QStringList& ImageSources() const { return _imageSources; }
 
@@ -96,58 +88,42 @@ class ContrastViewModel final : public BrightnessContrastViewModel
 
   protected:
     const char* LogClassName() const override { return "ContrastViewModel"; }
-    Base::Model::BaseSliderTextModel* ResolveModel() override;
-    void AfterNavigatedTo() override;
+    void NavigatedTo() override;
 
   private:
     QStringList _imageSources;
 };
 
 // The density and reduce-smudge levels: one tick per unit of the range.
-class LevelSliderViewModel : public Base::ViewModel::BaseSliderViewModel,
-                             public Base::ViewModel::IDetailSettingViewModel
+class LevelSliderViewModel : public OptionSliderViewModel
 {
     Q_OBJECT
 
   public:
     ~LevelSliderViewModel() override;
 
-    Base::Model::BaseSliderModel* SliderModel() override { return _model; }
     int GetTickNum() override;
-    bool IsInformationAreaDefaultVisibleFeature() override { return false; }
-    void NoticeOnNavigatedTo() override;
-    void SetOptionToInitOption() override;
-    void SetInitOptionToCurrentOption() override;
 
   protected:
     LevelSliderViewModel();
-    virtual Base::Model::BaseSliderModel* ResolveModel() = 0;
-
-    Base::Model::BaseSliderModel* _model = nullptr;
 };
 
-class DensityAdjustmentLevelViewModel final : public LevelSliderViewModel
+class DensityAdjustmentLevelViewModel final
+    : public DetailOptionViewModel<LevelSliderViewModel, Models::DensityAdjustmentLevel, kLevelSliderRow>
 {
     Q_OBJECT
-
-  public:
-    DensityAdjustmentLevelViewModel();
 
   protected:
     const char* LogClassName() const override { return "DensityAdjustmentLevelViewModel"; }
-    Base::Model::BaseSliderModel* ResolveModel() override;
 };
 
-class ReduceSmudgeLevelViewModel final : public LevelSliderViewModel
+class ReduceSmudgeLevelViewModel final
+    : public DetailOptionViewModel<LevelSliderViewModel, Models::ReduceSmudgeLevel, kLevelSliderRow>
 {
     Q_OBJECT
 
-  public:
-    ReduceSmudgeLevelViewModel();
-
   protected:
     const char* LogClassName() const override { return "ReduceSmudgeLevelViewModel"; }
-    Base::Model::BaseSliderModel* ResolveModel() override;
 };
 
 // The graphics page's slider rows: the width change of a slider, told by the
