@@ -17,6 +17,22 @@ DuplexBookletDetailRecord* DuplexBookletDetailRecord::Current()
     return Models::ServiceLocator::Instance().GetService<DuplexBookletDetailRecord>();
 }
 
+void DuplexBookletDetailPageSteps::BeforeSave()
+{
+    auto* duplex = Models::ServiceLocator::Instance().GetService<Models::DuplexBooklet>();
+    if (duplex != nullptr && duplex->SupportFeature) {
+        duplex->ChangeMSDuplex();
+    }
+}
+
+void DuplexBookletDetailPageSteps::AfterCancel()
+{
+    auto* bindType = Models::ServiceLocator::Instance().GetService<Models::DuplexBookletBindType>();
+    if (bindType != nullptr && bindType->SupportFeature) {
+        bindType->IsToDefault = false;
+    }
+}
+
 // ------------------------------------------------------------------ bind type
 
 std::vector<std::string> DuplexBookletBindTypeViewModel::ModelDisplayNames() const

@@ -38,6 +38,18 @@ struct DuplexBookletDetailRecord
 inline constexpr OptionRow kDuplexBookletDetailRow{false, false, nullptr};
 inline constexpr OptionRow kDuplexBookletDetailBoxRow{false, true, nullptr};
 
+// What the two-sided and booklet page does around the base page's Save and
+// Cancel.
+struct DuplexBookletDetailPageSteps
+{
+    // Before the base Save: the standard two-sided option follows the maker's
+    // choice, binding, orientation and 2-up, while the printer offers the choice.
+    static void BeforeSave();
+    // After the base Cancel: the binding no longer counts as reset to its default,
+    // while the printer offers the binding.
+    static void AfterCancel();
+};
+
 class DuplexBookletBindTypeViewModel final
     : public DetailOptionViewModel<OptionComboBoxViewModel, Models::DuplexBookletBindType,
                                    kDuplexBookletDetailRow>

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "Lumetra/Base/IScheduler.h"
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
 #include "Lumetra/Models/Messages.h"
@@ -17,6 +16,7 @@
 #include "Platform/Hosts/PrintSupportExtension.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
+#include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::ViewModels {
 
@@ -52,11 +52,12 @@ void MediaSizeViewModel::NavigatedTo()
                                         "GetCurrentPrintDeviceResources") &&
         model->IsSupportCustomPaperSize());
     SetIsUserDefinedSizeButtonEnable(Models::PrintTicket::GetInstance().IsSettingsLaunched);
-    SetDetailSettingPageButtonContent(
-        QString::fromStdString(Base::LoadString("Title", "UserDefinedSizeSettingPage")));
-    SetMediaSizeTextBoxContent(
-        QString::fromStdString(Base::LoadString("PageMediaSize", "ComplyScaleSetting")));
-    SetScalingMediaSizeHeader(QString::fromStdString(Base::LoadString("PageMediaSize", "OriginalSize")));
+    SetDetailSettingPageButtonContent(QString::fromStdString(
+        Tasks::Shared::Localization::GetInstance().LoadString("Title", "UserDefinedSizeSettingPage")));
+    SetMediaSizeTextBoxContent(QString::fromStdString(
+        Tasks::Shared::Localization::GetInstance().LoadString("PageMediaSize", "ComplyScaleSetting")));
+    SetScalingMediaSizeHeader(QString::fromStdString(
+        Tasks::Shared::Localization::GetInstance().LoadString("PageMediaSize", "OriginalSize")));
 }
 
 void MediaSizeViewModel::ChangeVisible(bool isVisible)
@@ -69,10 +70,10 @@ void MediaSizeViewModel::PrepareMoveDetailSettingPage()
 {
     SettingActivatedMainPageViewModel::SetIsExecuteMergePrintTicket(true);
     auto* selector = ContainerModel<Models::SelectedUserDefinedSize>();
-    if (selector == nullptr || selector->Options().empty()) {
+    if (selector == nullptr || selector->LocalizedOptions.empty()) {
         return;
     }
-    const auto& entries = selector->Options();
+    const auto& entries = selector->LocalizedOptions.Items();
     // The user-defined size of the paper: an entry of that display name, when the
     // paper is itself a user-defined size.
     std::optional<int> found;
@@ -140,7 +141,7 @@ Models::Scaling* ScalingScaleViewModel::ScalingModel()
 void ScalingScaleViewModel::NavigatedTo()
 {
     const std::string name = m_model->GetParamName();
-    SetHeader(QString::fromStdString(Base::LoadString(name, name)));
+    SetHeader(QString::fromStdString(Tasks::Shared::Localization::GetInstance().LoadString(name, name)));
     SetIsOutofRangeMessageVisible(IsVisible() && IsErrorValue());
     _isNavigated = true;
 }
@@ -189,7 +190,7 @@ void FitToPaperSzieScaleViewModel::NavigatedTo()
         model->SetOption(*model->SelectedOption);
     }
     const std::string name = model->GetFeatureName();
-    SetHeader(QString::fromStdString(Base::LoadString(name, name)));
+    SetHeader(QString::fromStdString(Tasks::Shared::Localization::GetInstance().LoadString(name, name)));
     _isNavigated = true;
 }
 

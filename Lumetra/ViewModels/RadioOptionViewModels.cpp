@@ -4,7 +4,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/BasicFeatureModels.h"
 #include "Lumetra/Models/DocumentPositionAdjustment.h"
@@ -165,7 +164,7 @@ Base::ViewModel::InformationFeatureOptionItem
 QuietModeViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
 {
     auto item = BaseRadioButtonViewModel::GetInformationFeatureOptionItem(isEnable);
-    item.DisplayText = Base::LoadString("Title", "QuietModeSettingPage");
+    item.DisplayText = Tasks::Shared::Localization::GetInstance().LoadString("Title", "QuietModeSettingPage");
     return item;
 }
 
@@ -249,7 +248,8 @@ Base::ViewModel::InformationFeatureOptionItem
 ImprovePrintOutputViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
 {
     auto item = BaseRadioButtonViewModel::GetInformationFeatureOptionItem(isEnable);
-    item.DisplayText = Base::LoadString("Title", "ImprovePrintOutputSettingPage");
+    item.DisplayText =
+        Tasks::Shared::Localization::GetInstance().LoadString("Title", "ImprovePrintOutputSettingPage");
     return item;
 }
 

@@ -1,10 +1,10 @@
 #include "Lumetra/ViewModels/SecurePrintViewModels.h"
 
 #include "Lumetra/Base/DialogServices.h"
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/Messages.h"
 #include "Lumetra/Models/ServiceLocator.h"
+#include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::ViewModels {
 
@@ -35,10 +35,11 @@ void PINPrintViewModel::NavigatedTo()
     if (!m_model->SupportFeature) {
         return;
     }
-    SetDetailSettingPageButtonContent(QString::fromStdString(Base::LoadString("Settings", "Settings")));
+    SetDetailSettingPageButtonContent(QString::fromStdString(
+        Tasks::Shared::Localization::GetInstance().LoadString("Settings", "Settings")));
     const std::string keyword = m_model->GetFeatureName();
-    _onText = Base::LoadString(keyword, "On");
-    _offText = Base::LoadString(keyword, "Off");
+    _onText = Tasks::Shared::Localization::GetInstance().LoadString(keyword, "On");
+    _offText = Tasks::Shared::Localization::GetInstance().LoadString(keyword, "Off");
 }
 
 std::string PINPrintViewModel::GetInformationHeader()
@@ -124,9 +125,10 @@ Base::Task<> PINPrintPassViewModel::ShowSecureInvalidMessageForOKButtonAsync()
         co_return;
     }
     // The dialog service lays the dialog out right to left for such a language.
-    co_await dialogs->ShowNoticeAsync(Base::LoadString("JobPasscode", "JobPasscode"),
-                                      WithLineBreaks(Base::LoadString("Warning", "WrongPINMessage")),
-                                      Base::LoadString("Settings", "Ok"));
+    co_await dialogs->ShowNoticeAsync(
+        Tasks::Shared::Localization::GetInstance().LoadString("JobPasscode", "JobPasscode"),
+        WithLineBreaks(Tasks::Shared::Localization::GetInstance().LoadString("Warning", "WrongPINMessage")),
+        Tasks::Shared::Localization::GetInstance().LoadString("Settings", "Ok"));
     Base::LogUi(point, "end");
 }
 

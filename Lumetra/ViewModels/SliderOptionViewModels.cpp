@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::ViewModels {
 
@@ -18,7 +18,8 @@ void BrightnessContrastViewModel::NavigatedTo()
     if (!m_model->SupportFeature) {
         // The page names the row also without the parameter.
         const std::string keyword = m_model->GetParamName();
-        SetHeader(QString::fromStdString(Base::LoadString(keyword, keyword)));
+        SetHeader(
+            QString::fromStdString(Tasks::Shared::Localization::GetInstance().LoadString(keyword, keyword)));
     }
 }
 

@@ -148,40 +148,57 @@ TEST_P(DuplexBookletDetailViewModelsPrinterTest, TheMainChoiceAndTheOffsetSwitch
     }
 }
 
+TEST_P(DuplexBookletDetailViewModelsPrinterTest,
+       SaveSetsTheStandardTwoSidedOptionAndCancelEndsTheBindingReset)
+{
+    auto* duplex = OptionViewModelSession::Model<Models::DuplexBooklet>();
+    auto* bindType = OptionViewModelSession::Model<Models::DuplexBookletBindType>();
+    auto& ticket = Models::PrintTicket::GetInstance();
+    const auto standard = [&] {
+        const auto feature = ticket.GetFeature("JobDuplexAllDocumentsContiguously", Models::PskNamespace());
+        return feature && feature->GetSelectedOption() ? feature->GetSelectedOption()->Name() : std::string();
+    };
+    if (duplex->SupportFeature) {
+        duplex->SetOption(std::string("Duplex"));
+        // Something else wrote one-sided since: Save puts the two-sided option back.
+        ticket.SetSelectedOption("JobDuplexAllDocumentsContiguously", Models::PskNamespace(), "OneSided");
+        ASSERT_EQ(standard(), "OneSided");
+        DuplexBookletDetailPageSteps::BeforeSave();
+        EXPECT_EQ(standard().rfind("TwoSided", 0), 0u) << standard();
+        duplex->SetOption(std::string("None"));
+        DuplexBookletDetailPageSteps::BeforeSave();
+        EXPECT_EQ(standard(), "OneSided");
+    } else {
+        const std::string before = standard();
+        DuplexBookletDetailPageSteps::BeforeSave();
+        EXPECT_EQ(standard(), before);
+    }
+    bindType->IsToDefault = true;
+    DuplexBookletDetailPageSteps::AfterCancel();
+    // Without the binding feature the model is left alone.
+    EXPECT_EQ(bindType->IsToDefault, !bindType->SupportFeature);
+}
+
 INSTANTIATE_TEST_SUITE_P(OwnPrinters, DuplexBookletDetailViewModelsPrinterTest,
                          ::testing::Values("a4-mono-laser", "letter-colour-laser",
                                            "photo-inkjet-borderless"));
 
-// The capabilities document without the feature of that name.
-std::string WithoutFeature(std::string pdc, const std::string& feature)
-{
-    const auto name = pdc.find(":" + feature + "\"");
-    if (name == std::string::npos) {
-        return pdc;
-    }
-    const auto begin = pdc.rfind("<psf:Feature", name);
-    const std::string close = "</psf:Feature>";
-    const auto end = pdc.find(close, name);
-    pdc.erase(begin, end + close.size() - begin);
-    return pdc;
-}
-
 TEST(DuplexBookletOffsetWithoutUnitPrinterTest, AnOffsetWithoutAUnitInTheTicketGetsNoHeaderAndNoRecord)
 {
     const auto profile = TestPrinter::OwnProfile("a4-mono-laser");
-    const std::string name = "Offset without unit";
-    OptionViewModelSession window(
-        Lumetra::Testing::StoredCapabilities(
-            profile, name,
-            [](std::string pdc) { return WithoutFeature(std::move(pdc), "JobDuplexBookletOffsetUnit"); }),
-        name);
+    OptionViewModelSession window(CapabilitiesOf(profile), PrinterName(profile));
+    // The session's ticket without the offset unit.
+    auto document = window.Session->Ticket->XmlNode();
+    auto unit = document.SelectSingleNode(
+        "//*[local-name()='Feature' and substring-after(@name, ':')='JobDuplexBookletOffsetUnit']");
+    ASSERT_TRUE(unit);
+    unit.ParentNode().RemoveChild(unit);
+    window.Session->Ticket->NotifyXmlChanged();
     window.Start();
     ASSERT_EQ(window.Session->Ticket->GetFeature("JobDuplexBookletOffsetUnit", Models::QvpskNamespace()),
               nullptr);
+    ASSERT_TRUE(OptionViewModelSession::Model<Models::DuplexBookletOffsetNumber>()->SupportFeature);
     auto* number = OptionViewModelSession::Get<DuplexBookletOffsetNumberViewModel>();
-    if (!OptionViewModelSession::Model<Models::DuplexBookletOffsetNumber>()->SupportFeature) {
-        GTEST_SKIP() << "the offset went with its unit";
-    }
     EXPECT_TRUE(number->Header().isEmpty());
     EXPECT_FALSE(number->IsVisible());
     EXPECT_EQ(DuplexBookletOffsetNumberViewModel::DuplexBookletOffsetNumber(), 0);

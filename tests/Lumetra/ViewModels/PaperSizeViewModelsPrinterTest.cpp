@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Models/MediaSize.h"
 #include "Lumetra/Models/Messenger.h"
 #include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/UserDefinedSize.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
 #include "Lumetra/ViewModels/OptionViewModelSession.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
+#include "Tasks/Shared/Localization.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
@@ -95,13 +96,17 @@ TEST_P(PaperSizeViewModelsPrinterTest, TheScalingChoiceDecidesWhichPaperControls
     auto* fit = OptionViewModelSession::Get<FitToPaperSzieScaleViewModel>();
     ASSERT_TRUE(scaling->SupportFeature);
     EXPECT_EQ(paper->MediaSizeTextBoxContent().toStdString(),
-              Base::LoadString("PageMediaSize", "ComplyScaleSetting"));
+              Tasks::Shared::Localization::GetInstance().LoadString("PageMediaSize", "ComplyScaleSetting"));
     EXPECT_EQ(paper->ScalingMediaSizeHeader().toStdString(),
-              Base::LoadString("PageMediaSize", "OriginalSize"));
-    EXPECT_EQ(scale->Header().toStdString(), Base::LoadString("PageScalingScale", "PageScalingScale"));
-    EXPECT_EQ(fit->Header().toStdString(), Base::LoadString("PageFitMediaSize", "PageFitMediaSize"));
-    EXPECT_EQ(scale->HelpTitle().value_or(""), Base::LoadString("PageScaling", "CustomSquare"));
-    EXPECT_EQ(fit->HelpTitle().value_or(""), Base::LoadString("PageScaling", "FitToPaper"));
+              Tasks::Shared::Localization::GetInstance().LoadString("PageMediaSize", "OriginalSize"));
+    EXPECT_EQ(scale->Header().toStdString(),
+              Tasks::Shared::Localization::GetInstance().LoadString("PageScalingScale", "PageScalingScale"));
+    EXPECT_EQ(fit->Header().toStdString(),
+              Tasks::Shared::Localization::GetInstance().LoadString("PageFitMediaSize", "PageFitMediaSize"));
+    EXPECT_EQ(scale->HelpTitle().value_or(""),
+              Tasks::Shared::Localization::GetInstance().LoadString("PageScaling", "CustomSquare"));
+    EXPECT_EQ(fit->HelpTitle().value_or(""),
+              Tasks::Shared::Localization::GetInstance().LoadString("PageScaling", "FitToPaper"));
 
     BusRecorder bus;
     struct Row
@@ -185,21 +190,36 @@ TEST_P(PaperSizeViewModelsPrinterTest, AnInvalidScaleStopsBlockingOkWhenTheBoxIs
 
 TEST_P(PaperSizeViewModelsPrinterTest, TheUserDefinedSizeButtonOpensItsPageOnTheMatchingSize)
 {
-    // A size the printer cannot take is greyed out; it is never preselected.
-    WriteSizes({Size("Too wide", 5000, 5000), Size("Card", 100, 150), Size("Note", 120, 180)});
-    Open();
+    const auto profile = TestPrinter::OwnProfile(GetParam());
+    window = std::make_unique<OptionViewModelSession>(CapabilitiesOf(profile), PrinterName(profile));
+    auto& ticket = Models::PrintTicket::GetInstance();
+    const auto width = ticket.GetParamRanges("PageMediaSizeMediaSizeWidth", Models::PskNamespace());
+    const auto height = ticket.GetParamRanges("PageMediaSizeMediaSizeHeight", Models::PskNamespace());
+    if (width.second <= width.first || height.second <= height.first) {
+        window->Start();
+        EXPECT_FALSE(OptionViewModelSession::Get<MediaSizeViewModel>()->IsUserDefinedSizeButtonVisible());
+        GTEST_SKIP() << "no user-defined sizes";
+    }
+    // Two sizes inside the printer's range (micrometres) and one it cannot take,
+    // which is greyed out and never preselected.
+    const auto inside = [](std::pair<std::int32_t, std::int32_t> range, double share) {
+        return (range.first + (range.second - range.first) * share) / 1000.0;
+    };
+    WriteSizes({Size("Too wide", width.second / 1000.0 + 100, inside(height, 0.5)),
+                Size("Card", inside(width, 0.3), inside(height, 0.3)),
+                Size("Note", inside(width, 0.6), inside(height, 0.6))});
+    window->Start();
     auto* paper = OptionViewModelSession::Get<MediaSizeViewModel>();
     auto* paperModel = OptionViewModelSession::Model<Models::MediaSize>();
     auto* sizes = OptionViewModelSession::Model<Models::SelectedUserDefinedSize>();
-    if (!paperModel->IsSupportCustomPaperSize()) {
-        EXPECT_FALSE(paper->IsUserDefinedSizeButtonVisible());
-        GTEST_SKIP() << "no user-defined sizes";
-    }
+    ASSERT_TRUE(paperModel->IsSupportCustomPaperSize());
     EXPECT_TRUE(paper->IsUserDefinedSizeButtonVisible());
     EXPECT_EQ(paper->DetailSettingPageButtonContent().toStdString(),
-              Base::LoadString("Title", "UserDefinedSizeSettingPage"));
-    ASSERT_EQ(sizes->Options().size(), 3u);
-    ASSERT_FALSE(sizes->Options()[0].IsNotGrayOut);
+              Tasks::Shared::Localization::GetInstance().LoadString("Title", "UserDefinedSizeSettingPage"));
+    const auto& entries = sizes->LocalizedOptions.Items();
+    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_FALSE(entries[0].IsNotGrayOut);
+    ASSERT_TRUE(entries[1].IsNotGrayOut);
 
     std::vector<std::string> moves;
     paper->MoveDetailSettingPageFromViewModel.Add(
@@ -207,16 +227,9 @@ TEST_P(PaperSizeViewModelsPrinterTest, TheUserDefinedSizeButtonOpensItsPageOnThe
     // A standard paper: the first size that can be chosen.
     paper->DetailSettingPageButtonClickCommand()->Execute(QVariant());
     EXPECT_EQ(sizes->SelectedIndex(), 1);
-    // The paper is a user-defined size: that size.
-    int note = -1;
-    for (std::size_t i = 0; i < paperModel->Options().size(); ++i) {
-        auto entry = paperModel->Options()[i];
-        if (entry.DisplayName() == "Note") {
-            note = static_cast<int>(i);
-        }
-    }
-    ASSERT_GE(note, 0);
-    paperModel->SetOption(paperModel->Options()[note]);
+    EXPECT_TRUE(SettingActivatedMainPageViewModel::IsExecuteMergePrintTicket());
+    // A user-defined paper (an entry without a ticket option): the size of its name.
+    paperModel->SelectedOption = Base::Model::LocalizedPrintTicketOption("Note", ticket.IsInkModel());
     paper->MoveDetailSettingPage();
     EXPECT_EQ(sizes->SelectedIndex(), 2);
     EXPECT_EQ(moves, (std::vector<std::string>{"UserDefinedSizeSettingPage", "UserDefinedSizeSettingPage"}));
@@ -227,7 +240,7 @@ TEST_P(PaperSizeViewModelsPrinterTest, WithoutStoredSizesThePageOpensWithNothing
     Open();
     auto* paper = OptionViewModelSession::Get<MediaSizeViewModel>();
     auto* sizes = OptionViewModelSession::Model<Models::SelectedUserDefinedSize>();
-    ASSERT_TRUE(sizes->Options().empty());
+    ASSERT_TRUE(sizes->LocalizedOptions.Items().empty());
     const auto before = sizes->SelectedOption;
     std::vector<std::string> moves;
     paper->MoveDetailSettingPageFromViewModel.Add(

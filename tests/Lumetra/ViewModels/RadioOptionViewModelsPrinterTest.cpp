@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Models/BasicFeatureModels.h"
 #include "Lumetra/Models/DocumentPositionAdjustment.h"
 #include "Lumetra/Models/DuplexBookletModels.h"
@@ -17,6 +16,7 @@
 #include "Lumetra/ViewModels/OptionViewModelSession.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
+#include "Tasks/Shared/Localization.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -84,10 +84,15 @@ TEST_P(RadioOptionViewModelsPrinterTest, CheckedButtonAndTicketFollowEachOther)
 
     // A change the model makes itself (a profile, a conflict's way out) checks the
     // button too, and says so once.
+    Lumetra::Testing::BusRecorder bus;
     QSignalSpy checked(orientation, &OrientationViewModel::CheckedOptionEnumChanged);
     OptionViewModelSession::Model<Models::Orientation>()->SetOption(std::string("Landscape"));
     EXPECT_EQ(orientation->CheckedOptionEnum(), OrientationOptionEnum::LANDSCAPE);
     EXPECT_EQ(checked.count(), 1);
+    // An orientation never updates a print profile.
+    for (const auto& message : bus.Profile) {
+        EXPECT_NE(message.FeatureNodeName, "PageOrientation");
+    }
 
     // Keyboard routing finds the group by a button's text only.
     EXPECT_TRUE(orientation->IsApplicableViewModelFromHeader(
@@ -126,7 +131,7 @@ TEST_P(RadioOptionViewModelsPrinterTest, QuietModeStartsOnTheDeviceSettingsAndKn
     }
     // The information area names the quiet-mode page, not the option.
     EXPECT_EQ(quiet->GetInformationFeatureOptionItem().DisplayText,
-              Base::LoadString("Title", "QuietModeSettingPage"));
+              Tasks::Shared::Localization::GetInstance().LoadString("Title", "QuietModeSettingPage"));
     EXPECT_EQ(quiet->GetInformationFeatureOptionItem().FeatureNodeName, "JobQuietMode");
 }
 
@@ -144,6 +149,33 @@ TEST_P(RadioOptionViewModelsPrinterTest, UnitGroupsFollowTheirUnitAndRecordTheOf
                                                      : DocumentPositionAdjustmentUnitOptionEnum::MM);
     }
     EXPECT_EQ(position->MMRadioButtonContent(), DisplayNameOf<Models::DocumentPositionAdjustment>("UnitMm"));
+    // The unit is listed while either offset is not the printer's own (nullptr).
+    auto* x = OptionViewModelSession::Model<Models::DocumentPositionAdjustmentX>();
+    auto* y = OptionViewModelSession::Model<Models::DocumentPositionAdjustmentY>();
+    struct Offsets
+    {
+        const char* X;
+        const char* Y;
+        bool Listed;
+    };
+    const auto set = [](Models::DocumentPositionAdjustmentOffset* offset, const char* text) {
+        if (text == nullptr) {
+            offset->SetDefaultOption();
+        } else {
+            offset->ChangeText(text);
+        }
+    };
+    for (const Offsets& row : {Offsets{nullptr, nullptr, false}, Offsets{"1", nullptr, true},
+                               Offsets{nullptr, "-1", true}, Offsets{nullptr, nullptr, false}}) {
+        SCOPED_TRACE(std::string(row.X ? row.X : "preset") + "," + (row.Y ? row.Y : "preset"));
+        set(x, row.X);
+        set(y, row.Y);
+        const auto line = position->GetInformationFeatureOptionItem(true);
+        EXPECT_EQ(line.IsVisible, row.Listed);
+        EXPECT_EQ(line.DisplayText, Tasks::Shared::Localization::GetInstance().LoadStringWithModelType(
+                                        "DocumentPositionAdjustment", "DocumentPositionAdjustment",
+                                        Models::PrintTicket::GetInstance().IsInkModel()));
+    }
     EXPECT_EQ(position->INCHRadioButtonContent(),
               DisplayNameOf<Models::DocumentPositionAdjustment>("UnitInch"));
 
@@ -226,8 +258,9 @@ TEST(ImprovePrintOutputPrinterTest, OnlyTheOfferedButtonsShowAndAShownOneIsCheck
         EXPECT_EQ(improve->UseDeviceSettingsRadioButtonContent(),
                   DisplayNameOf<Models::ImprovePrintOutputModel>("Auto"));
         EXPECT_EQ(improve->CheckedOptionEnum(), row.Checked);
-        EXPECT_EQ(improve->GetInformationFeatureOptionItem().DisplayText,
-                  Base::LoadString("Title", "ImprovePrintOutputSettingPage"));
+        EXPECT_EQ(
+            improve->GetInformationFeatureOptionItem().DisplayText,
+            Tasks::Shared::Localization::GetInstance().LoadString("Title", "ImprovePrintOutputSettingPage"));
         if (row.Off) {
             improve->RadioButtonCheckedCommand()->Execute(QStringLiteral("Off"));
             EXPECT_EQ(TicketOption(window, "JobImprovePrintOutput"), "Off");

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/SecurePrint.h"
 #include "Lumetra/ViewModels/OptionViewModelSession.h"
 #include "Platform/Printing/PrintTicketParameterInitializer.h"
 #include "Platform/Printing/PrintTicketValue.h"
 #include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/Localization.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -44,15 +44,15 @@ class SecurePrintViewModelsPrinterTest : public ::testing::Test
         DebugUtil::GetInstance().SetLogLevelList(levels);
         const auto profile = TestPrinter::OwnProfile("letter-colour-laser");
         window = std::make_unique<OptionViewModelSession>(
-            CapabilitiesOf(profile), PrinterName(profile), [this](Models::ServiceCollection& services) {
+            CapabilitiesOf(profile), PrinterName(profile), [](Models::ServiceCollection& services) {
                 Models::ConfigureServices(services);
                 services.AddSingleton<Base::IDialogService>(
-                    [this](Models::ServiceProvider&) -> std::unique_ptr<Base::IDialogService> {
-                        auto scripted = std::make_unique<Lumetra::Testing::ScriptedDialogService>();
-                        dialogs = scripted.get();
-                        return scripted;
+                    [](Models::ServiceProvider&) -> std::unique_ptr<Base::IDialogService> {
+                        return std::make_unique<Lumetra::Testing::ScriptedDialogService>();
                     });
             });
+        dialogs = dynamic_cast<Lumetra::Testing::ScriptedDialogService*>(
+            Models::ServiceLocator::Instance().GetService<Base::IDialogService>());
         check = OptionViewModelSession::Get<PINPrintViewModel>();
         pin = OptionViewModelSession::Get<PINPrintPassViewModel>();
         pin->OKButtonEnableChangeFromViewModel.Add(
@@ -150,13 +150,14 @@ TEST_F(SecurePrintViewModelsPrinterTest, ThePinBoxFollowsTheCheckBoxAndFlagsAnIn
 TEST_F(SecurePrintViewModelsPrinterTest, TheCheckBoxNamesItsStateAndOpensTheSecurePrintPage)
 {
     EXPECT_EQ(check->DetailSettingPageButtonContent().toStdString(),
-              Base::LoadString("Settings", "Settings"));
+              Tasks::Shared::Localization::GetInstance().LoadString("Settings", "Settings"));
     EXPECT_EQ(check->GetInformationHeader(), check->Content().toStdString());
     EXPECT_FALSE(check->GetInformationHeader().empty());
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
         SecurePrint(on);
-        const std::string text = Base::LoadString("JobPasscode", on ? "On" : "Off");
+        const std::string text =
+            Tasks::Shared::Localization::GetInstance().LoadString("JobPasscode", on ? "On" : "Off");
         EXPECT_EQ(check->GetInformationFeatureOptionItem().DisplayText, text);
         EXPECT_EQ(check->GetInformationFeatureOptionItem().IsVisible, on);
         EXPECT_EQ(std::any_cast<std::string>(check->GetPrintProfileFeatureOptionItem().DisplayText), text);
@@ -178,12 +179,14 @@ TEST_F(SecurePrintViewModelsPrinterTest, TheInvalidPinDialogExplainsAndChangesNo
     dialogs->Answers.push_back(Base::ContentDialogResult::Primary);
     pin->ShowSecureInvalidMessageForOKButton();
     ASSERT_EQ(dialogs->Requests.size(), 1u);
-    EXPECT_EQ(dialogs->Requests[0], "Notice:" + Base::LoadString("JobPasscode", "JobPasscode"));
+    EXPECT_EQ(dialogs->Requests[0], "Notice:" + Tasks::Shared::Localization::GetInstance().LoadString(
+                                                    "JobPasscode", "JobPasscode"));
     ASSERT_EQ(dialogs->Notices.size(), 1u);
     // The text's marked line breaks are real ones.
     EXPECT_NE(dialogs->Notices[0].Text.find('\n'), std::string::npos);
     EXPECT_EQ(dialogs->Notices[0].Text.find("\\n"), std::string::npos);
-    EXPECT_EQ(dialogs->Notices[0].Primary, Base::LoadString("Settings", "Ok"));
+    EXPECT_EQ(dialogs->Notices[0].Primary,
+              Tasks::Shared::Localization::GetInstance().LoadString("Settings", "Ok"));
     EXPECT_TRUE(pin->IsPINCodeInValid());
     EXPECT_EQ(TicketPin(), "123");
 }

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Models/ColorModels.h"
 #include "Lumetra/Models/PrintOutputModels.h"
 #include "Lumetra/ViewModels/OptionViewModelSession.h"
+#include "Tasks/Shared/Localization.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -55,7 +55,8 @@ TEST_P(SliderViewModelsPrinterTest, BrightnessAndContrastKeepTheirNamesAndFollow
         EXPECT_FALSE(row.Slider->Header().isEmpty());
         EXPECT_EQ(row.Slider->GetTickNum(), 5);
         if (!row.Offered) {
-            EXPECT_EQ(row.Slider->Header().toStdString(), Base::LoadString(row.Keyword, row.Keyword));
+            EXPECT_EQ(row.Slider->Header().toStdString(),
+                      Tasks::Shared::Localization::GetInstance().LoadString(row.Keyword, row.Keyword));
             continue;
         }
         const double range = row.Slider->Maximum() - row.Slider->Minimum();
