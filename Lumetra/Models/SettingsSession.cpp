@@ -4,7 +4,7 @@
 
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/PrinterInfo.h"
-#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageState.h"
 #include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Hosts/SettingsSession.h"
 #include "Platform/Ipp/IppPrintDevice.h"
@@ -50,7 +50,7 @@ std::optional<std::string> StartSettingsSession(const std::string& printerUri, c
     try {
         auto device = std::make_shared<Platform::Ipp::IppPrintDevice>(printerUri, printerName);
         auto session = PrintSupportSettingsUISession::Open(device, ticketFile);
-        ViewModels::SettingActivatedMainPageViewModel::SetSavePrinterName(device->PrinterName());
+        ViewModels::SettingActivatedMainPageState::SetSavePrinterName(device->PrinterName());
         PrinterInfo::GetInstance().SetInstance(device);
         PrintTicket::GetInstance().SetPrintTicket(
             std::make_shared<PlatformSettingsSession>(std::move(session)));

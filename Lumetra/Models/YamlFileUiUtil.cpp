@@ -19,7 +19,7 @@
 #include "Tasks/Shared/Localization.h"
 #include "Tasks/Shared/RegionToLanguage.h"
 
-#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageState.h"
 #include "Platform/Storage/AppData.h"
 
 namespace Lumetra::Models {
@@ -40,7 +40,7 @@ constexpr KeyedFile kKeyedFiles[] = {
 
 std::string PrinterFileName(std::string_view fileName)
 {
-    return Platform::Storage::FileNameSafe(ViewModels::SettingActivatedMainPageViewModel::SavePrinterName()) +
+    return Platform::Storage::FileNameSafe(ViewModels::SettingActivatedMainPageState::SavePrinterName()) +
            std::string(fileName);
 }
 

@@ -2,11 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The settings window's root page: the header row and the frame of the setting pages.
+// The settings window's root page: the title row with the print-queue name, the
+// frame of the setting pages beside the information area, and the window's
+// preview box and OK, Apply, Cancel and Back buttons over the window's view
+// model (`vm`, set by the shell once the settings session is open).
 Page {
+    id: page
     objectName: "SettingsActivatedMainPage"
     property var navigationParameter
     property QtObject vm
+    // The window's own view model (a page shown here with another has none of
+    // its members).
+    readonly property bool isWindow: vm !== null && vm.BackButtonIsVisible !== undefined
 
     // Shows the page at `url` with `properties` in the setting frame, in place of
     // the one it shows; the page shown.
@@ -22,17 +29,85 @@ Page {
         anchors.fill: parent
         spacing: 0
 
-        Label {
+        RowLayout {
             objectName: "AppTiTleBar"
-            text: "Lumetra"
-            padding: 8
             Layout.fillWidth: true
+            spacing: 8
+            Item { objectName: "LeftPaddingColumn"; width: 0 }
+            Button {
+                objectName: "SettingActivatedMainPageBackButton"
+                text: "\u2190"
+                visible: page.isWindow && page.vm.BackButtonIsVisible
+                onClicked: page.vm.BackButtonClickCommand.Execute(undefined)
+            }
+            Image {
+                objectName: "SettingsActivatedMainPageCenterIcon"
+                sourceSize.width: 16
+                sourceSize.height: 16
+            }
+            Label {
+                objectName: "SettingActivatedMainPagePrintQueueName"
+                text: page.isWindow ? page.vm.PrintQueueNameText : "Lumetra"
+                padding: 8
+                elide: Text.ElideNone
+                Layout.fillWidth: true
+            }
+            Item { objectName: "RightPaddingColumn"; width: 0 }
         }
-        StackView {
-            id: settingFrame
-            objectName: "SettingFrame"
+        RowLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            spacing: 0
+            StackView {
+                id: settingFrame
+                objectName: "PrintSettingFrame"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            StackView {
+                objectName: "InformationAreaFrame"
+                visible: page.isWindow && page.vm.InformationAreaIsVisible
+                Layout.preferredWidth: page.isWindow ? page.vm.InformationAreaWidth : 0
+                Layout.fillHeight: true
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 8
+            spacing: 8
+            CheckBox {
+                objectName: "PrintPreviewCheckBox"
+                readonly property QtObject optionVm: page.isWindow ? page.vm.PrintPreviewViewModel : null
+                text: page.isWindow ? page.vm.PrintPreview : ""
+                visible: optionVm !== null && optionVm.IsVisible
+                checkable: false
+                checked: optionVm !== null && optionVm.IsChecked
+                onClicked: {
+                    optionVm.IsChecked = !optionVm.IsChecked
+                    optionVm.CheckBoxClickedCommand.Execute(undefined)
+                }
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "SettingActivatedMainPageOKButton"
+                text: page.isWindow ? page.vm.OKButtonText : ""
+                visible: page.isWindow && page.vm.OKCancelApplyButtonIsVisible
+                enabled: page.isWindow && page.vm.OKButtonIsEnabled
+                onClicked: page.vm.OKButtonClickCommand.Execute(undefined)
+            }
+            Button {
+                objectName: "SettingActivatedMainPageCancelButton"
+                text: page.isWindow ? page.vm.CancelButtonText : ""
+                visible: page.isWindow && page.vm.OKCancelApplyButtonIsVisible
+                onClicked: page.vm.CancelButtonClickCommand.Execute(undefined)
+            }
+            Button {
+                objectName: "SettingActivatedMainPageApplyButton"
+                text: page.isWindow ? page.vm.ApplyButtonText : ""
+                visible: page.isWindow && page.vm.ApplyButtonIsVisible
+                enabled: page.isWindow && page.vm.ApplyButtonIsEnabled
+                onClicked: page.vm.ApplyButtonClickCommand.Execute(undefined)
+            }
         }
     }
 }

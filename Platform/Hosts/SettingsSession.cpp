@@ -1,7 +1,9 @@
 #include "Platform/Hosts/SettingsSession.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -82,19 +84,33 @@ void PrintSupportSettingsUISession::UpdatePrintTicket(const std::shared_ptr<Work
     const std::string text = SerializeTicket(*ticket);
     const fs::path folder = m_origin.has_parent_path() ? m_origin.parent_path() : fs::path(".");
     fs::create_directories(folder);
-    const fs::path temporary =
-        folder / ("." + m_origin.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw std::runtime_error("the ticket " + m_origin.string() + " cannot be written");
-        }
+    // A temporary file of this commit's own: two windows of the same printer
+    // (also two in one process) commit at once without writing into each other's
+    // file, and the last rename wins with a whole ticket.
+    std::string temporary = (folder / ("." + m_origin.filename().string() + ".XXXXXX.tmp")).string();
+    const int fd = ::mkstemps(temporary.data(), 4);
+    if (fd < 0) {
+        throw std::runtime_error("the ticket " + m_origin.string() + " cannot be written");
     }
-    fs::rename(temporary, m_origin);
+    bool written = true;
+    for (std::size_t done = 0; done < text.size() && written;) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    written = ::close(fd) == 0 && written;
+    std::error_code renamed;
+    if (written) {
+        fs::rename(temporary, m_origin, renamed);
+    }
+    if (!written || renamed) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw std::runtime_error("the ticket " + m_origin.string() + " cannot be written");
+    }
     m_ticket = ticket;
 }
 

@@ -23,6 +23,8 @@
 #include "Lumetra/Converter/ConverterBridge.h"
 #include "Lumetra/Models/AppInfo.h"
 #include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/ViewModels/PrintPreviewViewModel.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
 
 Q_IMPORT_QML_PLUGIN(Lumetra_ViewsPlugin)
@@ -48,7 +50,7 @@ void TieToPage(QObject* page, std::unique_ptr<QObject> viewModel)
     QObject::connect(page, &QObject::destroyed, owned, [owned] { delete owned; });
 }
 
-}  // namespace
+} // namespace
 
 ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
@@ -67,8 +69,11 @@ ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
 
 ShellHost::~ShellHost()
 {
-    // The window and its pages go before the bridges they call.
+    // The window and its pages go before the bridges they call and the view
+    // models they show.
     m_engine.reset();
+    m_settingsRoot.reset();
+    m_printPreview.reset();
 }
 
 void ShellHost::PrepareQuick()
@@ -112,23 +117,116 @@ bool ShellHost::FrameShowsPage() const
     return CurrentPage() != nullptr;
 }
 
-bool ShellHost::ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft, bool newFrame)
+bool ShellHost::ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft,
+                         bool newFrame)
 {
     const auto url = PageUrl(page);
     if (!m_window || !url) {
         return false;
     }
     QMetaObject::invokeMethod(m_window, "showPage", Q_ARG(QVariant, QString::fromStdString(*url)),
-                              Q_ARG(QVariant, properties), Q_ARG(QVariant, rightToLeft), Q_ARG(QVariant, newFrame));
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, rightToLeft),
+                              Q_ARG(QVariant, newFrame));
     return true;
 }
 
-void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame)
+void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft,
+                     bool newFrame)
 {
     if (ShowPage(page, PageProperties(page, parameter), rightToLeft, newFrame) &&
         page == "SettingsActivatedMainPage") {
+        StartSettingsWindow();
+    }
+}
+
+namespace {
+
+QQuickItem* FindNamed(QQuickItem* item, const QString& objectName)
+{
+    if (item == nullptr || item->objectName() == objectName) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = FindNamed(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ShellHost::StartSettingsWindow()
+{
+    auto* root = qobject_cast<QQuickItem*>(CurrentPage());
+    if (root == nullptr) {
+        return;
+    }
+    // The composition root's window view model over every option view model;
+    // while the container has none registered, one over the print-preview box.
+    std::unique_ptr<ViewModels::SettingActivatedMainPageViewModel> viewModel;
+    try {
+        viewModel =
+            Models::ServiceLocator::Instance().CreateService<ViewModels::SettingActivatedMainPageViewModel>();
+    } catch (const std::exception& error) {
+        Base::LogUi("ShellHost.StartSettingsWindow", error.what());
+    }
+    if (!viewModel) {
+        if (!m_printPreview) {
+            m_printPreview = std::make_unique<ViewModels::PrintPreviewViewModel>();
+        }
+        viewModel = std::make_unique<ViewModels::SettingActivatedMainPageViewModel>(
+            ViewModels::PrioritizedViewModels{{m_printPreview.get(), 0}});
+    }
+    QQmlEngine::setObjectOwnership(viewModel.get(), QQmlEngine::CppOwnership);
+    if (viewModel->GetPrintPreviewViewModel() != nullptr) {
+        QQmlEngine::setObjectOwnership(viewModel->GetPrintPreviewViewModel(), QQmlEngine::CppOwnership);
+    }
+    root->setProperty("vm", QVariant::fromValue<QObject*>(viewModel.get()));
+    // A new settings activation replaces the window of the one before.
+    m_settingsRoot = std::make_unique<SettingsActivatedMainPage>(
+        *this, ViewModels::SettingsWindowServices::Process(), std::move(viewModel));
+    Base::Forget(m_settingsRoot->OnNavigatedToAsync(true), "SettingsActivatedMainPage.OnNavigatedTo");
+}
+
+void ShellHost::NavigateSettingFrame(const std::string& pageClass, const std::string& pageName,
+                                     std::optional<bool> isBackPage)
+{
+    (void)isBackPage;
+    // The setting pages come with their QML; until a page class has one, the
+    // frame keeps the page of the controls over the container's feature models.
+    Base::LogUi("ShellHost.NavigateSettingFrame", pageClass + " " + pageName);
+    auto* root = qobject_cast<QQuickItem*>(CurrentPage());
+    QQuickItem* frame = FindNamed(root, "PrintSettingFrame");
+    if (frame == nullptr) {
+        return;
+    }
+    auto* shown = frame->property("currentItem").value<QQuickItem*>();
+    if (shown == nullptr || shown->objectName() != "SettingControlsPage") {
         ShowSettingControls();
     }
+}
+
+void ShellHost::ShowInformationArea(const std::vector<Base::ViewModel::IViewModel*>& controls)
+{
+    // The information area's page comes with the tab pages.
+    Base::LogUi("ShellHost.ShowInformationArea", std::to_string(controls.size()) + " controls");
+}
+
+double ShellHost::MeasureTitleItem(const char* objectName) const
+{
+    QQuickItem* item = FindNamed(qobject_cast<QQuickItem*>(CurrentPage()), QString::fromLatin1(objectName));
+    return item != nullptr ? item->implicitWidth() : 0;
+}
+
+double ShellHost::MeasurePrintQueueName()
+{
+    return MeasureTitleItem("SettingActivatedMainPagePrintQueueName");
+}
+
+double ShellHost::MeasureCenterIcon()
+{
+    return MeasureTitleItem("SettingsActivatedMainPageCenterIcon");
 }
 
 void ShellHost::ShowSettingControls()
@@ -179,7 +277,8 @@ bool ShellHost::ShowPageWithViewModel(const std::string& page, std::unique_ptr<Q
     return true;
 }
 
-void ShellHost::NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft)
+void ShellHost::NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter,
+                                     bool rightToLeft)
 {
     Show(page, parameter, rightToLeft, false);
 }
@@ -202,7 +301,8 @@ void ShellHost::ActivateWindow()
 
 Base::ViewSize ShellHost::VisibleBounds() const
 {
-    return m_window ? Base::ViewSize{double(m_window->width()), double(m_window->height())} : Base::ViewSize{};
+    return m_window ? Base::ViewSize{double(m_window->width()), double(m_window->height())}
+                    : Base::ViewSize{};
 }
 
 bool ShellHost::TryResizeView(Base::ViewSize size)
@@ -239,4 +339,4 @@ void ShellHost::Exit()
     QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
 }
 
-}  // namespace Lumetra::App
+} // namespace Lumetra::App

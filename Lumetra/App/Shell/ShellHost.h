@@ -11,10 +11,15 @@
 #include <string>
 
 #include "Lumetra/App/App.h"
+#include "Lumetra/App/SettingsActivatedMainPage.h"
 #include "Lumetra/Base/Services.h"
 
 class QQmlApplicationEngine;
 class QQuickWindow;
+
+namespace Lumetra::ViewModels {
+class PrintPreviewViewModel;
+}
 
 namespace Lumetra::App {
 
@@ -22,11 +27,12 @@ class ShellHost final : public QObject,
                         public INavigationHost,
                         public Base::IWindowService,
                         public Base::IAppLifetime,
-                        public Base::IUriLauncher
+                        public Base::IUriLauncher,
+                        public ISettingsRootView
 {
     Q_OBJECT
 
-public:
+  public:
     ShellHost();
     ~ShellHost() override;
 
@@ -50,7 +56,8 @@ public:
 
     // INavigationHost
     bool FrameShowsPage() const override;
-    void NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft) override;
+    void NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter,
+                              bool rightToLeft) override;
     void ShowInNewFrame(const std::string& page, const ActivationArgs& parameter, bool rightToLeft) override;
     void ActivateWindow() override;
 
@@ -67,20 +74,36 @@ public:
     // IUriLauncher: the desktop's handler of the address (the web browser).
     Base::Task<bool> LaunchUriAsync(std::string uri) override;
 
-Q_SIGNALS:
+    // ISettingsRootView: the settings window's frames and title.
+    void NavigateSettingFrame(const std::string& pageClass, const std::string& pageName,
+                              std::optional<bool> isBackPage) override;
+    void ShowInformationArea(const std::vector<Base::ViewModel::IViewModel*>& controls) override;
+    double MeasurePrintQueueName() override;
+    double MeasureCenterIcon() override;
+
+    // The settings window's root page logic, while the settings window is shown.
+    SettingsActivatedMainPage* SettingsRoot() const { return m_settingsRoot.get(); }
+
+  Q_SIGNALS:
     // The window showed its first frame.
     void FirstFrameShown();
 
-private:
+  private:
     void Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame);
     bool ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft, bool newFrame);
     // The settings window's setting frame shows the controls over the container's
     // feature models; nothing when the container has no such page.
     void ShowSettingControls();
+    // Starts the settings window over the session: its view model on the root
+    // page, then the root page's start-up.
+    void StartSettingsWindow();
+    double MeasureTitleItem(const char* objectName) const;
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
     bool m_firstFrameSeen = false;
+    std::unique_ptr<ViewModels::PrintPreviewViewModel> m_printPreview;
+    std::unique_ptr<SettingsActivatedMainPage> m_settingsRoot;
 };
 
-}  // namespace Lumetra::App
+} // namespace Lumetra::App

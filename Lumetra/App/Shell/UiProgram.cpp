@@ -1,6 +1,7 @@
 #include "Lumetra/App/Shell/UiProgram.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtQml/QQmlApplicationEngine>
 
 #include <exception>
 #include <iostream>
@@ -9,9 +10,11 @@
 #include <variant>
 
 #include "Lumetra/App/App.h"
+#include "Lumetra/App/FullTrustProcessLauncher.h"
 #include "Lumetra/App/JobActivatedMainPage.h"
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/AppInstance.h"
+#include "Lumetra/App/Shell/QtDialogService.h"
 #include "Lumetra/App/Shell/ShellHost.h"
 #include "Lumetra/App/Usage.h"
 #include "Lumetra/Base/Strings.h"
@@ -19,6 +22,7 @@
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
 #include "Lumetra/Models/SettingsSession.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::App {
@@ -120,6 +124,15 @@ int RunUserInterface(int argc, char** argv)
             std::cerr << "lumetra: " << error << "\n";
             return 1;
         }
+        // What the settings window's view models call of the platform.
+        QtDialogService dialogs(host.Engine(), host.Window());
+        FullTrustProcessLauncher launcher;
+        ViewModels::SettingsWindowServices::Process() = {&scheduler, &host,     &dialogs,
+                                                         &host,      &launcher, &host};
+        struct ServicesEnd
+        {
+            ~ServicesEnd() { ViewModels::SettingsWindowServices::Process() = {}; }
+        } servicesEnd;
         QObject::connect(&host, &ShellHost::FirstFrameShown, &host,
                          [] { Base::LogUi("ShellHost.FirstFrame", "shown"); });
         Base::LogUi("App.Activation", "kind:" + KindText(args.Kind));

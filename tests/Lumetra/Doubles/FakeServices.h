@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Lumetra/App/App.h"
+#include "Lumetra/App/FullTrustProcessLauncher.h"
 #include "Lumetra/Base/Services.h"
 
 namespace Lumetra::Testing {
@@ -58,6 +59,18 @@ public:
         Requests.push_back({page, parameter, rtl, true});
     }
     void ActivateWindow() override { ++WindowActivations; }
+};
+
+// Records each command line the app hands to the Launcher instead of starting it.
+class RecordingLauncher final : public App::IFullTrustProcessLauncher
+{
+public:
+    std::vector<std::string> CommandLines;
+    App::FullTrustLaunchResult LaunchWithArguments(std::string_view commandLine) override
+    {
+        CommandLines.emplace_back(commandLine);
+        return App::FullTrustLaunchResult::Success;
+    }
 };
 
 }  // namespace Lumetra::Testing

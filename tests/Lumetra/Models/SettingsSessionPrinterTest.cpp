@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/PrinterInfo.h"
@@ -121,6 +125,52 @@ TEST_F(SettingsSessionPrinterTest, StartingTheSessionHandsThePrinterAndTheTicket
     PrintTicket::GetInstance().Reset();
     PrinterInfo::GetInstance().Reset();
     ViewModels::SettingActivatedMainPageViewModel::SetSavePrinterName({});
+}
+
+TEST_F(SettingsSessionPrinterTest, TwoWindowsCommittingAtOnceLeaveOneWholeTicket)
+{
+    // Two settings windows of the same printer commit at the same moment, again
+    // and again: the stored ticket is always one of the two, whole, and neither
+    // commit fails.
+    const std::string name = "Settings: Race";
+    const fs::path stored = Platform::Hosts::UserDefaultTicketPath(name);
+    auto first = PrintSupportSettingsUISession::Open(Device(name), std::nullopt);
+    auto second = PrintSupportSettingsUISession::Open(Device(name), std::nullopt);
+    first->SessionPrintTicket()->SetParameterInitializerAsInteger("JobCopiesAllDocuments", Psk, 3);
+    second->SessionPrintTicket()->SetParameterInitializerAsInteger("JobCopiesAllDocuments", Psk, 7);
+    const std::string firstText = Platform::Printing::SerializeTicket(*first->SessionPrintTicket());
+    const std::string secondText = Platform::Printing::SerializeTicket(*second->SessionPrintTicket());
+    ASSERT_NE(firstText, secondText);
+
+    for (int round = 0; round < 40; ++round) {
+        std::atomic<int> ready{0};
+        std::atomic<int> failures{0};
+        const auto commit = [&](PrintSupportSettingsUISession& session) {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            try {
+                session.UpdatePrintTicket(session.SessionPrintTicket());
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        };
+        std::thread one(commit, std::ref(*first));
+        std::thread two(commit, std::ref(*second));
+        one.join();
+        two.join();
+        ASSERT_EQ(failures.load(), 0) << "round " << round;
+        std::ifstream in(stored, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(text == firstText || text == secondText) << "round " << round << ": a mixed ticket";
+    }
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(stored.parent_path())) {
+        if (entry.path().filename().string().ends_with(".tmp")) {
+            leftovers.push_back(entry.path().filename().string());
+        }
+    }
+    EXPECT_TRUE(leftovers.empty()) << "temporary files left behind";
 }
 
 } // namespace

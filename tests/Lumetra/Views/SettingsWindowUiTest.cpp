@@ -15,11 +15,13 @@
 #include "Lumetra/App/App.h"
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/ShellHost.h"
+#include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
 #include "Lumetra/Models/SettingsSession.h"
 #include "Lumetra/Support/UiTestSupport.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/SettingsSession.h"
 #include "Platform/Ipp/IppPrintDevice.h"
@@ -64,9 +66,13 @@ class SettingsWindowUiTest : public ::testing::Test
     {
         std::string error;
         ASSERT_TRUE(host.Load(error)) << error;
+        // The window's conflict questions are answered with the way out the
+        // dialog starts with: the user's new choice is kept.
+        ViewModels::SettingsWindowServices::Process() = {&scheduler, &host, &dialogs, &host, nullptr, &host};
     }
     void TearDown() override
     {
+        ViewModels::SettingsWindowServices::Process() = {};
         Models::ServiceLocator::Reset();
         Models::ServiceLocator::SetConfigureServices({});
         Models::PrintTicket::GetInstance().Reset();
@@ -87,6 +93,7 @@ class SettingsWindowUiTest : public ::testing::Test
     QQuickItem* Page() const { return qobject_cast<QQuickItem*>(host.CurrentPage()); }
 
     Testing::ScopedDataHome home;
+    Testing::ScriptedDialogService dialogs;
     ShellHost host;
     QtScheduler scheduler{&host};
     App app{host, host, scheduler};
@@ -134,8 +141,13 @@ TEST_F(SettingsWindowUiTest, TheSettingFrameShowsEachControlKindOverTheSessionsF
             return Page() != nullptr && Page()->objectName() == "SettingsActivatedMainPage" &&
                    host.Window()->isVisible();
         }));
-        QQuickItem* frame = FindItem(Page(), "SettingFrame");
+        QQuickItem* frame = FindItem(Page(), "PrintSettingFrame");
         ASSERT_TRUE(frame);
+        // The window's view model is the root page's; the frame shows its first
+        // page once the print-profile store is made.
+        ASSERT_TRUE(Page()->property("vm").value<QObject*>());
+        ASSERT_TRUE(host.SettingsRoot());
+        ASSERT_TRUE(WaitFor([&] { return frame->property("currentItem").value<QObject*>() != nullptr; }));
         auto* controls = qobject_cast<QQuickItem*>(frame->property("currentItem").value<QObject*>());
         ASSERT_TRUE(controls) << "the setting frame shows no page";
         EXPECT_EQ(controls->objectName(), "SettingControlsPage");
