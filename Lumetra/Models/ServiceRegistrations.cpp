@@ -30,11 +30,7 @@
 #include "Lumetra/Models/WatermarkPreview.h"
 #include "Lumetra/Models/WatermarkSettings.h"
 #include "Lumetra/ViewModels/DuplexBookletDetailViewModels.h"
-#include "Lumetra/ViewModels/PaperSizeViewModels.h"
-#include "Lumetra/ViewModels/RadioOptionViewModels.h"
-#include "Lumetra/ViewModels/SecurePrintViewModels.h"
 #include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
-#include "Lumetra/ViewModels/SliderOptionViewModels.h"
 
 namespace Lumetra::Models {
 
@@ -171,30 +167,11 @@ void ConfigureServices(ServiceCollection& services)
 {
     AddModelInsToService(services);
     AddViewModelInsToService(services);
-    services.AddSingleton<Exclusive>();
+    InitializeAllViewModels(services);
+    AddSettingPageViewModelInsToService(services);
+    AddDetailSettingPageViewModelInsToService(services);
+    // The state the window's pages share beyond the registrations above.
     services.AddSingleton<UserDefinedSizeState>();
-    services.AddSingleton<PrintProfiles>();
-    // Option view models: one for the whole settings window.
-    services.AddSingleton<ViewModels::MediaSizeViewModel>();
-    services.AddSingleton<ViewModels::ScalingViewModel>();
-    services.AddSingleton<ViewModels::ScalingScaleViewModel>();
-    services.AddSingleton<ViewModels::FitToPaperSzieScaleViewModel>();
-    services.AddSingleton<ViewModels::OrientationViewModel>();
-    services.AddSingleton<ViewModels::QuietModeViewModel>();
-    services.AddSingleton<ViewModels::ImprovePrintOutputViewModel>();
-    services.AddSingleton<ViewModels::DocumentPositionAdjustmentViewModel>();
-    services.AddSingleton<ViewModels::BrightnessViewModel>();
-    services.AddSingleton<ViewModels::ContrastViewModel>();
-    services.AddSingleton<ViewModels::DensityAdjustmentLevelViewModel>();
-    services.AddSingleton<ViewModels::ReduceSmudgeLevelViewModel>();
-    services.AddSingleton<ViewModels::PINPrintViewModel>();
-    services.AddSingleton<ViewModels::PINPrintPassViewModel>();
-    services.AddSingleton<ViewModels::DuplexBookletBindTypeViewModel>();
-    services.AddSingleton<ViewModels::BookletPrintingMethodViewModel>();
-    services.AddSingleton<ViewModels::DivideIntoSetsNumberViewModel>();
-    services.AddSingleton<ViewModels::DuplexBookletOffsetViewModel>();
-    services.AddSingleton<ViewModels::DuplexBookletOffsetUnitViewModel>();
-    services.AddSingleton<ViewModels::DuplexBookletOffsetNumberViewModel>();
     services.AddSingleton<ViewModels::DuplexBookletDetailRecord>();
     // Made for each showing of its page, which owns it.
     services.AddTransient<ViewModels::SettingControlsPageViewModel>();

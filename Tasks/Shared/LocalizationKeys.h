@@ -58,6 +58,7 @@ inline constexpr TranslationSwitch TranslationSwitches[] = {
     {"PageMediaSize", "ISODLEnvelope"},
     {"PageMediaSize", "ISOC5Envelope"},
     {"PageOutputQuality", "Draft"},
+    {"DocumentPositionAdjustment", "DocumentPositionAdjustment"},
 };
 
 // The features whose conflict warnings name the feature alone, never the

@@ -205,6 +205,22 @@ TEST_F(LocalizationTest, OptionTextsFollowTheFeaturesOrderUnderCapabilitiesNames
               (std::vector<std::string>{"Auto", "Multipurpose tray"}));
 }
 
+// A title worded for the printer's kind: the document-position page and its
+// information-area line name the adjustment by the printer's kind.
+TEST(LocalizationStringsTest, TitlesWithAnInkAndALaserWordingFollowThePrintersKind)
+{
+    const Localization english(Context("en-US", "US"),
+                               std::make_shared<StringResources>(StringResources::PackageStringsFolder()));
+    EXPECT_EQ(
+        english.LoadStringWithModelType("DocumentPositionAdjustment", "DocumentPositionAdjustment", true),
+        "Print position adjustment");
+    EXPECT_EQ(
+        english.LoadStringWithModelType("DocumentPositionAdjustment", "DocumentPositionAdjustment", false),
+        "Image position adjustment");
+    EXPECT_EQ(english.LoadStringWithModelType("PageOutputColor", "PageOutputColor", true),
+              "Color / grayscale");
+}
+
 // The package's own tables.
 TEST(LocalizationStringsTest, EnglishHoldsEveryTextTheCodeNamesAndEveryOtherLanguagesKey)
 {

@@ -1,0 +1,115 @@
+// The page view models of the container: a new one on each request, made with
+// the option view models of its controls (the container's singletons) in the
+// order its page lists them. The page that asked for it owns it.
+
+#include <memory>
+#include <vector>
+
+#include "Lumetra/Base/ViewModel/IViewModel.h"
+#include "Lumetra/Models/Exclusive.h"
+#include "Lumetra/Models/PrintProfiles.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/ServiceRegistrations.h"
+#include "Lumetra/ViewModels/AdvancedOptionViewModels.h"
+#include "Lumetra/ViewModels/AdvancedSettingPageViewModel.h"
+#include "Lumetra/ViewModels/BasicOptionViewModels.h"
+#include "Lumetra/ViewModels/BasicSettingPageViewModel.h"
+#include "Lumetra/ViewModels/BinOptionViewModels.h"
+#include "Lumetra/ViewModels/DuplexBookletDetailViewModels.h"
+#include "Lumetra/ViewModels/DuplexBookletSettingPagesViewModel.h"
+#include "Lumetra/ViewModels/GraphicsSettingsPageViewModel.h"
+#include "Lumetra/ViewModels/InputOutputBinSettingPageViewModel.h"
+#include "Lumetra/ViewModels/LayoutOptionViewModels.h"
+#include "Lumetra/ViewModels/LayoutSettingPageViewModel.h"
+#include "Lumetra/ViewModels/OtherDetailSettingPageViewModels.h"
+#include "Lumetra/ViewModels/OtherSettingPageViewModel.h"
+#include "Lumetra/ViewModels/PaperSizeViewModels.h"
+#include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
+#include "Lumetra/ViewModels/PrintSettingsViewModel.h"
+#include "Lumetra/ViewModels/RadioOptionViewModels.h"
+#include "Lumetra/ViewModels/SecurePrintSettingPageViewModel.h"
+#include "Lumetra/ViewModels/SecurePrintViewModels.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
+#include "Lumetra/ViewModels/SliderOptionViewModels.h"
+
+namespace Lumetra::Models {
+
+namespace {
+
+using namespace ViewModels;
+
+// One row of the page table: the page view model, made with its option view
+// models in this order.
+template <class Page, class... Options> void AddPageViewModel(ServiceCollection& services)
+{
+    services.AddTransient<Page>([](ServiceProvider& provider) {
+        const std::vector<Base::ViewModel::IViewModel*> viewModels{
+            static_cast<Base::ViewModel::IViewModel*>(provider.GetService<Options>())...};
+        return std::make_unique<Page>(viewModels);
+    });
+}
+
+} // namespace
+
+void InitializeAllViewModels(ServiceCollection& services)
+{
+    services.AddTransient<SettingActivatedMainPageViewModel>([](ServiceProvider& provider) {
+        return std::make_unique<SettingActivatedMainPageViewModel>(GetAllViewModelsList(provider));
+    });
+    // The print-profile tab: its page identity. The option view models' map it
+    // is made with comes with the rest of the tab.
+    services.AddTransient<PrintProfilesSettingPageViewModel>();
+    // AppInformationPageViewModel comes with the app-information tab.
+}
+
+void AddSettingPageViewModelInsToService(ServiceCollection& services)
+{
+    services.AddTransient<PrintSettingsViewModel>();
+    AddPageViewModel<BasicSettingPageViewModel, OutputQualityViewModel, DocumentTypeViewModel,
+                     MediaTypeViewModel, MediaSizeViewModel, BorderlessViewModel, OutputColorViewModel,
+                     OrientationViewModel, CopiesViewModel, CollateViewModel, PageOrderViewModel,
+                     DuplexBookletViewModel>(services);
+    AddPageViewModel<LayoutSettingPageViewModel, ScalingViewModel, ScalingScaleViewModel, MediaSizeViewModel,
+                     FitToPaperSzieScaleViewModel, MultiplePageViewModel, BorderLineViewModel,
+                     PrintCutoutLineViewModel, NUpPresentationDirectionViewModel, ReversePrintViewModel,
+                     MirrorPrintViewModel>(services);
+    AddPageViewModel<InputOutputBinSettingPageViewModel, InputBinViewModel, OutputBinViewModel,
+                     StapleViewModel, JogOffsetViewModel, AvoidMailBoxFullViewModel>(services);
+    AddPageViewModel<AdvancedSettingPageViewModel, WatermarkViewModel, HeaderFooterViewModel,
+                     PINPrintViewModel, PINPrintPassViewModel, TonerSaveModeViewModel, DocumentTypeViewModel>(
+        services);
+    // AppInformationPage, a page made with a new AppInformationPageViewModel,
+    // comes with the app-information tab.
+    services.AddTransient<OtherSettingPageViewModel>();
+}
+
+void AddDetailSettingPageViewModelInsToService(ServiceCollection& services)
+{
+    AddPageViewModel<DuplexBookletSettingPagesViewModel, DuplexBookletBindTypeViewModel,
+                     BookletPrintingMethodViewModel, DivideIntoSetsNumberViewModel,
+                     DuplexBookletOffsetViewModel, DuplexBookletOffsetUnitViewModel,
+                     DuplexBookletOffsetNumberViewModel>(services);
+    AddPageViewModel<GraphicsSettingsPageViewModel, ColorModeViewModel, BrightnessViewModel,
+                     ContrastViewModel, ImproveGrayColorViewModel, EnhanceBlackPrintingViewModel>(services);
+    // WatermarkSettingPageViewModel, WatermarkEditPageViewModel and
+    // HeaderFooterSettingPageViewModel come with the watermark and header and
+    // footer pages and their option view models.
+    AddPageViewModel<AdvancedColorSettingsPageViewModel, BiDirectionalViewModel>(services);
+    AddPageViewModel<ReduceUnevenLinesSettingPageViewModel, ReduceUnevenLinesStandardViewModel,
+                     ReduceUnevenLinesLargeViewModel, ReduceUnevenLinesOtherViewModel>(services);
+    AddPageViewModel<ReduceSmudgeSettingPageViewModel, ReduceSmudgeViewModel, ReduceSmudgeLevelViewModel>(
+        services);
+    AddPageViewModel<QuietModeSettingPageViewModel, QuietModeViewModel>(services);
+    AddPageViewModel<DensityAdjustmentSettingPageViewModel, DensityAdjustmentViewModel,
+                     DensityAdjustmentLevelViewModel>(services);
+    AddPageViewModel<DocumentPositionAdjustmentSettingPageViewModel, DocumentPositionAdjustmentViewModel,
+                     DocumentPositionAdjustmentXViewModel, DocumentPositionAdjustmentYViewModel>(services);
+    AddPageViewModel<ImprovePrintOutputSettingPageViewModel, ImprovePrintOutputViewModel>(services);
+    // UserDefinedColorSettingPageViewModel and UserDefinedSizeSettingPageViewModel
+    // come with the user-defined colour and size pages.
+    AddPageViewModel<SecurePrintSettingPageViewModel, PINPrintViewModel, PINPrintPassViewModel>(services);
+    services.AddSingleton<Exclusive>();
+    services.AddSingleton<PrintProfiles>();
+}
+
+} // namespace Lumetra::Models
