@@ -1,6 +1,8 @@
 #include "Lumetra/ViewModels/BasicOptionViewModels.h"
 
 #include "Lumetra/Models/FeatureModelSupport.h"
+#include "Lumetra/Models/Messages.h"
+#include "Lumetra/Models/Messenger.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/ViewModels/OptionInformationItems.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
@@ -89,6 +91,12 @@ void CopiesViewModel::ChangeOptionNoticeFromModel()
     if (ChangePreviewImage.HasHandlers()) {
         ChangePreviewImage.Raise();
     }
+}
+
+void CopiesViewModel::ChangeComponentStyleProperty(bool isError)
+{
+    OptionNumberTextBoxViewModel::ChangeComponentStyleProperty(isError);
+    Models::Messenger::GetInstance().Send(Models::InformationAreaProfileButton{ParamName(), !isError});
 }
 
 void CollateViewModel::ChangeOptionNoticeFromModel()

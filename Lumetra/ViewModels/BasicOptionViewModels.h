@@ -86,6 +86,9 @@ class CopiesViewModel final
     void ChangeOptionNoticeFromModel() override;
     // Copies never update a print profile.
     void ChangePrintProfileNoticeFromModel() override {}
+    // Also keeps the information area from adding a profile while the count is
+    // invalid.
+    void ChangeComponentStyleProperty(bool isError) override;
 };
 
 class CollateViewModel final

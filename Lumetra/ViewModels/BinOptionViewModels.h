@@ -20,6 +20,14 @@ class OutputBinViewModel final
     : public OptionViewModel<OptionComboBoxViewModel, Models::OutputBin, kListedWhenChanged>
 {
     Q_OBJECT
+
+  public:
+    // Choosing the "SFoutput" tray (whose stapling and jog offset the printer
+    // checks against the tray) writes the tray without the conflict check of its
+    // own, re-applies a checked jog offset and stapling to the new tray and then
+    // resolves the conflicts; any other tray is chosen as usual. Runs on the
+    // window's thread; a failure ends it with a log record.
+    void OptionSelectedChanged() override;
 };
 
 class StapleViewModel final

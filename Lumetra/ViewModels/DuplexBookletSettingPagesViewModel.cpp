@@ -1,8 +1,6 @@
 #include "Lumetra/ViewModels/DuplexBookletSettingPagesViewModel.h"
 
-#include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/Models/Messenger.h"
-#include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/ViewModels/DuplexBookletDetailViewModels.h"
 #include "Lumetra/ViewModels/RadioOptionViewModels.h"
 
@@ -47,20 +45,14 @@ QString DuplexBookletSettingPagesViewModel::TitleText() const
 
 void DuplexBookletSettingPagesViewModel::SaveButtonClick()
 {
-    auto* duplexBooklet = Models::ServiceLocator::Instance().GetService<Models::DuplexBooklet>();
-    if (duplexBooklet != nullptr && duplexBooklet->SupportFeature) {
-        duplexBooklet->ChangeMSDuplex();
-    }
+    DuplexBookletDetailPageSteps::BeforeSave();
     BaseSettingPageViewModel::SaveButtonClick();
 }
 
 void DuplexBookletSettingPagesViewModel::CancelButtonClick()
 {
     BaseSettingPageViewModel::CancelButtonClick();
-    auto* bindType = Models::ServiceLocator::Instance().GetService<Models::DuplexBookletBindType>();
-    if (bindType != nullptr && bindType->SupportFeature) {
-        bindType->IsToDefault = false;
-    }
+    DuplexBookletDetailPageSteps::AfterCancel();
 }
 
 void DuplexBookletSettingPagesViewModel::MoveDetailSettingPage(const std::string& pageName)

@@ -23,6 +23,15 @@ void MultiplePageViewModel::OptionSelectedChanged()
     Base::LogUi("MultiplePageViewModel.OptionSelectedChanged", "end");
 }
 
+void MultiplePageViewModel::SetModelByProfile(const std::any& option)
+{
+    if (const auto* text = std::any_cast<std::string>(&option)) {
+        OptionComboBoxViewModel::SetModelByProfile(std::any(*text + "_profile"));
+        return;
+    }
+    OptionComboBoxViewModel::SetModelByProfile(option);
+}
+
 InformationFeatureOptionItem
 MultiplePageViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
 {

@@ -22,6 +22,11 @@ class MultiplePageViewModel final
   public:
     // The model takes the control's index first, then the base's operation runs.
     void OptionSelectedChanged() override;
+    // A profile's pages-per-sheet or poster value: a text goes to the model
+    // marked as a profile's ("_profile"), which skips the steps only a user's
+    // choice takes.
+    void SetModelByProfile(const std::any& option) override;
+    void ChangeSelectedIndex(int index) { SetSelectedIndex(index); }
     // At the information area's first fill, N-up is not listed while booklet is
     // chosen in the ticket.
     Base::ViewModel::InformationFeatureOptionItem
@@ -66,6 +71,9 @@ class PrintCutoutLineViewModel final
     : public OptionViewModel<OptionCheckBoxViewModel, Models::PrintCutoutLine, kListedWhenChanged>
 {
     Q_OBJECT
+
+  public:
+    void ChangeCheck(bool isChecked) { SetIsChecked(isChecked); }
 };
 
 class MirrorPrintViewModel final

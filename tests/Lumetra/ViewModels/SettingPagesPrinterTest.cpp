@@ -17,6 +17,7 @@
 #include "Lumetra/Models/MediaSize.h"
 #include "Lumetra/Models/MultiplePageModels.h"
 #include "Lumetra/Models/ScalingModels.h"
+#include "Lumetra/Models/SecurePrint.h"
 #include "Lumetra/ViewModels/AdvancedSettingPageViewModel.h"
 #include "Lumetra/ViewModels/BasicSettingPageViewModel.h"
 #include "Lumetra/ViewModels/DuplexBookletSettingPagesViewModel.h"
@@ -685,6 +686,33 @@ TEST_P(SettingPagesPrinterTest,
     page.SaveButtonClick();
     EXPECT_EQ(recorder.Moves, (std::vector<std::pair<std::string, bool>>{{"BasicSettingPage", true},
                                                                          {"BasicSettingPage", true}}));
+}
+
+// Secure print on with a PIN too short: the secure-print page's OK is off until
+// secure print is turned off again.
+TEST_P(SettingPagesPrinterTest, AnInvalidPinTurnsTheSecurePrintPagesOkOffWhileSecurePrintIsOn)
+{
+    auto* securePrint = Shared<Models::PINPrint>();
+    if (!securePrint->SupportFeature) {
+        GTEST_SKIP() << "no secure print on this printer";
+    }
+    SecurePrintSettingPageViewModel page(SecurePrintControls());
+    auto* checkBox = Shared<PINPrintViewModel>();
+    auto* pin = Shared<PINPrintPassViewModel>();
+    const auto turn = [&](bool on) {
+        checkBox->SetIsChecked(on);
+        checkBox->CheckBoxClicked();
+    };
+    turn(true);
+    pin->PasswordChanged("123");
+    EXPECT_FALSE(page.OKButtonIsEnabled());
+    turn(false);
+    EXPECT_TRUE(page.OKButtonIsEnabled());
+
+    // Once the page is left, the PIN box no longer reaches it.
+    page.MoveDetailSettingPage("AdvancedSettingPage");
+    turn(true);
+    EXPECT_TRUE(page.OKButtonIsEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, SettingPagesPrinterTest, ::testing::ValuesIn(TestPrinter::OwnProfiles()),

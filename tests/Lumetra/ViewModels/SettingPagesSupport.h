@@ -70,6 +70,10 @@ class StartedSettings
 {
   public:
     explicit StartedSettings(const std::filesystem::path& profile)
+        : StartedSettings(CapabilitiesOf(profile), PrinterName(profile))
+    {}
+    StartedSettings(const std::shared_ptr<const Platform::Printing::CapabilitiesModel>& capabilities,
+                    const std::string& name)
     {
         Models::ServiceLocator::Reset();
         Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
@@ -77,7 +81,7 @@ class StartedSettings
         Base::SetStringSource([](std::string_view map, std::string_view key) {
             return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
         });
-        Session = OpenSettingsSession(CapabilitiesOf(profile), PrinterName(profile));
+        Session = OpenSettingsSession(capabilities, name);
         // The container's option view models with the window's ranks, in its order.
         const std::vector<std::pair<VM::IViewModel*, int>> ranked = {
             {Shared<ViewModels::InputBinViewModel>(), 10},
