@@ -26,9 +26,9 @@ class SettingControlsPageViewModel final : public Base::ViewModel::BaseSettingPa
     Q_PROPERTY(QObject* PINPrintPass READ PINPrintPass CONSTANT)
 
   public:
-    // Builds the control view models over the container's feature models and
-    // initialises them as the window does: every model from the session's ticket
-    // first, then the rules between the models.
+    // Shows the container's option view models of the page's features, which
+    // the settings window's start-up has initialised; a feature whose view
+    // model the container does not hold is left out.
     SettingControlsPageViewModel();
     ~SettingControlsPageViewModel() override;
 
@@ -44,9 +44,8 @@ class SettingControlsPageViewModel final : public Base::ViewModel::BaseSettingPa
     QObject* PINPrintPass() const { return _pinPrintPass; }
 
   private:
-    template <class ViewModel> ViewModel* Add(std::unique_ptr<ViewModel> viewModel);
+    template <class ViewModel> ViewModel* Add(ViewModel* viewModel);
 
-    std::vector<std::unique_ptr<QObject>> _controls;
     QObject* _outputColor = nullptr;
     QObject* _collate = nullptr;
     QObject* _orientation = nullptr;
