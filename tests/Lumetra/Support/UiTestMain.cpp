@@ -17,7 +17,9 @@
 #include <filesystem>
 
 #include "Lumetra/App/Shell/ShellHost.h"
+#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Support/UiTestSupport.h"
+#include "Tasks/Shared/Localization.h"
 #include "common/TestEnvironment.h"
 
 namespace Lumetra::Testing {
@@ -117,5 +119,9 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     QGuiApplication::setFont(QFont("DejaVu Sans", 10));
     Lumetra::Testing::g_previousHandler = qInstallMessageHandler(Lumetra::Testing::FailOnQmlWarning);
+    // The view models' texts come from the string tables, as in the program.
+    Lumetra::Base::SetStringSource([](std::string_view map, std::string_view key) {
+        return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
+    });
     return RUN_ALL_TESTS();
 }

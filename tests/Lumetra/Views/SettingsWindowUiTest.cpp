@@ -162,10 +162,12 @@ TEST_F(SettingsWindowUiTest, TheSettingFrameShowsEachControlKindOverTheSessionsF
             {"Brightness", row.Brightness},           {"PINPrintCheckBox", row.PINPrint},
             {"PINPrintPasswordBox", row.PINPrint},
         };
+        // The later bands of the window's start-up (the slider, the PIN box)
+        // are read from the ticket after the first frame.
         for (const auto& [element, visible] : shown) {
             QQuickItem* item = FindItem(controls, element);
             ASSERT_TRUE(item) << element;
-            EXPECT_EQ(item->isVisible(), visible) << element;
+            EXPECT_TRUE(WaitFor([&, visible = visible] { return item->isVisible() == visible; })) << element;
         }
 
         // The radio buttons show the ticket's orientation.
