@@ -1,10 +1,13 @@
 // The settings window is on screen within 300 ms of the process's start.
 //
-// Each iteration starts `lumetra settings --printer URI` offscreen (software scene
-// graph) with a data folder of its own and the user-interface log switched on,
-// and measures the time from the spawn to the log line that the window's first
-// frame writes ("ShellHost.FirstFrame"); then it stops the process. The log is
-// polled every half millisecond, so the figure is at most that much late.
+// The printer is the test printer with the largest real attribute set; its
+// capabilities are made once by `lumetra extension`, as when the printer is
+// added. Each iteration then starts `lumetra settings --printer URI` offscreen
+// (software scene graph) with that data folder and the user-interface log
+// switched on, and measures the time from the spawn to the log line that the
+// window's first frame writes ("ShellHost.FirstFrame"); then it stops the
+// process. The log is polled every half millisecond, so the figure is at most
+// that much late.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -21,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "benchmarks/BenchmarkPrinter.h"
 
 extern char** environ;
 
@@ -57,9 +62,28 @@ void BM_SettingsWindowFirstFrame(benchmark::State& state)
         envp.push_back(text.data());
     }
     envp.push_back(nullptr);
+    if (!fs::is_directory(LUMETRA_SHARED_DIR)) {
+        state.SkipWithError("shared data folder missing");
+        return;
+    }
     std::string program = LUMETRA_EXECUTABLE;
-    std::string settings = "settings", option = "--printer", uri = "ipp://127.0.0.1:9/ipp/print/Benchmark";
-    char* argv[] = {program.data(), settings.data(), option.data(), uri.data(), nullptr};
+    std::string uri = Lumetra::Benchmarks::ThePrinter().Uri();
+    std::string option = "--printer", nameOption = "--printer-name", name = "Benchmark";
+    {
+        std::string extension = "extension";
+        char* argv[] = {program.data(),    extension.data(), option.data(), uri.data(),
+                        nameOption.data(), name.data(),      nullptr};
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0 ||
+            ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("lumetra extension failed for the test printer");
+            return;
+        }
+    }
+    std::string settings = "settings";
+    char* argv[] = {program.data(),    settings.data(), option.data(), uri.data(),
+                    nameOption.data(), name.data(),     nullptr};
 
     for (auto _ : state) {
         fs::remove(log);
@@ -90,6 +114,6 @@ void BM_SettingsWindowFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SettingsWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();
