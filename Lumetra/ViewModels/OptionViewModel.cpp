@@ -58,46 +58,6 @@ Base::DelegateCommand* IOptionViewModel::DetailButtonCommand(QObject* owner)
     return m_detailButtonCommand;
 }
 
-namespace {
-
-// The family's steps: the feature model from the container, its reading of the
-// session's ticket for this view model, the fill of the control, the member's
-// own steps.
-template <class Kind, class Model, class Resolve, class Fill, class Navigated>
-void NavigateOption(Kind* viewModel, Model*& model, Resolve resolve, Fill fill, Navigated navigated)
-{
-    model = resolve();
-    if (model == nullptr) {
-        throw std::logic_error("no feature model in the container");
-    }
-    model->InitModel(viewModel);
-    fill();
-    navigated();
-}
-
-} // namespace
-
-#define LUMETRA_OPTION_NAVIGATED_TO(Kind)                                                                    \
-    void Kind::NoticeOnNavigatedTo()                                                                         \
-    {                                                                                                        \
-        RunNoticeOnNavigatedTo([this] {                                                                      \
-            NavigateOption(                                                                                  \
-                this, m_model, [this] { return ResolveModel(); }, [this] { FillControl(); },                 \
-                [this] { NavigatedTo(); });                                                                  \
-        });                                                                                                  \
-    }
-
-LUMETRA_OPTION_NAVIGATED_TO(OptionComboBoxViewModel)
-LUMETRA_OPTION_NAVIGATED_TO(OptionCheckBoxViewModel)
-LUMETRA_OPTION_NAVIGATED_TO(OptionRadioButtonViewModel)
-LUMETRA_OPTION_NAVIGATED_TO(OptionNumberTextBoxViewModel)
-LUMETRA_OPTION_NAVIGATED_TO(OptionUnitConvertNumberTextBoxViewModel)
-LUMETRA_OPTION_NAVIGATED_TO(OptionSliderViewModel)
-LUMETRA_OPTION_NAVIGATED_TO(OptionSliderTextViewModel)
-LUMETRA_OPTION_NAVIGATED_TO(OptionPasswordBoxViewModel)
-
-#undef LUMETRA_OPTION_NAVIGATED_TO
-
 std::vector<Base::Model::LocalizedPrintTicketOption> OptionComboBoxViewModel::HelpOptions()
 {
     return m_model != nullptr ? m_model->Options() : std::vector<Base::Model::LocalizedPrintTicketOption>();

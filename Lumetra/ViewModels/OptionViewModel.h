@@ -25,6 +25,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,194 +172,164 @@ class IOptionViewModel
 
 // ---- the kind classes ----------------------------------------------------------
 
-class OptionComboBoxViewModel : public Base::ViewModel::BaseComboBoxViewModel,
-                                public IOptionViewModel,
-                                public Base::ViewModel::IInformationHeaderSourceViewModel
+// What every kind shares below its Qt members: the feature model and the steps of
+// NoticeOnNavigatedTo (the model from the container, its reading of the
+// session's ticket for this view model, the fill of the control, the member's
+// own steps) under the member's log point.
+template <class BaseViewModel, class BaseModel>
+class OptionKind : public BaseViewModel, public IOptionViewModel
+{
+  public:
+    using ModelType = BaseModel;
+
+    void NoticeOnNavigatedTo() override
+    {
+        RunNoticeOnNavigatedTo([this] {
+            m_model = ResolveModel();
+            if (m_model == nullptr) {
+                throw std::logic_error("no feature model in the container");
+            }
+            m_model->InitModel(this);
+            FillControl();
+            NavigatedTo();
+        });
+    }
+
+  protected:
+    virtual ModelType* ResolveModel() = 0;
+    // Fills the control from the model (the kind's SetInitProperty).
+    virtual void FillControl() { this->SetInitProperty(); }
+    // The member's steps after the fill.
+    virtual void NavigatedTo() {}
+
+    ModelType* m_model = nullptr;
+};
+
+class OptionComboBoxViewModel
+    : public OptionKind<Base::ViewModel::BaseComboBoxViewModel, Base::Model::BaseComboBoxModel>,
+      public Base::ViewModel::IInformationHeaderSourceViewModel
 {
     Q_OBJECT
     LUMETRA_OPTION_VIEW_MODEL_MEMBERS
 
   public:
-    using ModelType = Base::Model::BaseComboBoxModel;
     Base::Model::BaseComboBoxModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override
     {
         return Row().IsInformationAreaDefaultVisibleFeature;
     }
-    void NoticeOnNavigatedTo() override;
     // The information area's heading: the control's header.
     std::string GetInformationHeader() override { return Header().toStdString(); }
     // A dependent feature hides or shows the control.
     void ChangeVisibleProperty(bool isVisible) { SetIsVisible(isVisible); }
 
   protected:
-    virtual ModelType* ResolveModel() = 0;
-    // Fills the control from the model (the kind's SetInitProperty).
-    virtual void FillControl() { SetInitProperty(); }
-    // The member's steps after the fill.
-    virtual void NavigatedTo() {}
     std::vector<Base::Model::LocalizedPrintTicketOption> HelpOptions() override;
-
-    ModelType* m_model = nullptr;
 };
 
-class OptionCheckBoxViewModel : public Base::ViewModel::BaseCheckBoxViewModel, public IOptionViewModel
+class OptionCheckBoxViewModel
+    : public OptionKind<Base::ViewModel::BaseCheckBoxViewModel, Base::Model::BaseCheckBoxModel>
 {
     Q_OBJECT
     LUMETRA_OPTION_VIEW_MODEL_MEMBERS
 
   public:
-    using ModelType = Base::Model::BaseCheckBoxModel;
     Base::Model::BaseCheckBoxModel* Model() override { return m_model; }
-    void NoticeOnNavigatedTo() override;
     // A dependent feature hides or shows the control.
     void ChangeVisibleProperty(bool isVisible) { SetIsVisible(isVisible); }
-
-  protected:
-    virtual ModelType* ResolveModel() = 0;
-    virtual void FillControl() { SetInitProperty(); }
-    virtual void NavigatedTo() {}
-
-    ModelType* m_model = nullptr;
 };
 
-class OptionRadioButtonViewModel : public Base::ViewModel::BaseRadioButtonViewModel, public IOptionViewModel
+class OptionRadioButtonViewModel
+    : public OptionKind<Base::ViewModel::BaseRadioButtonViewModel, Base::Model::BaseRadioButtonModel>
 {
     Q_OBJECT
     LUMETRA_OPTION_VIEW_MODEL_MEMBERS
 
   public:
-    using ModelType = Base::Model::BaseRadioButtonModel;
     Base::Model::BaseRadioButtonModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override
     {
         return Row().IsInformationAreaDefaultVisibleFeature;
     }
-    void NoticeOnNavigatedTo() override;
-
-  protected:
-    virtual ModelType* ResolveModel() = 0;
-    virtual void FillControl() { SetInitProperty(); }
-    virtual void NavigatedTo() {}
-
-    ModelType* m_model = nullptr;
 };
 
-class OptionNumberTextBoxViewModel : public Base::ViewModel::BaseNumberTextBoxViewModel,
-                                     public IOptionViewModel,
-                                     public Base::ViewModel::IInformationHeaderSourceViewModel
+class OptionNumberTextBoxViewModel
+    : public OptionKind<Base::ViewModel::BaseNumberTextBoxViewModel, Base::Model::BaseNumberTextBoxModel>,
+      public Base::ViewModel::IInformationHeaderSourceViewModel
 {
     Q_OBJECT
     LUMETRA_OPTION_VIEW_MODEL_MEMBERS
 
   public:
-    using ModelType = Base::Model::BaseNumberTextBoxModel;
     Base::Model::BaseNumberTextBoxModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override
     {
         return Row().IsInformationAreaDefaultVisibleFeature;
     }
     bool IsDetailSettingPageFeature() override { return Row().IsDetailSettingPageFeature; }
-    void NoticeOnNavigatedTo() override;
     std::string GetInformationHeader() override { return Header().toStdString(); }
     void ChangeVisibleProperty(bool isVisible) { SetIsVisible(isVisible); }
-
-  protected:
-    virtual ModelType* ResolveModel() = 0;
-    virtual void FillControl() { SetInitProperty(); }
-    virtual void NavigatedTo() {}
-
-    ModelType* m_model = nullptr;
 };
 
-class OptionUnitConvertNumberTextBoxViewModel : public Base::ViewModel::BaseUnitConvertNumberTextBoxViewModel,
-                                                public IOptionViewModel
+class OptionUnitConvertNumberTextBoxViewModel
+    : public OptionKind<Base::ViewModel::BaseUnitConvertNumberTextBoxViewModel,
+                        Base::Model::BaseUnitConvertNumberTextBoxModel>
 {
     Q_OBJECT
     LUMETRA_OPTION_VIEW_MODEL_MEMBERS
 
   public:
-    using ModelType = Base::Model::BaseUnitConvertNumberTextBoxModel;
     Base::Model::BaseUnitConvertNumberTextBoxModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override
     {
         return Row().IsInformationAreaDefaultVisibleFeature;
     }
     bool IsDetailSettingPageFeature() override { return Row().IsDetailSettingPageFeature; }
-    void NoticeOnNavigatedTo() override;
 
   protected:
-    virtual ModelType* ResolveModel() = 0;
     // The length boxes are filled only while their feature is supported.
-    virtual void FillControl();
-    virtual void NavigatedTo() {}
-
-    ModelType* m_model = nullptr;
+    void FillControl() override;
 };
 
-class OptionSliderViewModel : public Base::ViewModel::BaseSliderViewModel, public IOptionViewModel
+class OptionSliderViewModel
+    : public OptionKind<Base::ViewModel::BaseSliderViewModel, Base::Model::BaseSliderModel>
 {
     Q_OBJECT
     LUMETRA_OPTION_VIEW_MODEL_MEMBERS
 
   public:
-    using ModelType = Base::Model::BaseSliderModel;
     Base::Model::BaseSliderModel* SliderModel() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override
     {
         return Row().IsInformationAreaDefaultVisibleFeature;
     }
     bool IsDetailSettingPageFeature() override { return Row().IsDetailSettingPageFeature; }
-    void NoticeOnNavigatedTo() override;
-
-  protected:
-    virtual ModelType* ResolveModel() = 0;
-    virtual void FillControl() { SetInitProperty(); }
-    virtual void NavigatedTo() {}
-
-    ModelType* m_model = nullptr;
 };
 
-class OptionSliderTextViewModel : public Base::ViewModel::BaseSliderTextViewModel, public IOptionViewModel
+class OptionSliderTextViewModel
+    : public OptionKind<Base::ViewModel::BaseSliderTextViewModel, Base::Model::BaseSliderTextModel>
 {
     Q_OBJECT
     LUMETRA_OPTION_VIEW_MODEL_MEMBERS
 
   public:
-    using ModelType = Base::Model::BaseSliderTextModel;
     Base::Model::BaseSliderTextModel* Model() override { return m_model; }
     bool IsInformationAreaDefaultVisibleFeature() override
     {
         return Row().IsInformationAreaDefaultVisibleFeature;
     }
     bool IsDetailSettingPageFeature() override { return Row().IsDetailSettingPageFeature; }
-    void NoticeOnNavigatedTo() override;
-
-  protected:
-    virtual ModelType* ResolveModel() = 0;
-    virtual void FillControl() { SetInitProperty(); }
-    virtual void NavigatedTo() {}
-
-    ModelType* m_model = nullptr;
 };
 
-class OptionPasswordBoxViewModel : public Base::ViewModel::BasePasswordBoxViewModel, public IOptionViewModel
+class OptionPasswordBoxViewModel
+    : public OptionKind<Base::ViewModel::BasePasswordBoxViewModel, Base::Model::BasePasswordBoxModel>
 {
     Q_OBJECT
     LUMETRA_OPTION_VIEW_MODEL_MEMBERS
 
   public:
-    using ModelType = Base::Model::BasePasswordBoxModel;
     Base::Model::BasePasswordBoxModel* Model() override { return m_model; }
     bool IsDetailSettingPageFeature() override { return Row().IsDetailSettingPageFeature; }
-    void NoticeOnNavigatedTo() override;
-
-  protected:
-    virtual ModelType* ResolveModel() = 0;
-    virtual void FillControl() { SetInitProperty(); }
-    virtual void NavigatedTo() {}
-
-    ModelType* m_model = nullptr;
 };
 
 // ---- one member: the kind, the feature model and the row -----------------------
