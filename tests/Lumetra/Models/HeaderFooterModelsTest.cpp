@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Lumetra/Doubles/ManualScheduler.h"
+#include "Lumetra/Doubles/QuietViewModel.h"
 #include "Lumetra/Models/BasicFeatureModels.h"
 #include "Lumetra/Models/HeaderFooterFontModels.h"
 #include "Lumetra/Models/HeaderFooterModels.h"
@@ -60,32 +61,14 @@ class FixtureSession final : public ISettingsSession
 };
 
 // A view model of any of these models that records what the model tells it.
-class RecordingViewModel final : public Base::ViewModel::IViewModel,
+class RecordingViewModel final : public Testing::QuietViewModel,
                                  public IHeaderFooterPreviewTextViewModel,
                                  public IColorPageButtonViewModel,
                                  public IUserDefinedColorViewModel,
                                  public IUserDefinedColorTitleViewModel
 {
   public:
-    void ChangeToDefault() override {}
-    void NoticeOnNavigatedTo() override {}
-    void NoticeAllFeatureModelSet() override {}
-    void ChangeOptionNoticeFromModel() override {}
-    void ChangePrintProfileNoticeFromModel() override {}
-    bool IsApplicableViewModel(const std::string&) const override { return false; }
-    void NoticeValueChangedFromUI(const std::any&, const std::string&) override {}
     void ChangeEnableProperty(bool isEnable) override { IsEnabled = isEnable; }
-    Base::ViewModel::InformationFeatureOptionItem
-    GetInformationFeatureOptionItem(std::optional<bool>) override
-    {
-        return {};
-    }
-    Base::ViewModel::PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool>) override
-    {
-        return {};
-    }
-    void SetModelByProfile(const std::any&) override {}
     void SetIsVisible(const bool& isVisible) override { IsVisible = isVisible; }
 
     void ShowText(const std::string& text) override { Text = text; }

@@ -8,6 +8,7 @@
 
 #include "Lumetra/Models/FeatureHarness.h"
 #include "Lumetra/Models/SettingsSessionSupport.h"
+#include "Lumetra/Support/LogEveryCategory.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/PrintTicketParameterInitializer.h"
@@ -31,13 +32,7 @@ class SecurePrintPrinterTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        auto levels = DebugUtil::GetInstance().LogLevelList();
-        for (auto& [category, level] : levels) {
-            if (category != LogName::NOTOUTPUT) {
-                level = LogLevel::EXPORT_LOGFILE;
-            }
-        }
-        DebugUtil::GetInstance().SetLogLevelList(levels);
+        Lumetra::Testing::LogEveryCategory();
         session = Lumetra::Testing::OpenSettingsSession(
             Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile("letter-colour-laser"), "Secure"),
             "Secure");

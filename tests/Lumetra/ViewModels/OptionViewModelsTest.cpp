@@ -8,6 +8,7 @@
 
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
+#include "Lumetra/Support/LogEveryCategory.h"
 #include "Lumetra/ViewModels/AdvancedOptionViewModels.h"
 #include "Lumetra/ViewModels/BasicOptionViewModels.h"
 #include "Tasks/Shared/DebugUtil.h"
@@ -26,13 +27,7 @@ class OptionViewModelsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        auto levels = DebugUtil::GetInstance().LogLevelList();
-        for (auto& [category, level] : levels) {
-            if (category != LogName::NOTOUTPUT) {
-                level = LogLevel::EXPORT_LOGFILE;
-            }
-        }
-        DebugUtil::GetInstance().SetLogLevelList(levels);
+        Lumetra::Testing::LogEveryCategory();
         fs::create_directories(
             fs::path(DebugUtil::GetInstance().GetLogFilePath(LogName::USERINTERFACE)).parent_path());
         // The option view models alone: none of their feature models.

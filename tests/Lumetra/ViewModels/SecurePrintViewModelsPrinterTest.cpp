@@ -10,6 +10,7 @@
 
 #include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/SecurePrint.h"
+#include "Lumetra/Support/LogEveryCategory.h"
 #include "Lumetra/ViewModels/OptionViewModelSession.h"
 #include "Platform/Printing/PrintTicketParameterInitializer.h"
 #include "Platform/Printing/PrintTicketValue.h"
@@ -35,13 +36,7 @@ class SecurePrintViewModelsPrinterTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        auto levels = DebugUtil::GetInstance().LogLevelList();
-        for (auto& [category, level] : levels) {
-            if (category != LogName::NOTOUTPUT) {
-                level = LogLevel::EXPORT_LOGFILE;
-            }
-        }
-        DebugUtil::GetInstance().SetLogLevelList(levels);
+        Lumetra::Testing::LogEveryCategory();
         const auto profile = TestPrinter::OwnProfile("letter-colour-laser");
         window = std::make_unique<OptionViewModelSession>(
             CapabilitiesOf(profile), PrinterName(profile), [](Models::ServiceCollection& services) {

@@ -17,6 +17,7 @@
 #include "Lumetra/Base/Strings.h"
 #include "Lumetra/Doubles/FakeServices.h"
 #include "Lumetra/Doubles/ManualScheduler.h"
+#include "Lumetra/Doubles/QuietViewModel.h"
 #include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/Exclusive.h"
 #include "Lumetra/Models/FeatureHarness.h"
@@ -63,30 +64,12 @@ std::string TicketOption(const std::string& feature, const std::string& ns = Psk
 }
 
 // A control that still shows an invalid value: Apply asks it to go back.
-class InvalidEntryViewModel final : public IViewModel, public Base::ViewModel::IRegistedValueRestorable
+class InvalidEntryViewModel final : public Testing::QuietViewModel,
+                                    public Base::ViewModel::IRegistedValueRestorable
 {
   public:
     int Restored = 0;
     void ChangeRegistedValue() override { ++Restored; }
-    void NoticeOnNavigatedTo() override {}
-    void NoticeAllFeatureModelSet() override {}
-    void ChangeToDefault() override {}
-    void ChangeOptionNoticeFromModel() override {}
-    void ChangePrintProfileNoticeFromModel() override {}
-    bool IsApplicableViewModel(const std::string&) const override { return false; }
-    void NoticeValueChangedFromUI(const std::any&, const std::string&) override {}
-    void ChangeEnableProperty(bool) override {}
-    Base::ViewModel::InformationFeatureOptionItem
-    GetInformationFeatureOptionItem(std::optional<bool>) override
-    {
-        return {};
-    }
-    Base::ViewModel::PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool>) override
-    {
-        return {};
-    }
-    void SetModelByProfile(const std::any&) override {}
 };
 
 class RecordingRootView final : public App::ISettingsRootView

@@ -17,6 +17,7 @@
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Doubles/FakeServices.h"
 #include "Lumetra/Doubles/ManualScheduler.h"
+#include "Lumetra/Doubles/QuietViewModel.h"
 #include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/Messenger.h"
 #include "Lumetra/Models/PrintTicket.h"
@@ -37,7 +38,8 @@ using Strings = std::vector<std::string>;
 
 // An option view model that writes each start-up call into a shared log, with
 // "*" when it ran in a pool context.
-class RecordingViewModel final : public IViewModel, public Base::ViewModel::IRegistedValueRestorable
+class RecordingViewModel final : public Testing::QuietViewModel,
+                                 public Base::ViewModel::IRegistedValueRestorable
 {
   public:
     RecordingViewModel(std::string name, Strings& log) : m_name(std::move(name)), m_log(log) {}
@@ -45,23 +47,6 @@ class RecordingViewModel final : public IViewModel, public Base::ViewModel::IReg
     void NoticeOnNavigatedTo() override { Record("Nav"); }
     void NoticeAllFeatureModelSet() override { Record("Set"); }
     void ChangeRegistedValue() override { Record("Restore"); }
-    void ChangeToDefault() override {}
-    void ChangeOptionNoticeFromModel() override {}
-    void ChangePrintProfileNoticeFromModel() override {}
-    bool IsApplicableViewModel(const std::string&) const override { return false; }
-    void NoticeValueChangedFromUI(const std::any&, const std::string&) override {}
-    void ChangeEnableProperty(bool) override {}
-    Base::ViewModel::InformationFeatureOptionItem
-    GetInformationFeatureOptionItem(std::optional<bool>) override
-    {
-        return {};
-    }
-    Base::ViewModel::PrintProfileFeatureOptionItem
-    GetPrintProfileFeatureOptionItem(std::optional<bool>) override
-    {
-        return {};
-    }
-    void SetModelByProfile(const std::any&) override {}
 
   private:
     void Record(const char* call)
