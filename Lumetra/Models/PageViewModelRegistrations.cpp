@@ -81,6 +81,8 @@ void AddSettingPageViewModelInsToService(ServiceCollection& services)
     // AppInformationPage, a page made with a new AppInformationPageViewModel,
     // comes with the app-information tab.
     services.AddTransient<OtherSettingPageViewModel>();
+    // The tab list shows the Other tab only when its page has a feature to offer.
+    PrintSettingsViewModel::SetOtherSettingsSupport(&OtherSettingPageViewModel::SupportAnyFeatures);
 }
 
 void AddDetailSettingPageViewModelInsToService(ServiceCollection& services)

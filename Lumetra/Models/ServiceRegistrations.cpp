@@ -30,7 +30,6 @@
 #include "Lumetra/Models/WatermarkPreview.h"
 #include "Lumetra/Models/WatermarkSettings.h"
 #include "Lumetra/ViewModels/DuplexBookletDetailViewModels.h"
-#include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
 
 namespace Lumetra::Models {
 
@@ -173,8 +172,6 @@ void ConfigureServices(ServiceCollection& services)
     // The state the window's pages share beyond the registrations above.
     services.AddSingleton<UserDefinedSizeState>();
     services.AddSingleton<ViewModels::DuplexBookletDetailRecord>();
-    // Made for each showing of its page, which owns it.
-    services.AddTransient<ViewModels::SettingControlsPageViewModel>();
 }
 
 std::function<void(ServiceCollection&)> SettingsSessionServices(Base::IScheduler& scheduler)

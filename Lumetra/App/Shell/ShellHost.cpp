@@ -19,13 +19,13 @@
 
 #include "Lumetra/App/PageLocations.h"
 #include "Lumetra/App/Shell/ControlBridge.h"
+#include "Lumetra/App/Shell/SettingFrame.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Converter/ConverterBridge.h"
 #include "Lumetra/Models/AppInfo.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/ViewModels/PrintPreviewViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
-#include "Lumetra/ViewModels/SettingControlsPageViewModel.h"
 
 Q_IMPORT_QML_PLUGIN(Lumetra_ViewsPlugin)
 
@@ -54,12 +54,16 @@ void TieToPage(QObject* page, std::unique_ptr<QObject> viewModel)
 
 ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    // The bridges hold no state: one pair serves every window of the process.
+    // The bridges hold no state: each engine makes its own set and deletes it
+    // with itself, so a later window of the process (a test's) has its own.
     static const bool registered = [] {
-        qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "ControlBridge",
-                                     new ControlBridge(QCoreApplication::instance()));
-        qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "Converters",
-                                     new Converter::ConverterBridge(QCoreApplication::instance()));
+        qmlRegisterSingletonType<ControlBridge>("Lumetra.Shell", 1, 0, "ControlBridge",
+                                                [](QQmlEngine*, QJSEngine*) -> QObject* { return new ControlBridge; });
+        qmlRegisterSingletonType<Converter::ConverterBridge>(
+            "Lumetra.Shell", 1, 0, "Converters",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new Converter::ConverterBridge; });
+        qmlRegisterSingletonType<PageBridge>("Lumetra.Shell", 1, 0, "PageBridge",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new PageBridge; });
         return true;
     }();
     (void)registered;
@@ -192,18 +196,17 @@ void ShellHost::StartSettingsWindow()
 void ShellHost::NavigateSettingFrame(const std::string& pageClass, const std::string& pageName,
                                      std::optional<bool> isBackPage)
 {
+    // The frame changes pages at once, so the direction of the move shows nothing.
     (void)isBackPage;
-    // The setting pages come with their QML; until a page class has one, the
-    // frame keeps the page of the controls over the container's feature models.
     Base::LogUi("ShellHost.NavigateSettingFrame", pageClass + " " + pageName);
     auto* root = qobject_cast<QQuickItem*>(CurrentPage());
-    QQuickItem* frame = FindNamed(root, "PrintSettingFrame");
-    if (frame == nullptr) {
+    if (FindNamed(root, "PrintSettingFrame") == nullptr) {
         return;
     }
-    auto* shown = frame->property("currentItem").value<QQuickItem*>();
-    if (shown == nullptr || shown->objectName() != "SettingControlsPage") {
-        ShowSettingControls();
+    QQuickItem* page = SettingFrame::Show(root, "showSettingPage", pageClass, QString::fromStdString(pageName),
+                                          "ShellHost.NavigateSettingFrame");
+    if (page != nullptr && pageClass == ViewModels::SettingActivatedMainPageState::TabContainerPage) {
+        SettingFrame::StartTabContainer(page, pageName);
     }
 }
 
@@ -227,36 +230,6 @@ double ShellHost::MeasurePrintQueueName()
 double ShellHost::MeasureCenterIcon()
 {
     return MeasureTitleItem("SettingsActivatedMainPageCenterIcon");
-}
-
-void ShellHost::ShowSettingControls()
-{
-    auto* root = qobject_cast<QQuickItem*>(CurrentPage());
-    const auto url = PageUrl("SettingControlsPage");
-    if (root == nullptr || !url) {
-        return;
-    }
-    std::unique_ptr<QObject> viewModel;
-    try {
-        viewModel =
-            Models::ServiceLocator::Instance().CreateService<ViewModels::SettingControlsPageViewModel>();
-    } catch (const std::exception& error) {
-        Base::LogUi("ShellHost.ShowSettingControls", error.what());
-        return;
-    }
-    if (!viewModel) {
-        return;
-    }
-    QQmlEngine::setObjectOwnership(viewModel.get(), QQmlEngine::CppOwnership);
-    QVariantMap properties;
-    properties.insert("vm", QVariant::fromValue(viewModel.get()));
-    properties.insert("navigationParameter", QString());
-    QVariant shown;
-    QMetaObject::invokeMethod(root, "showSettingPage", Q_RETURN_ARG(QVariant, shown),
-                              Q_ARG(QVariant, QString::fromStdString(*url)), Q_ARG(QVariant, properties));
-    if (auto* page = shown.value<QObject*>()) {
-        TieToPage(page, std::move(viewModel));
-    }
 }
 
 bool ShellHost::ShowPageWithViewModel(const std::string& page, std::unique_ptr<QObject> viewModel,

@@ -91,9 +91,6 @@ class ShellHost final : public QObject,
   private:
     void Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft, bool newFrame);
     bool ShowPage(const std::string& page, const QVariantMap& properties, bool rightToLeft, bool newFrame);
-    // The settings window's setting frame shows the controls over the container's
-    // feature models; nothing when the container has no such page.
-    void ShowSettingControls();
     // Starts the settings window over the session: its view model on the root
     // page, then the root page's start-up.
     void StartSettingsWindow();

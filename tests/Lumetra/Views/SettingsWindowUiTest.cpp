@@ -6,228 +6,189 @@
 #include <QtTest/QTest>
 
 #include <memory>
-#include <sstream>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "Lumetra/App/Activation.h"
-#include "Lumetra/App/App.h"
-#include "Lumetra/App/QtScheduler.h"
-#include "Lumetra/App/Shell/ShellHost.h"
-#include "Lumetra/Doubles/ScriptedServices.h"
+#include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
+#include "Lumetra/Doubles/FixtureViewModels.h"
 #include "Lumetra/Models/PrintTicket.h"
-#include "Lumetra/Models/ServiceLocator.h"
-#include "Lumetra/Models/ServiceRegistrations.h"
-#include "Lumetra/Models/SettingsSession.h"
-#include "Lumetra/Support/UiTestSupport.h"
-#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
-#include "Platform/Hosts/ExtensionHost.h"
+#include "Lumetra/Views/SettingsWindowFixture.h"
 #include "Platform/Hosts/SettingsSession.h"
 #include "Platform/Ipp/IppPrintDevice.h"
-#include "Platform/Printing/PrintTicketFeature.h"
-#include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/PrintTicketParameterInitializer.h"
 #include "Platform/Printing/PrintTicketValue.h"
-#include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
-#include "Tasks/Ipp/PrintSchema.h"
-#include "Tasks/Shared/ScopedDataHome.h"
-#include "common/TestPrinter.h"
 
 namespace Lumetra::App {
 namespace {
 
 using Testing::FindItem;
+using Testing::SelectedOption;
 using Testing::WaitFor;
-
-const std::string& Psk()
-{
-    return Tasks::PrintSchema::PRINT_TICKET_SCHEMA;
-}
-
-std::string Selected(const std::string& feature, const std::string& ns)
-{
-    auto found = Models::PrintTicket::GetInstance().GetFeature(feature, ns);
-    return found && found->GetSelectedOption() ? found->GetSelectedOption()->Name() : std::string();
-}
 
 int Copies(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticket)
 {
-    return ticket->GetParameterInitializer("JobCopiesAllDocuments", Psk())->Value()->GetValueAsInteger();
+    return ticket->GetParameterInitializer("JobCopiesAllDocuments", Tasks::PrintSchema::PRINT_TICKET_SCHEMA)
+        ->Value()
+        ->GetValueAsInteger();
 }
 
-// The settings window as `lumetra settings --printer URI --printer-name NAME`
-// opens it, in this process: the printer's capabilities built by the extension,
-// the session started, the container of the program, then the activation.
-class SettingsWindowUiTest : public ::testing::Test
+QPoint LeftOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(10, item->height() / 2)).toPoint();
+}
+
+// Each printer kind in a test of its own (and so a process of its own under
+// ctest): a ticket merge that one printer's window leaves running must not reach
+// the next printer's session.
+class SettingsWindowUiTest : public ::testing::TestWithParam<const char*>
 {
   protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(host.Load(error)) << error;
-        // The window's conflict questions are answered with the way out the
-        // dialog starts with: the user's new choice is kept.
-        ViewModels::SettingsWindowServices::Process() = {&scheduler, &host, &dialogs, &host, nullptr, &host};
-    }
-    void TearDown() override
-    {
-        ViewModels::SettingsWindowServices::Process() = {};
-        Models::ServiceLocator::Reset();
-        Models::ServiceLocator::SetConfigureServices({});
-        Models::PrintTicket::GetInstance().Reset();
-    }
-
-    // The command line's arguments, checked and completed as the program does.
-    static ActivationArgs SettingsArguments(const std::string& uri, const std::string& name)
-    {
-        const std::vector<const char*> argv = {"lumetra",   "settings",       "--printer",
-                                               uri.c_str(), "--printer-name", name.c_str()};
-        auto parsed = ParseCommandLine(argv);
-        EXPECT_TRUE(std::holds_alternative<ActivationArgs>(parsed));
-        auto args = std::get<ActivationArgs>(parsed);
-        EXPECT_EQ(ResolvePrinterName(args), std::nullopt);
-        return args;
-    }
-
-    QQuickItem* Page() const { return qobject_cast<QQuickItem*>(host.CurrentPage()); }
-
-    Testing::ScopedDataHome home;
-    Testing::ScriptedDialogService dialogs;
-    ShellHost host;
-    QtScheduler scheduler{&host};
-    App app{host, host, scheduler};
+    Testing::SettingsWindowFixture window;
 };
 
-// What each printer offers of the page's features.
-struct PrinterRow
+// The Basic tab over the session's feature models: clicks and keys write the
+// window's ticket, which the printer's next session reads back once committed.
+TEST_P(SettingsWindowUiTest, TheBasicTabWritesTheSessionsTicket)
 {
-    const char* Profile;
-    bool OutputColor;
-    bool Collate;
-    bool Orientation;
-    bool Copies;
-    bool Brightness;
-    bool PINPrint;
-};
+    ASSERT_TRUE(window.Open(GetParam()));
+    QQuickWindow* shown = window.Window();
+    ASSERT_EQ(window.FramePage()->objectName(), "PrintSettings");
+    QQuickItem* basic = window.TabPage();
+    ASSERT_EQ(basic->objectName(), "BasicSettingPage");
 
-const PrinterRow kPrinters[] = {
-    {"letter-colour-laser", true, true, true, true, true, true},
-    {"a4-mono-laser", false, true, true, true, false, false},
-    {"photo-inkjet-borderless", true, true, true, true, true, false},
-};
+    // The radio buttons show the ticket's orientation; a click writes the other.
+    QQuickItem* portrait = FindItem(basic, "PortraitRadioButton");
+    QQuickItem* landscape = FindItem(basic, "LandscapeRadioButton");
+    ASSERT_TRUE(portrait && landscape);
+    EXPECT_EQ(portrait->property("checked").toBool(), SelectedOption("PageOrientation") == "Portrait");
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(landscape));
+    EXPECT_EQ(SelectedOption("PageOrientation"), "Landscape");
+    EXPECT_TRUE(WaitFor([&] { return landscape->property("checked").toBool(); }));
+    EXPECT_FALSE(portrait->property("checked").toBool());
 
-TEST_F(SettingsWindowUiTest, TheSettingFrameShowsEachControlKindOverTheSessionsFeatureModels)
-{
-    for (const auto& row : kPrinters) {
-        SCOPED_TRACE(row.Profile);
-        Testing::TestPrinter printer(Testing::TestPrinter::OwnProfile(row.Profile));
-        const std::string name = std::string("Settings ") + row.Profile;
-        std::ostringstream errors;
-        ASSERT_EQ(Platform::Hosts::RunExtensionCommand(
-                      {"--printer", printer.Uri(), "--printer-name", name},
-                      [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors),
-                  0)
-            << errors.str();
+    // Up in the copies box steps the copies of the window's ticket.
+    const auto& ticket = Models::PrintTicket::GetInstance().Ticket();
+    ASSERT_EQ(Copies(ticket), 1);
+    QQuickItem* copies = FindItem(basic, "CopiesNumberBox");
+    ASSERT_TRUE(copies);
+    copies->forceActiveFocus();
+    QTest::keyClick(shown, Qt::Key_Up);
+    EXPECT_EQ(copies->property("text").toString(), "2");
+    EXPECT_EQ(Copies(ticket), 2);
 
-        const ActivationArgs args = SettingsArguments(printer.Uri(), name);
-        ASSERT_EQ(args.Kind, ActivationKind::PrintSupportSettingsUI);
-        Models::ServiceLocator::Reset();
-        Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
-        ASSERT_EQ(Models::StartSettingsSession(args.PrinterUri, args.PrinterName, args.TicketFile),
-                  std::nullopt);
-        Base::Forget(app.OnActivated(args), "test");
-        ASSERT_TRUE(WaitFor([&] {
-            return Page() != nullptr && Page()->objectName() == "SettingsActivatedMainPage" &&
-                   host.Window()->isVisible();
-        }));
-        QQuickItem* frame = FindItem(Page(), "PrintSettingFrame");
-        ASSERT_TRUE(frame);
-        // The window's view model is the root page's; the frame shows its first
-        // page once the print-profile store is made.
-        ASSERT_TRUE(Page()->property("vm").value<QObject*>());
-        ASSERT_TRUE(host.SettingsRoot());
-        ASSERT_TRUE(WaitFor([&] { return frame->property("currentItem").value<QObject*>() != nullptr; }));
-        auto* controls = qobject_cast<QQuickItem*>(frame->property("currentItem").value<QObject*>());
-        ASSERT_TRUE(controls) << "the setting frame shows no page";
-        EXPECT_EQ(controls->objectName(), "SettingControlsPage");
-        host.TryResizeView({520, 640});
-        QQuickWindow* window = host.Window();
-        ASSERT_TRUE(WaitFor([&] { return window->isExposed(); }));
+    // With two copies, a click on the collate box writes its option.
+    QQuickItem* collate = FindItem(basic, "CollateCheckBox");
+    ASSERT_TRUE(collate);
+    const std::string collated = SelectedOption("DocumentCollate");
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(collate));
+    EXPECT_NE(SelectedOption("DocumentCollate"), collated);
+    EXPECT_EQ(collate->property("checked").toBool(), SelectedOption("DocumentCollate") == "Collated");
 
-        // Each control is there, shown when the printer offers its feature.
-        const std::pair<const char*, bool> shown[] = {
-            {"OutputColorComboBox", row.OutputColor}, {"CollateCheckBox", row.Collate},
-            {"Orientation", row.Orientation},         {"CopiesNumberBox", row.Copies},
-            {"Brightness", row.Brightness},           {"PINPrintCheckBox", row.PINPrint},
-            {"PINPrintPasswordBox", row.PINPrint},
-        };
-        // The later bands of the window's start-up (the slider, the PIN box)
-        // are read from the ticket after the first frame.
-        for (const auto& [element, visible] : shown) {
-            QQuickItem* item = FindItem(controls, element);
-            ASSERT_TRUE(item) << element;
-            EXPECT_TRUE(WaitFor([&, visible = visible] { return item->isVisible() == visible; })) << element;
-        }
+    // Committed, the printer's next session reads the copies back.
+    Models::PrintTicket::GetInstance().ApplyOptionToSession();
+    auto device = std::make_shared<Platform::Ipp::IppPrintDevice>(window.printer->Uri(), window.printerName);
+    EXPECT_EQ(Copies(Platform::Printing::PrintSupportSettingsUISession::Open(device, std::nullopt)
+                         ->SessionPrintTicket()),
+              2);
 
-        // The radio buttons show the ticket's orientation.
-        QQuickItem* portrait = FindItem(controls, "Orientation_Portrait");
-        QQuickItem* landscape = FindItem(controls, "Orientation_Landscape");
-        ASSERT_TRUE(portrait && landscape);
-        EXPECT_EQ(portrait->property("checked").toBool(), Selected("PageOrientation", Psk()) == "Portrait");
-
-        // Up in the copies box steps the copies of the window's ticket; clicks on
-        // the collate box and a radio button write their options.
-        const auto& ticket = Models::PrintTicket::GetInstance().Ticket();
-        ASSERT_EQ(Copies(ticket), 1);
-        QQuickItem* copies = FindItem(controls, "CopiesNumberBox");
-        copies->forceActiveFocus();
-        QTest::keyClick(window, Qt::Key_Up);
-        EXPECT_EQ(copies->property("text").toString(), "2");
-        EXPECT_EQ(Copies(ticket), 2);
-
-        QQuickItem* collate = FindItem(controls, "CollateCheckBox");
-        const std::string collated = Selected("DocumentCollate", Psk());
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          collate->mapToScene(QPointF(10, collate->height() / 2)).toPoint());
-        EXPECT_NE(Selected("DocumentCollate", Psk()), collated);
-        EXPECT_EQ(collate->property("checked").toBool(), Selected("DocumentCollate", Psk()) == "Collated");
-
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          landscape->mapToScene(QPointF(10, landscape->height() / 2)).toPoint());
-        EXPECT_EQ(Selected("PageOrientation", Psk()), "Landscape");
-        EXPECT_TRUE(landscape->property("checked").toBool());
-
-        // The PIN box takes a PIN only while secure print is on.
-        QQuickItem* secure = FindItem(controls, "PINPrintCheckBox");
-        QQuickItem* pin = FindItem(controls, "PINPrintPasswordBox");
-        if (row.PINPrint) {
-            EXPECT_FALSE(secure->property("checked").toBool());
-            EXPECT_FALSE(pin->isEnabled());
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                              secure->mapToScene(QPointF(10, secure->height() / 2)).toPoint());
-            EXPECT_EQ(Selected("JobPasscode", Tasks::PrintSchema::PRINT_TICKET_SCHEMA_V1), "On");
-            EXPECT_TRUE(pin->isEnabled());
-        }
-        Testing::SaveShot(window, std::string("SettingsWindowControls-") + row.Profile);
-
-        // Committed, the printer's next session reads the copies back.
-        Models::PrintTicket::GetInstance().ApplyOptionToSession();
-        auto device = std::make_shared<Platform::Ipp::IppPrintDevice>(printer.Uri(), name);
-        EXPECT_EQ(Copies(Platform::Printing::PrintSupportSettingsUISession::Open(device, std::nullopt)
-                             ->SessionPrintTicket()),
-                  2);
-
-        // The page's view model goes when the window leaves the page.
-        QPointer<QObject> viewModel = controls->property("vm").value<QObject*>();
-        ASSERT_TRUE(viewModel);
-        ActivationArgs info;
-        info.Kind = ActivationKind::Other;
-        host.NavigateCurrentFrame("AppInfo", info, false);
-        EXPECT_TRUE(WaitFor([&] { return viewModel.isNull(); }))
-            << "the left page's view model is still alive";
-    }
+    // The tab's view model goes when the window leaves the page.
+    QPointer<QObject> viewModel = basic->property("vm").value<QObject*>();
+    QPointer<QObject> containerViewModel = window.FramePage()->property("vm").value<QObject*>();
+    ASSERT_TRUE(viewModel && containerViewModel);
+    window.host.NavigateCurrentFrame("AppInfo", ActivationArgs{}, false);
+    EXPECT_TRUE(WaitFor([&] { return viewModel.isNull() && containerViewModel.isNull(); }))
+        << "a left page's view model is still alive";
 }
+
+// The shared key and text handlers on the real pages: the keys go to the
+// option view models before the controls see them.
+TEST_P(SettingsWindowUiTest, KeysAndEditsOnTheTabPagesGoThroughTheSharedHandlers)
+{
+    ASSERT_TRUE(window.Open(GetParam()));
+    QQuickWindow* shown = window.Window();
+    QQuickItem* basic = window.TabPage();
+    ASSERT_EQ(basic->objectName(), "BasicSettingPage");
+
+    // Down at the last option of a combo box changes nothing and is consumed:
+    // the combo box does not open its list or move on its own.
+    QQuickItem* combo = FindItem(basic, "MediaSizeComboBox");
+    ASSERT_TRUE(combo);
+    const int last = combo->property("count").toInt() - 1;
+    ASSERT_GT(last, 0);
+    QObject* mediaSize = combo->property("optionVm").value<QObject*>();
+    mediaSize->setProperty("SelectedIndex", last);
+    ASSERT_EQ(combo->property("currentIndex").toInt(), last);
+    combo->forceActiveFocus();
+    QTest::keyClick(shown, Qt::Key_Down);
+    EXPECT_EQ(combo->property("currentIndex").toInt(), last);
+    EXPECT_EQ(mediaSize->property("SelectedIndex").toInt(), last);
+    EXPECT_FALSE(combo->property("popup").value<QObject*>()->property("visible").toBool());
+    EXPECT_TRUE(combo->hasActiveFocus());
+    // Up from there moves to the option before, through the view model.
+    QTest::keyClick(shown, Qt::Key_Up);
+    EXPECT_EQ(mediaSize->property("SelectedIndex").toInt(), last - 1);
+    EXPECT_EQ(combo->property("currentIndex").toInt(), last - 1);
+
+    // Up in the copies box steps the copies through the view model in its Tag.
+    QQuickItem* copies = FindItem(basic, "CopiesNumberBox");
+    ASSERT_TRUE(copies);
+    copies->forceActiveFocus();
+    QTest::keyClick(shown, Qt::Key_Up);
+    EXPECT_EQ(copies->property("text").toString(), "2");
+
+    // With two copies, Space toggles the collate box once (its own toggle does
+    // not run as well).
+    QQuickItem* collate = FindItem(basic, "CollateCheckBox");
+    ASSERT_TRUE(collate && collate->isVisible());
+    const bool wasChecked = collate->property("checked").toBool();
+    collate->forceActiveFocus();
+    QTest::keyClick(shown, Qt::Key_Space);
+    EXPECT_EQ(collate->property("checked").toBool(), !wasChecked);
+    EXPECT_EQ(SelectedOption("DocumentCollate") == "Collated", !wasChecked);
+
+    // Each keystroke gives the option view models of the box's keyword one
+    // text-changing notice; only the loss of focus gives the changed notice.
+    auto* page = qobject_cast<Base::ViewModel::BaseSettingPageViewModel*>(basic->property("vm").value<QObject*>());
+    ASSERT_TRUE(page);
+    Lumetra::Testing::FixtureControlViewModel listener("JobCopiesAllDocuments", "Copies listener");
+    page->ControlInterfaces.push_back(&listener);
+    copies->forceActiveFocus();
+    QMetaObject::invokeMethod(copies, "selectAll");
+    QTest::keyClick(shown, Qt::Key_1);
+    QTest::keyClick(shown, Qt::Key_5);
+    EXPECT_EQ(listener.Calls, (std::vector<std::string>{"Changing:1", "Changing:15"}));
+    collate->forceActiveFocus();
+    EXPECT_EQ(listener.Calls, (std::vector<std::string>{"Changing:1", "Changing:15", "Changed:15"}));
+    page->ControlInterfaces.pop_back();
+    EXPECT_EQ(Copies(Models::PrintTicket::GetInstance().Ticket()), 15);
+
+    // On the Layout tab the scale box's keystrokes reach the scaling view model.
+    ASSERT_TRUE(window.Navigate("LayoutSettingPage"));
+    QQuickItem* layout = window.TabPage();
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->objectName(), "LayoutSettingPage");
+    auto* layoutPage =
+        qobject_cast<Base::ViewModel::BaseSettingPageViewModel*>(layout->property("vm").value<QObject*>());
+    Lumetra::Testing::FixtureControlViewModel scale("PageScalingScale", "Scale listener");
+    layoutPage->ControlInterfaces.push_back(&scale);
+    QQuickItem* scaleBox = FindItem(layout, "ScalingScaleNumberBox");
+    ASSERT_TRUE(scaleBox);
+    scaleBox->forceActiveFocus();
+    scaleBox->setProperty("cursorPosition", scaleBox->property("text").toString().size());
+    QTest::keyClick(shown, Qt::Key_5);
+    EXPECT_EQ(scale.Calls.size(), 1u);
+    FindItem(layout, "MirrorPrintCheckBox")->forceActiveFocus();
+    EXPECT_EQ(scale.Calls.size(), 2u);
+    EXPECT_TRUE(scale.Calls.back().starts_with("Changed:"));
+    layoutPage->ControlInterfaces.pop_back();
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterKinds, SettingsWindowUiTest, ::testing::ValuesIn(Testing::kPrinterKinds),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 } // namespace
 } // namespace Lumetra::App

@@ -1,0 +1,169 @@
+// The page tour: the settings window over each printer kind (and once right to
+// left) is moved to every page name it knows; each page shown must have its
+// named elements, load without a QML warning (the test main fails the test on
+// one) and leaves a picture in build/ui-shots for people to look at.
+
+#include <gtest/gtest.h>
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Lumetra/Base/Strings.h"
+#include "Lumetra/ViewModels/PrintSettingsViewModel.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageState.h"
+#include "Lumetra/Views/SettingsWindowFixture.h"
+#include "Tasks/Shared/Localization.h"
+
+namespace Lumetra::App {
+namespace {
+
+using Testing::FindItem;
+
+// Page names whose pages this build does not have yet; the tour passes them by.
+const std::set<std::string, std::less<>> kPagesNotBuiltYet = {
+    // detail pages
+    "DuplexBookletSettingPage", "GraphicsSettingPage", "SecurePrintSettingPage",
+    "DocumentPositionAdjustmentSettingPage", "ReduceUnevenLinesSettingPage", "ImprovePrintOutputSettingPage",
+    "DensityAdjustmentSettingPage", "ReduceSmudgeSettingPage", "QuietModeSettingPage",
+    "AdvancedColorSettingsPage", "AdvancedSettingPage",
+    // the later pages
+    "UserDefinedSizeSettingPage", "UserDefinedColorSettingPage", "HeaderFooterSettingPage",
+    "WatermarkSettingPage", "WatermarkEditPage", "PrintProfilesSettingPage", "PrintProfilesAddAndEditPage",
+    "AppInformationPage", "PLRAdvertisementPage"};
+
+// The named elements of each page, as its code and the tests find them.
+struct PageElements
+{
+    std::string_view Page;
+    std::vector<const char*> Elements;
+};
+
+const PageElements kPageElements[] = {
+    {"PrintSettings",
+     {"PrintingPreferenceFrame", "PrintSettingspLRInstallButton", "PrintSettingspLRInstallText2",
+      "PrintSettingspLRInstallCloseButton", "PrintSettingsSettingPageNavigationView", "FooterGrid",
+      "PrintSettingsQDLLink", "PrintSettingsTvWLink"}},
+    {"BasicSettingPage",
+     {"OrientationRadioButton", "BasicSettingPageDefaultButton", "DuplexBookletHeader", "DuplexBookletComboBox",
+      "DuplexBookletDetailSettingButton", "OutputColorHeader", "OutputColorComboBox", "DocumentTypeHeader",
+      "DocumentTypeComboBox", "DocumentTypeDetailSettingButton", "OutputQualityHeader", "OutputQualityComboBox",
+      "MediaTypeHeader", "MediaTypeComboBox", "CopiesHeader", "CollateCheckBox", "ReverseOrderCheckBox",
+      "CopiesNumberBox", "CopiesNumberBoxOutofRangeMessage", "CopiesIcon", "OrientationHeader",
+      "PortraitRadioButton", "LandscapeRadioButton", "MediaSizeHeader", "MediaSizeComboBox", "MediaSizeTextBox",
+      "CustomPaperSizeDetailSettingsButton", "BorderlessCheckBox"}},
+    {"LayoutSettingPage",
+     {"LayoutSettingPageDefaultButton", "MirrorReverseSettingHeader", "MirrorPrintCheckBox",
+      "ReversePrintCheckBox", "ScalingHeader", "ScalingComboBox", "ScalingMediaSizeHeader",
+      "ScalingMediaSizeComboBox", "ScalingPageFitHeader", "ScalingPageFitComboBox", "ScalingScaleHeader",
+      "ScalingScaleNumberBox", "ScalingScaleNumberBoxOutofRangeMessage", "MultiplePageHeader",
+      "MultiplePageComboBox", "MultiplePagePageOrderHeader", "MultiplePagePageOrderComboBox",
+      "MultiplePageBorderLineHeader", "MultiplePageBorderLineComboBox", "MultiplePagePrintCutoutLineCheckBox"}},
+    {"InputOutputBinSettingPage",
+     {"InputOutputPageDefaultButton", "OutputBinHeader", "OutputBinComboBox", "StapleCheckBox",
+      "JogOffsetCheckBox", "AvoidMailBoxFullCheckBox", "InputBinHeader", "InputBinComboBox"}},
+    {"OtherSettingPage",
+     {"AdvancedColorSettingsPageButton", "ReduceUnevenLinesSettingPageButton", "ReduceSmudgeSettingPageButton",
+      "DensityAdjustmentSettingPageButton", "QuietModeSettingPageButton",
+      "DocumentPositionAdjustmentSettingPageButton", "ImprovePrintOutputSettingPageButton"}},
+};
+
+void ExpectElements(QQuickItem* page)
+{
+    ASSERT_TRUE(page);
+    const std::string name = page->objectName().toStdString();
+    for (const auto& row : kPageElements) {
+        if (row.Page == name) {
+            for (const char* element : row.Elements) {
+                EXPECT_TRUE(FindItem(page, element)) << name << " has no element " << element;
+            }
+        }
+    }
+}
+
+// Walks every page name of the window over the printer, one picture per page
+// named `<prefix>-<page name>`.
+void TourPages(Testing::SettingsWindowFixture& window, const std::string& prefix)
+{
+    for (const auto& [pageName, pageClass] : ViewModels::SettingActivatedMainPageState::PageNameDictionary()) {
+        if (kPagesNotBuiltYet.contains(pageName)) {
+            continue;
+        }
+        SCOPED_TRACE("page name \"" + pageName + "\"");
+        ASSERT_TRUE(window.Navigate(pageName)) << "the setting frame shows no new page";
+        QQuickItem* page = window.FramePage();
+        ASSERT_EQ(page->objectName().toStdString(), pageClass);
+        ExpectElements(page);
+        if (pageClass == ViewModels::SettingActivatedMainPageState::TabContainerPage) {
+            // The container shows the selected tab's page (the first tab for a
+            // name the printer has no tab of).
+            auto* tabs = qobject_cast<ViewModels::PrintSettingsViewModel*>(page->property("vm").value<QObject*>());
+            ASSERT_TRUE(tabs && tabs->NavViewSelectedItem());
+            const std::string tab = tabs->NavViewSelectedItem()->Page;
+            ASSERT_TRUE(Testing::WaitFor([&] {
+                return window.TabPage() != nullptr && window.TabPage()->objectName().toStdString() == tab;
+            })) << "the container does not show " << tab;
+            ExpectElements(window.TabPage());
+        }
+        // The first frames of a page may still be laid out.
+        Testing::WaitFor([] { return false; }, 30);
+        Lumetra::Testing::SaveShot(window.Window(), prefix + "-" + (pageName.empty() ? "Empty" : pageName));
+    }
+}
+
+class PageTourUiTest : public ::testing::TestWithParam<const char*>
+{
+  protected:
+    Testing::SettingsWindowFixture window;
+};
+
+// Each printer kind in a test of its own, so a process of its own under ctest.
+TEST_P(PageTourUiTest, EveryPageShowsItsElements)
+{
+    ASSERT_TRUE(window.Open(GetParam()));
+    TourPages(window, std::string("PageTour-") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterKinds, PageTourUiTest, ::testing::ValuesIn(Testing::kPrinterKinds),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// The texts of a language that reads right to left: the whole window mirrors.
+class RightToLeftTexts
+{
+  public:
+    RightToLeftTexts() { Base::SetStringSource(&Load<true>); }
+    ~RightToLeftTexts() { Base::SetStringSource(&Load<false>); }
+
+  private:
+    template <bool rightToLeft> static std::string Load(std::string_view map, std::string_view key)
+    {
+        if (rightToLeft && map == "Application" && key == "LayoutDirection") {
+            return "RTL";
+        }
+        return Tasks::Shared::Localization::GetInstance().LoadString(map, key);
+    }
+};
+
+TEST(PageTourRightToLeftUiTest, EveryPageShowsItsElementsMirrored)
+{
+    RightToLeftTexts texts;
+    Testing::SettingsWindowFixture window;
+    ASSERT_TRUE(window.Open("letter-colour-laser"));
+    // The tab list stands at the right, the tab page at its left.
+    QQuickItem* list = FindItem(window.FramePage(), "PrintSettingsSettingPageNavigationView");
+    QQuickItem* frame = FindItem(window.FramePage(), "PrintingPreferenceFrame");
+    ASSERT_TRUE(list && frame);
+    EXPECT_GT(list->mapToScene(QPointF(0, 0)).x(), frame->mapToScene(QPointF(0, 0)).x());
+    TourPages(window, "PageTourRightToLeft");
+}
+
+} // namespace
+} // namespace Lumetra::App
