@@ -434,6 +434,8 @@ class SettingsTabContainerPrinterTest : public ::testing::Test
             return std::string(map) + "/" + std::string(key);
         });
         services = {&scheduler, &window, &dialogs, &lifetime, &launcher, &uris};
+        // The harness registers no Other page, so nothing answers for its tab.
+        PrintSettingsViewModel::SetOtherSettingsSupport({});
     }
     void TearDown() override { Base::SetStringSource(nullptr); }
 

@@ -8,12 +8,14 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Lumetra/Base/Strings.h"
+#include "Lumetra/ViewModels/OtherSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageState.h"
 #include "Lumetra/Views/SettingsWindowFixture.h"
@@ -103,6 +105,10 @@ void TourPages(Testing::SettingsWindowFixture& window, const std::string& prefix
             // name the printer has no tab of).
             auto* tabs = qobject_cast<ViewModels::PrintSettingsViewModel*>(page->property("vm").value<QObject*>());
             ASSERT_TRUE(tabs && tabs->NavViewSelectedItem());
+            // The Other tab is listed when its page has a feature of the printer.
+            const bool otherListed = std::any_of(tabs->TabItems().begin(), tabs->TabItems().end(),
+                                                 [](const auto& item) { return item->Tab == "OtherSettingPage"; });
+            EXPECT_EQ(otherListed, ViewModels::OtherSettingPageViewModel::SupportAnyFeatures());
             const std::string tab = tabs->NavViewSelectedItem()->Page;
             ASSERT_TRUE(Testing::WaitFor([&] {
                 return window.TabPage() != nullptr && window.TabPage()->objectName().toStdString() == tab;
