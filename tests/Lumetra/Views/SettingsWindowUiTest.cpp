@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Lumetra/App/Shell/SettingFrame.h"
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageState.h"
 #include "Lumetra/Doubles/FixtureViewModels.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Views/SettingsWindowFixture.h"
@@ -181,6 +183,59 @@ TEST_P(SettingsWindowUiTest, KeysAndEditsOnTheTabPagesGoThroughTheSharedHandlers
     EXPECT_EQ(scale.Calls.size(), 2u);
     EXPECT_TRUE(scale.Calls.back().starts_with("Changed:"));
     layoutPage->ControlInterfaces.pop_back();
+}
+
+// The tab container answers the pointer: a click on a tab shows its page; only a
+// left mouse press on the banner's close text hides the banner. A page name whose
+// page this build lacks leaves the frame as it is.
+TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChangesNothing)
+{
+    ASSERT_TRUE(window.Open(GetParam()));
+    QQuickWindow* shown = window.Window();
+    QQuickItem* container = window.FramePage();
+    ASSERT_EQ(container->objectName(), "PrintSettings");
+
+    QQuickItem* layoutTab = FindItem(container, "Tab_LayoutSettingPage");
+    ASSERT_TRUE(layoutTab);
+    QQuickItem* basic = window.TabPage();
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(layoutTab));
+    ASSERT_TRUE(WaitFor([&] { return window.TabPage() != basic; }));
+    EXPECT_EQ(window.TabPage()->objectName(), "LayoutSettingPage");
+    EXPECT_TRUE(layoutTab->property("selected").toBool());
+    EXPECT_FALSE(FindItem(container, "Tab_BasicSettingPage")->property("selected").toBool());
+
+    QQuickItem* close = FindItem(container, "PrintSettingspLRInstallCloseButton");
+    QQuickItem* banner = FindItem(container, "PrintSettingspLRInstallButton");
+    ASSERT_TRUE(close && banner);
+    if (banner->isVisible()) {
+        const QPoint at = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
+        QTest::mouseClick(shown, Qt::RightButton, Qt::NoModifier, at);
+        EXPECT_TRUE(banner->isVisible()) << "a right click closed the banner";
+        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(WaitFor([&] { return !banner->isVisible(); }));
+    }
+
+    std::string missing;
+    for (const auto& [pageName, pageClass] : ViewModels::SettingActivatedMainPageState::PageNameDictionary()) {
+        if (!SettingFrame::PageIsBuilt(pageClass)) {
+            missing = pageName;
+            break;
+        }
+    }
+    if (missing.empty()) {
+        return; // every page is built
+    }
+    SCOPED_TRACE(missing);
+    QQuickItem* layout = window.TabPage();
+    window.WindowViewModel().NavigateChange(missing, std::nullopt);
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(window.FramePage(), container);
+    EXPECT_EQ(window.TabPage(), layout);
+    // The window still navigates afterwards.
+    ASSERT_TRUE(window.Navigate("BasicSettingPage"));
+    EXPECT_TRUE(WaitFor([&] {
+        return window.TabPage() != nullptr && window.TabPage()->objectName() == "BasicSettingPage";
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterKinds, SettingsWindowUiTest, ::testing::ValuesIn(Testing::kPrinterKinds),
