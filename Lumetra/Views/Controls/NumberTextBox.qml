@@ -16,7 +16,9 @@ TextField {
     enabled: hasSpinButtons ? tag.IsEnable : true
     visible: hasSpinButtons ? tag.IsVisible : true
     color: hasSpinButtons && tag.IsErrorColor ? "#c42b1c" : palette.text
-    rightPadding: spinColumn.visible ? spinColumn.width + 6 : padding
+    // The spin buttons stand at the end of the box, on the left when mirrored.
+    rightPadding: spinColumn.visible && !mirrored ? spinColumn.width + 6 : padding
+    leftPadding: spinColumn.visible && mirrored ? spinColumn.width + 6 : padding
     ToolTip.visible: hasSpinButtons && tag.IsErrorColor && activeFocus
     ToolTip.text: hasSpinButtons ? tag.OutOfRangeMessage : ""
 

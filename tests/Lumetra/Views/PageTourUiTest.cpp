@@ -168,6 +168,18 @@ TEST(PageTourRightToLeftUiTest, EveryPageShowsItsElementsMirrored)
     QQuickItem* frame = FindItem(window.FramePage(), "PrintingPreferenceFrame");
     ASSERT_TRUE(list && frame);
     EXPECT_GT(list->mapToScene(QPointF(0, 0)).x(), frame->mapToScene(QPointF(0, 0)).x());
+    // The copies box's spin buttons move to its other end and leave the number
+    // its room.
+    QQuickItem* copies = FindItem(window.TabPage(), "CopiesNumberBox");
+    ASSERT_TRUE(copies);
+    QQuickItem* spin = FindItem(copies, "UpSpinButton");
+    ASSERT_TRUE(spin);
+    // The box's text area lies between its paddings.
+    const QRectF textArea(QPointF(copies->property("leftPadding").toReal(), 0),
+                          QPointF(copies->width() - copies->property("rightPadding").toReal(), copies->height()));
+    const QRectF spinArea = spin->mapRectToItem(copies, QRectF(0, 0, spin->width(), spin->height()));
+    EXPECT_LT(spinArea.center().x(), textArea.center().x());
+    EXPECT_FALSE(textArea.intersects(spinArea)) << "the spin buttons cover the number";
     TourPages(window, "PageTourRightToLeft");
 }
 
