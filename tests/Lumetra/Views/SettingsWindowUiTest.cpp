@@ -6,11 +6,13 @@
 #include <QtTest/QTest>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Lumetra/App/Shell/SettingFrame.h"
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
+#include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageState.h"
 #include "Lumetra/Doubles/FixtureViewModels.h"
 #include "Lumetra/Models/PrintTicket.h"
@@ -236,6 +238,41 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     EXPECT_TRUE(WaitFor([&] {
         return window.TabPage() != nullptr && window.TabPage()->objectName() == "BasicSettingPage";
     }));
+}
+
+// Every page class of the window that has a page view model gets a new one of
+// its own page on each request: the frames show it with the right data.
+TEST_P(SettingsWindowUiTest, EachPageClassGetsANewPageViewModelOfItsOwnPage)
+{
+    ASSERT_TRUE(window.Open(GetParam()));
+    // The pages of the setting frame and the tab pages of the container.
+    std::set<std::string> pageClasses;
+    for (const auto& [pageName, pageClass] : ViewModels::SettingActivatedMainPageState::PageNameDictionary()) {
+        pageClasses.insert(pageClass);
+    }
+    for (const auto& tab : ViewModels::PrintSettingsViewModel::BuildTabList()) {
+        pageClasses.insert(tab->Page);
+    }
+    int made = 0;
+    for (const auto& pageClass : pageClasses) {
+        SCOPED_TRACE(pageClass);
+        auto first = SettingFrame::CreatePageViewModel(pageClass);
+        if (pageClass == ViewModels::SettingActivatedMainPageState::TabContainerPage) {
+            EXPECT_TRUE(qobject_cast<ViewModels::PrintSettingsViewModel*>(first.get()));
+            continue;
+        }
+        auto* page = qobject_cast<Base::ViewModel::BaseSettingPageViewModel*>(first.get());
+        if (first == nullptr) {
+            continue; // a page of a later part of the window
+        }
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->GetCurrentPageName(), pageClass);
+        auto second = SettingFrame::CreatePageViewModel(pageClass);
+        EXPECT_NE(second.get(), first.get());
+        ++made;
+    }
+    // The detail pages and the tabs whose view models the window has.
+    EXPECT_GE(made, 14);
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterKinds, SettingsWindowUiTest, ::testing::ValuesIn(Testing::kPrinterKinds),
