@@ -17,8 +17,8 @@ TextField {
     visible: hasSpinButtons ? tag.IsVisible : true
     color: hasSpinButtons && tag.IsErrorColor ? "#c42b1c" : palette.text
     // The spin buttons stand at the end of the box, on the left when mirrored.
-    rightPadding: spinColumn.visible && !mirrored ? spinColumn.width + 6 : padding
-    leftPadding: spinColumn.visible && mirrored ? spinColumn.width + 6 : padding
+    rightPadding: spinColumn.visible && !LayoutMirroring.enabled ? spinColumn.width + 6 : padding
+    leftPadding: spinColumn.visible && LayoutMirroring.enabled ? spinColumn.width + 6 : padding
     ToolTip.visible: hasSpinButtons && tag.IsErrorColor && activeFocus
     ToolTip.text: hasSpinButtons ? tag.OutOfRangeMessage : ""
 
