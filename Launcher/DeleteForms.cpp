@@ -54,4 +54,4 @@ int DeleteForms(const Arguments& arguments, std::size_t first)
     return 0;
 }
 
-}  // namespace Launcher
+} // namespace Launcher

@@ -42,4 +42,4 @@ class Logger
     int m_fd = -1;
 };
 
-}  // namespace Launcher
+} // namespace Launcher

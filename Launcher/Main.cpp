@@ -28,7 +28,7 @@ constexpr ModeRow ModeTable[] = {
     {"WatchApp", WatchApp},
 };
 
-}  // namespace
+} // namespace
 
 int Run(const Arguments& arguments)
 {
@@ -42,7 +42,7 @@ int Run(const Arguments& arguments)
     return -1;
 }
 
-}  // namespace Launcher
+} // namespace Launcher
 
 int main(int argc, char** argv)
 {

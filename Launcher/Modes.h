@@ -26,4 +26,4 @@ int WatchApp(const Arguments& arguments, std::size_t first);
 // logged, when no argument is a mode word.
 int Run(const Arguments& arguments);
 
-}  // namespace Launcher
+} // namespace Launcher

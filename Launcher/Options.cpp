@@ -15,9 +15,10 @@ char LowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> GetOptionValue(const Arguments& arguments, std::string_view prefix, std::size_t first)
+std::optional<std::string> GetOptionValue(const Arguments& arguments, std::string_view prefix,
+                                          std::size_t first)
 {
     for (std::size_t index = first; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
@@ -58,4 +59,4 @@ bool EqualsIgnoringCase(std::string_view argument, std::string_view word)
                       [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
-}  // namespace Launcher
+} // namespace Launcher

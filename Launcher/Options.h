@@ -26,7 +26,8 @@ inline constexpr std::string_view CheckFileOption = "/CheckFile=";
 // the prefix in the same argument or, when the argument is the prefix alone,
 // is the whole next argument, which must exist and must not begin with a
 // slash. Nothing when the option is missing.
-std::optional<std::string> GetOptionValue(const Arguments& arguments, std::string_view prefix, std::size_t first);
+std::optional<std::string> GetOptionValue(const Arguments& arguments, std::string_view prefix,
+                                          std::size_t first);
 
 // The names of a form list: the texts between commas, in order. A trailing
 // comma adds no name; two commas in a row give an empty name.
@@ -35,4 +36,4 @@ std::vector<std::string> SplitFormNames(std::string_view forms);
 // True when the argument is the word, ignoring the case of ASCII letters.
 bool EqualsIgnoringCase(std::string_view argument, std::string_view word);
 
-}  // namespace Launcher
+} // namespace Launcher

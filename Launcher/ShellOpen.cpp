@@ -25,7 +25,8 @@ constexpr const char* Opener = "xdg-open";
 bool IsAddress(std::string_view target)
 {
     const std::size_t colon = target.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(target[0]))) {
+    if (colon == std::string_view::npos || colon < 2 ||
+        !std::isalpha(static_cast<unsigned char>(target[0]))) {
         return false;
     }
     for (const char c : target.substr(0, colon)) {
@@ -49,18 +50,20 @@ int Spawn(const std::string& program, std::vector<std::string> arguments, bool s
                       : ::posix_spawn(&process, program.c_str(), nullptr, nullptr, argv.data(), environ);
 }
 
-}  // namespace
+} // namespace
 
 OpenResult ShellOpen(const std::string& target, const std::optional<std::string>& parameters)
 {
     OpenResult result;
-    struct stat info {};
+    struct stat info
+    {
+    };
     const bool exists = ::stat(target.c_str(), &info) == 0;
     const int lookupError = exists ? 0 : errno;
     pid_t process = 0;
 
     if (exists && S_ISREG(info.st_mode) && ::access(target.c_str(), X_OK) == 0) {
-        std::vector<std::string> arguments {target};
+        std::vector<std::string> arguments{target};
         if (parameters) {
             for (std::string& parameter : Platform::Process::SplitCommandLine(*parameters)) {
                 arguments.push_back(std::move(parameter));
@@ -91,4 +94,4 @@ void WaitForProcess(pid_t process)
     }
 }
 
-}  // namespace Launcher
+} // namespace Launcher

@@ -25,4 +25,4 @@ OpenResult ShellOpen(const std::string& target, const std::optional<std::string>
 // Waits until the process has ended.
 void WaitForProcess(pid_t process);
 
-}  // namespace Launcher
+} // namespace Launcher

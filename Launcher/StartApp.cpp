@@ -29,7 +29,8 @@ int StartApp(const Arguments& arguments, std::size_t first)
 
     const OpenResult opened = ShellOpen(*target, parameters);
     if (opened.error != 0) {
-        log.WriteLine("ShellExecuteExW failed error code=" + std::to_string(static_cast<unsigned>(opened.error)));
+        log.WriteLine("ShellExecuteExW failed error code=" +
+                      std::to_string(static_cast<unsigned>(opened.error)));
         return -1;
     }
     if (opened.process) {
@@ -40,4 +41,4 @@ int StartApp(const Arguments& arguments, std::size_t first)
     return 0;
 }
 
-}  // namespace Launcher
+} // namespace Launcher

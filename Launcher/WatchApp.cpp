@@ -15,7 +15,7 @@ namespace {
 constexpr std::time_t WaitSeconds = 54;
 constexpr auto ProbeInterval = std::chrono::milliseconds(200);
 
-}  // namespace
+} // namespace
 
 int WatchApp(const Arguments& arguments, std::size_t first)
 {
@@ -56,4 +56,4 @@ int WatchApp(const Arguments& arguments, std::size_t first)
     return 0;
 }
 
-}  // namespace Launcher
+} // namespace Launcher

@@ -60,7 +60,9 @@ int OpenRuntimeFolder()
         return ::open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     const int fd = ::open(FallbackRuntimeFolder().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (fd >= 0 && (::fstat(fd, &info) != 0 || info.st_uid != ::getuid() || (info.st_mode & 0077) != 0)) {
         ::close(fd);
         return -1;
@@ -68,7 +70,7 @@ int OpenRuntimeFolder()
     return fd;
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path NamedMutexFolder()
 {
@@ -95,7 +97,8 @@ bool NamedMutexExists(std::string_view name)
     if (runtime.Get() < 0) {
         return false;
     }
-    const Descriptor folder(::openat(runtime.Get(), MutexFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor folder(
+        ::openat(runtime.Get(), MutexFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.Get() < 0) {
         return false;
     }
@@ -103,7 +106,9 @@ bool NamedMutexExists(std::string_view name)
     // blocks the probe nor counts.
     const Descriptor file(::openat(folder.Get(), (safe + LockSuffix).c_str(),
                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
@@ -115,4 +120,4 @@ bool NamedMutexExists(std::string_view name)
     return result != 0 && errno == EWOULDBLOCK;
 }
 
-}  // namespace Platform::Process
+} // namespace Platform::Process

@@ -27,4 +27,4 @@ std::filesystem::path NamedMutexFile(std::string_view name);
 // behind by an owner that ended is no mutex either.
 bool NamedMutexExists(std::string_view name);
 
-}  // namespace Platform::Process
+} // namespace Platform::Process

@@ -41,8 +41,9 @@ class CommandLineRoundTripTest : public ::testing::Test
         m_previousHome = std::getenv("LUMETRA_DATA_HOME");
         ::setenv("LUMETRA_DATA_HOME", (folder / "data \"home\" \\x").c_str(), 1);
         Models::ServiceLocator::Reset();
-        Models::ServiceLocator::SetConfigureServices(
-            [](Models::ServiceCollection& services) { services.AddSingleton<Models::UserDefinedSizeState>(); });
+        Models::ServiceLocator::SetConfigureServices([](Models::ServiceCollection& services) {
+            services.AddSingleton<Models::UserDefinedSizeState>();
+        });
     }
     void TearDown() override
     {
@@ -71,18 +72,17 @@ class CommandLineRoundTripTest : public ::testing::Test
         return path;
     }
 
-    TemporaryFolder folder {"launcher-round-trip"};
+    TemporaryFolder folder{"launcher-round-trip"};
     std::string m_previousHome;
-    Tasks::Shared::DebugUtil::LogLevelMap m_levels =
-        Tasks::Shared::DebugUtil::GetInstance().LogLevelList();
+    Tasks::Shared::DebugUtil::LogLevelMap m_levels = Tasks::Shared::DebugUtil::GetInstance().LogLevelList();
 };
 
 // The settings window's deletion of the forms of removed and edited sizes.
 TEST_F(CommandLineRoundTripTest, TheSettingsWindowsFormsDeletion)
 {
     const std::string hostile = "x\" /PrinterName=\"Other";
-    const Strings titles = {"Wide A4", "Edited \"big\" one", "Back\\slash\\", "\\\"odd\\", hostile, "Kept",
-                            "Comma, one"};
+    const Strings titles = {"Wide A4", "Edited \"big\" one", "Back\\slash\\", "\\\"odd\\", hostile,
+                            "Kept",    "Comma, one"};
     auto& recorded = Models::SelectedUserDefinedSize::RecordUserDefinedPaper();
     auto& saved = Models::SelectedUserDefinedSize::SaveUserDefinedPaper();
     int id = 1;
@@ -111,20 +111,22 @@ TEST_F(CommandLineRoundTripTest, TheSettingsWindowsFormsDeletion)
     EXPECT_EQ(run.status, 0) << *command;
     EXPECT_EQ(run.printed, "");
     // The form whose name holds a comma cannot travel in the list and stays.
-    EXPECT_EQ(Forms(printer), (Strings {"Kept", "Comma, one"})) << *command;
-    EXPECT_EQ(Forms("Other"), (Strings {"x"}));
-    EXPECT_EQ(LogMessages(log),
-              (Strings {"=== Start ===", "PrinterName = Front desk 2",
-                        "Forms = Wide A4,Edited \"big\" one,Back\\slash\\,\\\"odd\\," + hostile, "=== End ==="}))
+    EXPECT_EQ(Forms(printer), (Strings{"Kept", "Comma, one"})) << *command;
+    EXPECT_EQ(Forms("Other"), (Strings{"x"}));
+    EXPECT_EQ(
+        LogMessages(log),
+        (Strings{"=== Start ===", "PrinterName = Front desk 2",
+                 "Forms = Wide A4,Edited \"big\" one,Back\\slash\\,\\\"odd\\," + hostile, "=== End ==="}))
         << *command;
 }
 
 // The app starts the Launcher found beside its own executable.
 TEST(LauncherLocationTest, TheLauncherIsBuiltBesideTheApp)
 {
-    EXPECT_EQ(fs::path(LUMETRA_LAUNCHER_EXECUTABLE).parent_path(), fs::path(LUMETRA_EXECUTABLE).parent_path());
+    EXPECT_EQ(fs::path(LUMETRA_LAUNCHER_EXECUTABLE).parent_path(),
+              fs::path(LUMETRA_EXECUTABLE).parent_path());
     EXPECT_EQ(fs::path(LUMETRA_LAUNCHER_EXECUTABLE).filename(), "launcher");
 }
 
-}  // namespace
-}  // namespace Lumetra::Testing
+} // namespace
+} // namespace Lumetra::Testing

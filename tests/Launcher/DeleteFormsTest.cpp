@@ -36,7 +36,7 @@ class DeleteFormsTest : public ::testing::Test
     static Strings Forms(const std::string& printer) { return PrinterFormsStore::Open(printer)->List(); }
 
     ScopedDataHome home;
-    TemporaryFolder folder {"launcher-forms"};
+    TemporaryFolder folder{"launcher-forms"};
     const fs::path log = folder / "Helmrick.txt";
 };
 
@@ -51,8 +51,8 @@ TEST_F(DeleteFormsTest, DeletesTheListedFormsAndLogsEachOneThatIsMissing)
 {
     const FormsCase cases[] = {
         {"A,X,B", {"C", "Wide A4"}, {"X"}},
-        {"Wide A4,", {"A", "B", "C"}, {}},          // a trailing comma adds no name
-        {"A,,C", {"B", "Wide A4"}, {""}},           // two commas in a row: an empty name
+        {"Wide A4,", {"A", "B", "C"}, {}}, // a trailing comma adds no name
+        {"A,,C", {"B", "Wide A4"}, {""}},  // two commas in a row: an empty name
         {",B", {"A", "C", "Wide A4"}, {""}},
         {"a,wide a4", StoredForms, {"a", "wide a4"}}, // names are compared exactly
         {"", StoredForms, {}},
@@ -85,7 +85,7 @@ TEST_F(DeleteFormsTest, WithoutALogOptionTheFormsGoAndNoFileIsWritten)
     const LauncherRun run = RunLauncher({"DeleteForms", "/PrinterName=Office", "/Forms=B,Q"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.printed, "");
-    EXPECT_EQ(Forms("Office"), (Strings {"A", "C", "Wide A4"}));
+    EXPECT_EQ(Forms("Office"), (Strings{"A", "C", "Wide A4"}));
     EXPECT_FALSE(fs::exists(DataHome() / "LocalState" / "Logs"));
     EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
@@ -105,7 +105,7 @@ TEST_F(DeleteFormsTest, APrinterNameThatLeadsOutOfThePrintersFolderOpensNoPrinte
             RunLauncher({"DeleteForms", "/PrinterName=" + printer, "/Forms=A", "/LogFile=" + log.string()});
         EXPECT_EQ(run.status, Failed);
         EXPECT_EQ(LogMessages(log),
-                  (Strings {"=== Start ===", "PrinterName = " + printer, "!!! Failed to open the printer."}));
+                  (Strings{"=== Start ===", "PrinterName = " + printer, "!!! Failed to open the printer."}));
     }
     EXPECT_EQ(ReadFile(printers / "forms.txt"), "A\n");
     EXPECT_EQ(ReadFile(printers.parent_path() / "forms.txt"), "A\n");
@@ -145,8 +145,9 @@ TEST_F(DeleteFormsTest, RunsOneAfterTheOtherAppendToTheLog)
 {
     RunLauncher({"DeleteForms", "/PrinterName=Office", "/Forms=A", "/LogFile=" + log.string()});
     RunLauncher({"DeleteForms", "/PrinterName=Office", "/Forms=B", "/LogFile=" + log.string()});
-    EXPECT_EQ(LogMessages(log), (Strings {"=== Start ===", "PrinterName = Office", "Forms = A", "=== End ===",
-                                          "=== Start ===", "PrinterName = Office", "Forms = B", "=== End ==="}));
+    EXPECT_EQ(LogMessages(log),
+              (Strings{"=== Start ===", "PrinterName = Office", "Forms = A",
+                       "=== End ===", "=== Start ===", "PrinterName = Office", "Forms = B", "=== End ==="}));
     EXPECT_FALSE(ReadFile(log).starts_with("\xEF\xBB\xBF")) << "no byte-order mark";
 }
 
@@ -157,16 +158,17 @@ TEST_F(DeleteFormsTest, ALinkInTheLogsPlaceIsNotWrittenThrough)
     const fs::path victim = folder / "victim.txt";
     WriteFile(victim, "kept\n");
     fs::create_symlink(victim, log);
-    const LauncherRun linked = RunLauncher({"DeleteForms", "/PrinterName=Office", "/Forms=A", "/LogFile=" + log.string()});
+    const LauncherRun linked =
+        RunLauncher({"DeleteForms", "/PrinterName=Office", "/Forms=A", "/LogFile=" + log.string()});
     EXPECT_EQ(linked.status, 0);
     EXPECT_EQ(ReadFile(victim), "kept\n");
     EXPECT_TRUE(fs::is_symlink(log));
 
-    const LauncherRun missingFolder =
-        RunLauncher({"DeleteForms", "/PrinterName=Office", "/Forms=B", "/LogFile=" + (folder / "no/Helmrick.txt").string()});
+    const LauncherRun missingFolder = RunLauncher({"DeleteForms", "/PrinterName=Office", "/Forms=B",
+                                                   "/LogFile=" + (folder / "no/Helmrick.txt").string()});
     EXPECT_EQ(missingFolder.status, 0);
     EXPECT_FALSE(fs::exists(folder / "no"));
-    EXPECT_EQ(Forms("Office"), (Strings {"C", "Wide A4"}));
+    EXPECT_EQ(Forms("Office"), (Strings{"C", "Wide A4"}));
 }
 
 // While one run writes the log, another run with the same log does its work
@@ -174,8 +176,9 @@ TEST_F(DeleteFormsTest, ALinkInTheLogsPlaceIsNotWrittenThrough)
 TEST_F(DeleteFormsTest, ARunWhileAnotherHoldsTheLogGoesOnWithoutALog)
 {
     const fs::path stop = folder / "stop";
-    LauncherProcess waiting({"StartApp", "/LogFile=" + log.string(), "/TargetApp=/bin/sh", "/AppParameters=-c " +
-                             std::string("\"while [ ! -e '") + stop.string() + "' ]; do sleep 0.05; done\""});
+    LauncherProcess waiting({"StartApp", "/LogFile=" + log.string(), "/TargetApp=/bin/sh",
+                             "/AppParameters=-c " + std::string("\"while [ ! -e '") + stop.string() +
+                                 "' ]; do sleep 0.05; done\""});
     for (int i = 0; i < 500 && LogMessages(log).size() < 3; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -183,7 +186,7 @@ TEST_F(DeleteFormsTest, ARunWhileAnotherHoldsTheLogGoesOnWithoutALog)
     const LauncherRun second =
         RunLauncher({"DeleteForms", "/PrinterName=Office", "/Forms=A", "/LogFile=" + log.string()});
     EXPECT_EQ(second.status, 0);
-    EXPECT_EQ(Forms("Office"), (Strings {"B", "C", "Wide A4"}));
+    EXPECT_EQ(Forms("Office"), (Strings{"B", "C", "Wide A4"}));
     WriteFile(stop, "");
     EXPECT_EQ(waiting.Wait().status, 0);
     const Strings messages = LogMessages(log);
@@ -192,5 +195,5 @@ TEST_F(DeleteFormsTest, ARunWhileAnotherHoldsTheLogGoesOnWithoutALog)
     EXPECT_EQ(messages[3], "Process Finished.");
 }
 
-}  // namespace
-}  // namespace Lumetra::Testing
+} // namespace
+} // namespace Lumetra::Testing

@@ -38,43 +38,79 @@ const Strings EmptyDeletion = {"=== Start ===", "PrinterName = Office", "Forms =
 const OptionCase OptionCases[] = {
     {"no argument at all", {}, Failed, std::nullopt},
     {"options without a mode word", {"/LogFile={log}", "/PrinterName=Office"}, Failed, std::nullopt},
-    {"a word that only begins with a mode word", {"StartApps", "/LogFile={log}", "/TargetApp=/bin/true"}, Failed,
+    {"a word that only begins with a mode word",
+     {"StartApps", "/LogFile={log}", "/TargetApp=/bin/true"},
+     Failed,
      std::nullopt},
     {"a part of a mode word", {"Start", "/LogFile={log}", "/TargetApp=/bin/true"}, Failed, std::nullopt},
     {"a mode word in lower case", {"deleteforms", "/LogFile={log}", "/PrinterName=Office"}, 0, EmptyDeletion},
     {"a mode word in upper case", {"STARTAPP", "/LogFile={log}", "/TargetApp=/bin/true"}, 0, TrueRun},
-    {"a mode word after other arguments", {"extra", "/TargetApp=/bin/false", "StartApp", "/LogFile={log}",
-                                           "/TargetApp=/bin/true"}, 0, TrueRun},
-    {"the first mode word counts", {"StartApp", "/LogFile={log}", "/TargetApp=/bin/true", "DeleteForms"}, 0,
+    {"a mode word after other arguments",
+     {"extra", "/TargetApp=/bin/false", "StartApp", "/LogFile={log}", "/TargetApp=/bin/true"},
+     0,
      TrueRun},
-    {"options before the mode word are not seen", {"/LogFile={log}", "StartApp", "/TargetApp=/bin/true"}, Failed,
+    {"the first mode word counts",
+     {"StartApp", "/LogFile={log}", "/TargetApp=/bin/true", "DeleteForms"},
+     0,
+     TrueRun},
+    {"options before the mode word are not seen",
+     {"/LogFile={log}", "StartApp", "/TargetApp=/bin/true"},
+     Failed,
      std::nullopt},
-    {"the log option in another case", {"StartApp", "/logfile={log}", "/TargetApp=/bin/true"}, Failed,
+    {"the log option in another case",
+     {"StartApp", "/logfile={log}", "/TargetApp=/bin/true"},
+     Failed,
      std::nullopt},
-    {"a value in the next argument", {"StartApp", "/LogFile={log}", "/TargetApp=/bin/true", "/AppParameters=",
-                                      "-n x"}, 0,
-     Strings {"=== Helmrick Start ===", "TargetApp = \"/bin/true\"", "AppParameters = \"-n x\"",
-              "Process Finished.", "=== Helmrick End ==="}},
-    {"a next argument that begins with a slash is no value", {"StartApp", "/LogFile=", "{log}",
-                                                             "/TargetApp=/bin/true"}, Failed, std::nullopt},
-    {"the first of two equal options wins", {"StartApp", "/LogFile={log}", "/TargetApp=/bin/true",
-                                             "/TargetApp=/missing/program"}, 0, TrueRun},
-    {"an empty log path: the run has no log", {"StartApp", "/LogFile=", "", "/TargetApp=/bin/true"}, 0,
+    {"a value in the next argument",
+     {"StartApp", "/LogFile={log}", "/TargetApp=/bin/true", "/AppParameters=", "-n x"},
+     0,
+     Strings{"=== Helmrick Start ===", "TargetApp = \"/bin/true\"", "AppParameters = \"-n x\"",
+             "Process Finished.", "=== Helmrick End ==="}},
+    {"a next argument that begins with a slash is no value",
+     {"StartApp", "/LogFile=", "{log}", "/TargetApp=/bin/true"},
+     Failed,
      std::nullopt},
-    {"the log option alone at the end", {"StartApp", "/TargetApp=/bin/true", "/LogFile="}, Failed, std::nullopt},
-    {"the log option followed by an option", {"StartApp", "/LogFile=", "/TargetApp=/bin/true"}, Failed,
+    {"the first of two equal options wins",
+     {"StartApp", "/LogFile={log}", "/TargetApp=/bin/true", "/TargetApp=/missing/program"},
+     0,
+     TrueRun},
+    {"an empty log path: the run has no log",
+     {"StartApp", "/LogFile=", "", "/TargetApp=/bin/true"},
+     0,
      std::nullopt},
-    {"StartApp without a target", {"StartApp", "/LogFile={log}"}, Failed,
-     Strings {"=== Helmrick Start ===", "TargetApp = \"\"", "Getting /TargetApp option failed"}},
-    {"a target option followed by an option", {"StartApp", "/LogFile={log}", "/TargetApp=", "/AppParameters=x"},
-     Failed, Strings {"=== Helmrick Start ===", "TargetApp = \"\"", "Getting /TargetApp option failed"}},
+    {"the log option alone at the end",
+     {"StartApp", "/TargetApp=/bin/true", "/LogFile="},
+     Failed,
+     std::nullopt},
+    {"the log option followed by an option",
+     {"StartApp", "/LogFile=", "/TargetApp=/bin/true"},
+     Failed,
+     std::nullopt},
+    {"StartApp without a target",
+     {"StartApp", "/LogFile={log}"},
+     Failed,
+     Strings{"=== Helmrick Start ===", "TargetApp = \"\"", "Getting /TargetApp option failed"}},
+    {"a target option followed by an option",
+     {"StartApp", "/LogFile={log}", "/TargetApp=", "/AppParameters=x"},
+     Failed,
+     Strings{"=== Helmrick Start ===", "TargetApp = \"\"", "Getting /TargetApp option failed"}},
     {"WatchApp without a log option", {"WatchApp", "/MutexName=Never"}, Failed, std::nullopt},
-    {"WatchApp without a mutex", {"WatchApp", "/LogFile={log}", "/CheckFile=/nonexistent/check"}, Failed,
-     Strings {"=== WatchApp Start ===", "MutexName = \"\"", "Getting /MutexName option failed"}},
-    {"DeleteForms without a printer", {"DeleteForms", "/LogFile={log}", "/Forms=A"}, Failed,
-     Strings {"=== Start ===", "!!! Not Argument: PrinterName"}},
-    {"DeleteForms for an unknown printer", {"DeleteForms", "/LogFile={log}", "/PrinterName=Nobody"}, Failed,
-     Strings {"=== Start ===", "PrinterName = Nobody", "!!! Failed to open the printer."}},
+    {"WatchApp without a mutex",
+     {"WatchApp", "/LogFile={log}", "/CheckFile=/nonexistent/check"},
+     Failed,
+     Strings{"=== WatchApp Start ===", "MutexName = \"\"", "Getting /MutexName option failed"}},
+    {"DeleteForms without a printer",
+     {"DeleteForms", "/LogFile={log}", "/Forms=A"},
+     Failed,
+     Strings{"=== Start ===", "!!! Not Argument: PrinterName"}},
+    {"a value that is not UTF-8 is not logged",
+     {"DeleteForms", "/LogFile={log}", "/PrinterName=Office\xFF"},
+     Failed,
+     Strings{"=== Start ===", "!!! Failed to open the printer."}},
+    {"DeleteForms for an unknown printer",
+     {"DeleteForms", "/LogFile={log}", "/PrinterName=Nobody"},
+     Failed,
+     Strings{"=== Start ===", "PrinterName = Nobody", "!!! Failed to open the printer."}},
 };
 
 class LauncherOptionsTest : public ::testing::TestWithParam<OptionCase>
@@ -86,7 +122,7 @@ class LauncherOptionsTest : public ::testing::TestWithParam<OptionCase>
     }
 
     ScopedDataHome home;
-    TemporaryFolder folder {"launcher-options"};
+    TemporaryFolder folder{"launcher-options"};
 };
 
 TEST_P(LauncherOptionsTest, ExitsAndLogsAsItsCommandLineSays)
@@ -110,14 +146,13 @@ TEST_P(LauncherOptionsTest, ExitsAndLogsAsItsCommandLineSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LauncherOptionsTest, ::testing::ValuesIn(OptionCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.what)) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, LauncherOptionsTest, ::testing::ValuesIn(OptionCases), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.what)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+});
 
-}  // namespace
-}  // namespace Lumetra::Testing
+} // namespace
+} // namespace Lumetra::Testing

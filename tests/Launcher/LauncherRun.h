@@ -34,17 +34,18 @@ struct LauncherRun
 {
     int status = -1; // the exit status; -1 when it did not end normally
     std::string printed;
-    std::chrono::duration<double> elapsed {};
+    std::chrono::duration<double> elapsed{};
 };
 
-// One running Launcher; Wait() ends it.
+// One running Launcher, in `workingFolder` when one is given; Wait() ends it.
 class LauncherProcess
 {
   public:
-    LauncherProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& changes = {})
+    LauncherProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& changes = {},
+                    const std::filesystem::path& workingFolder = {})
         : m_printed("launcher-output"), m_start(std::chrono::steady_clock::now())
     {
-        std::vector<std::string> vector {LUMETRA_LAUNCHER_EXECUTABLE};
+        std::vector<std::string> vector{LUMETRA_LAUNCHER_EXECUTABLE};
         vector.insert(vector.end(), arguments.begin(), arguments.end());
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -63,6 +64,9 @@ class LauncherProcess
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (!workingFolder.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+        }
         const int error = ::posix_spawn(&m_pid, vector[0].c_str(), &actions, nullptr, Pointers(vector).data(),
                                         Pointers(environment).data());
         posix_spawn_file_actions_destroy(&actions);
@@ -113,9 +117,11 @@ class LauncherProcess
     pid_t m_pid = -1;
 };
 
-inline LauncherRun RunLauncher(const std::vector<std::string>& arguments, const EnvironmentChanges& changes = {})
+inline LauncherRun RunLauncher(const std::vector<std::string>& arguments,
+                               const EnvironmentChanges& changes = {},
+                               const std::filesystem::path& workingFolder = {})
 {
-    return LauncherProcess(arguments, changes).Wait();
+    return LauncherProcess(arguments, changes, workingFolder).Wait();
 }
 
 // The exit status of -1.
@@ -125,7 +131,8 @@ inline constexpr int Failed = 255;
 // carry the stamp "MM/DD/YYYY hh:mm:ss mmm, " and end in a line feed alone.
 inline std::vector<std::string> LogMessages(const std::filesystem::path& log)
 {
-    static const std::regex stamp(R"(^(0[1-9]|1[0-2])/(0[1-9]|[12]\d|3[01])/\d{4} ([01]\d|2[0-3]):[0-5]\d:[0-5]\d \d{3}, )");
+    static const std::regex stamp(
+        R"(^(0[1-9]|1[0-2])/(0[1-9]|[12]\d|3[01])/\d{4} ([01]\d|2[0-3]):[0-5]\d:[0-5]\d \d{3}, )");
     const std::string text = ReadFile(log);
     EXPECT_TRUE(text.empty() || text.back() == '\n') << "the last line is cut";
     EXPECT_EQ(text.find('\r'), std::string::npos) << "a carriage return in the log";
@@ -143,4 +150,4 @@ inline std::vector<std::string> LogMessages(const std::filesystem::path& log)
     return messages;
 }
 
-}  // namespace Lumetra::Testing
+} // namespace Lumetra::Testing

@@ -41,7 +41,7 @@ class StartAppTest : public ::testing::Test
         return ReadFile(path);
     }
 
-    TemporaryFolder folder {"launcher-start"};
+    TemporaryFolder folder{"launcher-start"};
     const fs::path log = folder / "Helmrick.txt";
 };
 
@@ -51,24 +51,25 @@ TEST_F(StartAppTest, AProgramGetsEachParameterAsItsOwnArgumentAndIsWaitedFor)
     // It writes its arguments only after a while: the run must wait for it.
     const fs::path program = Script(folder / "my tools" / "show args",
                                     "sleep 0.3\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n");
-    const std::string parameters =
-        R"(--name "two words" back\slash "say \"hi\"" $(touch )" + (folder / "injected").string() + R"() ; `id`)";
-    const LauncherRun run = RunLauncher(
-        {"StartApp", "/TargetApp=" + program.string(), "/AppParameters=" + parameters, "/LogFile=" + log.string()});
+    const std::string parameters = R"(--name "two words" back\slash "say \"hi\"" $(touch )" +
+                                   (folder / "injected").string() + R"() ; `id`)";
+    const LauncherRun run = RunLauncher({"StartApp", "/TargetApp=" + program.string(),
+                                         "/AppParameters=" + parameters, "/LogFile=" + log.string()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.printed, "");
-    EXPECT_EQ(ReadFile(out), "--name\ntwo words\nback\\slash\nsay \"hi\"\n$(touch\n" + (folder / "injected").string() +
-                                 ")\n;\n`id`\n");
+    EXPECT_EQ(ReadFile(out), "--name\ntwo words\nback\\slash\nsay \"hi\"\n$(touch\n" +
+                                 (folder / "injected").string() + ")\n;\n`id`\n");
     EXPECT_FALSE(fs::exists(folder / "injected"));
-    EXPECT_EQ(LogMessages(log), (Strings {"=== Helmrick Start ===", "TargetApp = \"" + program.string() + "\"",
-                                          "AppParameters = \"" + parameters + "\"", "Process Finished.",
-                                          "=== Helmrick End ==="}));
+    EXPECT_EQ(LogMessages(log), (Strings{"=== Helmrick Start ===", "TargetApp = \"" + program.string() + "\"",
+                                         "AppParameters = \"" + parameters + "\"", "Process Finished.",
+                                         "=== Helmrick End ==="}));
 }
 
 TEST_F(StartAppTest, ATargetThatCannotBeStartedEndsTheRunWithTheSystemsErrorNumber)
 {
     const fs::path badFormat = folder / "bad format";
-    WriteFile(badFormat, "\x7F" "ELF not really");
+    WriteFile(badFormat, "\x7F"
+                         "ELF not really");
     ::chmod(badFormat.c_str(), 0755);
     struct Row
     {
@@ -83,12 +84,14 @@ TEST_F(StartAppTest, ATargetThatCannotBeStartedEndsTheRunWithTheSystemsErrorNumb
     for (const Row& row : rows) {
         SCOPED_TRACE(row.target);
         fs::remove(log);
-        const LauncherRun run = RunLauncher({"StartApp", "/TargetApp=" + row.target, "/LogFile=" + log.string()});
+        const LauncherRun run =
+            RunLauncher({"StartApp", "/TargetApp=" + row.target, "/LogFile=" + log.string()});
         EXPECT_EQ(run.status, Failed);
         EXPECT_EQ(run.printed, "");
-        EXPECT_EQ(LogMessages(log),
-                  (Strings {"=== Helmrick Start ===", "TargetApp = \"" + row.target + "\"", "AppParameters = \"\"",
-                            "ShellExecuteExW failed error code=" + std::to_string(row.error)}));
+        EXPECT_EQ(
+            LogMessages(log),
+            (Strings{"=== Helmrick Start ===", "TargetApp = \"" + row.target + "\"", "AppParameters = \"\"",
+                     "ShellExecuteExW failed error code=" + std::to_string(row.error)}));
     }
 }
 
@@ -98,14 +101,14 @@ TEST_F(StartAppTest, ADocumentOrAnAddressGoesToTheDesktopsOpener)
 {
     const fs::path opened = folder / "opened.txt";
     const fs::path bin = folder / "bin";
-    Script(bin / "xdg-open", "printf '%s\\n' \"$@\" > '" + opened.string() + ".part'; mv '" + opened.string() +
-                                 ".part' '" + opened.string() + "'\n");
+    Script(bin / "xdg-open", "printf '%s\\n' \"$@\" > '" + opened.string() + ".part'; mv '" +
+                                 opened.string() + ".part' '" + opened.string() + "'\n");
     const fs::path document = folder / "report 1.pdf";
     WriteFile(document, "%PDF-1.4\n");
     fs::create_directory(folder / "a folder");
     const std::string path = bin.string() + ":/usr/bin:/bin";
     for (const std::string& target : {document.string(), (folder / "a folder").string(),
-                                     std::string("https://printer.invalid/help?a=1&b=2")}) {
+                                      std::string("https://printer.invalid/help?a=1&b=2")}) {
         SCOPED_TRACE(target);
         fs::remove(log);
         fs::remove(opened);
@@ -114,9 +117,19 @@ TEST_F(StartAppTest, ADocumentOrAnAddressGoesToTheDesktopsOpener)
             {{"PATH", path}});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(WaitForFile(opened), target + "\n");
-        EXPECT_EQ(LogMessages(log), (Strings {"=== Helmrick Start ===", "TargetApp = \"" + target + "\"",
-                                              "AppParameters = \"--ignored\"", "=== Helmrick End ==="}));
+        EXPECT_EQ(LogMessages(log), (Strings{"=== Helmrick Start ===", "TargetApp = \"" + target + "\"",
+                                             "AppParameters = \"--ignored\"", "=== Helmrick End ==="}));
     }
+
+    // A document named like an option reaches the opener as a path.
+    WriteFile(folder / "-v.pdf", "%PDF-1.4\n");
+    fs::remove(log);
+    fs::remove(opened);
+    const LauncherRun dashed = RunLauncher({"StartApp", "/TargetApp=", "-v.pdf", "/LogFile=Helmrick.txt"},
+                                           {{"PATH", path}}, folder.Path());
+    EXPECT_EQ(dashed.status, 0);
+    EXPECT_EQ(WaitForFile(opened), "./-v.pdf\n");
+    EXPECT_EQ(LogMessages(log).at(1), "TargetApp = \"-v.pdf\"");
 
     // Without an opener the document cannot be opened.
     fs::remove(log);
@@ -127,5 +140,5 @@ TEST_F(StartAppTest, ADocumentOrAnAddressGoesToTheDesktopsOpener)
     EXPECT_EQ(LogMessages(log).back(), "ShellExecuteExW failed error code=2");
 }
 
-}  // namespace
-}  // namespace Lumetra::Testing
+} // namespace
+} // namespace Lumetra::Testing

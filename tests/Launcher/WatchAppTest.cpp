@@ -97,8 +97,8 @@ class WatchAppTest : public ::testing::Test
                 "CheckFile = \"" + checkFile.string() + "\"", "=== WatchApp End ==="};
     }
 
-    TemporaryFolder runtime {"launcher-runtime"};
-    TemporaryFolder folder {"launcher-watch"};
+    TemporaryFolder runtime{"launcher-runtime"};
+    TemporaryFolder folder{"launcher-watch"};
     const fs::path log = folder / "Logs" / "Helmrick.txt";
     const fs::path checkFile = folder / "Local State" / "SetupPLR.tmp";
 };
@@ -147,5 +147,5 @@ TEST_F(WatchAppTest, GivesUpAfter54SecondsAndStillRemovesTheCheckFile)
     EXPECT_EQ(LogMessages(log), Expected());
 }
 
-}  // namespace
-}  // namespace Lumetra::Testing
+} // namespace
+} // namespace Lumetra::Testing

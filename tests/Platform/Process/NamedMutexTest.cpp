@@ -75,20 +75,22 @@ class NamedMutexTest : public ::testing::Test
         return entries;
     }
 
-    TemporaryFolder runtime {"mutex-runtime"};
-    TemporaryFolder elsewhere {"mutex-elsewhere"};
+    TemporaryFolder runtime{"mutex-runtime"};
+    TemporaryFolder elsewhere{"mutex-elsewhere"};
     std::optional<std::string> m_tmpdir;
 };
 
 TEST_F(NamedMutexTest, TheLockFileOfANameLiesInTheRuntimeFolder)
 {
     EXPECT_EQ(NamedMutexFile("Quorvel Pellora"), runtime.Path() / "lumetra-mutex" / "Quorvel Pellora.lock");
-    EXPECT_EQ(NamedMutexFile("Global\\pLR/Top:View"), runtime.Path() / "lumetra-mutex" / "GlobalpLRTopView.lock");
+    EXPECT_EQ(NamedMutexFile("Global\\pLR/Top:View"),
+              runtime.Path() / "lumetra-mutex" / "GlobalpLRTopView.lock");
     EXPECT_EQ(NamedMutexFile("/\\:"), fs::path());
 
     ::unsetenv("XDG_RUNTIME_DIR");
     ::setenv("TMPDIR", elsewhere.Path().c_str(), 1);
-    EXPECT_EQ(NamedMutexFolder(), elsewhere.Path() / ("lumetra-" + std::to_string(::getuid())) / "lumetra-mutex");
+    EXPECT_EQ(NamedMutexFolder(),
+              elsewhere.Path() / ("lumetra-" + std::to_string(::getuid())) / "lumetra-mutex");
 }
 
 TEST_F(NamedMutexTest, OnlyALockThatSomeoneHoldsIsAMutex)
@@ -169,5 +171,5 @@ TEST_F(NamedMutexTest, AFallBackFolderOthersMayEnterIsNotTrusted)
     EXPECT_FALSE(NamedMutexExists("Quorvel Pellora"));
 }
 
-}  // namespace
-}  // namespace Platform::Process
+} // namespace
+} // namespace Platform::Process
