@@ -28,9 +28,7 @@ void Logger::Open(const std::string& path)
     if (fd < 0) {
         return;
     }
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return;

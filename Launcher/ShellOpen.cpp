@@ -55,9 +55,7 @@ int Spawn(const std::string& program, std::vector<std::string> arguments, bool s
 OpenResult ShellOpen(const std::string& target, const std::optional<std::string>& parameters)
 {
     OpenResult result;
-    struct stat info
-    {
-    };
+    struct stat info = {};
     const bool exists = ::stat(target.c_str(), &info) == 0;
     const int lookupError = exists ? 0 : errno;
     pid_t process = 0;

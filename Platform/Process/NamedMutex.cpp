@@ -60,9 +60,7 @@ int OpenRuntimeFolder()
         return ::open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     const int fd = ::open(FallbackRuntimeFolder().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || info.st_uid != ::getuid() || (info.st_mode & 0077) != 0)) {
         ::close(fd);
         return -1;
@@ -106,9 +104,7 @@ bool NamedMutexExists(std::string_view name)
     // blocks the probe nor counts.
     const Descriptor file(::openat(folder.Get(), (safe + LockSuffix).c_str(),
                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
