@@ -38,6 +38,10 @@ public:
     // The PIN box's text changed: the page's PIN view model takes it; the box
     // shows what the view model accepted and keeps the focus.
     Q_INVOKABLE void passwordEdited(QObject* passwordBox, QObject* pageViewModel);
+    // From now on until the page goes, the page's password boxes take the
+    // password of their view models when it changes from outside the box; each
+    // box takes it at once while its view model is shown.
+    Q_INVOKABLE void followPasswordBoxes(QObject* page, QObject* pageViewModel);
     // The number format of a length number box ({integerDigits, fractionDigits,
     // increment}), empty when the page has no such box for the keyword.
     Q_INVOKABLE QVariantMap numberFormat(const QString& featureName, QObject* pageViewModel) const;

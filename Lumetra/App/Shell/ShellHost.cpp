@@ -54,12 +54,15 @@ void TieToPage(QObject* page, std::unique_ptr<QObject> viewModel)
 
 ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    // The bridges hold no state: one pair serves every window of the process.
+    // The bridges hold no state: each engine gets a pair of its own, which goes
+    // with it. (An instance registered once serves only the first engine that
+    // asks for it; a later window's engine would find no bridge.)
     static const bool registered = [] {
-        qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "ControlBridge",
-                                     new ControlBridge(QCoreApplication::instance()));
-        qmlRegisterSingletonInstance("Lumetra.Shell", 1, 0, "Converters",
-                                     new Converter::ConverterBridge(QCoreApplication::instance()));
+        qmlRegisterSingletonType<ControlBridge>("Lumetra.Shell", 1, 0, "ControlBridge",
+                                                [](QQmlEngine*, QJSEngine*) -> QObject* { return new ControlBridge; });
+        qmlRegisterSingletonType<Converter::ConverterBridge>(
+            "Lumetra.Shell", 1, 0, "Converters",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new Converter::ConverterBridge; });
         return true;
     }();
     (void)registered;

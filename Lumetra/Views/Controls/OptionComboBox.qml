@@ -11,6 +11,8 @@ ComboBox {
     property QtObject optionVm
     property string header: optionVm ? optionVm.Header : ""
     property QtObject pageViewModel
+    // A page that shows the header in a text block of its own turns this off.
+    property bool showsHeader: true
 
     model: optionVm ? optionVm.Options : null
     textRole: optionVm ? "displayName" : ""
@@ -24,7 +26,7 @@ ComboBox {
     Label {
         id: headerLabel
         text: control.header
-        visible: control.header.length > 0
+        visible: control.showsHeader && control.header.length > 0
         font.bold: true
     }
 
