@@ -106,14 +106,10 @@ class AdvancedGraphicsPagesUiTest : public ::testing::TestWithParam<fs::path>
             return nullptr;
         }
         EXPECT_EQ(page->objectName().toStdString(), pageClass);
-        // Two frames: the layout, and what the layout's end started (the sliders
-        // report their width after it).
-        for (int frame = 0; frame < 2; ++frame) {
-            QTest::qWait(20);
-            if (!QTest::qWaitForWindowExposed(host.Window())) {
-                ADD_FAILURE() << "the window is not shown";
-            }
-        }
+        // The page is laid out, and what the layout's end started (the sliders
+        // report their width after it) has run.
+        EXPECT_TRUE(WaitFor([&] { return page->width() > 0 && page->isVisible(); })) << pageClass;
+        QTest::qWait(50);
         return page;
     }
 
@@ -179,6 +175,10 @@ TEST_P(AdvancedGraphicsPagesUiTest, TheAdvancedTabShowsThePrintersOptionsAndItsB
         QTest::keyClick(host.Window(), Qt::Key_Space);
         EXPECT_EQ(Shared<TonerSaveModeViewModel>()->IsChecked(), !before);
         EXPECT_EQ(tonerSave->property("checked").toBool(), !before);
+        // Default puts the tab's options back to the printer's defaults.
+        Click(Item(page, "AdvancedSettingPageDefaultButton"));
+        EXPECT_EQ(Shared<TonerSaveModeViewModel>()->IsChecked(), before);
+        EXPECT_EQ(tonerSave->property("checked").toBool(), before);
     }
 
     // Each shown button moves the window to its page (a new visit of the tab for
@@ -360,8 +360,9 @@ TEST_P(AdvancedGraphicsPagesUiTest, WideningASliderMovesItsInnerTickLabelsButIts
         ASSERT_TRUE(page);
         QQuickItem* slider = Item(page, "BrightnessSlider");
         ASSERT_TRUE(slider);
-        EXPECT_GT(slider->width(), 0);
-        EXPECT_EQ(slider->property("reportedWidth").toDouble(), slider->width());
+        EXPECT_TRUE(WaitFor([&] {
+            return slider->width() > 0 && slider->property("reportedWidth").toDouble() == slider->width();
+        }));
         EXPECT_EQ(brightness->Position2ItemMargin(), second);
         EXPECT_EQ(brightness->Position4ItemMargin(), fourth);
     }
