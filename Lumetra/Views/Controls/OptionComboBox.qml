@@ -6,8 +6,8 @@ import Lumetra.Shell
 // combo box sees them; the header text names the option's view model. With an
 // option view model (`optionVm`) the box shows its options, selection, header and
 // state, and a choice goes to the view model's selection command. A page that
-// shows the header in a text block of its own turns the box's off (`headerShown`);
-// the header still names the view model.
+// shows the header in an element of its own turns `headerShown` off; the header
+// still names the view model.
 ComboBox {
     id: control
     property QtObject optionVm
