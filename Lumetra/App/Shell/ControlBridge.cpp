@@ -11,6 +11,8 @@
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Views/Logic/PasswordBoxFollower.h"
+#include "Lumetra/ViewModels/GraphicsSettingsPageViewModel.h"
+#include "Lumetra/Views/Logic/SliderTickLabels.h"
 
 namespace Lumetra::App {
 
@@ -273,6 +275,34 @@ void ControlBridge::followPasswordBoxes(QObject* page, QObject* pageViewModel)
     } catch (const std::exception& error) {
         LogFailure("ControlBridge.followPasswordBoxes", error);
     }
+}
+
+void ControlBridge::sliderSizeChanged(QObject* slider, double previousWidth, double newWidth,
+                                      QObject* pageViewModel)
+{
+    if (slider == nullptr || !Views::MovesTickLabels(previousWidth, newWidth)) {
+        return;
+    }
+    // The slider names its view model by a text; anything else names none.
+    const QVariant tag = slider->property("tag");
+    auto* page = qobject_cast<ViewModels::GraphicsSettingsPageViewModel*>(pageViewModel);
+    if (tag.typeId() != QMetaType::QString || page == nullptr) {
+        return;
+    }
+    try {
+        page->AdjustRectanglePositions(previousWidth, newWidth, tag.toString().toStdString());
+    } catch (const std::exception& error) {
+        LogFailure("GraphicsSettingPage.Slider_SizeChanged", error);
+    }
+}
+
+QStringList ControlBridge::tickLabels(double minimum, double maximum, int tickCount) const
+{
+    QStringList texts;
+    for (const auto& text : Views::TickLabelTexts(minimum, maximum, tickCount)) {
+        texts.append(QString::fromStdString(text));
+    }
+    return texts;
 }
 
 }  // namespace Lumetra::App

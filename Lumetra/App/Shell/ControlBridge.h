@@ -47,6 +47,13 @@ public:
     Q_INVOKABLE QVariantMap numberFormat(const QString& featureName, QObject* pageViewModel) const;
     // Appends to each named text block under `root` the styled runs of its tag.
     Q_INVOKABLE void updateInlineTextBlocks(const QStringList& names, QObject* root);
+    // A slider of the graphics page has a new rendered width: unless the slider
+    // is laid out for the first time (or collapsed), the page's view model moves
+    // the tick labels of the slider named by the slider's `tag` text.
+    Q_INVOKABLE void sliderSizeChanged(QObject* slider, double previousWidth, double newWidth,
+                                       QObject* pageViewModel);
+    // The texts under the ticks of a slider's range.
+    Q_INVOKABLE QStringList tickLabels(double minimum, double maximum, int tickCount) const;
 };
 
 }  // namespace Lumetra::App

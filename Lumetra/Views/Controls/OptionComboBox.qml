@@ -5,14 +5,15 @@ import Lumetra.Shell
 // A combo box of a setting page. Up and Down go to the page's view model before the
 // combo box sees them; the header text names the option's view model. With an
 // option view model (`optionVm`) the box shows its options, selection, header and
-// state, and a choice goes to the view model's selection command.
+// state, and a choice goes to the view model's selection command. A page that
+// shows the header in an element of its own turns `headerShown` off; the header
+// still names the view model.
 ComboBox {
     id: control
     property QtObject optionVm
     property string header: optionVm ? optionVm.Header : ""
     property QtObject pageViewModel
-    // A page that shows the header in a text block of its own turns this off.
-    property bool showsHeader: true
+    property bool headerShown: true
 
     model: optionVm ? optionVm.Options : null
     textRole: optionVm ? "displayName" : ""
@@ -26,7 +27,7 @@ ComboBox {
     Label {
         id: headerLabel
         text: control.header
-        visible: control.showsHeader && control.header.length > 0
+        visible: control.headerShown && control.header.length > 0
         font.bold: true
     }
 

@@ -11,7 +11,7 @@ ColumnLayout {
     property QtObject pageViewModel
     property alias slider: slider
     // A page that shows the header in a text block of its own turns this off.
-    property bool showsHeader: true
+    property bool headerShown: true
 
     visible: optionVm ? optionVm.IsVisible : true
     enabled: optionVm ? optionVm.IsEnable : true
@@ -20,7 +20,7 @@ ColumnLayout {
     Label {
         text: root.optionVm ? root.optionVm.Header + "  " + root.optionVm.Value : ""
         font.bold: true
-        visible: root.showsHeader
+        visible: root.headerShown
     }
     Slider {
         id: slider

@@ -42,7 +42,7 @@ Page {
                 objectName: "DuplexBookletTypeComboBox"
                 optionVm: page.bindType
                 pageViewModel: page.vm
-                showsHeader: false
+                headerShown: false
                 Layout.preferredWidth: 320
             }
         }
@@ -63,7 +63,7 @@ Page {
                 objectName: "BookletPrintingMethodComboBox"
                 optionVm: page.method
                 pageViewModel: page.vm
-                showsHeader: false
+                headerShown: false
                 Layout.preferredWidth: 320
             }
         }

@@ -45,7 +45,7 @@ Page {
             objectName: "ReduceSmudgeLevel"
             optionVm: page.level
             pageViewModel: page.vm
-            showsHeader: false
+            headerShown: false
             Layout.fillWidth: true
             Layout.maximumWidth: 420
         }
