@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -9,9 +10,17 @@
 #include <vector>
 
 #include "Lumetra/Doubles/QuietViewModel.h"
+#include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/Messenger.h"
+#include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/PrintTicket.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Support/LogEveryCategory.h"
 #include "Lumetra/ViewModels/InformationAreaViewModel.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
+#include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/ScopedDataHome.h"
+#include "common/TestEnvironment.h"
 
 namespace Lumetra::ViewModels {
 namespace {
@@ -162,6 +171,113 @@ TEST_F(InformationAreaViewModelTest, TheAddProfileButtonFollowsPagesAndInvalidIn
     EXPECT_FALSE(area.AddProfileButtonIsEnabled());
     bus.Send(InformationAreaProfileButton{"PageScalingScale", true});
     EXPECT_TRUE(area.AddProfileButtonIsEnabled());
+}
+
+// The add-profile button's work over a profile store with some user profiles and
+// the window's dialogs answering as scripted.
+class InformationAreaAddProfileTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        Testing::LogEveryCategory();
+        std::filesystem::create_directories(LogPath().parent_path());
+        Models::PrintTicket::GetInstance().Reset();
+        profiles = std::make_unique<Models::PrintProfiles>();
+        Models::ServiceLocator::Reset();
+        Models::ServiceLocator::SetConfigureServices(
+            [this](Models::ServiceCollection& services) { services.AddSingletonInstance(*profiles); });
+        SettingsWindowServices::Process() = {nullptr, nullptr, &dialogs, nullptr, nullptr, nullptr};
+    }
+    void TearDown() override
+    {
+        SettingsWindowServices::Process() = {};
+        Models::ServiceLocator::Reset();
+        Models::ServiceLocator::SetConfigureServices({});
+    }
+
+    static std::filesystem::path LogPath()
+    {
+        using Tasks::Shared::DebugUtil;
+        return DebugUtil::GetInstance().GetLogFilePath(Tasks::Shared::LogName::USERINTERFACE);
+    }
+    static std::string Log()
+    {
+        std::string text;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(LogPath().parent_path())) {
+            if (file.is_regular_file()) {
+                text += Testing::ReadFile(file.path());
+            }
+        }
+        return text;
+    }
+    static std::string Point(const std::string& function, const std::string& reason)
+    {
+        return "Function Name = " + function + ", log Reason = " + reason;
+    }
+
+    void UserProfiles(int count)
+    {
+        std::vector<Models::PrintProfiles::Entry> entries;
+        entries.push_back(std::make_shared<Models::PrintProfileEntry>(0, "", "Manual", true, true, false,
+                                                                       Models::PrintProfileYamlItem{},
+                                                                       std::nullopt, false));
+        for (int id = 1; id <= count; ++id) {
+            Models::PrintProfileYamlItem info;
+            info.Title = "Mine " + std::to_string(id);
+            entries.push_back(std::make_shared<Models::PrintProfileEntry>(300 + id, "", *info.Title, false, false,
+                                                                           true, info, std::nullopt, true));
+        }
+        profiles->PrintProfilesList.Reset(std::move(entries));
+        ASSERT_EQ(profiles->GetUserProfileNum(), count);
+    }
+
+    Testing::ScopedDataHome home;
+    std::unique_ptr<Models::PrintProfiles> profiles;
+    Testing::ScriptedDialogService dialogs;
+    InformationAreaViewModel area;
+};
+
+TEST_F(InformationAreaAddProfileTest, BelowTheLimitTheAddDialogOpensAtTheLimitTheWarning)
+{
+    struct Row
+    {
+        const char* Case;
+        int Profiles;
+        std::optional<Base::ContentDialogResult> Answer; // none: the dialog fails
+        std::vector<std::string> Requests;
+        const char* LastReason;
+    };
+    const Row rows[] = {
+        {"19 profiles, confirmed", 19, Base::ContentDialogResult::Primary, {"PrintProfileAdd:0"}, "end"},
+        {"19 profiles, cancelled", 19, Base::ContentDialogResult::None, {"PrintProfileAdd:0"}, "end"},
+        {"the dialog fails", 0, std::nullopt, {"PrintProfileAdd:0"}, "end"},
+        {"20 profiles", 20, Base::ContentDialogResult::None, {"UserDefinedWarning:8:"}, "warning"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        UserProfiles(row.Profiles);
+        dialogs.Requests.clear();
+        dialogs.Answers.clear();
+        if (row.Answer) {
+            dialogs.Answers.push_back(*row.Answer);
+        }
+        const std::size_t before = Log().size();
+        Base::Forget(area.AddProfileAsync(), "test");
+        EXPECT_EQ(dialogs.Requests, row.Requests);
+        const std::string log = Log().substr(before);
+        const std::string point = "InformationAreaViewModel.AddProfileAsync";
+        EXPECT_NE(log.find(Point(point, "start")), std::string::npos) << log;
+        const auto last = log.find(Point(point, row.LastReason));
+        EXPECT_NE(last, std::string::npos) << log;
+        // After the warning nothing more is written for the operation.
+        EXPECT_EQ(log.find(point, last + Point(point, row.LastReason).size()), std::string::npos) << log;
+        EXPECT_EQ(log.find("Function Name = Show warningContentDialog exception:") != std::string::npos,
+                  !row.Answer)
+            << log;
+        // Nothing is stored on the add dialog's behalf.
+        EXPECT_EQ(profiles->GetUserProfileNum(), row.Profiles);
+    }
 }
 
 } // namespace
