@@ -206,7 +206,14 @@ void InformationAreaViewModel::ItemChangedMessageHandler(const Models::Informati
         (*item)->UpdateItem(message);
     }
     if (_informationAreaIcon.IsIconSourceFeature(message.FeatureNodeName)) {
-        SetIconImages(_informationAreaIcon.UpdateIcon(message.FeatureNodeName, message.OptionNodeName));
+        // A value the picture cannot use keeps the picture as it was; the sender
+        // of the message is not stopped by it.
+        try {
+            SetIconImages(_informationAreaIcon.UpdateIcon(message.FeatureNodeName, message.OptionNodeName));
+        } catch (const std::exception& error) {
+            Base::LogUi("InformationAreaViewModel.ItemChangedMessageHandler",
+                        std::string("exception:") + error.what());
+        }
     }
 }
 

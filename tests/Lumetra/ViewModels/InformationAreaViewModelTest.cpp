@@ -142,6 +142,10 @@ TEST_F(InformationAreaViewModelTest, BusMessagesKeepLinesAndPictureCurrent)
     const auto* kept = area.InformationAreaIconImages().front();
     bus.Send(InformationAreaFeatureOptionUpdate{"JobSomethingElse", std::string("On"), "On", true});
     EXPECT_EQ(area.InformationAreaIconImages().front(), kept);
+    // A value the picture cannot use leaves the picture and reaches no sender.
+    EXPECT_NO_THROW(bus.Send(InformationAreaFeatureOptionUpdate{"JobTonerSaveMode", std::string("On"), "On", true}));
+    EXPECT_EQ(area.InformationAreaIconImages().front(), kept);
+    EXPECT_TRUE(Group("OtherSetting").FeatureOptionItem().front()->IsVisible());
 }
 
 TEST_F(InformationAreaViewModelTest, TheAddProfileButtonFollowsPagesAndInvalidInputs)
