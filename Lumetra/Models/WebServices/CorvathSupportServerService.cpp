@@ -19,8 +19,9 @@ CorvathSupportServerService::CorvathSupportServerService(Config config, Base::IS
     : _config(config), m_scheduler(scheduler)
 {}
 
-Base::Task<ServiceResult<ServiceCapabilityResponse>> CorvathSupportServerService::GetServiceCapabilityResponseAsync(
-    std::string model, std::string country, std::string language)
+Base::Task<ServiceResult<ServiceCapabilityResponse>>
+CorvathSupportServerService::GetServiceCapabilityResponseAsync(std::string model, std::string country,
+                                                               std::string language)
 {
     using Result = ServiceResult<ServiceCapabilityResponse>;
     std::string url;

@@ -26,9 +26,8 @@ class CorvathSupportServerService
 
     // The values go into the address unchanged: the caller escapes what needs it.
     // The exchange and the reading of the reply run on the pool.
-    Base::Task<ServiceResult<ServiceCapabilityResponse>> GetServiceCapabilityResponseAsync(std::string model,
-                                                                                          std::string country,
-                                                                                          std::string language);
+    Base::Task<ServiceResult<ServiceCapabilityResponse>>
+    GetServiceCapabilityResponseAsync(std::string model, std::string country, std::string language);
 
   private:
     Config _config;

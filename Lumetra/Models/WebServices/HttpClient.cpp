@@ -149,7 +149,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* context)
     const size_t length = size * count;
     if (body->Bytes.size() + length > HttpService::MaxResponseBytes) {
         body->TooLarge = true;
-        return 0;  // ends the transfer
+        return 0; // ends the transfer
     }
     body->Bytes.append(data, length);
     return length;

@@ -16,7 +16,7 @@ struct HttpResponse
 {
     int32_t StatusCode = 0;
     std::string Body;
-    std::string ContentType;  // as the final response declares it; empty when it declares none
+    std::string ContentType; // as the final response declares it; empty when it declares none
 };
 
 class HttpClient

@@ -15,9 +15,9 @@ namespace Lumetra {
 // The outcome of a service call as every caller sees it.
 enum class ResultCode : int32_t
 {
-    Supported = 0,         // the server answered and the answer was read
-    NotSupported = 1,      // the server answered, but the answer is unreadable or lacks what was asked
-    ConnectionFailed = 2,  // no usable answer: network failure, time-out or a non-success status
+    Supported = 0,        // the server answered and the answer was read
+    NotSupported = 1,     // the server answered, but the answer is unreadable or lacks what was asked
+    ConnectionFailed = 2, // no usable answer: network failure, time-out or a non-success status
 };
 
 // A request that ended without a usable response: invalid address, refused

@@ -76,7 +76,8 @@ Base::Task<HttpResult<std::vector<std::uint8_t>>> HttpService::GetStream(std::st
 {
     using Result = HttpResult<std::vector<std::uint8_t>>;
     auto exchange = Base::RunOnPoolAsync(
-        m_scheduler, [client = CreateHttpClient(), request = HttpRequestMessage{"GET", std::move(url)}]() -> Result {
+        m_scheduler,
+        [client = CreateHttpClient(), request = HttpRequestMessage{"GET", std::move(url)}]() -> Result {
             try {
                 HttpResponse response = client.Send(request);
                 if (!IsSuccess(response.StatusCode)) {
@@ -128,9 +129,9 @@ std::string HttpService::BasicParameter(const std::string& userName, const std::
         ascii.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
     }
     std::string encoded(4 * ((ascii.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                       reinterpret_cast<const unsigned char*>(ascii.data()),
-                                       static_cast<int>(ascii.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                        reinterpret_cast<const unsigned char*>(ascii.data()), static_cast<int>(ascii.size()));
     encoded.resize(static_cast<std::size_t>(length));
     return encoded;
 }

@@ -64,8 +64,8 @@ struct HttpRequestMessage
 // The settings that a client takes from its handler.
 struct HttpClientHandler
 {
-    std::optional<WebProxy> Proxy;                  // set: requests go through this proxy
-    std::optional<NetworkCredential> Credentials;  // set: challenges are answered with this account
+    std::optional<WebProxy> Proxy;                // set: requests go through this proxy
+    std::optional<NetworkCredential> Credentials; // set: challenges are answered with this account
 };
 
 class HttpService

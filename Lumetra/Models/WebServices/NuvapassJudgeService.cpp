@@ -13,9 +13,9 @@ namespace {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y)); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+           });
 }
 
 // A missing or broken cloud configuration does not mend itself in 2 s.
@@ -62,7 +62,8 @@ void Report(std::string_view line)
 
 NuvapassJudgeService::NuvapassJudgeService(Config config, std::string modelName, std::string country,
                                            std::string language, Base::IScheduler& scheduler)
-    : VnyConfig(config), ModelName(std::move(modelName)), Country(std::move(country)), Language(std::move(language)),
+    : VnyConfig(config), ModelName(std::move(modelName)), Country(std::move(country)),
+      Language(std::move(language)),
       europeanRegions(Region::EuropeanArea.begin(), Region::EuropeanArea.end()), m_scheduler(scheduler)
 {}
 
@@ -73,8 +74,9 @@ bool NuvapassJudgeService::IsUnitedStates() const
 
 bool NuvapassJudgeService::IsEuropeanArea() const
 {
-    return !Country.empty() && std::any_of(europeanRegions.begin(), europeanRegions.end(),
-                                           [&](const std::string& code) { return EqualsIgnoringCase(Country, code); });
+    return !Country.empty() &&
+           std::any_of(europeanRegions.begin(), europeanRegions.end(),
+                       [&](const std::string& code) { return EqualsIgnoringCase(Country, code); });
 }
 
 Base::Task<bool> NuvapassJudgeService::IsSupported()
@@ -103,23 +105,27 @@ Base::Task<bool> NuvapassJudgeService::IsSupported()
     }
 }
 
-Base::Task<ServiceResult<ServiceCapabilityResponse>> NuvapassJudgeService::GetServiceCapabilityResponse(
-    CorvathSupportServerService& service, std::string model, std::string country, std::string language)
+Base::Task<ServiceResult<ServiceCapabilityResponse>>
+NuvapassJudgeService::GetServiceCapabilityResponse(CorvathSupportServerService& service, std::string model,
+                                                   std::string country, std::string language)
 {
-    auto query = service.GetServiceCapabilityResponseAsync(std::move(model), std::move(country), std::move(language));
+    auto query =
+        service.GetServiceCapabilityResponseAsync(std::move(model), std::move(country), std::move(language));
     co_return co_await std::move(query);
 }
 
-Base::Task<bool> NuvapassJudgeService::IsNuvaPassServiceSupported(Base::IScheduler& scheduler,
-                                                                  ServiceResult<ServiceCapabilityResponse> result)
+Base::Task<bool>
+NuvapassJudgeService::IsNuvaPassServiceSupported(Base::IScheduler& scheduler,
+                                                 ServiceResult<ServiceCapabilityResponse> result)
 {
     if (result.ResultCode != ResultCode::Supported || !result.Value || !result.Value->Capabilities ||
         !result.Value->Capabilities->ServiceCapabilities) {
         co_return false;
     }
     const auto& list = *result.Value->Capabilities->ServiceCapabilities;
-    const auto entry = std::find_if(list.begin(), list.end(),
-                                    [](const Capability& capability) { return capability.ID == NuvaPassService; });
+    const auto entry = std::find_if(list.begin(), list.end(), [](const Capability& capability) {
+        return capability.ID == NuvaPassService;
+    });
     if (entry == list.end() || !entry->Parameters) {
         co_return false;
     }
@@ -135,8 +141,8 @@ Base::Task<bool> NuvapassJudgeService::IsNuvaPassServiceSupported(Base::ISchedul
         HasMembers(parameters.ServiceDescriptionsEnroll);
 }
 
-Base::Task<std::optional<std::vector<std::uint8_t>>> NuvapassJudgeService::GetIconData(Base::IScheduler& scheduler,
-                                                                                      std::string address)
+Base::Task<std::optional<std::vector<std::uint8_t>>>
+NuvapassJudgeService::GetIconData(Base::IScheduler& scheduler, std::string address)
 {
     if (address.empty()) {
         co_return std::nullopt;

@@ -45,14 +45,15 @@ class NuvapassJudgeService
     // the subscription service's icons; true when the offer may be shown.
     Base::Task<bool> IsSupported();
 
-    static Base::Task<ServiceResult<ServiceCapabilityResponse>> GetServiceCapabilityResponse(
-        CorvathSupportServerService& service, std::string model, std::string country, std::string language);
+    static Base::Task<ServiceResult<ServiceCapabilityResponse>>
+    GetServiceCapabilityResponse(CorvathSupportServerService& service, std::string model, std::string country,
+                                 std::string language);
     static Base::Task<bool> IsNuvaPassServiceSupported(Base::IScheduler& scheduler,
                                                        ServiceResult<ServiceCapabilityResponse> result);
     // The bytes at the address; none for an empty address, a failure or a
     // non-success status.
     static Base::Task<std::optional<std::vector<std::uint8_t>>> GetIconData(Base::IScheduler& scheduler,
-                                                                           std::string address);
+                                                                            std::string address);
 
     // Every byte outside RFC 3986's unreserved set percent-encoded.
     static std::string EscapeDataString(std::string_view text);

@@ -70,13 +70,13 @@ struct Region
 
     // Austria to VaticanCity, in this order.
     static constexpr std::array<std::string_view, 50> EuropeanArea = {
-        Austria,     Belgium,     Bulgaria,   Croatia,        Cyprus,    Czech,       Denmark,  Estonia,
-        Finland,     France,      Germany,    Greece,         Hungary,   Ireland,     Italy,    Latvia,
-        Lithuania,   Luxembourg,  Malta,      Netherlands,    Poland,    Portugal,    Romania,  Slovakia,
-        Slovenia,    Spain,       Sweden,     Albania,        Andorra,   Armenia,     Belarus,  Azerbaijan,
-        Bosnia,      Georgia,     Kazakhstan, Iceland,        Liechtenstein, NorthMacedonia, Moldova, Monaco,
-        Montenegro,  Norway,      Russia,     SanMarino,      Serbia,    Switzerland, Turkey,   Ukraine,
-        UK,          VaticanCity,
+        Austria,    Belgium,     Bulgaria,   Croatia,     Cyprus,        Czech,          Denmark, Estonia,
+        Finland,    France,      Germany,    Greece,      Hungary,       Ireland,        Italy,   Latvia,
+        Lithuania,  Luxembourg,  Malta,      Netherlands, Poland,        Portugal,       Romania, Slovakia,
+        Slovenia,   Spain,       Sweden,     Albania,     Andorra,       Armenia,        Belarus, Azerbaijan,
+        Bosnia,     Georgia,     Kazakhstan, Iceland,     Liechtenstein, NorthMacedonia, Moldova, Monaco,
+        Montenegro, Norway,      Russia,     SanMarino,   Serbia,        Switzerland,    Turkey,  Ukraine,
+        UK,         VaticanCity,
     };
 };
 

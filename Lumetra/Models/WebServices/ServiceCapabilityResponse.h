@@ -75,8 +75,8 @@ struct ServiceCapabilityResponse
     // JSON, nests deeper than 64 levels, or its root is neither an object
     // nor null. Each ignored member is reported to `ignored` by its path
     // ("capabilities.service_capabilities[0].parameters.icons"), never its value.
-    static std::optional<ServiceCapabilityResponse> Read(
-        std::string_view json, const std::function<void(const std::string& path)>& ignored = {});
+    static std::optional<ServiceCapabilityResponse>
+    Read(std::string_view json, const std::function<void(const std::string& path)>& ignored = {});
 };
 
 } // namespace Lumetra

@@ -73,7 +73,8 @@ bool IsServiceHost(std::string_view value)
     if (!plain) {
         return true;
     }
-    const std::string_view host = rest.front() == '[' ? rest.substr(0, rest.find(']') + 1) : rest.substr(0, rest.find(':'));
+    const std::string_view host =
+        rest.front() == '[' ? rest.substr(0, rest.find(']') + 1) : rest.substr(0, rest.find(':'));
     return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
@@ -104,7 +105,8 @@ std::vector<unsigned char> DecodeBase64(std::string_view text)
         }
     }
     const auto isAlphabet = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+               c == '/';
     };
     const std::size_t padding = compact.size() - compact.find_last_not_of('=') - 1;
     if (compact.empty() || compact.size() % 4 != 0 || padding > 2 ||
@@ -153,7 +155,8 @@ CloudSettings ServiceConfiguration::LoadSettings(const std::filesystem::path& fi
         }
         const std::string_view name = Trim(line.substr(0, equals));
         const std::string_view value = Trim(line.substr(equals + 1));
-        const auto entry = std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Name == name; });
+        const auto entry =
+            std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Name == name; });
         if (entry == Entries.end()) {
             Fail(file, where + " names no known setting");
         }
@@ -171,12 +174,14 @@ CloudSettings ServiceConfiguration::LoadSettings(const std::filesystem::path& fi
         }
     }
     for (const auto* name : {"CAP_CLIENT_HOST_PROD", "CAP_CLIENT_HOST_DEV", "CAP_CLIENT_HOST_QAS"}) {
-        const auto entry = std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Name == name; });
+        const auto entry =
+            std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Name == name; });
         const std::string& host = settings.*(entry->Field);
         if (!host.empty() && !IsServiceHost(host)) {
-            Fail(file, std::string(name) +
-                           " is not \"https://\" and a host without a trailing slash (\"http://\" only for the "
-                           "loopback host)");
+            Fail(file,
+                 std::string(name) +
+                     " is not \"https://\" and a host without a trailing slash (\"http://\" only for the "
+                     "loopback host)");
         }
     }
     if (settings.Key.size() != 16) {
@@ -226,7 +231,8 @@ std::string ServiceConfiguration::GetClientKey(Config config)
     try {
         return AesEncryption::Decrypt(*encrypted, settings.Key, settings.IV);
     } catch (const std::invalid_argument& error) {
-        Fail(SettingsFilePath(), std::string(name) + " does not decrypt with AES_KEY and AES_IV (" + error.what() + ")");
+        Fail(SettingsFilePath(),
+             std::string(name) + " does not decrypt with AES_KEY and AES_IV (" + error.what() + ")");
     }
 }
 
@@ -250,7 +256,8 @@ std::string AesEncryption::Decrypt(std::string_view base64Text, std::string_view
     std::vector<unsigned char> plain(cipherText.size() + 16);
     int written = 0;
     int last = 0;
-    if (EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+    if (EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key.data()),
                            reinterpret_cast<const unsigned char*>(iv.data())) != 1 ||
         EVP_DecryptUpdate(context.get(), plain.data(), &written, cipherText.data(),
                           static_cast<int>(cipherText.size())) != 1 ||
@@ -258,8 +265,8 @@ std::string AesEncryption::Decrypt(std::string_view base64Text, std::string_view
         std::fill(plain.begin(), plain.end(), 0);
         throw std::invalid_argument("the text does not decrypt (wrong key or padding)");
     }
-    const std::string text = Platform::Text::DecodeTextFile(
-        std::string_view(reinterpret_cast<const char*>(plain.data()), static_cast<std::size_t>(written + last)));
+    const std::string text = Platform::Text::DecodeTextFile(std::string_view(
+        reinterpret_cast<const char*>(plain.data()), static_cast<std::size_t>(written + last)));
     std::fill(plain.begin(), plain.end(), 0);
     return text;
 }

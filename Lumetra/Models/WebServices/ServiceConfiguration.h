@@ -54,8 +54,8 @@ struct CloudSettings
     std::string CAP_CLIENT_ENC_KEY_PROD;
     std::string CAP_CLIENT_ENC_KEY_DEV;
     std::string CAP_CLIENT_ENC_KEY_QAS;
-    std::string Key;  // AES_KEY
-    std::string IV;   // AES_IV
+    std::string Key; // AES_KEY
+    std::string IV;  // AES_IV
 };
 
 class ServiceConfiguration

@@ -60,7 +60,10 @@ class HttpServiceTest : public CloudSettingsTest
         auto task = service.GetStream(url);
         return Finish(scheduler, task);
     }
-    HttpService Plain(double timeout = 5000) { return HttpService(scheduler, timeout, std::nullopt, std::nullopt); }
+    HttpService Plain(double timeout = 5000)
+    {
+        return HttpService(scheduler, timeout, std::nullopt, std::nullopt);
+    }
 };
 
 TEST_F(HttpServiceTest, BasicAuthorizationIsSentOnlyWithBothUserNameAndPassword)
@@ -69,12 +72,12 @@ TEST_F(HttpServiceTest, BasicAuthorizationIsSentOnlyWithBothUserNameAndPassword)
     {
         const char* user;
         const char* password;
-        const char* header;  // empty: no Authorization header
+        const char* header; // empty: no Authorization header
     };
     const Case cases[] = {
         {"tavico", "k3y", "Basic dGF2aWNvOmszeQ=="},
-        {"user", "pa:ss", "Basic dXNlcjpwYTpzcw=="},  // the colon of the password travels unchanged
-        {"us\xC3\xA9r", "pw", "Basic dXM/cjpwdw=="},  // ASCII bytes: "é" becomes "?"
+        {"user", "pa:ss", "Basic dXNlcjpwYTpzcw=="}, // the colon of the password travels unchanged
+        {"us\xC3\xA9r", "pw", "Basic dXM/cjpwdw=="}, // ASCII bytes: "é" becomes "?"
         {"", "pw", ""},
         {"user", "", ""},
     };
@@ -242,7 +245,8 @@ TEST_F(HttpServiceTest, CredentialsAndAuthorizationStayWithTheOriginOfTheRequest
     HttpService withAccount(scheduler, 5000, std::nullopt, NetworkCredential{"user", "secret", ""});
     const auto challenged = Text(withAccount, origin.Url("/account-away"));
     EXPECT_EQ(challenged.StatusCode, 401);
-    EXPECT_EQ(origin.Requests().back().Header("Authorization"), "Basic " + HttpService::BasicParameter("user", "secret"));
+    EXPECT_EQ(origin.Requests().back().Header("Authorization"),
+              "Basic " + HttpService::BasicParameter("user", "secret"));
     const auto seenElsewhere = other.Requests();
     ASSERT_GE(seenElsewhere.size(), 2u);
     for (const SeenRequest& request : seenElsewhere) {
@@ -265,10 +269,8 @@ TEST_F(HttpServiceTest, EachAccountAnswersTheChallengeWithItsOwnCredentials)
     };
     // Pairs whose parts run together into the same text must stay apart.
     const Case cases[] = {
-        {{"ab", "c", ""}, "Basic YWI6Yw=="},
-        {{"a", "bc", ""}, "Basic YTpiYw=="},
-        {{"u", "p", "D1"}, "Basic RDFcdTpw"},
-        {{"u", "p", "D2"}, "Basic RDJcdTpw"},
+        {{"ab", "c", ""}, "Basic YWI6Yw=="},  {{"a", "bc", ""}, "Basic YTpiYw=="},
+        {{"u", "p", "D1"}, "Basic RDFcdTpw"}, {{"u", "p", "D2"}, "Basic RDJcdTpw"},
         {{"ab", "c", ""}, "Basic YWI6Yw=="},
     };
     for (const Case& c : cases) {
@@ -299,7 +301,7 @@ TEST_F(HttpServiceTest, TextIsDecodedByTheDeclaredCharacterSet)
     {
         const char* contentType;
         std::string body;
-        std::optional<std::string> text;  // none: the reading fails
+        std::optional<std::string> text; // none: the reading fails
     };
     const std::vector<Case> cases = {
         {"application/json", "{\"a\":\"\xC3\xA9\"}", "{\"a\":\"\xC3\xA9\"}"},
@@ -333,7 +335,8 @@ class SelfSignedTlsServer
         Run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key.c_str(), "-out",
              cert.c_str(), "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
             false);
-        Run({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(), "-key", key.c_str(), "-www"},
+        Run({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(), "-key", key.c_str(),
+             "-www"},
             true);
     }
     ~SelfSignedTlsServer()
@@ -395,10 +398,12 @@ TEST_F(HttpServiceTest, AServerWhoseCertificateIsNotTrustedGetsNoRequest)
     SelfSignedTlsServer server(folder.Path());
     ASSERT_GT(server.Port(), 0);
     HttpService service = Plain();
-    const auto result = Text(service, "https://127.0.0.1:" + std::to_string(server.Port()) + "/", "tavico", "k3y");
+    const auto result =
+        Text(service, "https://127.0.0.1:" + std::to_string(server.Port()) + "/", "tavico", "k3y");
     EXPECT_EQ(result.StatusCode, 503);
     EXPECT_FALSE(result.Value);
-    EXPECT_NE(ExceptionText(result.Exception).find("certificate"), std::string::npos) << ExceptionText(result.Exception);
+    EXPECT_NE(ExceptionText(result.Exception).find("certificate"), std::string::npos)
+        << ExceptionText(result.Exception);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ namespace Lumetra::Testing {
 struct SeenRequest
 {
     std::string Method;
-    std::string Target;  // as the request line gives it ("/path?query", or absolute through a proxy)
+    std::string Target; // as the request line gives it ("/path?query", or absolute through a proxy)
     std::vector<std::pair<std::string, std::string>> Headers;
     std::string Body;
 
@@ -78,7 +78,8 @@ class LoopbackHttpServer
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof(address);
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        if (m_listener < 0 ||
+            ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
             ::listen(m_listener, 16) != 0 ||
             ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             throw std::runtime_error("cannot listen on the loopback interface");
@@ -174,7 +175,8 @@ class LoopbackHttpServer
         while (lineEnd != std::string::npos) {
             const std::size_t start = lineEnd + 2;
             lineEnd = head.find("\r\n", start);
-            const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+            const std::string line =
+                head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
             const std::size_t colon = line.find(':');
             if (colon == std::string::npos) {
                 continue;

@@ -23,8 +23,8 @@ using Testing::LoopbackHttpServer;
 using Testing::Reply;
 using Testing::SeenRequest;
 
-constexpr const char* ProdAuthorization = "Basic dGF2aWNvOnByb2Qtc2VjcmV0LTE=";  // tavico:prod-secret-1
-constexpr const char* DevAuthorization = "Basic dGF2aWNvOmRldi1zZWNyZXQtMg==";   // tavico:dev-secret-2
+constexpr const char* ProdAuthorization = "Basic dGF2aWNvOnByb2Qtc2VjcmV0LTE="; // tavico:prod-secret-1
+constexpr const char* DevAuthorization = "Basic dGF2aWNvOmRldi1zZWNyZXQtMg==";  // tavico:dev-secret-2
 
 // A support server on the loopback interface: the capability query answers
 // with what Answer() set, the icons below /icons/ with fixed bytes (404 for
@@ -113,7 +113,8 @@ TEST_F(NuvapassJudgeServiceTest, TheQueryNamesModelCountryAndLanguageAndAuthenti
     const auto queries = Queries();
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_EQ(queries[0].Method, "GET");
-    EXPECT_EQ(queries[0].Target, "/capabilities/v1?model=PX-9000%20series%2F%C3%A9&country_spec=us&language=en-US");
+    EXPECT_EQ(queries[0].Target,
+              "/capabilities/v1?model=PX-9000%20series%2F%C3%A9&country_spec=us&language=en-US");
     EXPECT_EQ(queries[0].Header("Authorization"), ProdAuthorization);
 
     // The icons follow, one after the other, without the client's key.
@@ -149,9 +150,17 @@ TEST_F(NuvapassJudgeServiceTest, AQueryWithoutUsableAnswerIsRepeatedOnceAfterTwo
     };
     const std::string good = GoodReply().dump();
     const std::vector<Case> cases = {
-        {"wrong client key twice", {Reply{401, {}, "no"}, Reply{401, {}, "no"}}, false, "ResultCode ConnectionFailed"},
-        {"server error, then the answer", {Reply{500, {}, "oops"}, Reply{200, {}, good}}, true, "ResultCode Supported"},
-        {"not found, then unreadable", {Reply{404, {}, ""}, Reply{200, {}, "<html>"}}, false,
+        {"wrong client key twice",
+         {Reply{401, {}, "no"}, Reply{401, {}, "no"}},
+         false,
+         "ResultCode ConnectionFailed"},
+        {"server error, then the answer",
+         {Reply{500, {}, "oops"}, Reply{200, {}, good}},
+         true,
+         "ResultCode Supported"},
+        {"not found, then unreadable",
+         {Reply{404, {}, ""}, Reply{200, {}, "<html>"}},
+         false,
          "ResultCode NotSupported"},
     };
     for (const Case& c : cases) {
@@ -199,7 +208,7 @@ TEST_F(NuvapassJudgeServiceTest, WithoutCloudSettingsNoQueryIsMadeAndNothingIsRe
 
 TEST_F(NuvapassJudgeServiceTest, TheSubscriptionEntryMustHoldEveryNeededMemberAndBothIcons)
 {
-    using Edit = std::function<void(Json& reply)>;
+    using Edit = std::function<void(Json & reply)>;
     const auto parameters = [](Json& reply) -> Json& {
         return reply["capabilities"]["service_capabilities"][1]["parameters"];
     };
@@ -224,18 +233,26 @@ TEST_F(NuvapassJudgeServiceTest, TheSubscriptionEntryMustHoldEveryNeededMemberAn
         {"redirect_page null", [&](Json& r) { parameters(r)["redirect_page"] = nullptr; }, false},
         {"default_language a number", [&](Json& r) { parameters(r)["default_language"] = 1; }, false},
         {"empty captions", [&](Json& r) { parameters(r)["captions"] = Json::object(); }, false},
-        {"captions_enroll with no text member", [&](Json& r) { parameters(r)["captions_enroll"] = {{"en", 1}}; }, false},
-        {"service_descriptions an array", [&](Json& r) { parameters(r)["service_descriptions"] = {"a"}; }, false},
-        {"no service_descriptions_enroll", [&](Json& r) { parameters(r).erase("service_descriptions_enroll"); },
+        {"captions_enroll with no text member",
+         [&](Json& r) {
+             parameters(r)["captions_enroll"] = {{"en", 1}};
+         },
          false},
+        {"service_descriptions an array", [&](Json& r) { parameters(r)["service_descriptions"] = {"a"}; },
+         false},
+        {"no service_descriptions_enroll",
+         [&](Json& r) { parameters(r).erase("service_descriptions_enroll"); }, false},
         {"icon cannot be downloaded",
          [&](Json& r) { parameters(r)["icons"]["pellora"] = server.Url("/icons/missing.png"); }, false},
         {"enrolment icon empty", [&](Json& r) { parameters(r)["icons_enroll"]["pellora"] = ""; }, false},
-        {"icon without the companion's key", [&](Json& r) { parameters(r)["icons"].erase("pellora"); }, false},
-        {"icon from a local file", [&](Json& r) { parameters(r)["icons"]["pellora"] = "file:///etc/hostname"; },
+        {"icon without the companion's key", [&](Json& r) { parameters(r)["icons"].erase("pellora"); },
          false},
+        {"icon from a local file",
+         [&](Json& r) { parameters(r)["icons"]["pellora"] = "file:///etc/hostname"; }, false},
         {"icon address with a line break",
-         [&](Json& r) { parameters(r)["icons"]["pellora"] = server.Url("/icons/pellora.png\r\nX-Injected: 1"); },
+         [&](Json& r) {
+             parameters(r)["icons"]["pellora"] = server.Url("/icons/pellora.png\r\nX-Injected: 1");
+         },
          false},
         {"name in other case",
          [](Json& r) { r["capabilities"]["service_capabilities"][1]["id"] = "nuvapassservice"; }, false},
@@ -251,11 +268,15 @@ TEST_F(NuvapassJudgeServiceTest, TheSubscriptionEntryMustHoldEveryNeededMemberAn
          [&](Json& r) {
              Json incomplete = r["capabilities"]["service_capabilities"][1];
              incomplete["parameters"].erase("enroll_page");
-             r["capabilities"]["service_capabilities"].insert(r["capabilities"]["service_capabilities"].begin(),
-                                                               incomplete);
+             r["capabilities"]["service_capabilities"].insert(
+                 r["capabilities"]["service_capabilities"].begin(), incomplete);
          },
          false},
-        {"services not a list", [](Json& r) { r["capabilities"]["service_capabilities"] = {{"id", "x"}}; }, false},
+        {"services not a list",
+         [](Json& r) {
+             r["capabilities"]["service_capabilities"] = {{"id", "x"}};
+         },
+         false},
         {"literal null", [](Json& r) { r = nullptr; }, false},
     };
     for (const Case& c : cases) {
@@ -263,7 +284,9 @@ TEST_F(NuvapassJudgeServiceTest, TheSubscriptionEntryMustHoldEveryNeededMemberAn
         Json reply = GoodReply();
         c.edit(reply);
         const std::string body = reply.dump();
-        Answer([body](const SeenRequest&) { return Reply{200, {{"Content-Type", "application/json"}}, body}; });
+        Answer([body](const SeenRequest&) {
+            return Reply{200, {{"Content-Type", "application/json"}}, body};
+        });
         EXPECT_EQ(Judge(), c.supported);
         EXPECT_EQ(scheduler.PendingTimers(), 0u);
     }
@@ -312,9 +335,9 @@ TEST(NuvapassJudgeRegionTest, CountriesAreComparedIgnoringCase)
         bool european;
     };
     const Case cases[] = {
-        {"US", true, false},  {"us", true, false},  {"gb", false, true}, {"CH", false, true},
-        {"at", false, true},  {"VA", false, true},  {"JP", false, false}, {"CA", false, false},
-        {"CN", false, false}, {"TW", false, false}, {"KR", false, false}, {"", false, false},
+        {"US", true, false},   {"us", true, false},  {"gb", false, true},  {"CH", false, true},
+        {"at", false, true},   {"VA", false, true},  {"JP", false, false}, {"CA", false, false},
+        {"CN", false, false},  {"TW", false, false}, {"KR", false, false}, {"", false, false},
         {"USA", false, false},
     };
     for (const Case& c : cases) {

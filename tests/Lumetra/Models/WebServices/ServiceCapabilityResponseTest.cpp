@@ -9,7 +9,8 @@
 namespace Lumetra {
 namespace {
 
-std::optional<ServiceCapabilityResponse> ReadReply(const std::string& json, std::vector<std::string>* ignored = nullptr)
+std::optional<ServiceCapabilityResponse> ReadReply(const std::string& json,
+                                                   std::vector<std::string>* ignored = nullptr)
 {
     return ServiceCapabilityResponse::Read(json, [ignored](const std::string& path) {
         if (ignored != nullptr) {
@@ -41,7 +42,8 @@ TEST(ServiceCapabilityResponseTest, MapsTheMembersOfAWholeReply)
     EXPECT_EQ(reply->CountrySpec, "US");
     EXPECT_EQ(reply->SalesCompany, "QUS");
     EXPECT_EQ(reply->CapabilitiesVersion, "3");
-    ASSERT_TRUE(reply->Capabilities && reply->Capabilities->ApiCapabilities && reply->Capabilities->ServiceCapabilities);
+    ASSERT_TRUE(reply->Capabilities && reply->Capabilities->ApiCapabilities &&
+                reply->Capabilities->ServiceCapabilities);
     const Capability& api = reply->Capabilities->ApiCapabilities->at(0);
     EXPECT_EQ(api.ID, "PrintApi");
     EXPECT_EQ(api.Parameters->BaseUrl, "https://api.test");
@@ -86,13 +88,16 @@ TEST(ServiceCapabilityResponseTest, MissingNullAndWronglyTypedMembersStayUnset)
     };
     const Case cases[] = {
         {"empty object", "{}", {}},
-        {"nulls", R"({"model": null, "capabilities": {"service_capabilities": [{"id": null, "parameters": null}]}})", {}},
+        {"nulls",
+         R"({"model": null, "capabilities": {"service_capabilities": [{"id": null, "parameters": null}]}})",
+         {}},
         {"wrong root members",
          R"({"model": 5, "country_spec": ["US"], "capabilities": "all"})",
          {"model is not a text", "country_spec is not a text", "capabilities is not an object"}},
         {"wrong list and entries",
          R"({"capabilities": {"api_capabilities": {"id": "x"}, "service_capabilities": [7, "s", {"id": 1, "parameters": []}]}})",
-         {"capabilities.api_capabilities is not an array", "capabilities.service_capabilities[0] is not an object",
+         {"capabilities.api_capabilities is not an array",
+          "capabilities.service_capabilities[0] is not an object",
           "capabilities.service_capabilities[1] is not an object",
           "capabilities.service_capabilities[2].id is not a text",
           "capabilities.service_capabilities[2].parameters is not an object"}},
@@ -136,8 +141,16 @@ TEST(ServiceCapabilityResponseTest, TheLiteralNullIsNoRecordAndUnreadableReplies
         return text + "1" + std::string(70, '}');
     }();
     const std::string hostile[] = {
-        "", "<html>secret-body</html>", "{\"model\": \"secret-body\"", "[1, 2]", "\"text\"", "42",
-        "{\"model\": \"\xff\xfe\"}", deep, deepObject, "{\"model\": \"a\"} trailing-secret-body",
+        "",
+        "<html>secret-body</html>",
+        "{\"model\": \"secret-body\"",
+        "[1, 2]",
+        "\"text\"",
+        "42",
+        "{\"model\": \"\xff\xfe\"}",
+        deep,
+        deepObject,
+        "{\"model\": \"a\"} trailing-secret-body",
     };
     for (const std::string& text : hostile) {
         SCOPED_TRACE(text.substr(0, 40));

@@ -28,16 +28,20 @@ TEST(AesEncryptionTest, RefusesTextsThatAreNotBase64OrDoNotDecrypt)
     for (const char* text : notBase64) {
         EXPECT_THROW(AesEncryption::Decrypt(text, TestAesKey, TestAesIv), std::invalid_argument) << text;
     }
-    EXPECT_THROW(AesEncryption::Decrypt(ProdKeyEncrypted, "6543210987654321", TestAesIv), std::invalid_argument);
-    EXPECT_THROW(AesEncryption::Decrypt(ProdKeyEncrypted, "123456789012345", TestAesIv), std::invalid_argument);
+    EXPECT_THROW(AesEncryption::Decrypt(ProdKeyEncrypted, "6543210987654321", TestAesIv),
+                 std::invalid_argument);
+    EXPECT_THROW(AesEncryption::Decrypt(ProdKeyEncrypted, "123456789012345", TestAesIv),
+                 std::invalid_argument);
 }
 
 class ServiceConfigurationTest : public CloudSettingsTest
-{};
+{
+};
 
 TEST_F(ServiceConfigurationTest, GoodSettingsGiveEachEnvironmentItsHostAndKey)
 {
-    WriteGoodSettings("https://support.example.test", "https://dev.example.test:8443", "http://127.0.0.1:8080");
+    WriteGoodSettings("https://support.example.test", "https://dev.example.test:8443",
+                      "http://127.0.0.1:8080");
     EXPECT_EQ(ServiceConfiguration::GetClientUrl(Config::Prod), "https://support.example.test");
     EXPECT_EQ(ServiceConfiguration::GetClientUrl(Config::Dev), "https://dev.example.test:8443");
     EXPECT_EQ(ServiceConfiguration::GetClientUrl(Config::Qas), "http://127.0.0.1:8080");
@@ -53,9 +57,14 @@ TEST_F(ServiceConfigurationTest, GoodSettingsGiveEachEnvironmentItsHostAndKey)
 TEST_F(ServiceConfigurationTest, OnlyProductionAndTheAesSettingsAreRequired)
 {
     WriteSettings("CAP_CLIENT_HOST_PROD=https://support.example.test\n"
-                  "CAP_CLIENT_ENC_KEY_PROD=" + std::string(ProdKeyEncrypted) + "\r\n"
-                  "AES_KEY=" + std::string(TestAesKey) + "\n"
-                  "AES_IV=" + std::string(TestAesIv));
+                  "CAP_CLIENT_ENC_KEY_PROD=" +
+                  std::string(ProdKeyEncrypted) +
+                  "\r\n"
+                  "AES_KEY=" +
+                  std::string(TestAesKey) +
+                  "\n"
+                  "AES_IV=" +
+                  std::string(TestAesIv));
     EXPECT_EQ(ServiceConfiguration::GetClientKey(Config::Prod), "prod-secret-1");
     EXPECT_THROW(ServiceConfiguration::GetClientUrl(Config::Dev), CloudConfigurationException);
     EXPECT_THROW(ServiceConfiguration::GetClientKey(Config::Qas), CloudConfigurationException);
@@ -65,7 +74,8 @@ TEST_F(ServiceConfigurationTest, MissingOrMalformedSettingsAreNamedWithoutTheirV
 {
     const std::string prodHost = "CAP_CLIENT_HOST_PROD=https://support.example.test\n";
     const std::string prodKey = "CAP_CLIENT_ENC_KEY_PROD=" + std::string(ProdKeyEncrypted) + "\n";
-    const std::string aes = "AES_KEY=" + std::string(TestAesKey) + "\nAES_IV=" + std::string(TestAesIv) + "\n";
+    const std::string aes =
+        "AES_KEY=" + std::string(TestAesKey) + "\nAES_IV=" + std::string(TestAesIv) + "\n";
     struct Case
     {
         const char* name;
@@ -73,7 +83,8 @@ TEST_F(ServiceConfigurationTest, MissingOrMalformedSettingsAreNamedWithoutTheirV
         const char* reason;
     };
     const Case cases[] = {
-        {"line without equals sign", prodHost + prodKey + aes + "CAP_CLIENT_HOST_DEV https://dev.example.test\n",
+        {"line without equals sign",
+         prodHost + prodKey + aes + "CAP_CLIENT_HOST_DEV https://dev.example.test\n",
          "line 5 is not NAME=value"},
         {"unknown setting", prodHost + "CAP_CLIENT_KEY=" + ProdKeyEncrypted + "\n" + prodKey + aes,
          "line 2 names no known setting"},
@@ -88,8 +99,8 @@ TEST_F(ServiceConfigurationTest, MissingOrMalformedSettingsAreNamedWithoutTheirV
         {"trailing slash", "CAP_CLIENT_HOST_PROD=https://support.example.test/\n" + prodKey + aes,
          "CAP_CLIENT_HOST_PROD is not \"https://\""},
         {"key that does not decrypt",
-         prodHost + "CAP_CLIENT_ENC_KEY_PROD=" + DevKeyEncrypted + "\nAES_KEY=6543210987654321\nAES_IV=" +
-             TestAesIv + "\n",
+         prodHost + "CAP_CLIENT_ENC_KEY_PROD=" + DevKeyEncrypted +
+             "\nAES_KEY=6543210987654321\nAES_IV=" + TestAesIv + "\n",
          "CAP_CLIENT_ENC_KEY_PROD does not decrypt"},
     };
     for (const Case& c : cases) {
@@ -103,7 +114,8 @@ TEST_F(ServiceConfigurationTest, MissingOrMalformedSettingsAreNamedWithoutTheirV
             const std::string text = error.what();
             EXPECT_NE(text.find(SettingsFile().string()), std::string::npos) << text;
             EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-            for (const char* secret : {ProdKeyEncrypted, DevKeyEncrypted, TestAesKey, TestAesIv, "prod-secret-1"}) {
+            for (const char* secret :
+                 {ProdKeyEncrypted, DevKeyEncrypted, TestAesKey, TestAesIv, "prod-secret-1"}) {
                 EXPECT_EQ(text.find(secret), std::string::npos) << text;
             }
         }
@@ -116,7 +128,8 @@ TEST_F(ServiceConfigurationTest, AMissingFileIsNamed)
         (void)ServiceConfiguration::GetClientUrl(Config::Prod);
         ADD_FAILURE() << "no exception";
     } catch (const CloudConfigurationException& error) {
-        EXPECT_NE(std::string(error.what()).find(SettingsFile().string() + ": cannot be read"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find(SettingsFile().string() + ": cannot be read"),
+                  std::string::npos)
             << error.what();
     }
     ::unsetenv("LUMETRA_CLOUD_CONF");

@@ -58,18 +58,32 @@ class CloudSettingsTest : public ::testing::Test
     void WriteSettings(const std::string& text) const { WriteFile(SettingsFile(), text); }
 
     // Production at prodHost, development and QA at their own hosts.
-    void WriteGoodSettings(const std::string& prodHost, const std::string& devHost = "https://dev.example.test",
+    void WriteGoodSettings(const std::string& prodHost,
+                           const std::string& devHost = "https://dev.example.test",
                            const std::string& qasHost = "https://qas.example.test") const
     {
         WriteSettings("# test cloud settings\n"
-                      "CAP_CLIENT_HOST_PROD=" + prodHost + "\n"
-                      "CAP_CLIENT_HOST_DEV = " + devHost + "\n"
-                      "CAP_CLIENT_HOST_QAS=" + qasHost + "\n"
+                      "CAP_CLIENT_HOST_PROD=" +
+                      prodHost +
                       "\n"
-                      "CAP_CLIENT_ENC_KEY_PROD=" + std::string(ProdKeyEncrypted) + "\n"
-                      "CAP_CLIENT_ENC_KEY_DEV=" + std::string(DevKeyEncrypted) + "\n"
-                      "AES_KEY=" + std::string(TestAesKey) + "\n"
-                      "AES_IV=" + std::string(TestAesIv) + "\n");
+                      "CAP_CLIENT_HOST_DEV = " +
+                      devHost +
+                      "\n"
+                      "CAP_CLIENT_HOST_QAS=" +
+                      qasHost +
+                      "\n"
+                      "\n"
+                      "CAP_CLIENT_ENC_KEY_PROD=" +
+                      std::string(ProdKeyEncrypted) +
+                      "\n"
+                      "CAP_CLIENT_ENC_KEY_DEV=" +
+                      std::string(DevKeyEncrypted) +
+                      "\n"
+                      "AES_KEY=" +
+                      std::string(TestAesKey) +
+                      "\n"
+                      "AES_IV=" +
+                      std::string(TestAesIv) + "\n");
     }
 
     ManualScheduler scheduler;
