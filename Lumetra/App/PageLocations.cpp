@@ -26,7 +26,7 @@ const PageFolder kPageFolders[] = {
     {"WarningPageViews/", {"WarningMessages", "UserDefinedWarningDialog"}},
     {"",
      {"AppInfo", "OpenPrintAppPage", "PLRAdvertisementPage", "PrintPreviewPage", "SettingsActivatedMainPage",
-      "MainWindow"}},
+      "MainWindow", "InformationArea"}},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Lumetra/App/PageLocations.h"
 #include "Lumetra/Converter/Converters.h"
 
 namespace Lumetra::Converter {
@@ -46,6 +47,18 @@ bool ConverterBridge::enumToBoolean(const QString& enumKey, int value, const QVa
 QString ConverterBridge::fontFamily(const QVariant& value, const QVariant& parameter) const
 {
     return QString::fromStdString(StringToFontFamily(TextOf(value), TextOf(parameter)).value_or(std::string()));
+}
+
+QString ConverterBridge::imageSource(const QVariant& value) const
+{
+    const auto text = TextOf(value);
+    if (!text || text->empty()) {
+        return {};
+    }
+    if (text->starts_with("ms-appx:///")) {
+        return QString::fromStdString(App::AssetUrl(*text));
+    }
+    return QString::fromStdString(*text);
 }
 
 }  // namespace Lumetra::Converter

@@ -25,6 +25,10 @@ public:
     Q_INVOKABLE bool enumToBoolean(const QString& enumKey, int value, const QVariant& parameter) const;
     // The family to draw a font name in; empty for the control font.
     Q_INVOKABLE QString fontFamily(const QVariant& value, const QVariant& parameter) const;
+    // The picture of a view model's image text: a package picture
+    // ("ms-appx:///Assets/...") from the app's resources, any other address as it
+    // is; empty for no text.
+    Q_INVOKABLE QString imageSource(const QVariant& value) const;
 };
 
 }  // namespace Lumetra::Converter

@@ -877,3 +877,27 @@ void DuplexBookletOffsetNumber::SetInitOptionToCurrentOption()
 }
 
 } // namespace Lumetra::Models
+
+namespace Lumetra::Models {
+
+std::string DuplexBooklet::GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings)
+{
+    const auto mode = SettingText(settings, Featurename);
+    if (!mode || *mode == "None") {
+        return {};
+    }
+    const std::string orientation = Orientation::GetPdcOptionToInformationAreaIcon(settings);
+    const auto bindType = SettingText(settings, "JobDuplexBookletBindType");
+    std::string binding;
+    if (*mode == "Duplex") {
+        binding = bindType.value_or(orientation == "Portrait" ? "BindLeft" : "BindTop");
+    } else if (*mode == "Booklet") {
+        binding = bindType.value_or("Booklet");
+    } else {
+        return {};
+    }
+    const bool is2in1 = SettingText(settings, MultiplePage::Featurename) == "2in1";
+    return DuplexBookletBindType::GetPdcOptionToInformationAreaName(binding, orientation, is2in1);
+}
+
+} // namespace Lumetra::Models

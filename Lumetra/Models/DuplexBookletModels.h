@@ -90,6 +90,12 @@ class DuplexBooklet : public Base::Model::BaseComboBoxModel
     // The binding edge turned by 90 degrees (by the letter after "Bind").
     static std::string GetBindingType90DegreesRotated(bool flag, const std::string& bindingName);
 
+    // The binding part of the information area's picture names: "" unless the
+    // settings print two-sided or a booklet, else the name of the binding (the
+    // default one for the mode when none is set) in the orientation, turned when
+    // two pages go on a sheet.
+    static std::string GetPdcOptionToInformationAreaIcon(const InformationAreaSettings& settings);
+
     const std::vector<Base::Model::IDetailSettingModel*>& DetailSettingModels() const
     {
         return _duplexBookletDetailSettingModels;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <exception>
+#include <stdexcept>
+#include <string_view>
 
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/BasicFeatureModels.h"
@@ -556,6 +560,98 @@ void PageOrder::SetPropertyByDependFeature()
     if (_duplexBookletModel->SupportFeature) {
         SetViewModelEnabled(ViewModelIns, SelectedName(_duplexBookletModel->SelectedOption) == "None");
     }
+}
+
+} // namespace Lumetra::Models
+
+// ------------------------------------------------- information area picture names
+
+namespace Lumetra::Models {
+
+namespace {
+
+constexpr std::string_view kPosterMark = "SheetsPerPage";
+
+bool IsBookletBinding(const std::string& binding)
+{
+    return binding == "LeftBinding" || binding == "RightBinding" || binding == "TopBinding" ||
+           binding == "BottomBinding";
+}
+
+// The sheets of a poster option ("SheetsPerPage9" gives 9).
+int PosterSheets(const std::string& option)
+{
+    std::string rest = option;
+    rest.erase(rest.find(kPosterMark), kPosterMark.size());
+    int sheets = 0;
+    const auto* end = rest.data() + rest.size();
+    const auto [stop, error] = std::from_chars(rest.data(), end, sheets);
+    if (rest.empty() || error != std::errc() || stop != end || sheets < 0) {
+        throw std::invalid_argument("the poster option " + option + " holds no whole number of sheets");
+    }
+    return sheets;
+}
+
+// The N-up part that follows the page count: the direction's code of that kind
+// (one letter, or a pair), or the code for an unknown direction.
+std::string DirectionCode(const InformationAreaSettings& settings, int kind)
+{
+    const auto direction = SettingText(settings, "JobNUpPresentationDirection");
+    return NUpPresentationDirection::GetInformationAreaName(direction.value_or(std::string()), kind);
+}
+
+} // namespace
+
+std::string MultiplePage::GetPdcOptionToDocumentInformationAreaIcon(const std::string& binding,
+                                                                    const InformationAreaSettings& settings)
+{
+    const auto option = SettingText(settings, Featurename);
+    if (!option || option->find(kPosterMark) != std::string::npos) {
+        return "1in1";
+    }
+    if (IsBookletBinding(binding)) {
+        return "2in1";
+    }
+    if (*option == "Normal") {
+        return "1in1";
+    }
+    const bool portrait = Orientation::GetPdcOptionToInformationAreaIcon(settings) == "Portrait";
+    const bool hasDirection = SettingText(settings, "JobNUpPresentationDirection").has_value();
+    if (*option == "2in1") {
+        if (!hasDirection || !portrait) {
+            return portrait ? "2in1L" : "2in1T";
+        }
+        return "2in1" + DirectionCode(settings, 1);
+    }
+    return "4in1" + DirectionCode(settings, 1);
+}
+
+std::string MultiplePage::GetPdcOptionToFrameInformationAreaIcon(const std::string& binding,
+                                                                 const InformationAreaSettings& settings)
+{
+    const auto option = SettingText(settings, Featurename);
+    if (!option) {
+        return "1in1";
+    }
+    if (IsBookletBinding(binding)) {
+        return "2in1";
+    }
+    if (option->find(kPosterMark) != std::string::npos) {
+        const auto side = static_cast<int>(std::sqrt(static_cast<double>(PosterSheets(*option))));
+        return "1in" + std::to_string(side) + "x" + std::to_string(side);
+    }
+    if (*option == "Normal") {
+        return "1in1";
+    }
+    const bool portrait = Orientation::GetPdcOptionToInformationAreaIcon(settings) == "Portrait";
+    const bool hasDirection = SettingText(settings, "JobNUpPresentationDirection").has_value();
+    if (*option == "2in1") {
+        if (!hasDirection || !portrait) {
+            return portrait ? "2in1LR" : "2in1TB";
+        }
+        return "2in1" + DirectionCode(settings, 2);
+    }
+    return *option + DirectionCode(settings, 2);
 }
 
 } // namespace Lumetra::Models

@@ -55,6 +55,16 @@ class MultiplePage : public Base::Model::BaseComboBoxModel
     // else the number followed by "in1".
     static std::string NUpListName(const std::string& displayName);
 
+    // The N-up parts of the information area's picture names for the settings'
+    // N-up option, presentation direction and orientation and the binding part
+    // (booklets always print two pages per sheet): the document layer's
+    // ("1in1", "2in1L", "4in1T" ...) and the frame layer's ("2in1LR", "1in3x3"
+    // for a poster ...). A poster option whose count is no whole number throws.
+    static std::string GetPdcOptionToDocumentInformationAreaIcon(const std::string& binding,
+                                                                 const InformationAreaSettings& settings);
+    static std::string GetPdcOptionToFrameInformationAreaIcon(const std::string& binding,
+                                                              const InformationAreaSettings& settings);
+
   private:
     // Selects the N-up or poster option of a list entry in its ticket feature and
     // the neutral option in the other one.

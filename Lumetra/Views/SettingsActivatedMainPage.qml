@@ -25,6 +25,14 @@ Page {
         return settingFrame.currentItem
     }
 
+    // Shows the information area's page at `url` with `properties` in its frame,
+    // once per window; the page shown.
+    function showInformationArea(url, properties) {
+        informationAreaFrame.clear(StackView.Immediate)
+        informationAreaFrame.push(url, properties, StackView.Immediate)
+        return informationAreaFrame.currentItem
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -65,6 +73,7 @@ Page {
                 Layout.fillHeight: true
             }
             StackView {
+                id: informationAreaFrame
                 objectName: "InformationAreaFrame"
                 visible: page.isWindow && page.vm.InformationAreaIsVisible
                 Layout.preferredWidth: page.isWindow ? page.vm.InformationAreaWidth : 0

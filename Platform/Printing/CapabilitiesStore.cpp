@@ -300,11 +300,7 @@ std::optional<Storage::FileLock> ReadLock(const std::filesystem::path& folder, c
 
 } // namespace
 
-std::filesystem::path CapabilitiesStore::PrinterFolder(std::string_view printerName)
-{
-    return Storage::ConfinedPath(Storage::AppData::DataRoot() / "Platform" / "printers",
-                                 Storage::FileNameSafe(printerName));
-}
+// CapabilitiesStore::PrinterFolder is in PrinterFolder.cpp.
 
 namespace {
 

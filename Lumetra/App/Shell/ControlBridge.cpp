@@ -1,5 +1,6 @@
 #include "Lumetra/App/Shell/ControlBridge.h"
 
+#include <QtCore/QPointer>
 #include <QtQuick/QQuickItem>
 
 #include <exception>
@@ -9,6 +10,9 @@
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Views/Logic/PasswordBoxFollower.h"
+#include "Lumetra/ViewModels/GraphicsSettingsPageViewModel.h"
+#include "Lumetra/Views/Logic/SliderTickLabels.h"
 
 namespace Lumetra::App {
 
@@ -203,6 +207,102 @@ void ControlBridge::updateInlineTextBlocks(const QStringList& names, QObject* ro
         blocks.push_back(std::make_unique<QuickTextBlock>(item));
         return blocks.back().get();
     });
+}
+
+namespace {
+
+// A page's password boxes in its visual tree.
+class QuickPasswordBoxes : public Views::IPasswordBoxes
+{
+public:
+    explicit QuickPasswordBoxes(QQuickItem* page) : m_page(page) {}
+    std::optional<std::string> Text(const std::string& name) const override
+    {
+        QQuickItem* box = Find(name);
+        if (box == nullptr) {
+            return std::nullopt;
+        }
+        return box->property("text").toString().toStdString();
+    }
+    void SetText(const std::string& name, const std::string& text) override
+    {
+        if (QQuickItem* box = Find(name)) {
+            box->setProperty("text", QString::fromStdString(text));
+        }
+    }
+
+private:
+    QQuickItem* Find(const std::string& name) const
+    {
+        QQuickItem* item = FindByName(m_page, QString::fromStdString(name));
+        if (item == nullptr || Describe(item).Kind != Base::ControlKind::PasswordBox) {
+            return nullptr;
+        }
+        return item;
+    }
+    static Base::ControlRef Describe(QObject* control) { return ControlBridge::Describe(control); }
+
+    QPointer<QQuickItem> m_page;
+};
+
+// Lives as a child of the page; stops following when the page's view model goes.
+class PasswordBoxFollowing : public QObject
+{
+public:
+    PasswordBoxFollowing(QQuickItem* page, Base::ViewModel::BaseSettingPageViewModel* pageViewModel)
+        : QObject(page), m_boxes(page), m_follower(std::make_unique<Views::PasswordBoxFollower>(*pageViewModel, m_boxes))
+    {
+        connect(pageViewModel, &QObject::destroyed, this, [this] { m_follower.reset(); });
+    }
+    ~PasswordBoxFollowing() override { m_follower.reset(); }
+
+private:
+    QuickPasswordBoxes m_boxes;
+    std::unique_ptr<Views::PasswordBoxFollower> m_follower;
+};
+
+}  // namespace
+
+void ControlBridge::followPasswordBoxes(QObject* page, QObject* pageViewModel)
+{
+    auto* item = qobject_cast<QQuickItem*>(page);
+    auto* viewModel = PageOf(pageViewModel);
+    if (item == nullptr || viewModel == nullptr) {
+        return;
+    }
+    try {
+        new PasswordBoxFollowing(item, viewModel);
+    } catch (const std::exception& error) {
+        LogFailure("ControlBridge.followPasswordBoxes", error);
+    }
+}
+
+void ControlBridge::sliderSizeChanged(QObject* slider, double previousWidth, double newWidth,
+                                      QObject* pageViewModel)
+{
+    if (slider == nullptr || !Views::MovesTickLabels(previousWidth, newWidth)) {
+        return;
+    }
+    // The slider names its view model by a text; anything else names none.
+    const QVariant tag = slider->property("tag");
+    auto* page = qobject_cast<ViewModels::GraphicsSettingsPageViewModel*>(pageViewModel);
+    if (tag.typeId() != QMetaType::QString || page == nullptr) {
+        return;
+    }
+    try {
+        page->AdjustRectanglePositions(previousWidth, newWidth, tag.toString().toStdString());
+    } catch (const std::exception& error) {
+        LogFailure("GraphicsSettingPage.Slider_SizeChanged", error);
+    }
+}
+
+QStringList ControlBridge::tickLabels(double minimum, double maximum, int tickCount) const
+{
+    QStringList texts;
+    for (const auto& text : Views::TickLabelTexts(minimum, maximum, tickCount)) {
+        texts.append(QString::fromStdString(text));
+    }
+    return texts;
 }
 
 }  // namespace Lumetra::App

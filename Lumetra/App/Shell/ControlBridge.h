@@ -38,11 +38,22 @@ public:
     // The PIN box's text changed: the page's PIN view model takes it; the box
     // shows what the view model accepted and keeps the focus.
     Q_INVOKABLE void passwordEdited(QObject* passwordBox, QObject* pageViewModel);
+    // From now on until the page goes, the page's password boxes take the
+    // password of their view models when it changes from outside the box; each
+    // box takes it at once while its view model is shown.
+    Q_INVOKABLE void followPasswordBoxes(QObject* page, QObject* pageViewModel);
     // The number format of a length number box ({integerDigits, fractionDigits,
     // increment}), empty when the page has no such box for the keyword.
     Q_INVOKABLE QVariantMap numberFormat(const QString& featureName, QObject* pageViewModel) const;
     // Appends to each named text block under `root` the styled runs of its tag.
     Q_INVOKABLE void updateInlineTextBlocks(const QStringList& names, QObject* root);
+    // A slider of the graphics page has a new rendered width: unless the slider
+    // is laid out for the first time (or collapsed), the page's view model moves
+    // the tick labels of the slider named by the slider's `tag` text.
+    Q_INVOKABLE void sliderSizeChanged(QObject* slider, double previousWidth, double newWidth,
+                                       QObject* pageViewModel);
+    // The texts under the ticks of a slider's range.
+    Q_INVOKABLE QStringList tickLabels(double minimum, double maximum, int tickCount) const;
 };
 
 }  // namespace Lumetra::App

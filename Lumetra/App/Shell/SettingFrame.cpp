@@ -176,11 +176,6 @@ void PageBridge::windowWidthChanged(QObject* printSettingsViewModel)
     }
 }
 
-QString PageBridge::assetUrl(const QString& msAppxUri) const
-{
-    return QString::fromStdString(AssetUrl(msAppxUri.toStdString()));
-}
-
 QString PageBridge::text(const QString& map, const QString& key) const
 {
     return QString::fromStdString(Base::LoadString(map.toStdString(), key.toStdString()));

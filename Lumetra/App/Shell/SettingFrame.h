@@ -55,8 +55,6 @@ class PageBridge : public QObject
     Q_INVOKABLE void tabSelected(QObject* printSettingsViewModel, QObject* item);
     // The window's width changed: the container's widths follow.
     Q_INVOKABLE void windowWidthChanged(QObject* printSettingsViewModel);
-    // The resource address of an "ms-appx:///Assets/…" picture ("" for another).
-    Q_INVOKABLE QString assetUrl(const QString& msAppxUri) const;
     // A text of the string tables.
     Q_INVOKABLE QString text(const QString& map, const QString& key) const;
 };

@@ -19,11 +19,13 @@
 
 #include "Lumetra/App/PageLocations.h"
 #include "Lumetra/App/Shell/ControlBridge.h"
+#include "Lumetra/App/Shell/InformationAreaImageProvider.h"
 #include "Lumetra/App/Shell/SettingFrame.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Converter/ConverterBridge.h"
 #include "Lumetra/Models/AppInfo.h"
 #include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/ViewModels/InformationAreaViewModel.h"
 #include "Lumetra/ViewModels/PrintPreviewViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 
@@ -54,8 +56,9 @@ void TieToPage(QObject* page, std::unique_ptr<QObject> viewModel)
 
 ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    // The bridges hold no state: each engine makes its own set and deletes it
-    // with itself, so a later window of the process (a test's) has its own.
+    // The bridges hold no state: each engine gets a set of its own, which goes
+    // with it. (An instance registered once serves only the first engine that
+    // asks for it; a later window's engine would find no bridge.)
     static const bool registered = [] {
         qmlRegisterSingletonType<ControlBridge>("Lumetra.Shell", 1, 0, "ControlBridge",
                                                 [](QQmlEngine*, QJSEngine*) -> QObject* { return new ControlBridge; });
@@ -69,6 +72,9 @@ ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
     (void)registered;
     // The module's files live below qrc:/Lumetra/Views and import it by name.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    // The engine owns its image providers.
+    m_engine->addImageProvider(QString::fromLatin1(InformationAreaImageProvider::Id),
+                               new InformationAreaImageProvider());
 }
 
 ShellHost::~ShellHost()
@@ -212,8 +218,28 @@ void ShellHost::NavigateSettingFrame(const std::string& pageClass, const std::st
 
 void ShellHost::ShowInformationArea(const std::vector<Base::ViewModel::IViewModel*>& controls)
 {
-    // The information area's page comes with the tab pages.
-    Base::LogUi("ShellHost.ShowInformationArea", std::to_string(controls.size()) + " controls");
+    // The area's page makes its view model and hands it the window's controls;
+    // the view model lives as long as the page.
+    auto* root = qobject_cast<QQuickItem*>(CurrentPage());
+    const auto url = PageUrl("InformationArea");
+    if (root == nullptr || !url) {
+        return;
+    }
+    auto viewModel = std::make_unique<ViewModels::InformationAreaViewModel>();
+    auto* area = viewModel.get();
+    QQmlEngine::setObjectOwnership(area, QQmlEngine::CppOwnership);
+    QVariantMap properties;
+    properties.insert("vm", QVariant::fromValue<QObject*>(area));
+    QVariant shown;
+    QMetaObject::invokeMethod(root, "showInformationArea", Q_RETURN_ARG(QVariant, shown),
+                              Q_ARG(QVariant, QString::fromStdString(*url)), Q_ARG(QVariant, properties));
+    auto* page = shown.value<QObject*>();
+    if (page == nullptr) {
+        Base::LogUi("ShellHost.ShowInformationArea", "the page did not load");
+        return;
+    }
+    TieToPage(page, std::move(viewModel));
+    area->NoticeOnNavigatedTo(controls);
 }
 
 double ShellHost::MeasureTitleItem(const char* objectName) const

@@ -12,8 +12,8 @@ ComboBox {
     id: control
     property QtObject optionVm
     property string header: optionVm ? optionVm.Header : ""
-    property bool headerShown: true
     property QtObject pageViewModel
+    property bool headerShown: true
 
     model: optionVm ? optionVm.Options : null
     textRole: optionVm ? "displayName" : ""

@@ -10,6 +10,8 @@ TextField {
     property QtObject optionVm
     property QtObject pageViewModel
     readonly property bool isPasswordBox: true
+    // The element name of the show-characters button.
+    property string revealButtonName: "RevealButton"
 
     text: optionVm ? optionVm.Password : ""
     echoMode: optionVm && optionVm.IsPasswordVisible ? TextInput.Normal : TextInput.Password
@@ -21,7 +23,7 @@ TextField {
 
     ToolButton {
         id: reveal
-        objectName: "RevealButton"
+        objectName: control.revealButtonName
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         checkable: true

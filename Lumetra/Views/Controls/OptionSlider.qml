@@ -10,6 +10,8 @@ ColumnLayout {
     property QtObject optionVm
     property QtObject pageViewModel
     property alias slider: slider
+    // A page that shows the header in a text block of its own turns this off.
+    property bool headerShown: true
 
     visible: optionVm ? optionVm.IsVisible : true
     enabled: optionVm ? optionVm.IsEnable : true
@@ -18,6 +20,7 @@ ColumnLayout {
     Label {
         text: root.optionVm ? root.optionVm.Header + "  " + root.optionVm.Value : ""
         font.bold: true
+        visible: root.headerShown
     }
     Slider {
         id: slider

@@ -201,7 +201,7 @@ Page {
                 }
                 Image {
                     objectName: "CopiesIcon"
-                    source: page.vm ? PageBridge.assetUrl(page.vm.CopiesCollatePreviewImageSource) : ""
+                    source: page.vm ? Converters.imageSource(page.vm.CopiesCollatePreviewImageSource) : ""
                     sourceSize.width: 96
                     sourceSize.height: 64
                     fillMode: Image.PreserveAspectFit

@@ -40,7 +40,7 @@ Page {
             Layout.fillWidth: true
         }
         Image {
-            source: link.viewModel ? PageBridge.assetUrl(link.viewModel.NewWindowIconSource) : ""
+            source: link.viewModel ? Converters.imageSource(link.viewModel.NewWindowIconSource) : ""
             sourceSize.width: 12
             sourceSize.height: 12
             Layout.alignment: Qt.AlignVCenter

@@ -351,7 +351,7 @@ TEST(ProgramPrinterTest, TheInstalledProgramRuns)
     const fs::path program = prefix / "bin" / "lumetra";
     const fs::path share = prefix / "share" / "lumetra" / "Assets";
     for (const fs::path& file :
-         {program, prefix / "libexec" / "lumetra" / "libdorrow.so",
+         {program, prefix / "libexec" / "lumetra" / "launcher", prefix / "libexec" / "lumetra" / "libdorrow.so",
           prefix / "libexec" / "lumetra" / "libtembrel.so",
           prefix / "libexec" / "lumetra" / "liblumetra_ui.so",
           prefix / "libexec" / "lumetra" / "liblumetra_media.so", share / "Tickets" / "watermark.xml",

@@ -37,23 +37,15 @@ std::string TicketSelection(const OptionViewModelSession& window, const std::str
     return found && found->GetSelectedOption() ? found->GetSelectedOption()->Name() : std::string();
 }
 
-class DuplexBookletDetailViewModelsPrinterTest : public ::testing::TestWithParam<std::string>
+class DuplexBookletDetailViewModelsPrinterTest : public Lumetra::Testing::OptionViewModelSessionTest
 {
   protected:
-    void SetUp() override
-    {
-        const auto profile = TestPrinter::OwnProfile(GetParam());
-        window = std::make_unique<OptionViewModelSession>(CapabilitiesOf(profile), PrinterName(profile));
-        window->Start();
-    }
-    void TearDown() override { window.reset(); }
+    void SetUp() override { Open(); }
 
     bool OffersOffset() const
     {
         return OptionViewModelSession::Model<Models::DuplexBookletOffsetNumber>()->SupportFeature;
     }
-
-    std::unique_ptr<OptionViewModelSession> window;
 };
 
 TEST_P(DuplexBookletDetailViewModelsPrinterTest, TheFirstReadingOfTheTicketIsRecordedAndKept)

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "Lumetra/Models/FeatureHarness.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/SettingsSessionSupport.h"
@@ -17,6 +19,7 @@
 #include "Lumetra/ViewModels/RadioOptionViewModels.h"
 #include "Lumetra/ViewModels/SecurePrintViewModels.h"
 #include "Lumetra/ViewModels/SliderOptionViewModels.h"
+#include "common/TestPrinter.h"
 
 namespace Lumetra::Testing {
 
@@ -68,6 +71,22 @@ class OptionViewModelSession
 
   private:
     template <class T> void Use(const std::string& keyword) { Harness->UseContainerViewModel<T>(keyword); }
+};
+
+// A test over the session of the fixture printer that the test's parameter
+// names; `Open` opens and starts it as the window does.
+class OptionViewModelSessionTest : public ::testing::TestWithParam<std::string>
+{
+  protected:
+    void Open()
+    {
+        const auto profile = TestPrinter::OwnProfile(GetParam());
+        window = std::make_unique<OptionViewModelSession>(CapabilitiesOf(profile), PrinterName(profile));
+        window->Start();
+    }
+    void TearDown() override { window.reset(); }
+
+    std::unique_ptr<OptionViewModelSession> window;
 };
 
 } // namespace Lumetra::Testing

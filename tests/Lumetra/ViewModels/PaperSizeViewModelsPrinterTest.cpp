@@ -68,7 +68,7 @@ const Models::InformationAreaFeatureOptionUpdate* LastLine(const BusRecorder& bu
     return nullptr;
 }
 
-class PaperSizeViewModelsPrinterTest : public ::testing::TestWithParam<std::string>
+class PaperSizeViewModelsPrinterTest : public Lumetra::Testing::OptionViewModelSessionTest
 {
   protected:
     void SetUp() override { fs::remove(SizeFilePath()); }
@@ -77,14 +77,6 @@ class PaperSizeViewModelsPrinterTest : public ::testing::TestWithParam<std::stri
         window.reset();
         fs::remove(SizeFilePath());
     }
-    void Open()
-    {
-        const auto profile = TestPrinter::OwnProfile(GetParam());
-        window = std::make_unique<OptionViewModelSession>(CapabilitiesOf(profile), PrinterName(profile));
-        window->Start();
-    }
-
-    std::unique_ptr<OptionViewModelSession> window;
 };
 
 TEST_P(PaperSizeViewModelsPrinterTest, TheScalingChoiceDecidesWhichPaperControlsShowAndAreListed)

@@ -24,9 +24,7 @@ namespace Lumetra::ViewModels {
 namespace {
 
 namespace fs = std::filesystem;
-using Lumetra::Testing::CapabilitiesOf;
 using Lumetra::Testing::OptionViewModelSession;
-using Lumetra::Testing::PrinterName;
 using Lumetra::Testing::TestPrinter;
 
 std::string TicketOption(const OptionViewModelSession& window, const std::string& feature)
@@ -44,18 +42,10 @@ template <class M> QString DisplayNameOf(const std::string& option)
     return entry ? QString::fromStdString(entry->DisplayName()) : QString();
 }
 
-class RadioOptionViewModelsPrinterTest : public ::testing::TestWithParam<std::string>
+class RadioOptionViewModelsPrinterTest : public Lumetra::Testing::OptionViewModelSessionTest
 {
   protected:
-    void SetUp() override
-    {
-        const auto profile = TestPrinter::OwnProfile(GetParam());
-        window = std::make_unique<OptionViewModelSession>(CapabilitiesOf(profile), PrinterName(profile));
-        window->Start();
-    }
-    void TearDown() override { window.reset(); }
-
-    std::unique_ptr<OptionViewModelSession> window;
+    void SetUp() override { Open(); }
 };
 
 TEST_P(RadioOptionViewModelsPrinterTest, CheckedButtonAndTicketFollowEachOther)

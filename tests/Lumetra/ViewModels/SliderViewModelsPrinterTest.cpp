@@ -16,23 +16,13 @@
 namespace Lumetra::ViewModels {
 namespace {
 
-using Lumetra::Testing::CapabilitiesOf;
 using Lumetra::Testing::OptionViewModelSession;
-using Lumetra::Testing::PrinterName;
 using Lumetra::Testing::TestPrinter;
 
-class SliderViewModelsPrinterTest : public ::testing::TestWithParam<std::string>
+class SliderViewModelsPrinterTest : public Lumetra::Testing::OptionViewModelSessionTest
 {
   protected:
-    void SetUp() override
-    {
-        const auto profile = TestPrinter::OwnProfile(GetParam());
-        window = std::make_unique<OptionViewModelSession>(CapabilitiesOf(profile), PrinterName(profile));
-        window->Start();
-    }
-    void TearDown() override { window.reset(); }
-
-    std::unique_ptr<OptionViewModelSession> window;
+    void SetUp() override { Open(); }
 };
 
 TEST_P(SliderViewModelsPrinterTest, BrightnessAndContrastKeepTheirNamesAndFollowTheirRange)

@@ -28,15 +28,9 @@ using Testing::FindItem;
 
 // Page names whose pages this build does not have yet; the tour passes them by.
 const std::set<std::string, std::less<>> kPagesNotBuiltYet = {
-    // detail pages
-    "DuplexBookletSettingPage", "GraphicsSettingPage", "SecurePrintSettingPage",
-    "DocumentPositionAdjustmentSettingPage", "ReduceUnevenLinesSettingPage", "ImprovePrintOutputSettingPage",
-    "DensityAdjustmentSettingPage", "ReduceSmudgeSettingPage", "QuietModeSettingPage",
-    "AdvancedColorSettingsPage", "AdvancedSettingPage",
-    // the later pages
-    "UserDefinedSizeSettingPage", "UserDefinedColorSettingPage", "HeaderFooterSettingPage",
-    "WatermarkSettingPage", "WatermarkEditPage", "PrintProfilesSettingPage", "PrintProfilesAddAndEditPage",
-    "AppInformationPage", "PLRAdvertisementPage"};
+    "UserDefinedSizeSettingPage", "UserDefinedColorSettingPage", "HeaderFooterSettingPage", "WatermarkSettingPage",
+    "WatermarkEditPage", "PrintProfilesSettingPage", "PrintProfilesAddAndEditPage", "AppInformationPage",
+    "PLRAdvertisementPage"};
 
 // The named elements of each page, as its code and the tests find them.
 struct PageElements

@@ -254,5 +254,29 @@ TEST_F(ShellUiTest, AQmlWarningFailsTheTest)
         "QML warning");
 }
 
+// The QML bridges serve every window the process opens, not only the first one:
+// a window made after another was closed still routes keys and converts values.
+TEST(ShellBridgesUiTest, EveryEngineOfTheProcessReachesTheBridges)
+{
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        ShellHost host;
+        QQmlComponent component(&host.Engine());
+        component.setData(R"(
+import QtQml
+import Lumetra.Shell
+QtObject {
+    readonly property bool routes: typeof ControlBridge.keyDown === "function"
+    readonly property bool converts: Converters.enumToBoolean("QuietModeType", 2, "ON")
+}
+)",
+                          QUrl("qrc:/Lumetra/Views/BridgesProbe.qml"));
+        std::unique_ptr<QObject> probe(component.create());
+        ASSERT_TRUE(probe) << component.errorString().toStdString();
+        EXPECT_TRUE(probe->property("routes").toBool());
+        EXPECT_TRUE(probe->property("converts").toBool());
+    }
+}
+
 } // namespace
 } // namespace Lumetra::App
