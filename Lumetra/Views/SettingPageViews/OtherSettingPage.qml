@@ -44,10 +44,10 @@ Page {
                     Layout.fillWidth: true
                 }
             }
+            // Points the way forward: to the right, or to the left when mirrored.
             Label {
-                text: "\u203A"
+                text: button.mirrored ? "\u2039" : "\u203A"
                 font.pointSize: 14
-                LayoutMirroring.enabled: false
             }
         }
         background: Rectangle {

@@ -188,8 +188,9 @@ TEST_P(SettingsWindowUiTest, KeysAndEditsOnTheTabPagesGoThroughTheSharedHandlers
 }
 
 // The tab container answers the pointer: a click on a tab shows its page; only a
-// left mouse press on the banner's close text hides the banner. A page name whose
-// page this build lacks leaves the frame as it is.
+// left mouse press on the banner's close text hides the banner; a button of the
+// Other tab opens its detail page. A page name whose page this build lacks
+// leaves the frame as it is.
 TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChangesNothing)
 {
     ASSERT_TRUE(window.Open(GetParam()));
@@ -216,6 +217,26 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
         QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_TRUE(WaitFor([&] { return !banner->isVisible(); }));
     }
+
+    // A button of the Other tab opens its detail page in the setting frame.
+    ASSERT_TRUE(window.Navigate("OtherSettingPage"));
+    ASSERT_TRUE(WaitFor([&] {
+        return window.TabPage() != nullptr && window.TabPage()->objectName() == "OtherSettingPage";
+    }));
+    QQuickItem* quietMode = FindItem(window.TabPage(), "QuietModeSettingPageButton");
+    ASSERT_TRUE(quietMode);
+    if (quietMode->isVisible()) {
+        QQuickItem* other = window.FramePage();
+        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(quietMode));
+        ASSERT_TRUE(WaitFor([&] { return window.FramePage() != other; }));
+        EXPECT_EQ(window.FramePage()->objectName(), "QuietModeSettingPage");
+    }
+    // Back on the Layout tab for what follows.
+    ASSERT_TRUE(window.Navigate("LayoutSettingPage"));
+    container = window.FramePage();
+    ASSERT_TRUE(WaitFor([&] {
+        return window.TabPage() != nullptr && window.TabPage()->objectName() == "LayoutSettingPage";
+    }));
 
     std::string missing;
     for (const auto& [pageName, pageClass] : ViewModels::SettingActivatedMainPageState::PageNameDictionary()) {
