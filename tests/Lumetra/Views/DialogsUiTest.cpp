@@ -183,6 +183,22 @@ TEST_F(DialogsUiTest, TheConfirmationDialogShowsEachKindAndAnswersPrimaryOnlyFor
     EXPECT_EQ(Open(), nullptr);
 }
 
+TEST_F(DialogsUiTest, ADialogThatCannotLoadFailsAndTheNextOneOpens)
+{
+    // An engine that does not know the app's module cannot load the dialog.
+    QQmlEngine bare;
+    QtDialogService service(bare, host.Window());
+    auto failed = service.ShowUserDefinedWarningAsync(ExportError, "");
+    ASSERT_TRUE(failed.IsCompleted());
+    EXPECT_THROW(failed.Get(), std::runtime_error);
+    EXPECT_EQ(service.OpenDialog(), nullptr);
+    auto notice = service.ShowNoticeAsync("Title", "Text", "OK");
+    EXPECT_NE(service.OpenDialog(), nullptr);
+    service.HideOpenDialog();
+    ASSERT_TRUE(WaitFor([&] { return notice.IsCompleted(); }));
+    EXPECT_EQ(notice.Get(), ContentDialogResult::None);
+}
+
 TEST_F(DialogsUiTest, TheConfirmationDialogMirrorsWhenTheTextsReadRightToLeft)
 {
     Base::SetStringSource(&RightToLeftString);
