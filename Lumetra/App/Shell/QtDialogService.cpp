@@ -43,8 +43,8 @@ Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap proper
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
     dialog->setParent(m_window->contentItem());
     if (viewModel) {
-        // QML only borrows the view model; it goes with the dialog.
-        // A child of the dialog goes after the dialog's items, which bind to it.
+        // QML only borrows the view model. As the dialog's last child it goes
+        // with the dialog, after the dialog's items that bind to it.
         QObject* owned = viewModel.release();
         QQmlEngine::setObjectOwnership(owned, QQmlEngine::CppOwnership);
         owned->setParent(dialog);
