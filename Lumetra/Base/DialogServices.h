@@ -61,7 +61,9 @@ class IDialogService
 {
 public:
     virtual ~IDialogService() = default;
-    // The user-defined size and colour warnings; `kind` selects the texts.
+    // The confirmation dialog; `kind` is a UserDefinedWarningKind
+    // (Lumetra/Base/UserDefinedWarningKind.h), which selects the texts and
+    // buttons. Primary when its primary button closed it.
     virtual Task<ContentDialogResult> ShowUserDefinedWarningAsync(int kind, std::string text) = 0;
     // The chosen method's ID; 0 when the dialog is closed without a choice.
     virtual Task<int> ShowConflictDialogAsync(ConflictDialogRequest request) = 0;

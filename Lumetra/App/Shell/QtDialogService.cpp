@@ -8,13 +8,19 @@
 
 #include <stdexcept>
 
+#include "Lumetra/App/PageLocations.h"
 #include "Lumetra/App/Shell/QtPickerService.h"
 #include "Lumetra/Base/Completion.h"
 #include "Lumetra/Base/Strings.h"
+#include "Lumetra/Models/UserDefinedWarningTable.h"
+#include "Lumetra/ViewModels/UserDefinedWarningDialogViewModel.h"
+#include "Lumetra/ViewModels/WarningMessagesViewModel.h"
 
 namespace Lumetra::App {
 
-Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap properties)
+Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap properties,
+                                            std::unique_ptr<QObject> viewModel,
+                                            std::function<int(QObject* dialog)> answerOf)
 {
     if (m_isOpen) {
         throw Base::DialogAlreadyOpenError();
@@ -23,6 +29,10 @@ Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap proper
         throw std::runtime_error("no window to show a dialog in");
     }
     QQmlComponent component(&m_engine, QUrl(QString::fromLatin1(page)));
+    // Qt 6.4 crashes when asked to create from a component that did not load.
+    if (!component.isReady()) {
+        throw std::runtime_error("the dialog did not load: " + component.errorString().toStdString());
+    }
     properties.insert("parent", QVariant::fromValue<QQuickItem*>(m_window->contentItem()));
     properties.insert("rightToLeft", Base::IsRightToLeft());
     QObject* dialog = component.createWithInitialProperties(properties);
@@ -32,13 +42,20 @@ Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap proper
     // The window owns what QML shows in it; the dialog goes when it closes.
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
     dialog->setParent(m_window->contentItem());
+    if (viewModel) {
+        // QML only borrows the view model. As the dialog's last child it goes
+        // with the dialog, after the dialog's items that bind to it.
+        QObject* owned = viewModel.release();
+        QQmlEngine::setObjectOwnership(owned, QQmlEngine::CppOwnership);
+        owned->setParent(dialog);
+    }
     m_isOpen = true;
     m_open = dialog;
     Base::Completion<int> done;
     auto* relay = new PickerRelay;
     relay->setParent(dialog);
-    relay->Finish = [relay, dialog, done](bool) mutable {
-        const int answer = dialog->property("answer").toInt();
+    relay->Finish = [relay, dialog, done, answerOf](bool) mutable {
+        const int answer = answerOf ? answerOf(dialog) : dialog->property("answer").toInt();
         // Answered after the dialog's signal has returned: the waiter may go on to
         // drop the dialog or open the next one.
         QMetaObject::invokeMethod(
@@ -89,16 +106,51 @@ namespace {
 
 } // namespace
 
-Base::Task<Base::ContentDialogResult> QtDialogService::ShowUserDefinedWarningAsync(int, std::string)
+Base::Task<Base::ContentDialogResult> QtDialogService::ShowUserDefinedWarningAsync(int kind, std::string text)
 {
-    NotAvailable("UserDefinedWarningDialog");
-    co_return Base::ContentDialogResult::None;
+    const auto texts = Models::ComposeUserDefinedWarning(kind, text);
+    if (!texts) {
+        throw std::invalid_argument("no confirmation dialog of kind " + std::to_string(kind));
+    }
+    auto viewModel = std::make_unique<ViewModels::UserDefinedWarningDialogViewModel>();
+    viewModel->NoticeOnNavigatedTo(kind, text);
+    QVariantMap properties;
+    properties.insert("vm", QVariant::fromValue<QObject*>(viewModel.get()));
+    properties.insert("alertImageUrl",
+                      QString::fromStdString(AssetUrl(viewModel->AlertImageSource().toStdString())));
+    properties.insert("primaryButtonText", QString::fromStdString(texts->PrimaryButtonText));
+    properties.insert("primaryButtonStyle", QString::fromStdString(texts->PrimaryButtonStyle));
+    properties.insert("closeButtonText", QString::fromStdString(texts->CloseButtonText));
+    auto shown = ShowDialog("qrc:/Lumetra/Views/Dialogs/UserDefinedWarningContentDialog.qml", properties,
+                            std::move(viewModel));
+    const int answer = co_await std::move(shown);
+    co_return answer == 1 ? Base::ContentDialogResult::Primary : Base::ContentDialogResult::None;
 }
 
-Base::Task<int> QtDialogService::ShowConflictDialogAsync(Base::ConflictDialogRequest)
+namespace {
+
+// The conflict dialog's answer: the checked way out of its page's view model;
+// 0 when the dialog does not show the conflict page's view model.
+int ResolveMethodID(QObject* dialog)
 {
-    NotAvailable("WarningMessages");
-    co_return 0;
+    auto* page = qobject_cast<ViewModels::WarningMessagesViewModel*>(dialog->property("vm").value<QObject*>());
+    return page != nullptr ? page->GetResolveMethodID() : 0;
+}
+
+} // namespace
+
+Base::Task<int> QtDialogService::ShowConflictDialogAsync(Base::ConflictDialogRequest request)
+{
+    auto viewModel = std::make_unique<ViewModels::WarningMessagesViewModel>();
+    viewModel->NoticeOnNavigatedTo(ViewModels::MakeResolverMethodItems(request));
+    QVariantMap properties;
+    properties.insert("vm", QVariant::fromValue<QObject*>(viewModel.get()));
+    properties.insert("title", QString::fromStdString(Base::LoadString("Warning", "IncompatibleSettings_title")));
+    properties.insert("primaryButtonText", QString::fromStdString(Base::LoadString("Settings", "Ok")));
+    properties.insert("primaryButtonStyle", QStringLiteral("CustomAccentButtonStyle"));
+    auto shown = ShowDialog("qrc:/Lumetra/Views/Dialogs/WarningContentDialog.qml", properties,
+                            std::move(viewModel), &ResolveMethodID);
+    co_return co_await std::move(shown);
 }
 
 Base::Task<Base::ContentDialogResult> QtDialogService::ShowPrintProfileDialogAsync(Base::PrintProfileRoute,

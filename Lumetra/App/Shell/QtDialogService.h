@@ -8,6 +8,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QVariantMap>
 
+#include <functional>
+#include <memory>
+
 #include "Lumetra/Base/DialogServices.h"
 
 class QQmlEngine;
@@ -25,10 +28,16 @@ class QtDialogService final : public Base::IDialogService
     // Closes the open dialog, which then answers none.
     void HideOpenDialog() override;
 
+    // The confirmation dialog of the UserDefinedWarningKind: primary when its
+    // primary button closed it, none otherwise (the one-button kinds always).
+    // A value outside the kinds fails with std::invalid_argument.
+    Base::Task<Base::ContentDialogResult> ShowUserDefinedWarningAsync(int kind, std::string text) override;
+    // The conflict dialog over the ways out: the ID of the one checked when it
+    // closes, however it closes; 0 when the user changed nothing.
+    Base::Task<int> ShowConflictDialogAsync(Base::ConflictDialogRequest request) override;
+
     // The dialogs whose pages the settings window does not have yet: each fails
     // as a dialog that cannot load.
-    Base::Task<Base::ContentDialogResult> ShowUserDefinedWarningAsync(int kind, std::string text) override;
-    Base::Task<int> ShowConflictDialogAsync(Base::ConflictDialogRequest request) override;
     Base::Task<Base::ContentDialogResult> ShowPrintProfileDialogAsync(Base::PrintProfileRoute route,
                                                                       int entryId) override;
     Base::Task<> ShowCompanionInstallDialogAsync() override;
@@ -38,8 +47,11 @@ class QtDialogService final : public Base::IDialogService
 
   private:
     // Shows the dialog of the page with the properties and waits until it
-    // closes; its "answer" property is the result.
-    Base::Task<int> ShowDialog(const char* page, QVariantMap properties);
+    // closes. The result is `answerOf` the closed dialog, else its "answer"
+    // property. The view model, when given, lives as long as the dialog.
+    Base::Task<int> ShowDialog(const char* page, QVariantMap properties,
+                               std::unique_ptr<QObject> viewModel = nullptr,
+                               std::function<int(QObject* dialog)> answerOf = {});
 
     QQmlEngine& m_engine;
     QQuickWindow* m_window;
