@@ -30,9 +30,11 @@ using Tasks::Shared::LogName;
 class SecurePrintPrinterTest : public ::testing::Test
 {
   protected:
+    // Every category logs while the test runs.
+    Lumetra::Testing::LogEveryCategory logEveryCategory;
+
     void SetUp() override
     {
-        Lumetra::Testing::LogEveryCategory();
         session = Lumetra::Testing::OpenSettingsSession(
             Lumetra::Testing::StoredCapabilities(TestPrinter::OwnProfile("letter-colour-laser"), "Secure"),
             "Secure");

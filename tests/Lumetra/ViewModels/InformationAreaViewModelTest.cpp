@@ -182,9 +182,11 @@ TEST_F(InformationAreaViewModelTest, TheAddProfileButtonFollowsPagesAndInvalidIn
 class InformationAreaAddProfileTest : public ::testing::Test
 {
   protected:
+    // Every category logs while the test runs.
+    Lumetra::Testing::LogEveryCategory logEveryCategory;
+
     void SetUp() override
     {
-        Testing::LogEveryCategory();
         std::filesystem::create_directories(LogPath().parent_path());
         Models::PrintTicket::GetInstance().Reset();
         profiles = std::make_unique<Models::PrintProfiles>();

@@ -25,9 +25,11 @@ using Tasks::Shared::LogName;
 class OptionViewModelsTest : public ::testing::Test
 {
   protected:
+    // Every category logs while the test runs.
+    Lumetra::Testing::LogEveryCategory logEveryCategory;
+
     void SetUp() override
     {
-        Lumetra::Testing::LogEveryCategory();
         fs::create_directories(
             fs::path(DebugUtil::GetInstance().GetLogFilePath(LogName::USERINTERFACE)).parent_path());
         // The option view models alone: none of their feature models.

@@ -34,9 +34,11 @@ using Tasks::Shared::LogName;
 class SecurePrintViewModelsPrinterTest : public ::testing::Test
 {
   protected:
+    // Every category logs while the test runs.
+    Lumetra::Testing::LogEveryCategory logEveryCategory;
+
     void SetUp() override
     {
-        Lumetra::Testing::LogEveryCategory();
         const auto profile = TestPrinter::OwnProfile("letter-colour-laser");
         window = std::make_unique<OptionViewModelSession>(
             CapabilitiesOf(profile), PrinterName(profile), [](Models::ServiceCollection& services) {
