@@ -30,6 +30,7 @@
 #include "Lumetra/Models/WatermarkPreview.h"
 #include "Lumetra/Models/WatermarkSettings.h"
 #include "Lumetra/ViewModels/DuplexBookletDetailViewModels.h"
+#include "Lumetra/ViewModels/PLRAdvertisementViewModel.h"
 
 namespace Lumetra::Models {
 
@@ -172,6 +173,8 @@ void ConfigureServices(ServiceCollection& services)
     // The state the window's pages share beyond the registrations above.
     services.AddSingleton<UserDefinedSizeState>();
     services.AddSingleton<ViewModels::DuplexBookletDetailRecord>();
+    // The companion-app promotion's one view model, shared by its pages.
+    services.AddSingleton<ViewModels::PLRAdvertisementViewModel>();
 }
 
 std::function<void(ServiceCollection&)> SettingsSessionServices(Base::IScheduler& scheduler)

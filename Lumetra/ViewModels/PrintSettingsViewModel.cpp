@@ -13,6 +13,7 @@
 #include "Lumetra/Base/ViewModel/ObservableListModel.h"
 #include "Lumetra/Models/Messages.h"
 #include "Lumetra/Models/Messenger.h"
+#include "Lumetra/Models/PLRInvoker.h"
 #include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/PrinterInfo.h"
@@ -316,9 +317,10 @@ Base::Task<> PrintSettingsViewModel::OpenPLRAd()
 {
     SetCanExecutePLRButton(false);
     if (IsCompanionAppInstalled()) {
-        // Starting the installed companion app belongs to its launcher, which
-        // the window does not hold yet.
-        Base::LogUi("PrintSettingsViewModel.OpenPLRAd", "no companion-app launcher");
+        // The installed companion app opens without a printer of its own.
+        auto run =
+            Models::PLRInvoker::RunIfInstalledAsync(std::nullopt, {_services.Launcher, _services.Scheduler});
+        co_await std::move(run);
     } else {
         // A dialog that cannot be shown must not leave the button off for good.
         try {

@@ -143,6 +143,10 @@ bool ShellHost::ShowPage(const std::string& page, const QVariantMap& properties,
 void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, bool rightToLeft,
                      bool newFrame)
 {
+    if (page == "OpenPrintAppPage") {
+        ShowOpenPrintAppPage(parameter, rightToLeft, newFrame);
+        return;
+    }
     if (ShowPage(page, PageProperties(page, parameter), rightToLeft, newFrame) &&
         page == "SettingsActivatedMainPage") {
         StartSettingsWindow();
@@ -274,6 +278,84 @@ bool ShellHost::ShowPageWithViewModel(const std::string& page, std::unique_ptr<Q
     }
     TieToPage(shown, std::move(viewModel));
     return true;
+}
+
+CompanionPageServices ShellHost::CompanionServices()
+{
+    const auto& process = ViewModels::SettingsWindowServices::Process();
+    return {this, process.Scheduler, process.Launcher, process.Uris, process.Dialogs, this};
+}
+
+void ShellHost::ShowOpenPrintAppPage(const ActivationArgs& parameter, bool rightToLeft, bool newFrame)
+{
+    m_openPrintAppArgs = parameter;
+    auto logic = std::make_unique<OpenPrintAppPage>(CompanionServices());
+    QQmlEngine::setObjectOwnership(logic.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(logic->ViewModelObject(), QQmlEngine::CppOwnership);
+    // The state is picked before the page's elements read it.
+    logic->OnNavigatedTo(parameter);
+    QVariantMap properties = PageProperties("OpenPrintAppPage", parameter);
+    properties.insert("pageLogic", QVariant::fromValue<QObject*>(logic.get()));
+    if (!ShowPage("OpenPrintAppPage", properties, rightToLeft, newFrame)) {
+        return;
+    }
+    if (QObject* shown = CurrentPage()) {
+        TieToPage(shown, std::move(logic));
+    }
+}
+
+void ShellHost::NavigateFrame(const std::string& pageClass, const std::string& parameter)
+{
+    // Asked from a button of the page that is left: the page goes after the
+    // button's handler has returned.
+    QTimer::singleShot(0, this, [this, pageClass, parameter] { ShowCompanionPage(pageClass, parameter); });
+}
+
+void ShellHost::ShowCompanionPage(const std::string& pageClass, const std::string& parameter)
+{
+    if (pageClass != "PLRAdvertisementPage") {
+        Base::LogUi("ShellHost.NavigateFrame", "no page " + pageClass);
+        return;
+    }
+    ViewModels::PLRAdvertisementViewModel* viewModel = nullptr;
+    try {
+        viewModel = Models::ServiceLocator::Instance().GetService<ViewModels::PLRAdvertisementViewModel>();
+    } catch (const std::exception& error) {
+        Base::LogUi("ShellHost.NavigateFrame", error.what());
+    }
+    if (viewModel == nullptr) {
+        if (!m_advertisementViewModel) {
+            m_advertisementViewModel = std::make_unique<ViewModels::PLRAdvertisementViewModel>();
+        }
+        viewModel = m_advertisementViewModel.get();
+    }
+    QQmlEngine::setObjectOwnership(viewModel, QQmlEngine::CppOwnership);
+    auto logic = std::make_unique<PLRAdvertisementPage>(*viewModel, CompanionServices());
+    QQmlEngine::setObjectOwnership(logic.get(), QQmlEngine::CppOwnership);
+    auto* page = logic.get();
+    QVariantMap properties;
+    properties.insert("navigationParameter", QString::fromStdString(parameter));
+    properties.insert("pageLogic", QVariant::fromValue<QObject*>(page));
+    if (!ShowPage("PLRAdvertisementPage", properties, m_window && m_window->property("rightToLeft").toBool(),
+                  false)) {
+        return;
+    }
+    QObject* shown = CurrentPage();
+    if (shown == nullptr) {
+        return;
+    }
+    TieToPage(shown, std::move(logic));
+    Base::Forget(page->OnNavigatedTo(parameter), "PLRAdvertisementPage.OnNavigatedTo");
+}
+
+void ShellHost::GoBack()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_openPrintAppArgs) {
+            const ActivationArgs parameter = *m_openPrintAppArgs;
+            ShowOpenPrintAppPage(parameter, m_window && m_window->property("rightToLeft").toBool(), false);
+        }
+    });
 }
 
 void ShellHost::NavigateCurrentFrame(const std::string& page, const ActivationArgs& parameter,

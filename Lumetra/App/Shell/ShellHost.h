@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Lumetra/App/App.h"
+#include "Lumetra/App/OpenPrintAppPage.h"
 #include "Lumetra/App/SettingsActivatedMainPage.h"
 #include "Lumetra/Base/Services.h"
 
@@ -28,7 +29,8 @@ class ShellHost final : public QObject,
                         public Base::IWindowService,
                         public Base::IAppLifetime,
                         public Base::IUriLauncher,
-                        public ISettingsRootView
+                        public ISettingsRootView,
+                        public IPageFrame
 {
     Q_OBJECT
 
@@ -81,6 +83,10 @@ class ShellHost final : public QObject,
     double MeasurePrintQueueName() override;
     double MeasureCenterIcon() override;
 
+    // IPageFrame: the launch page's frame (the promotion page and back).
+    void NavigateFrame(const std::string& pageClass, const std::string& parameter) override;
+    void GoBack() override;
+
     // The settings window's root page logic, while the settings window is shown.
     SettingsActivatedMainPage* SettingsRoot() const { return m_settingsRoot.get(); }
 
@@ -95,12 +101,20 @@ class ShellHost final : public QObject,
     // page, then the root page's start-up.
     void StartSettingsWindow();
     double MeasureTitleItem(const char* objectName) const;
+    // The launch page with its logic and view model, which live as long as it.
+    void ShowOpenPrintAppPage(const ActivationArgs& parameter, bool rightToLeft, bool newFrame);
+    CompanionPageServices CompanionServices();
+    void ShowCompanionPage(const std::string& pageClass, const std::string& parameter);
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
     bool m_firstFrameSeen = false;
     std::unique_ptr<ViewModels::PrintPreviewViewModel> m_printPreview;
     std::unique_ptr<SettingsActivatedMainPage> m_settingsRoot;
+    // The launch page's activation, for the way back from the promotion page.
+    std::optional<ActivationArgs> m_openPrintAppArgs;
+    // The promotion's view model when the container has none.
+    std::unique_ptr<ViewModels::PLRAdvertisementViewModel> m_advertisementViewModel;
 };
 
 } // namespace Lumetra::App

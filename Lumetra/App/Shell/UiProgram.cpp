@@ -19,9 +19,11 @@
 #include "Lumetra/App/Usage.h"
 #include "Lumetra/Base/Strings.h"
 #include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Models/PLRInvoker.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
 #include "Lumetra/Models/SettingsSession.h"
+#include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Tasks/Shared/Localization.h"
 
@@ -129,6 +131,8 @@ int RunUserInterface(int argc, char** argv)
         FullTrustProcessLauncher launcher;
         ViewModels::SettingsWindowServices::Process() = {&scheduler, &host,     &dialogs,
                                                          &host,      &launcher, &host};
+        // The settings window's banner asks whether the companion app is installed.
+        ViewModels::PrintSettingsViewModel::SetCompanionAppInstalled(&Models::PLRInvoker::IsPLRInstalled);
         struct ServicesEnd
         {
             ~ServicesEnd() { ViewModels::SettingsWindowServices::Process() = {}; }

@@ -17,6 +17,7 @@ public:
     Base::ViewSize Bounds{1000, 800};
     int FailuresBeforeResize = 0;  // TryResizeView fails this many times first
     std::vector<Base::ViewSize> Resizes;
+    std::vector<Base::ViewSize> PreferredMinSizes;
     int Activations = 0;
 
     Base::ViewSize VisibleBounds() const override { return Bounds; }
@@ -30,7 +31,7 @@ public:
         Bounds = size;
         return true;
     }
-    void SetPreferredMinSize(Base::ViewSize) override {}
+    void SetPreferredMinSize(Base::ViewSize size) override { PreferredMinSizes.push_back(size); }
     void Activate() override { ++Activations; }
     void SetTitle(std::string) override {}
 };
