@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Lumetra/Models/PLRInvoker.h"
 #include "Lumetra/Models/PrinterInfo.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/UserDefinedSize.h"
@@ -20,6 +26,8 @@
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Printing/PrinterFormsStore.h"
 #include "Platform/Process/CommandLine.h"
+#include "Platform/Process/NamedMutex.h"
+#include "Platform/Storage/AppData.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "common/TestEnvironment.h"
 #include "tests/Launcher/LauncherRun.h"
@@ -118,6 +126,92 @@ TEST_F(CommandLineRoundTripTest, TheSettingsWindowsFormsDeletion)
         (Strings{"=== Start ===", "PrinterName = Front desk 2",
                  "Forms = Wide A4,Edited \"big\" one,Back\\slash\\,\\\"odd\\," + hostile, "=== End ==="}))
         << *command;
+}
+
+// The companion app's start, its start-up watch and its installer: each line
+// the app composes reaches the Launcher with the intended values, and the
+// started program gets its arguments whole.
+TEST_F(CommandLineRoundTripTest, TheCompanionAppsStartWatchAndInstaller)
+{
+    using Models::PLRInvoker;
+    const std::string log = LauncherLog();
+    const fs::path out = folder / "arguments.txt";
+    const fs::path program = folder / "Pellora \"Tools\" \\" / "pellora app";
+    WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n");
+    ::chmod(program.c_str(), 0755);
+    const PLRInvoker::DeviceInfo device{"PX \"M\" 5\\080", PLRInvoker::ConnectionTypes::Network, "192.0.2.7",
+                                        "desk \\\"2\\\""};
+
+    // The mutex the watch waits for, held here as the companion app would hold it.
+    const std::string runtime = (folder / "runtime").string();
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    fs::create_directories(Platform::Process::NamedMutexFile(PLRInvoker::MUTEX_PLR_MAIN).parent_path());
+    const int held = ::open(Platform::Process::NamedMutexFile(PLRInvoker::MUTEX_PLR_MAIN).c_str(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const fs::path marker = PLRInvoker::MarkerFile();
+
+    struct Row
+    {
+        const char* what;
+        std::string command;
+        int status;
+        Strings messages;
+        Strings started; // the arguments the program got; empty: it was not started
+    };
+    const std::string installer = PLRInvoker::InstallerPath().string();
+    const Row rows[] = {
+        {"the start for a printer",
+         PLRInvoker::StartAppCommand(program.string(), PLRInvoker::GetRunArgument(device)),
+         0,
+         {"=== Helmrick Start ===", "TargetApp = \"" + program.string() + "\"",
+          "AppParameters = \"--currentdevice \"PX \\\"M\\\" 5\\080\" --interface net --ipaddress 192.0.2.7 "
+          "--nodename \"desk \\\\\\\"2\\\\\\\"\"\"",
+          "Process Finished.", "=== Helmrick End ==="},
+         {"--currentdevice", "PX \"M\" 5\\080", "--interface", "net", "--ipaddress", "192.0.2.7",
+          "--nodename", "desk \\\"2\\\""}},
+        {"the start without a printer",
+         PLRInvoker::StartAppCommand(program.string(), ""),
+         0,
+         {"=== Helmrick Start ===", "TargetApp = \"" + program.string() + "\"", "AppParameters = \"\"",
+          "Process Finished.", "=== Helmrick End ==="},
+         {}},
+        {"the watch",
+         PLRInvoker::WatchAppCommand(PLRInvoker::MUTEX_PLR_MAIN),
+         0,
+         {"=== WatchApp Start ===", "MutexName = \"Quorvel Pellora\"",
+          "CheckFile = \"" + marker.string() + "\"", "=== WatchApp End ==="},
+         {}},
+        // The installer is a Windows program: its start fails and is logged.
+        {"the installer",
+         PLRInvoker::InstallerCommand(),
+         Failed,
+         {"=== Helmrick Start ===", "TargetApp = \"" + installer + "\"", "AppParameters = \"\"",
+          "ShellExecuteExW failed error code=2"},
+         {}},
+    };
+    ASSERT_EQ(PLRInvoker::LauncherLogFile().string(), log) << "both log paths name the one file";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove(log);
+        fs::remove(out);
+        WriteFile(marker, "");
+        const LauncherRun run = RunLauncher(Platform::Process::SplitCommandLine(row.command));
+        EXPECT_EQ(run.status, row.status) << row.command;
+        EXPECT_EQ(run.printed, "");
+        EXPECT_EQ(LogMessages(log), row.messages) << row.command;
+        if (!row.started.empty()) {
+            std::string expected;
+            for (const std::string& argument : row.started) {
+                expected += argument + "\n";
+            }
+            EXPECT_EQ(ReadFile(out), expected);
+        }
+        EXPECT_EQ(fs::exists(marker), std::string(row.what) != "the watch");
+    }
+    ::close(held);
+    ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The app starts the Launcher found beside its own executable.
