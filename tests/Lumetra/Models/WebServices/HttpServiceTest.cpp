@@ -328,16 +328,18 @@ TEST_F(HttpServiceTest, TextIsDecodedByTheDeclaredCharacterSet)
 class SelfSignedTlsServer
 {
   public:
-    explicit SelfSignedTlsServer(const std::filesystem::path& folder)
+    // `options` are added to the server's command line (such as the TLS versions it speaks).
+    explicit SelfSignedTlsServer(const std::filesystem::path& folder, std::vector<const char*> options = {})
     {
         const std::string key = (folder / "key.pem").string();
         const std::string cert = (folder / "cert.pem").string();
         Run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key.c_str(), "-out",
              cert.c_str(), "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
             false);
-        Run({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(), "-key", key.c_str(),
-             "-www"},
-            true);
+        std::vector<const char*> server = {"openssl",    "s_server", "-accept",   "127.0.0.1:0", "-cert",
+                                           cert.c_str(), "-key",     key.c_str(), "-www"};
+        server.insert(server.end(), options.begin(), options.end());
+        Run(server, true);
     }
     ~SelfSignedTlsServer()
     {
@@ -404,6 +406,23 @@ TEST_F(HttpServiceTest, AServerWhoseCertificateIsNotTrustedGetsNoRequest)
     EXPECT_FALSE(result.Value);
     EXPECT_NE(ExceptionText(result.Exception).find("certificate"), std::string::npos)
         << ExceptionText(result.Exception);
+}
+
+// A server that speaks only TLS 1.1 is refused in the handshake, before any
+// certificate is looked at.
+TEST_F(HttpServiceTest, AServerBelowTls12GetsNoRequest)
+{
+    Testing::TemporaryFolder folder("lumetra-tls11");
+    SelfSignedTlsServer server(folder.Path(), {"-tls1_1", "-cipher", "DEFAULT:@SECLEVEL=0"});
+    ASSERT_GT(server.Port(), 0);
+    HttpService service = Plain();
+    const auto result =
+        Text(service, "https://127.0.0.1:" + std::to_string(server.Port()) + "/", "tavico", "k3y");
+    EXPECT_EQ(result.StatusCode, 503);
+    EXPECT_FALSE(result.Value);
+    const std::string reason = ExceptionText(result.Exception);
+    EXPECT_NE(reason.find("protocol version"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("certificate"), std::string::npos) << reason;
 }
 
 } // namespace
