@@ -6,6 +6,7 @@
 
 #include <QtTest/QSignalSpy>
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,9 +16,19 @@
 #include "Lumetra/Doubles/ManualScheduler.h"
 #include "Lumetra/Models/PLRInvoker.h"
 #include "Lumetra/Models/PrinterInfo.h"
+#include "Lumetra/Models/WebServices/LoopbackHttpServer.h"
+#include "Lumetra/Models/WebServices/NuvapassJudgeService.h"
+#include "Lumetra/Models/WebServices/WebServiceTestSupport.h"
 #include "Lumetra/ViewModels/OpenPrintAppViewModel.h"
 #include "Lumetra/ViewModels/PLRAdvertisementViewModel.h"
 #include "Lumetra/Views/Logic/LinkText.h"
+#include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Xml/XmlDocument.h"
+#include "Tasks/Shared/Informations.h"
+#include "Tasks/Shared/Localization.h"
+#include "Tasks/Shared/MappedFileUtil.h"
+#include "Tasks/Shared/YamlSerialization.h"
+#include "common/TestEnvironment.h"
 
 namespace Lumetra::ViewModels {
 namespace {
@@ -221,6 +232,87 @@ TEST_F(CompanionViewModelsTest, InstallStartsTheInstallerThroughTheLauncherAndCl
         EXPECT_EQ(backs, 1);
     }
     EXPECT_EQ(launcher.CommandLines, (std::vector<std::string>{Models::PLRInvoker::InstallerCommand()}));
+}
+
+// The support server offers the subscription only under the model's " series"
+// name: the second query finds it, and the variant shows the benefits.
+class PLRAdvertisementSubscriptionTest : public Testing::CloudSettingsTest
+{
+  protected:
+    void SetUp() override
+    {
+        CloudSettingsTest::SetUp();
+        WriteGoodSettings(server.Base());
+        const auto dir = Testing::FixturesDir() / "tickets";
+        Platform::Printing::CapabilitiesStore::Save(
+            "Series Queue", Platform::Xml::XmlDocument::FromFile(dir / "final-pdc.xml"),
+            Platform::Xml::XmlDocument::FromFile(dir / "final-pdr.xml"), "ipp://192.0.2.30:631/ipp/print");
+        Tasks::Shared::Informations record;
+        record.ModelName = "PX-9000";
+        Tasks::Shared::MappedFileUtil::WriteInformationString("Series Queue",
+                                                              Tasks::Shared::SerializeYaml(record));
+    }
+    void TearDown() override
+    {
+        Models::ModelNameUtil::GetInstance().Reset();
+        Models::PrinterInfo::GetInstance().Reset();
+        CloudSettingsTest::TearDown();
+    }
+
+    std::string Entry() const
+    {
+        return R"({"id": "NuvapassService", "parameters": {"default_language": "en",
+            "benefit_page": "https://nuvapass.test/benefit", "enroll_page": "https://nuvapass.test/enroll",
+            "redirect_page": "https://nuvapass.test/redirect",
+            "icons": {"pellora": ")" +
+               server.Url("/icons/pellora.png") + R"("}, "icons_enroll": {"pellora": ")" +
+               server.Url("/icons/enroll.png") + R"("},
+            "captions": {"en": "Print more"}, "captions_enroll": {"en": "Join"},
+            "service_descriptions": {"en": "Ink by mail"}, "service_descriptions_enroll": {"en": "Enrol now"}}})";
+    }
+
+    Testing::FakeWindowService window;
+    std::vector<std::string> queried;
+    std::mutex queriedMutex;
+    Testing::LoopbackHttpServer server{[this](const Testing::SeenRequest& request) {
+        if (request.Target.rfind("/icons/", 0) == 0) {
+            return Testing::Reply{200, {{"Content-Type", "image/png"}}, "\x89PNG-icon"};
+        }
+        const bool series = request.Target.find("Quorvel%20PX-9000%20series") != std::string::npos;
+        {
+            std::lock_guard lock(queriedMutex);
+            queried.push_back(series ? "series" : "plain");
+        }
+        const std::string services =
+            series ? R"([{"id": "ScanToCloud"}, )" + Entry() + "]" : R"([{"id": "ScanToCloud"}])";
+        return Testing::Reply{200,
+                              {{"Content-Type", "application/json"}},
+                              R"({"model": "PX-9000", "capabilities": {"service_capabilities": )" + services +
+                                  "}}"};
+    }};
+};
+
+TEST_F(PLRAdvertisementSubscriptionTest, AModelOfferedOnlyUnderItsSeriesNameGetsTheSubscriptionVariant)
+{
+    PLRAdvertisementViewModel viewModel({&scheduler, &window, nullptr, nullptr, nullptr, nullptr});
+    auto type = viewModel.SetType("Series Queue", false);
+    EXPECT_TRUE(viewModel.IsBusy()) << "the page blocks input while the server is asked";
+    for (int i = 0; i < 10 && !type.IsCompleted(); ++i) {
+        scheduler.Advance(10ms);
+    }
+    ASSERT_TRUE(type.IsCompleted());
+    {
+        std::lock_guard lock(queriedMutex);
+        EXPECT_EQ(queried, (std::vector<std::string>{"plain", "series"}));
+    }
+    const auto& localization = Tasks::Shared::Localization::GetInstance();
+    const NuvapassJudgeService judge(Config::Prod, "Quorvel PX-9000 series", localization.GetCountryRegion(),
+                                     localization.GetLanguage(), scheduler);
+    const bool offeredHere = judge.IsUnitedStates() || judge.IsEuropeanArea();
+    EXPECT_EQ(viewModel.IsSubjectVisible(), offeredHere) << localization.GetCountryRegion();
+    EXPECT_EQ(viewModel.IsUS(), judge.IsUnitedStates());
+    EXPECT_FALSE(viewModel.IsBusy());
+    EXPECT_EQ(window.Resizes, (std::vector<Base::ViewSize>{{560, 800}}));
 }
 
 } // namespace
