@@ -24,6 +24,9 @@
 #include "Lumetra/Models/PLRInvoker.h"
 #include "Lumetra/Models/PrinterInfo.h"
 #include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/WebServices/LoopbackHttpServer.h"
+#include "Lumetra/Models/WebServices/NuvapassJudgeService.h"
+#include "Lumetra/Models/WebServices/WebServiceTestSupport.h"
 #include "Lumetra/Support/UiTestSupport.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Platform/Printing/CapabilitiesStore.h"
@@ -200,6 +203,52 @@ TEST_F(CompanionPagesUiTest, WithTheCompanionAppInstalledTheSmallWindowStartsItA
     ASSERT_TRUE(WaitFor([&] { return lifetime.Exits == 1; }, 9000));
     ASSERT_EQ(launcher.CommandLines.size(), 2U);
     EXPECT_EQ(launcher.CommandLines[1], Models::PLRInvoker::WatchAppCommand("Quorvel Pellora"));
+}
+
+// With the support server offering the subscription for the printer's model,
+// the promotion shows the benefits too.
+TEST_F(CompanionPagesUiTest, ThePromotionShowsTheSubscriptionBenefitsWhereTheyAreOffered)
+{
+    // The first look at the region decides it for the process.
+    ::setenv("LUMETRA_HOME_REGION", "US", 1);
+    Testing::LoopbackHttpServer server{[&server](const Testing::SeenRequest& request) {
+        if (request.Target.rfind("/icons/", 0) == 0) {
+            return Testing::Reply{200, {{"Content-Type", "image/png"}}, "\x89PNG-icon"};
+        }
+        const std::string entry =
+            R"({"id": "NuvapassService", "parameters": {"default_language": "en",
+            "benefit_page": "https://nuvapass.test/b", "enroll_page": "https://nuvapass.test/e",
+            "redirect_page": "https://nuvapass.test/r", "icons": {"pellora": ")" +
+            server.Url("/icons/p.png") + R"("}, "icons_enroll": {"pellora": ")" + server.Url("/icons/e.png") +
+            R"("}, "captions": {"en": "c"}, "captions_enroll": {"en": "c"},
+            "service_descriptions": {"en": "d"}, "service_descriptions_enroll": {"en": "d"}}})";
+        return Testing::Reply{200,
+                              {{"Content-Type", "application/json"}},
+                              R"({"model": "PX-M5080F", "capabilities": {"service_capabilities": [)" + entry +
+                                  "]}}"};
+    }};
+    WriteFile(folder / "cloud.conf", "CAP_CLIENT_HOST_PROD=" + server.Base() + "\nCAP_CLIENT_ENC_KEY_PROD=" +
+                                         Testing::ProdKeyEncrypted + "\nAES_KEY=" + Testing::TestAesKey +
+                                         "\nAES_IV=" + Testing::TestAesIv + "\n");
+    ::setenv("LUMETRA_CLOUD_CONF", (folder / "cloud.conf").c_str(), 1);
+    HttpService::ResetSharedHandlers();
+
+    host.NavigateFrame("PLRAdvertisementPage", "Office Net");
+    ASSERT_TRUE(WaitFor([&] { return Shows("PLRAdvertisementPage") && WindowIs(560, 800); }, 8000));
+    host.ActivateWindow();
+    const auto& localization = Tasks::Shared::Localization::GetInstance();
+    const NuvapassJudgeService judge(Config::Prod, "Quorvel PX-M5080F", localization.GetCountryRegion(),
+                                     localization.GetLanguage(), scheduler);
+    const bool offered = judge.IsUnitedStates() || judge.IsEuropeanArea();
+    EXPECT_TRUE(WaitFor([&] { return Item("ExtendedWarrantySection")->isVisible() == offered; }))
+        << localization.GetCountryRegion();
+    EXPECT_EQ(Item("ExclusiveOffersSection")->isVisible(), offered);
+    EXPECT_EQ(Item("ExtendedWarrantyNote")->isVisible(), offered);
+    EXPECT_FALSE(Item("PLRAdvertisementBusyOverlay")->isVisible());
+    QTest::qWait(150);
+    Testing::SaveShot(host.Window(), "PLRAdvertisementPageSubscription");
+    ::unsetenv("LUMETRA_HOME_REGION");
+    HttpService::ResetSharedHandlers();
 }
 
 } // namespace
