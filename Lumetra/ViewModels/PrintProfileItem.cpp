@@ -1,5 +1,9 @@
 #include "Lumetra/ViewModels/PrintProfileItem.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+
+#include <algorithm>
 #include <exception>
 
 #include "Lumetra/App/PageLocations.h"
@@ -90,6 +94,11 @@ PrintProfileItem::PrintProfileItem(std::int32_t id, std::string image, std::stri
     RemoveAll(m_editText, "...");
     m_deleteText = Base::LoadString("PrintProfile", "Delete");
     m_helpMessage = ComposeHelpMessage();
+    // The list model may build its entries on a pool thread; the views bind
+    // to them on the window's.
+    if (auto* application = QCoreApplication::instance(); application != nullptr && thread() != application->thread()) {
+        moveToThread(application->thread());
+    }
     // The list model's changes reach the view under the property's name.
     Changed.Add([this](const std::string& property) { OnPropertyChanged(property.c_str()); });
 }
