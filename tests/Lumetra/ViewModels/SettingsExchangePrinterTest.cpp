@@ -319,6 +319,11 @@ TEST_P(SettingsExchangePrinterTest, ImportOfAnExportHandsTheFilesOverAndEndsTheA
     const fs::path archive = Export();
     ASSERT_TRUE(fs::exists(archive));
     dialogs.Requests.clear();
+    // The user-defined size model as the window starts it (its view model comes
+    // with the size pages).
+    auto* sizes = Models::ServiceLocator::Instance().GetService<Models::SelectedUserDefinedSize>();
+    ASSERT_TRUE(sizes);
+    sizes->InitModel(nullptr);
     // A size the window knows, unchanged: the import marks it for the forms deletion.
     Tasks::Shared::LocalizedPrintTicketOption known("Known size", false);
     known.ID = 901;
@@ -342,8 +347,8 @@ TEST_P(SettingsExchangePrinterTest, ImportOfAnExportHandsTheFilesOverAndEndsTheA
     ASSERT_TRUE(record);
     EXPECT_EQ(record->PrinterName, Models::PrinterInfo::GetInstance().ValidPrinterName());
     EXPECT_EQ(TicketOption("PageImportSettings"), "On");
-    auto* sizes = Models::ServiceLocator::Instance().GetService<Models::SelectedUserDefinedSize>();
-    if (sizes != nullptr && sizes->GetSupportFeature()) {
+    if (sizes->GetSupportFeature()) {
+        EXPECT_TRUE(fs::exists(handOver / SettingsFiles::UserDefinedSize));
         // Every size the window knows is marked changed, so its form goes.
         ASSERT_EQ(launcher.CommandLines.size(), 1U);
         const auto arguments = Platform::Process::SplitCommandLine(launcher.CommandLines[0]);
