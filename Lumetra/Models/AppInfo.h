@@ -15,6 +15,9 @@ class AppInfo
     // The package's family name and version (major, minor, build, revision).
     static std::string PackageFamilyName();
     static std::string PackageVersion();
+    // The version as the app shows it: major, minor and build, without the
+    // revision ("3.1.25.7" -> "3.1.25").
+    static std::string ShownVersion(const std::string& packageVersion);
 
   private:
     std::string m_appName;

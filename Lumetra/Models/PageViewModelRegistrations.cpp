@@ -11,6 +11,7 @@
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
 #include "Lumetra/ViewModels/AdvancedOptionViewModels.h"
+#include "Lumetra/ViewModels/AppInformationPageViewModel.h"
 #include "Lumetra/ViewModels/AdvancedSettingPageViewModel.h"
 #include "Lumetra/ViewModels/BasicOptionViewModels.h"
 #include "Lumetra/ViewModels/BasicSettingPageViewModel.h"
@@ -24,6 +25,7 @@
 #include "Lumetra/ViewModels/OtherDetailSettingPageViewModels.h"
 #include "Lumetra/ViewModels/OtherSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PaperSizeViewModels.h"
+#include "Lumetra/ViewModels/PrintProfileItem.h"
 #include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/RadioOptionViewModels.h"
@@ -56,10 +58,28 @@ void InitializeAllViewModels(ServiceCollection& services)
     services.AddTransient<SettingActivatedMainPageViewModel>([](ServiceProvider& provider) {
         return std::make_unique<SettingActivatedMainPageViewModel>(GetAllViewModelsList(provider));
     });
-    // The print-profile tab: its page identity. The option view models' map it
-    // is made with comes with the rest of the tab.
-    services.AddTransient<PrintProfilesSettingPageViewModel>();
-    // AppInformationPageViewModel comes with the app-information tab.
+    // The print-profile tab, made with every option view model of the window;
+    // its entries are the tab's item view models, and the settings import
+    // applies its map through the tab's routine.
+    services.AddTransient<PrintProfilesSettingPageViewModel>([](ServiceProvider& provider) {
+        std::vector<Base::ViewModel::IViewModel*> viewModels;
+        for (const auto& [viewModel, rank] : GetAllViewModelsList(provider)) {
+            viewModels.push_back(viewModel);
+        }
+        return std::make_unique<PrintProfilesSettingPageViewModel>(viewModels);
+    });
+    PrintProfiles::SetEntryFactory([](std::int32_t id, const std::string& image, const std::string& name,
+                                      bool isChecked, bool isManual, bool dropDownVisible,
+                                      const PrintProfileYamlItem& info,
+                                      const std::optional<std::vector<double>>& widths, bool isProfile) {
+        return std::make_shared<PrintProfileItem>(id, image, name, isChecked, isManual, dropDownVisible, info,
+                                                  widths, isProfile);
+    });
+    SettingActivatedMainPageViewModel::SetImportedSettingsApplier(
+        [](const std::vector<Base::ViewModel::IViewModel*>& viewModels, const Tasks::Shared::YamlStringMap& map) {
+            PrintProfilesSettingPageViewModel(viewModels, true).SetPrintTicketOption(map);
+        });
+    services.AddTransient<AppInformationPageViewModel>();
 }
 
 void AddSettingPageViewModelInsToService(ServiceCollection& services)

@@ -54,6 +54,8 @@ public:
     void NoticeAllFeatureModelSet() override;
     bool IsApplicableViewModel(const std::string& featureName) const override;
     void SetModelByProfile(const std::any& option) override;
+    // The model of the control, for the print-profile page's rules.
+    Model::ParameterEntryModel* ProfileEntryModel() const { return EntryModel(); }
 
     // Raised instead of the bus message on a detail page.
     Event<BaseValueEntryViewModel*, const Models::DisableOKApplyButton&> OKButtonEnableChangeFromViewModel;

@@ -8,6 +8,7 @@
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/Messenger.h"
 #include "Lumetra/Models/PrintProfiles.h"
+#include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Tasks/Shared/Localization.h"
@@ -253,9 +254,13 @@ Base::Task<> InformationAreaViewModel::AddProfileAsync()
         result = Base::ContentDialogResult::None;
     }
     if (result == Base::ContentDialogResult::Primary) {
-        // The add dialog stores the confirmed profile through the print-profile
-        // page's view model; nothing is stored here on its behalf.
-        Base::LogUi(point, "confirmed");
+        // The dialog left the confirmed title and picture in the profile
+        // page's process-wide state.
+        auto page = Models::ServiceLocator::Instance().CreateService<PrintProfilesSettingPageViewModel>();
+        if (page) {
+            co_await page->AddPrintProfileYaml(PrintProfilesSettingPageViewModel::TrimmedTitle(),
+                                               PrintProfilesSettingPageViewModel::ProfileIconPath());
+        }
     }
     Base::LogUi(point, "end");
 }

@@ -12,7 +12,9 @@
 #include "Lumetra/App/Shell/QtPickerService.h"
 #include "Lumetra/Base/Completion.h"
 #include "Lumetra/Base/Strings.h"
+#include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/UserDefinedWarningTable.h"
+#include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/UserDefinedWarningDialogViewModel.h"
 #include "Lumetra/ViewModels/WarningMessagesViewModel.h"
 
@@ -153,11 +155,24 @@ Base::Task<int> QtDialogService::ShowConflictDialogAsync(Base::ConflictDialogReq
     co_return co_await std::move(shown);
 }
 
-Base::Task<Base::ContentDialogResult> QtDialogService::ShowPrintProfileDialogAsync(Base::PrintProfileRoute,
-                                                                                   int)
+Base::Task<Base::ContentDialogResult> QtDialogService::ShowPrintProfileDialogAsync(Base::PrintProfileRoute route,
+                                                                                   int entryId)
 {
-    NotAvailable("PrintProfileDialog");
-    co_return Base::ContentDialogResult::None;
+    // Every showing has a new page view model of its own; the title state it
+    // fills is the process's, which the caller reads once the dialog closed.
+    std::unique_ptr<QObject> viewModel =
+        Models::ServiceLocator::Instance().CreateService<ViewModels::PrintProfilesSettingPageViewModel>();
+    QVariantMap properties;
+    properties.insert("vm", QVariant::fromValue<QObject*>(viewModel.get()));
+    properties.insert("route", route == Base::PrintProfileRoute::Edit ? QStringLiteral("Edit") : QStringLiteral("Add"));
+    properties.insert("entryId", entryId);
+    properties.insert("primaryButtonText", QString::fromStdString(Base::LoadString("Settings", "Save")));
+    properties.insert("primaryButtonStyle", QStringLiteral("CustomAccentButtonStyle"));
+    properties.insert("closeButtonText", QString::fromStdString(Base::LoadString("Settings", "Cancel")));
+    auto shown = ShowDialog("qrc:/Lumetra/Views/Dialogs/PrintProfilesAddAndEditContentDialog.qml", properties,
+                            std::move(viewModel));
+    const int answer = co_await std::move(shown);
+    co_return answer == 1 ? Base::ContentDialogResult::Primary : Base::ContentDialogResult::None;
 }
 
 Base::Task<> QtDialogService::ShowCompanionInstallDialogAsync()

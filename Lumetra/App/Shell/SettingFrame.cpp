@@ -14,6 +14,7 @@
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/ViewModels/AdvancedSettingPageViewModel.h"
+#include "Lumetra/ViewModels/AppInformationPageViewModel.h"
 #include "Lumetra/ViewModels/BasicSettingPageViewModel.h"
 #include "Lumetra/ViewModels/DuplexBookletSettingPagesViewModel.h"
 #include "Lumetra/ViewModels/GraphicsSettingsPageViewModel.h"
@@ -51,6 +52,7 @@ const PageViewModelRow kPageViewModels[] = {
     {"AdvancedSettingPage", &Create<AdvancedSettingPageViewModel>},
     {"OtherSettingPage", &Create<OtherSettingPageViewModel>},
     {"PrintProfilesSettingPage", &Create<PrintProfilesSettingPageViewModel>},
+    {"AppInformationPage", &Create<AppInformationPageViewModel>},
     {"DuplexBookletSettingPage", &Create<DuplexBookletSettingPagesViewModel>},
     {"GraphicsSettingPage", &Create<GraphicsSettingsPageViewModel>},
     {"SecurePrintSettingPage", &Create<SecurePrintSettingPageViewModel>},

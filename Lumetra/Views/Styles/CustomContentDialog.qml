@@ -15,6 +15,8 @@ Dialog {
     property string primaryButtonText
     property string primaryButtonStyle: "CustomAccentButtonStyle"
     property string closeButtonText
+    // False keeps the primary button greyed (a dialog whose input is not valid).
+    property bool primaryButtonEnabled: true
     // 1 when the primary button closed the dialog; 0 for the close button, Escape
     // or a close from the code.
     property int answer: 0
@@ -112,6 +114,7 @@ Dialog {
         CustomAccentButtonStyle {
             objectName: "PrimaryButton"
             text: frame.primaryButtonText
+            enabled: frame.primaryButtonEnabled
             onClicked: frame.closeWithPrimary()
         }
     }
@@ -120,6 +123,7 @@ Dialog {
         CustomDeleteButtonStyle {
             objectName: "PrimaryButton"
             text: frame.primaryButtonText
+            enabled: frame.primaryButtonEnabled
             onClicked: frame.closeWithPrimary()
         }
     }

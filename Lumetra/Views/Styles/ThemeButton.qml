@@ -28,7 +28,9 @@ Button {
     }
     background: Rectangle {
         radius: Theme.cornerRadius
-        color: control.down ? control.pressedColor : control.hovered ? control.hoveredColor : control.faceColor
+        // A button that is off keeps no colour of its style.
+        color: !control.enabled ? Theme.standard
+               : control.down ? control.pressedColor : control.hovered ? control.hoveredColor : control.faceColor
         border.width: control.visualFocus ? 2 : 1
         border.color: control.visualFocus ? Theme.focusRing : control.borderColor
     }

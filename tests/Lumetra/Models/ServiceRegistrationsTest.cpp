@@ -58,6 +58,7 @@
 #include "Lumetra/ViewModels/OtherSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PaperSizeViewModels.h"
 #include "Lumetra/ViewModels/PrintPreviewViewModel.h"
+#include "Lumetra/ViewModels/AppInformationPageViewModel.h"
 #include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/RadioOptionViewModels.h"
@@ -419,6 +420,16 @@ template <class... Options> std::vector<Base::ViewModel::IViewModel*> Singletons
     return {static_cast<Base::ViewModel::IViewModel*>(ServiceLocator::Instance().GetService<Options>())...};
 }
 
+// Every option view model of the window's map, in its order.
+std::vector<Base::ViewModel::IViewModel*> WindowOptionViewModels()
+{
+    std::vector<Base::ViewModel::IViewModel*> viewModels;
+    for (const auto& [viewModel, rank] : GetAllViewModelsList(ServiceLocator::Instance())) {
+        viewModels.push_back(viewModel);
+    }
+    return viewModels;
+}
+
 TEST_F(ServiceRegistrationsTest, EachPageRequestGivesANewPageWithItsOptionViewModelsInOrder)
 {
     using namespace ViewModels;
@@ -445,7 +456,9 @@ TEST_F(ServiceRegistrationsTest, EachPageRequestGivesANewPageWithItsOptionViewMo
          &Singletons<WatermarkViewModel, HeaderFooterViewModel, PINPrintViewModel, PINPrintPassViewModel,
                      TonerSaveModeViewModel, DocumentTypeViewModel>},
         {"OtherSettingPage", &NewPage<OtherSettingPageViewModel>, &Singletons<>},
-        {"PrintProfilesSettingPage", &NewPage<PrintProfilesSettingPageViewModel>, &Singletons<>},
+        // The profile tab applies a profile to every option view model of the window.
+        {"PrintProfilesSettingPage", &NewPage<PrintProfilesSettingPageViewModel>, &WindowOptionViewModels},
+        {"AppInformationPage", &NewPage<AppInformationPageViewModel>, &Singletons<>},
         {"DuplexBookletSettingPage", &NewPage<DuplexBookletSettingPagesViewModel>,
          &Singletons<DuplexBookletBindTypeViewModel, BookletPrintingMethodViewModel,
                      DivideIntoSetsNumberViewModel, DuplexBookletOffsetViewModel,

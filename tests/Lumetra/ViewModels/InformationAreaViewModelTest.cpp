@@ -17,6 +17,7 @@
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Support/LogEveryCategory.h"
 #include "Lumetra/ViewModels/InformationAreaViewModel.h"
+#include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/ScopedDataHome.h"
@@ -192,7 +193,10 @@ class InformationAreaAddProfileTest : public ::testing::Test
         profiles = std::make_unique<Models::PrintProfiles>();
         Models::ServiceLocator::Reset();
         Models::ServiceLocator::SetConfigureServices(
-            [this](Models::ServiceCollection& services) { services.AddSingletonInstance(*profiles); });
+            [this](Models::ServiceCollection& services) {
+                services.AddSingletonInstance(*profiles);
+                services.AddTransient<PrintProfilesSettingPageViewModel>();
+            });
         SettingsWindowServices::Process() = {nullptr, nullptr, &dialogs, nullptr, nullptr, nullptr};
     }
     void TearDown() override
@@ -281,8 +285,9 @@ TEST_F(InformationAreaAddProfileTest, BelowTheLimitTheAddDialogOpensAtTheLimitTh
         EXPECT_EQ(log.find("Function Name = Show warningContentDialog exception:") != std::string::npos,
                   !row.Answer)
             << log;
-        // Nothing is stored on the add dialog's behalf.
-        EXPECT_EQ(profiles->GetUserProfileNum(), row.Profiles);
+        // A confirmed dialog stores the profile through the profile page.
+        const bool stored = row.Answer == Base::ContentDialogResult::Primary;
+        EXPECT_EQ(profiles->GetUserProfileNum(), row.Profiles + (stored ? 1 : 0));
     }
 }
 

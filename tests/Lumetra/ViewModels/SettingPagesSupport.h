@@ -142,6 +142,9 @@ class StartedSettings
         std::vector<std::pair<VM::IViewModel*, int>> byRank = ranked;
         std::stable_sort(byRank.begin(), byRank.end(),
                          [](const auto& left, const auto& right) { return left.second < right.second; });
+        for (const auto& [viewModel, rank] : ranked) {
+            Started.push_back(viewModel);
+        }
         for (const auto& [viewModel, rank] : byRank) {
             viewModel->NoticeOnNavigatedTo();
         }
@@ -158,6 +161,8 @@ class StartedSettings
     }
 
     std::shared_ptr<PrinterSettingsSession> Session;
+    // The started option view models, in the window's order.
+    std::vector<VM::IViewModel*> Started;
 };
 
 } // namespace Lumetra::Testing

@@ -29,8 +29,7 @@ using Testing::FindItem;
 // Page names whose pages this build does not have yet; the tour passes them by.
 const std::set<std::string, std::less<>> kPagesNotBuiltYet = {
     "UserDefinedSizeSettingPage", "UserDefinedColorSettingPage", "HeaderFooterSettingPage", "WatermarkSettingPage",
-    "WatermarkEditPage", "PrintProfilesSettingPage", "PrintProfilesAddAndEditPage", "AppInformationPage",
-    "PLRAdvertisementPage"};
+    "WatermarkEditPage", "PrintProfilesAddAndEditPage", "PLRAdvertisementPage"};
 
 // The named elements of each page, as its code and the tests find them.
 struct PageElements
@@ -62,6 +61,10 @@ const PageElements kPageElements[] = {
     {"InputOutputBinSettingPage",
      {"InputOutputPageDefaultButton", "OutputBinHeader", "OutputBinComboBox", "StapleCheckBox",
       "JogOffsetCheckBox", "AvoidMailBoxFullCheckBox", "InputBinHeader", "InputBinComboBox"}},
+    {"PrintProfilesSettingPage", {"SelectStandardTabToPrintProfileTabCheckBox", "PrintProfileToggleButtonItems"}},
+    {"AppInformationPage",
+     {"LogoCanvas", "EndUserLicenseInfo", "PackageLicenseInfo", "ImportButton", "ExportButton", "IconCanvas",
+      "PrintAppInfo", "OtherInfo"}},
     {"OtherSettingPage",
      {"AdvancedColorSettingsPageButton", "ReduceUnevenLinesSettingPageButton", "ReduceSmudgeSettingPageButton",
       "DensityAdjustmentSettingPageButton", "QuietModeSettingPageButton",
