@@ -454,7 +454,8 @@ TEST_P(SettingsExchangePrinterTest, HostileArchivesAreRefusedWithTheFormatErrorA
 
 TEST_P(SettingsExchangePrinterTest, TheAppInformationTabShowsThePrinterTheVersionAndTheLicences)
 {
-    fs::copy_file(SampleYaml("AppInformationYamlFile.yml"), Local() / "yaml" / "AppInformationYamlFile.yml");
+    fs::copy_file(SampleYaml("AppInformationYamlFile.yml"), Local() / "yaml" / "AppInformationYamlFile.yml",
+                  fs::copy_options::overwrite_existing);
     AppInformationPageViewModel page;
     EXPECT_EQ(page.GetCurrentPageName(), "AppInformationPage");
     EXPECT_EQ(page.GetBackPageName(), "");
