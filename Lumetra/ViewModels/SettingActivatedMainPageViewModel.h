@@ -29,6 +29,7 @@ class IWindowService;
 class IDialogService;
 class IAppLifetime;
 class IUriLauncher;
+class IPickerService;
 } // namespace Lumetra::Base
 
 namespace Lumetra::App {
@@ -49,6 +50,7 @@ struct SettingsWindowServices
     Base::IAppLifetime* Lifetime = nullptr;
     App::IFullTrustProcessLauncher* Launcher = nullptr;
     Base::IUriLauncher* Uris = nullptr;
+    Base::IPickerService* Pickers = nullptr;
 
     // The services of the running window, set by the program (or a test) before
     // the container creates the window's view models.

@@ -15,6 +15,7 @@
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/AppInstance.h"
 #include "Lumetra/App/Shell/QtDialogService.h"
+#include "Lumetra/App/Shell/QtPickerService.h"
 #include "Lumetra/App/Shell/ShellHost.h"
 #include "Lumetra/App/Usage.h"
 #include "Lumetra/Base/Strings.h"
@@ -127,8 +128,9 @@ int RunUserInterface(int argc, char** argv)
         // What the settings window's view models call of the platform.
         QtDialogService dialogs(host.Engine(), host.Window());
         FullTrustProcessLauncher launcher;
-        ViewModels::SettingsWindowServices::Process() = {&scheduler, &host,     &dialogs,
-                                                         &host,      &launcher, &host};
+        QtPickerService pickers(host.Engine(), host.Window());
+        ViewModels::SettingsWindowServices::Process() = {&scheduler, &host,     &dialogs, &host,
+                                                         &launcher,  &host,     &pickers};
         struct ServicesEnd
         {
             ~ServicesEnd() { ViewModels::SettingsWindowServices::Process() = {}; }
