@@ -33,6 +33,10 @@
 #include "Lumetra/ViewModels/SecurePrintViewModels.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Lumetra/ViewModels/SliderOptionViewModels.h"
+#include "Lumetra/ViewModels/HeaderFooterOptionViewModels.h"
+#include "Lumetra/ViewModels/WatermarkOptionViewModels.h"
+#include "Lumetra/ViewModels/WatermarkPreviewViewModels.h"
+#include "Lumetra/ViewModels/WatermarkSettingPageViewModels.h"
 
 namespace Lumetra::Models {
 
@@ -113,9 +117,22 @@ void AddDetailSettingPageViewModelInsToService(ServiceCollection& services)
                      DuplexBookletOffsetNumberViewModel>(services);
     AddPageViewModel<GraphicsSettingsPageViewModel, ColorModeViewModel, BrightnessViewModel,
                      ContrastViewModel, ImproveGrayColorViewModel, EnhanceBlackPrintingViewModel>(services);
-    // WatermarkSettingPageViewModel, WatermarkEditPageViewModel and
-    // HeaderFooterSettingPageViewModel come with the watermark and header and
-    // footer pages and their option view models.
+    AddPageViewModel<WatermarkSettingPageViewModel, CustomWatermarkSettingsFirstViewModel,
+                     CustomWatermarkSettingsOtherViewModel, WatermarkSettingPreviewTextViewModel,
+                     WatermarkLayoutOrderViewModel, WatermarkOutlineTxtViewModel, WatermarkCustomSettingsViewModel>(
+        services);
+    AddPageViewModel<WatermarkEditPageViewModel, SelectedWatermarkViewModel, WatermarkTitleViewModel,
+                     WatermarkPreviewTextViewModel, AutomaticallyCenteredViewModel, WatermarkPostionXViewModel,
+                     WatermarkPostionYViewModel, WatermarkTextAngleViewModel, WatermarkStyleViewModel,
+                     WatermarkTextViewModel, WatermarkFontNameViewModel, WatermarkTextFontStyleViewModel,
+                     WatermarkTextFontSizeViewModel, WatermarkTextDarknessViewModel, WatermarkFontColorViewModel,
+                     WatermarkFileNameViewModel, WatermarkScalingViewModel, BmpLightnessViewModel,
+                     CustomWatermarkSettingsFirstViewModel, CustomWatermarkSettingsOtherViewModel>(services);
+    AddPageViewModel<HeaderFooterSettingPageViewModel, DateFormatViewModel, TimeFormatViewModel, IDPrintViewModel,
+                     IDPrintCustomNameViewModel, HeaderFooterPreviewTextViewModel, HeaderFooterPositionXViewModel,
+                     HeaderFooterPositionYViewModel, HeaderFooterBackgroundViewModel, HeaderFooterDarknessViewModel,
+                     HeaderFooterFontNameViewModel, HeaderFooterFontSizeViewModel, HeaderFooterFontStyleViewModel,
+                     HeaderFooterFontColorViewModel, HeaderFooterBackgroudColorViewModel>(services);
     AddPageViewModel<AdvancedColorSettingsPageViewModel, BiDirectionalViewModel>(services);
     AddPageViewModel<ReduceUnevenLinesSettingPageViewModel, ReduceUnevenLinesStandardViewModel,
                      ReduceUnevenLinesLargeViewModel, ReduceUnevenLinesOtherViewModel>(services);

@@ -125,9 +125,19 @@ void ServiceLocator::SetConfigureServices(Configure configure)
     g_configure = std::move(configure);
 }
 
+namespace {
+std::atomic<std::uint64_t> g_generation{0};
+}
+
+std::uint64_t ServiceLocator::Generation()
+{
+    return g_generation.load(std::memory_order_acquire);
+}
+
 void ServiceLocator::Reset()
 {
     std::lock_guard lock(g_instanceMutex);
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
     g_providerPtr.store(nullptr, std::memory_order_release);
     g_provider.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The composition root of the user interface: singletons created once on first
 // resolution and owned for the life of the process, transient services created
 // anew on each request and handed to the caller, and the index from print-schema
@@ -152,6 +154,9 @@ class ServiceLocator
     // by a test). Reset() drops the container and every singleton, for tests.
     static void SetConfigureServices(Configure configure);
     static void Reset();
+    // Counts the Reset() calls: work that holds singletons across event-loop
+    // turns stops when the count it started under has changed.
+    static std::uint64_t Generation();
 };
 
 } // namespace Lumetra::Models

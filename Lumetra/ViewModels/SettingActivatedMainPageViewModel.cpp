@@ -252,12 +252,14 @@ Base::Task<> SettingActivatedMainPageViewModel::NoticeOnNavigatedToBackgroundIni
     const auto alive = LivenessToken();
     const std::string printerName = PrinterName;
     Base::IScheduler* scheduler = _services.Scheduler;
+    const auto container = Models::ServiceLocator::Generation();
     // The members are the container's and outlive this view model; the steps
-    // stop when the window's view model is gone.
+    // stop when the window's view model is gone or the container was dropped.
+    const auto stopped = [&] { return alive.expired() || Models::ServiceLocator::Generation() != container; };
     for (const auto& member : rest) {
         NextUiStep step{scheduler};
         co_await step;
-        if (alive.expired()) {
+        if (stopped()) {
             co_return;
         }
         Base::PoolContextScope pool;
@@ -266,7 +268,7 @@ Base::Task<> SettingActivatedMainPageViewModel::NoticeOnNavigatedToBackgroundIni
     for (const auto& member : rest) {
         NextUiStep step{scheduler};
         co_await step;
-        if (alive.expired()) {
+        if (stopped()) {
             co_return;
         }
         Base::PoolContextScope pool;

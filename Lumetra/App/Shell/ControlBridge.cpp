@@ -13,6 +13,7 @@
 #include "Lumetra/Views/Logic/PasswordBoxFollower.h"
 #include "Lumetra/ViewModels/GraphicsSettingsPageViewModel.h"
 #include "Lumetra/Views/Logic/SliderTickLabels.h"
+#include "Lumetra/Views/Logic/WatermarkPreviewPlacement.h"
 
 namespace Lumetra::App {
 
@@ -303,6 +304,37 @@ QStringList ControlBridge::tickLabels(double minimum, double maximum, int tickCo
         texts.append(QString::fromStdString(text));
     }
     return texts;
+}
+
+QVariantList ControlBridge::watermarkPreviewMargin(bool portrait, double width, double height, int x, int y) const
+{
+    const auto margin = Views::PlaceWatermarkElement(portrait, width, height, x, y);
+    return {margin.Left, margin.Top};
+}
+
+QVariantList ControlBridge::watermarkPictureMargin(bool portrait, double pictureWidth, double pictureHeight,
+                                                   int scaling, int x, int y) const
+{
+    const auto margin = Views::PlaceWatermarkPicture(portrait, pictureWidth, pictureHeight, scaling, x, y);
+    return {margin.Left, margin.Top};
+}
+
+QVariantList ControlBridge::headerFooterPreviewMargin(const QString& positionX, bool top, bool bottom, double width,
+                                                      double height) const
+{
+    const auto margin = Views::PlaceHeaderFooterText(positionX.toStdString(), top, bottom, width, height);
+    if (!margin) {
+        return {};
+    }
+    return {margin->Left, margin->Top};
+}
+
+int ControlBridge::listKeyStep(int qtKey, int selectedIndex, int count) const
+{
+    const auto key = qtKey == Qt::Key_Down ? Views::ListKey::Down
+                     : qtKey == Qt::Key_Up ? Views::ListKey::Up
+                                           : Views::ListKey::Other;
+    return Views::ListKeyStep(key, selectedIndex, count).value_or(-1);
 }
 
 }  // namespace Lumetra::App

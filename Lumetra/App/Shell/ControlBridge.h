@@ -8,6 +8,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
 #include "Lumetra/Base/BaseControlUtil.h"
@@ -54,6 +55,19 @@ public:
                                        QObject* pageViewModel);
     // The texts under the ticks of a slider's range.
     Q_INVOKABLE QStringList tickLabels(double minimum, double maximum, int tickCount) const;
+    // The watermark pages' preview: the margin ([left, top]) of a text or
+    // picture element of the rendered size at the watermark position, and of a
+    // stored picture of the pixel size at the scaling (percent).
+    Q_INVOKABLE QVariantList watermarkPreviewMargin(bool portrait, double width, double height, int x,
+                                                    int y) const;
+    Q_INVOKABLE QVariantList watermarkPictureMargin(bool portrait, double pictureWidth, double pictureHeight,
+                                                    int scaling, int x, int y) const;
+    // The header-and-footer preview text's margin; empty when it stays.
+    Q_INVOKABLE QVariantList headerFooterPreviewMargin(const QString& positionX, bool top, bool bottom,
+                                                       double width, double height) const;
+    // The watermark list's arrow keys: the index to select, -1 when the list
+    // does not take the key.
+    Q_INVOKABLE int listKeyStep(int qtKey, int selectedIndex, int count) const;
 };
 
 }  // namespace Lumetra::App

@@ -25,6 +25,7 @@
 #include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/SecurePrintSettingPageViewModel.h"
+#include "Lumetra/ViewModels/WatermarkSettingPageViewModels.h"
 
 namespace Lumetra::App {
 
@@ -63,6 +64,9 @@ const PageViewModelRow kPageViewModels[] = {
     {"QuietModeSettingPage", &Create<QuietModeSettingPageViewModel>},
     {"DocumentPositionAdjustmentSettingPage", &Create<DocumentPositionAdjustmentSettingPageViewModel>},
     {"ImprovePrintOutputSettingPage", &Create<ImprovePrintOutputSettingPageViewModel>},
+    {"WatermarkSettingPage", &Create<WatermarkSettingPageViewModel>},
+    {"WatermarkEditPage", &Create<WatermarkEditPageViewModel>},
+    {"HeaderFooterSettingPage", &Create<HeaderFooterSettingPageViewModel>},
 };
 
 // The view model goes with its page; QML only borrows it.

@@ -25,6 +25,8 @@ ColumnLayout {
     property string titleName: namePrefix + "Title"
     property bool hasScrollViewer: true
     property bool hasDefaultButton: true
+    // A page two levels below a tab shows a third breadcrumb item.
+    property bool hasThirdBreadCrumb: false
     property alias scrollViewer: scroll
     default property alias content: contentColumn.data
 
@@ -62,6 +64,22 @@ ColumnLayout {
         Label {
             objectName: "BreadCrumbarItem2"
             text: frame.vm ? frame.vm.BreadCrumbItemsItem2Text : ""
+            color: frame.hasThirdBreadCrumb ? "#5c5c5c" : palette.windowText
+            font.pixelSize: 14
+            elide: Text.ElideRight
+            Layout.fillWidth: !frame.hasThirdBreadCrumb
+        }
+        Label {
+            objectName: frame.hasThirdBreadCrumb ? "BreadCrumbarFontIcon2" : ""
+            visible: frame.hasThirdBreadCrumb
+            text: LayoutMirroring.enabled ? "\u2039" : "\u203A"
+            color: "#5c5c5c"
+            font.pixelSize: 16
+        }
+        Label {
+            objectName: frame.hasThirdBreadCrumb ? "BreadCrumbarItem3" : ""
+            visible: frame.hasThirdBreadCrumb
+            text: frame.vm && frame.hasThirdBreadCrumb ? frame.vm.BreadCrumbItemsItem3Text : ""
             font.pixelSize: 14
             elide: Text.ElideRight
             Layout.fillWidth: true

@@ -325,8 +325,7 @@ TEST_F(ServiceRegistrationsTest, TheWindowsMapHoldsEachOptionViewModelSingletonW
         {"PrintPreviewViewModel", 0},
         {"AvoidMailBoxFullViewModel", 20},
     };
-    // Brought by the pages of the user-defined sizes and colours, the watermark
-    // edit page and the header and footer page.
+    // Brought by the pages of the user-defined sizes and colours.
     const std::set<std::string> later = {
         "CustomPaperUnitViewModel",
         "CustomPaperWidthViewModel",
@@ -335,41 +334,6 @@ TEST_F(ServiceRegistrationsTest, TheWindowsMapHoldsEachOptionViewModelSingletonW
         "UserDefinedColorTitleViewModel",
         "SelectedUserDefinedSizeViewModel",
         "UserDefinedSizeTitleViewModel",
-        "CustomWatermarkSettingsFirstViewModel",
-        "CustomWatermarkSettingsOtherViewModel",
-        "WatermarkLayoutOrderViewModel",
-        "WatermarkOutlineTxtViewModel",
-        "WatermarkCustomSettingsViewModel",
-        "SelectedWatermarkViewModel",
-        "WatermarkTitleViewModel",
-        "AutomaticallyCenteredViewModel",
-        "WatermarkPostionXViewModel",
-        "WatermarkPostionYViewModel",
-        "WatermarkTextAngleViewModel",
-        "WatermarkStyleViewModel",
-        "WatermarkTextViewModel",
-        "WatermarkFontNameViewModel",
-        "WatermarkTextFontStyleViewModel",
-        "WatermarkTextFontSizeViewModel",
-        "WatermarkTextDarknessViewModel",
-        "WatermarkFontColorViewModel",
-        "WatermarkFileNameViewModel",
-        "WatermarkScalingViewModel",
-        "BmpLightnessViewModel",
-        "DateFormatViewModel",
-        "TimeFormatViewModel",
-        "IDPrintViewModel",
-        "IDPrintCustomNameViewModel",
-        "HeaderFooterPreviewTextViewModel",
-        "HeaderFooterPositionXViewModel",
-        "HeaderFooterPositionYViewModel",
-        "HeaderFooterBackgroundViewModel",
-        "HeaderFooterDarknessViewModel",
-        "HeaderFooterFontNameViewModel",
-        "HeaderFooterFontSizeViewModel",
-        "HeaderFooterFontStyleViewModel",
-        "HeaderFooterFontColorViewModel",
-        "HeaderFooterBackgroudColorViewModel",
     };
     const auto rows = OptionViewModelRows();
     ASSERT_EQ(rows.size(), std::size(table));

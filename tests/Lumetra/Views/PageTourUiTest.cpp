@@ -28,8 +28,8 @@ using Testing::FindItem;
 
 // Page names whose pages this build does not have yet; the tour passes them by.
 const std::set<std::string, std::less<>> kPagesNotBuiltYet = {
-    "UserDefinedSizeSettingPage", "UserDefinedColorSettingPage", "HeaderFooterSettingPage", "WatermarkSettingPage",
-    "WatermarkEditPage", "PrintProfilesAddAndEditPage", "PLRAdvertisementPage"};
+    "UserDefinedSizeSettingPage", "UserDefinedColorSettingPage", "PrintProfilesAddAndEditPage",
+    "PLRAdvertisementPage"};
 
 // The named elements of each page, as its code and the tests find them.
 struct PageElements
@@ -69,6 +69,52 @@ const PageElements kPageElements[] = {
      {"AdvancedColorSettingsPageButton", "ReduceUnevenLinesSettingPageButton", "ReduceSmudgeSettingPageButton",
       "DensityAdjustmentSettingPageButton", "QuietModeSettingPageButton",
       "DocumentPositionAdjustmentSettingPageButton", "ImprovePrintOutputSettingPageButton"}},
+    {"WatermarkSettingPage",
+     {"PreferencePageGrid", "SelectItem", "WatermarkSettingPageSaveButton", "WatermarkSettingPageCancelButton",
+      "ScrollViewerRight", "WatermarkSettingPageDefaultButton", "CustomWatermarkSettingsFirstHeader",
+      "CustomWatermarkSettingsFirstComboBox", "CustomWatermarkSettingsEditButton",
+      "CustomWatermarkSettingsOtherSettingHeader", "CustomWatermarkSettingsOtherCheckBox",
+      "CustomWatermarkSettingsOtherComboBox", "WatermarkSettingsLayoutOrderCheckBox",
+      "WatermarkSettingsOutlineTxtCheckBox", "PreviewCanvas", "PreviewText", "PreviewImage", "WatermarkMainPageTitle",
+      "BreadCrumbarItem1", "BreadCrumbarFontIcon1", "BreadCrumbarItem2"}},
+    {"WatermarkEditPage",
+     {"PreferencePageGrid", "SelectItem", "WatermarkEditPageSaveButton", "WatermarkEditPageCancelButton",
+      "ScrollViewerRight", "ScrollViewerLeft", "WatermarkStyleRadioButton", "WatermarkTextHeader",
+      "WatermarkEditTextErrorText", "WatermarkEditTextTextBox", "WatermarkFontNameHeader",
+      "WatermarkTextFontStyleHeader", "WatermarkFontColorHeader", "WatermarkEditFontNameComboBox",
+      "WatermarkEditFontStyleComboBox", "WatermarkEditFontColorComboBox", "CustomFontColorSettingPageButton",
+      "WatermarkTextFontSizeHeader", "SizeNumberBoxOutofRangeMessage", "WatermarkEditFontSizeNumberBox",
+      "WatermarkTextDarknessHeader", "DarknessNumberBoxOutofRangeMessage", "WatermarkEditDarknessNumberBox",
+      "WatermarkFileNameHeader", "WatermarkEditImageFileErrorText", "WatermarkEditImageFileEmptyErrorText",
+      "WatermarkEditOpenFileButton", "WatermarkEditImageFileTextBox", "WatermarkScalingHeader",
+      "ScalingNumberBoxOutofRangeMessage", "WatermarkEditImageScalingNumberBox", "BmpLightnessHeader",
+      "BmpLightnessNumberBoxOutofRangeMessage", "WatermarkEditImageLightnessNumberBox",
+      "WatermarkStyleRadioButtonHeader", "WatermarkEditUseTextRadioButton", "WatermarkEditUseImageFileRadioButton",
+      "AutomaticallyCenteredHeader", "WatermarkEditAutomaticallyCenteredOffRadioButton",
+      "WatermarkEditAutomaticallyCenteredOnRadioButton", "WatermarkPostionXHeader",
+      "PostionXNumberBoxOutofRangeMessage", "WatermarkPostionYHeader", "PostionYNumberBoxOutofRangeMessage",
+      "WatermarkEditPostionXNumberBox", "WatermarkEditPostionYNumberBox", "WatermarkTextAngleHeader",
+      "AngleNumberBoxOutofRangeMessage", "WatermarkEditAngleNumberBox", "WatermarkTiltleHeader",
+      "WatermarkEditTilteErrorText", "WatermarkEditTilteTextBox", "PreviewCanvas", "PreviewText", "PreviewImage",
+      "WatermarkEditPageAddButton", "WatermarkEditPageDeleteButton", "SelectedWatermarkListBox",
+      "WatermarkSettingPageTitle", "BreadCrumbarItem1", "BreadCrumbarItem2", "BreadCrumbarItem3",
+      "BreadCrumbarFontIcon1", "BreadCrumbarFontIcon2"}},
+    {"HeaderFooterSettingPage",
+     {"HeaderFooterSettingPageGrid", "SelectItem", "HeaderFooterSettingPageSaveButton",
+      "HeaderFooterSettingPageCancelButton", "ScrollViewerRight", "HeaderFooterPositionYRadioButton",
+      "HeaderFooterBackgroundRadioButton", "HeaderFooterSettingPageDefaultButton",
+      "HeaderFooterBackgroundRadioButtonHeader", "HeaderFooterTransparentRadioButton", "HeaderFooterOpaqueRadioButton",
+      "HeaderFooterBackgroudColorComboBox", "HeaderFooterCustomFontBackgroudColorButton",
+      "HeaderFooterDarknessNumberStackPanel", "CopiesNumberBoxOutofRangeMessage", "HeaderFooterDarknessNumberBoxHeader",
+      "HeaderFooterDarknessNumberBox", "HeaderFooterFontNameHeader", "HeaderFooterFontComboBox",
+      "HeaderFooterFontStyleHeader", "HeaderFooterFontStyleComboBox", "HeaderFooterFontSizeHeader",
+      "HeaderFooterFontSizeComboBox", "HeaderFooterFontColorHeader", "HeaderFooterFontColorComboBox",
+      "HeaderFooterCustomFontColorButton", "HeaderFooterPositionYRadioButtonHeader", "HeaderFooterTopRadioButton",
+      "HeaderFooterBottomRadioButton", "HeaderFooterPositionXRadioButtonHeader", "HeaderFooterPositionXComboBox",
+      "DateFormatHeader", "HeaderFooterDateComboBox", "TimeFormatHeader", "HeaderFooterTimeComboBox",
+      "IDPrintHeader", "HeaderFooterIDPrintComboBox", "IDPrintCustomNameHeader", "HeaderFooterCustomIDPrintTextBox",
+      "HeaderFooterCustomIDPrintErrorText", "PreviewCanvas", "PreviewTextGrid", "PreviewText",
+      "HeaderFooterSettingPageTitle", "BreadCrumbarItem1", "BreadCrumbarFontIcon1", "BreadCrumbarItem2"}},
 };
 
 void ExpectElements(QQuickItem* page)
