@@ -31,6 +31,10 @@
 #include "Lumetra/ViewModels/SecurePrintViewModels.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Lumetra/ViewModels/SliderOptionViewModels.h"
+#include "Lumetra/ViewModels/UserDefinedColorSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedColorViewModels.h"
+#include "Lumetra/ViewModels/UserDefinedSizeSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedSizeViewModels.h"
 
 namespace Lumetra::Models {
 
@@ -107,8 +111,13 @@ void AddDetailSettingPageViewModelInsToService(ServiceCollection& services)
     AddPageViewModel<DocumentPositionAdjustmentSettingPageViewModel, DocumentPositionAdjustmentViewModel,
                      DocumentPositionAdjustmentXViewModel, DocumentPositionAdjustmentYViewModel>(services);
     AddPageViewModel<ImprovePrintOutputSettingPageViewModel, ImprovePrintOutputViewModel>(services);
-    // UserDefinedColorSettingPageViewModel and UserDefinedSizeSettingPageViewModel
-    // come with the user-defined colour and size pages.
+    // The colour page also holds the three colour combos of the header and
+    // footer and watermark pages, which come with those pages.
+    AddPageViewModel<UserDefinedColorSettingPageViewModel, UserDefinedColorViewModel,
+                     UserDefinedColorTitleViewModel>(services);
+    AddPageViewModel<UserDefinedSizeSettingPageViewModel, CustomPaperUnitViewModel, CustomPaperWidthViewModel,
+                     CustomPaperHeightViewModel, SelectedUserDefinedSizeViewModel, UserDefinedSizeTitleViewModel,
+                     MediaSizeViewModel, FitToPaperSzieScaleViewModel>(services);
     AddPageViewModel<SecurePrintSettingPageViewModel, PINPrintViewModel, PINPrintPassViewModel>(services);
     services.AddSingleton<Exclusive>();
     services.AddSingleton<PrintProfiles>();

@@ -24,6 +24,8 @@
 #include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/SecurePrintSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedColorSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedSizeSettingPageViewModel.h"
 
 namespace Lumetra::App {
 
@@ -61,6 +63,8 @@ const PageViewModelRow kPageViewModels[] = {
     {"QuietModeSettingPage", &Create<QuietModeSettingPageViewModel>},
     {"DocumentPositionAdjustmentSettingPage", &Create<DocumentPositionAdjustmentSettingPageViewModel>},
     {"ImprovePrintOutputSettingPage", &Create<ImprovePrintOutputSettingPageViewModel>},
+    {"UserDefinedSizeSettingPage", &Create<UserDefinedSizeSettingPageViewModel>},
+    {"UserDefinedColorSettingPage", &Create<UserDefinedColorSettingPageViewModel>},
 };
 
 // The view model goes with its page; QML only borrows it.

@@ -25,6 +25,9 @@ ColumnLayout {
     property string titleName: namePrefix + "Title"
     property bool hasScrollViewer: true
     property bool hasDefaultButton: true
+    // Save stays off while the page view model reports invalid input
+    // (OKButtonIsEnabled), for pages whose Save depends on it.
+    property bool saveNeedsValidInput: false
     property alias scrollViewer: scroll
     default property alias content: contentColumn.data
 
@@ -119,7 +122,8 @@ ColumnLayout {
             text: frame.hasCommands ? frame.vm.SaveButtonText : ""
             highlighted: true
             Layout.minimumWidth: 96
-            enabled: frame.hasCommands && frame.vm.SaveButtonClickCommand.revision >= 0
+            enabled: frame.hasCommands && (!frame.saveNeedsValidInput || frame.vm.OKButtonIsEnabled)
+                     && frame.vm.SaveButtonClickCommand.revision >= 0
                      && frame.vm.SaveButtonClickCommand.CanExecute(undefined)
             onClicked: frame.vm.SaveButtonClickCommand.Execute(undefined)
         }

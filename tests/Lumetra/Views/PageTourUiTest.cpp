@@ -28,7 +28,7 @@ using Testing::FindItem;
 
 // Page names whose pages this build does not have yet; the tour passes them by.
 const std::set<std::string, std::less<>> kPagesNotBuiltYet = {
-    "UserDefinedSizeSettingPage", "UserDefinedColorSettingPage", "HeaderFooterSettingPage", "WatermarkSettingPage",
+    "HeaderFooterSettingPage", "WatermarkSettingPage",
     "WatermarkEditPage", "PrintProfilesSettingPage", "PrintProfilesAddAndEditPage", "AppInformationPage",
     "PLRAdvertisementPage"};
 
@@ -66,6 +66,24 @@ const PageElements kPageElements[] = {
      {"AdvancedColorSettingsPageButton", "ReduceUnevenLinesSettingPageButton", "ReduceSmudgeSettingPageButton",
       "DensityAdjustmentSettingPageButton", "QuietModeSettingPageButton",
       "DocumentPositionAdjustmentSettingPageButton", "ImprovePrintOutputSettingPageButton"}},
+    {"UserDefinedSizeSettingPage",
+     {"PreferencePageGrid", "SelectItem", "UserDefinedSizeSettingPageSaveButton",
+      "UserDefinedSizeSettingPageCancelButton", "ScrollViewerRight", "CustomPaperWidthHeader",
+      "UserDefinedSizeWidthNumberBox", "UserDefinedSizeWidthNumberBoxOutofRangeMessage", "CustomPaperHeightHeader",
+      "UserDefinedSizeHeightNumberBox", "UserDefinedSizeHeightNumberBoxOutofRangeMessage",
+      "CustomPaperSizeUnitHeader", "UserDefinedSizeUnitMmRadioButton", "UserDefinedSizeUnitInchRadioButton",
+      "UserDefinedSizeTitleHeader", "UserDefinedSizeTitleTextBox", "UserDefinedSizeTitleErrorText",
+      "UserDefinedSizeAddButton", "UserDefinedSizeDeleteButton", "ScrollViewerLeft",
+      "RegisteredUserDefinedSizeListBox", "UserDefinedSettingPageTitle", "BreadCrumbarItem1",
+      "BreadCrumbarFontIcon1", "BreadCrumbarItem2"}},
+    {"UserDefinedColorSettingPage",
+     {"PreferencePageGrid", "SelectItem", "UserDefinedColorSettingPageSaveButton",
+      "UserDefinedColorSettingPageCancelButton", "ScrollViewerRight", "UserDefinedColorTitleHeader",
+      "UserDefinedColorTitleTextBox", "UserDefinedColorTitleErrorText", "UserDefinedColorColorPicker",
+      "UserDefinedColorAddButton", "UserDefinedColorDeleteButton", "ScrollViewerLeft",
+      "RegisteredUserDefinedColorListBox", "UserDefinedSettingPageTitle", "BreadCrumbarItem1",
+      "BreadCrumbarFontIcon1", "BreadCrumbarItem2", "BreadCrumbarFontIcon2", "BreadCrumbarItem3",
+      "BreadCrumbarFontIcon3", "BreadCrumbarItem4"}},
 };
 
 void ExpectElements(QQuickItem* page)
