@@ -368,6 +368,17 @@ TEST_P(UserDefinedPagesPrinterTest, ColourAddAndSaveReturnToTheOpeningPage)
         EXPECT_TRUE(dialogs.Requests.empty());
         EXPECT_EQ(navigation.Pages, std::vector<std::string>{"HeaderFooterSettingPage"});
     }
+    // A rename cancelled (kind 1, not saved) leaves the colour file byte for
+    // byte as it was; a name is only ever data in that file.
+    const std::string before = Lumetra::Testing::ReadFile(YamlPath("UserDefinedColorYamlFile.yml"));
+    Base::Forget(model->ChangeOption(2, false), "test");
+    OptionViewModelSession::Model<Models::UserDefinedColorTitle>()->ChangingText("../../Rose");
+    dialogs.Answers.push_back(Base::ContentDialogResult::None);
+    colorPage->CancelButtonClick();
+    EXPECT_EQ(dialogs.Requests, std::vector<std::string>{"UserDefinedWarning:1:"});
+    EXPECT_EQ(Lumetra::Testing::ReadFile(YamlPath("UserDefinedColorYamlFile.yml")), before);
+    EXPECT_EQ(DisplayNames(model->LocalizedOptions.Items())[2], "Rose");
+
     colorPage = Models::ServiceLocator::Instance().CreateService<UserDefinedColorSettingPageViewModel>();
     Base::Forget(model->ChangeOption(2, false), "test");
     ASSERT_EQ(model->SelectedOption->Name(), "Rose");
