@@ -327,13 +327,6 @@ TEST_F(ServiceRegistrationsTest, TheWindowsMapHoldsEachOptionViewModelSingletonW
     // Brought by the pages of the user-defined sizes and colours, the watermark
     // edit page and the header and footer page.
     const std::set<std::string> later = {
-        "CustomPaperUnitViewModel",
-        "CustomPaperWidthViewModel",
-        "CustomPaperHeightViewModel",
-        "UserDefinedColorViewModel",
-        "UserDefinedColorTitleViewModel",
-        "SelectedUserDefinedSizeViewModel",
-        "UserDefinedSizeTitleViewModel",
         "CustomWatermarkSettingsFirstViewModel",
         "CustomWatermarkSettingsOtherViewModel",
         "WatermarkLayoutOrderViewModel",
