@@ -110,6 +110,14 @@ class UserDefinedColorTitleViewModel final
 
   protected:
     const char* LogClassName() const override { return "UserDefinedColorTitleViewModel"; }
+    // The box shows the selected colour's name, editable for the user's own
+    // colours only.
+    void NavigatedTo() override
+    {
+        if (auto* model = FeatureModel(); model != nullptr && model->SupportFeature) {
+            model->SetPropertyByDependFeature();
+        }
+    }
 };
 
 } // namespace Lumetra::ViewModels
