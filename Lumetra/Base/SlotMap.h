@@ -135,6 +135,29 @@ template <typename Key, typename Value> class SlotMap
         Add(key, std::move(value));
     }
 
+    // The value of the key, added (default-made) when missing.
+    Value& operator[](const Key& key)
+    {
+        if (auto* value = Find(key)) {
+            return *value;
+        }
+        Add(key, Value{});
+        return *Find(key);
+    }
+
+    // Equal when both enumerate the same entries in the same order.
+    bool operator==(const SlotMap& other) const
+    {
+        auto left = begin();
+        auto right = other.begin();
+        for (; left != end() && right != other.end(); ++left, ++right) {
+            if (!(*left == *right)) {
+                return false;
+            }
+        }
+        return left == end() && right == other.end();
+    }
+
     // Frees the key's slot for the next new entry; false when the key is missing.
     bool Remove(const Key& key)
     {

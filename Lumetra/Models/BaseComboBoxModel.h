@@ -21,6 +21,8 @@ public:
     // 0 for an unsupported feature; the selected entry's position, -1 for none.
     virtual int SelectedIndex();
     int GetOptionsNum() const { return static_cast<int>(LocalizedOptions.size()); }
+    // Replaces the option list (a page rebuilding a combo's list).
+    void SetOptionList(std::vector<LocalizedPrintTicketOption> options) { ReplaceOptions(std::move(options)); }
 
 protected:
     const char* LogClassName() const override { return "BaseComboBoxModel"; }

@@ -59,8 +59,7 @@ Tasks::Shared::UserDefinedPaperYamlItem* ChosenRecord(SelectedUserDefinedSize* s
     if (!sizes->LocalizedOptions.empty() && !sizes->HasChoosableEntry()) {
         return nullptr;
     }
-    const auto found = working.find(sizes->SelectedOption->ID);
-    return found == working.end() ? nullptr : &found->second;
+    return working.Find(sizes->SelectedOption->ID);
 }
 
 std::optional<Tasks::CustomSizeRange>

@@ -37,6 +37,10 @@
 #include "Lumetra/ViewModels/WatermarkOptionViewModels.h"
 #include "Lumetra/ViewModels/WatermarkPreviewViewModels.h"
 #include "Lumetra/ViewModels/WatermarkSettingPageViewModels.h"
+#include "Lumetra/ViewModels/UserDefinedColorSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedColorViewModels.h"
+#include "Lumetra/ViewModels/UserDefinedSizeSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedSizeViewModels.h"
 
 namespace Lumetra::Models {
 
@@ -144,8 +148,13 @@ void AddDetailSettingPageViewModelInsToService(ServiceCollection& services)
     AddPageViewModel<DocumentPositionAdjustmentSettingPageViewModel, DocumentPositionAdjustmentViewModel,
                      DocumentPositionAdjustmentXViewModel, DocumentPositionAdjustmentYViewModel>(services);
     AddPageViewModel<ImprovePrintOutputSettingPageViewModel, ImprovePrintOutputViewModel>(services);
-    // UserDefinedColorSettingPageViewModel and UserDefinedSizeSettingPageViewModel
-    // come with the user-defined colour and size pages.
+    // The colour page also holds the three colour combos of the header and
+    // footer and watermark pages, which come with those pages.
+    AddPageViewModel<UserDefinedColorSettingPageViewModel, UserDefinedColorViewModel,
+                     UserDefinedColorTitleViewModel>(services);
+    AddPageViewModel<UserDefinedSizeSettingPageViewModel, CustomPaperUnitViewModel, CustomPaperWidthViewModel,
+                     CustomPaperHeightViewModel, SelectedUserDefinedSizeViewModel, UserDefinedSizeTitleViewModel,
+                     MediaSizeViewModel, FitToPaperSzieScaleViewModel>(services);
     AddPageViewModel<SecurePrintSettingPageViewModel, PINPrintViewModel, PINPrintPassViewModel>(services);
     services.AddSingleton<Exclusive>();
     services.AddSingleton<PrintProfiles>();

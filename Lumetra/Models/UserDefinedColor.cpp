@@ -118,6 +118,11 @@ std::int32_t UserDefinedColor::NewColorId()
     return id;
 }
 
+UserDefinedColor::UserDefinedColor()
+{
+    LocalizedOptions.CollectionChanged.Add([this](const auto&) { m_options = LocalizedOptions.Items(); });
+}
+
 IUserDefinedColorViewModel* UserDefinedColor::ColorViewModel() const
 {
     return dynamic_cast<IUserDefinedColorViewModel*>(ViewModelIns);

@@ -83,6 +83,10 @@ class UserDefinedColor : public Base::Model::BaseComboBoxModel, public Base::Mod
     // an ID the committed copy lacks, or another name or value under one ID.
     static bool IsModify(const CustomDefinedColorList& save, const CustomDefinedColorList& base);
 
+    // The list the page's add and delete commands change stays the list the
+    // combo-box operations read.
+    UserDefinedColor();
+
     std::string Featurename = "PageSelectedUserDefinedColor";
     std::string XmlNamespace = QvpskNamespace();
 

@@ -174,35 +174,59 @@ std::string SelectedUserDefinedSize::GetNewSizeTitle()
     return base;
 }
 
-void SelectedUserDefinedSize::SaveUserDefinedSizeYamlFile()
+bool SelectedUserDefinedSize::IsModify(const UserDefinedPaperMap& save, const UserDefinedPaperMap& base)
 {
+    if (save.size() != base.size()) {
+        return true;
+    }
+    for (const auto& [id, record] : save) {
+        const auto* stored = base.Find(id);
+        if (stored == nullptr || record.Title != stored->Title || record.Unit != stored->Unit ||
+            record.WidthMm != stored->WidthMm || record.HeightMm != stored->HeightMm) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SelectedUserDefinedSize::SaveUserDefinedSizeYamlFile(std::optional<bool> isModify)
+{
+    const auto& working = SaveUserDefinedPaper();
+    const bool modified = isModify.value_or(IsModify(working, BaseUserDefinedPaper()));
     const std::string path = Tasks::Shared::YamlFileUtil::GetYamlPath(kUserDefinedSizeFile);
     {
         Tasks::Shared::YamlFileUtil::UpdateLock lock(Tasks::Shared::LogName::USERINTERFACE, path);
         auto file = YamlFileUiUtil::GetYamlContentFromPath<Tasks::Shared::UserDefinedSizeYamlFile>(path);
         if (file) {
-            const auto& working = SaveUserDefinedPaper();
-            const auto& committed = BaseUserDefinedPaper();
-            bool changed = working.size() != committed.size();
-            std::vector<UserDefinedPaperYamlItem> papers;
-            for (const auto& [id, record] : working) {
-                changed = changed || IsUserDefinedPaperInfoChanged(id);
-                papers.push_back(record);
-            }
-            file->Paper = std::move(papers);
             auto marks = file->UpdatePrint.value_or(Tasks::Shared::YamlIntegerMap{});
-            if (changed) {
+            marks[PrinterInfo::GetInstance().ValidPrinterName()] = 0;
+            const auto markAll = [&marks] {
                 for (auto& [printer, mark] : marks) {
                     (void)printer;
                     mark = 1;
                 }
+            };
+            std::vector<UserDefinedPaperYamlItem> papers;
+            for (const auto& [id, record] : working) {
+                (void)id;
+                papers.push_back(record);
+                if (record.IsChange == 1) {
+                    markAll();
+                }
             }
-            marks[PrinterInfo::GetInstance().ValidPrinterName()] = 0;
+            if (modified) {
+                markAll();
+            }
+            file->Paper = std::move(papers);
             file->UpdatePrint = std::move(marks);
             YamlFileUiUtil::SaveYamlContentFromPath(path, *file);
         }
     }
-    BaseUserDefinedPaper() = SaveUserDefinedPaper();
+    auto& committed = BaseUserDefinedPaper();
+    committed.clear();
+    for (const auto& [id, record] : working) {
+        committed.Add(id, WorkingCopyOf(record, id));
+    }
 }
 
 bool SelectedUserDefinedSize::IsNullDependModels() const
@@ -281,11 +305,11 @@ void SelectedUserDefinedSize::AddDeleteUserDefinedPaperList(std::int32_t id, boo
 {
     auto& map = MapOf(kind);
     if (isAdd) {
-        if (!map.insert({id, record}).second) {
+        if (!map.Add(id, record)) {
             throw std::invalid_argument("a user-defined size with the ID " + std::to_string(id) + " exists");
         }
     } else {
-        map.erase(id);
+        map.Remove(id);
     }
     if (auto* viewModel = dynamic_cast<ISelectedUserDefinedSizeViewModel*>(ViewModelIns)) {
         viewModel->NoticeChangeUserDefinedSizeItemsFromModel();
@@ -419,9 +443,8 @@ void SelectedUserDefinedSize::SetOption(const std::any& option)
             record.HeightInch = height;
             record.HeightMm = toMm(height);
         }
-        UserDefinedPaperMap working = SaveUserDefinedPaper();
-        working.insert({entry->ID, record});
-        SaveUserDefinedPaper() = std::move(working);
+        // Into the slot the size removed last freed, if any.
+        SaveUserDefinedPaper().Add(entry->ID, record);
         if (auto* viewModel = dynamic_cast<ISelectedUserDefinedSizeViewModel*>(ViewModelIns)) {
             viewModel->NoticeChangeUserDefinedSizeItemsFromModel();
         }

@@ -14,7 +14,7 @@
 #include "Lumetra/Models/BaseComboBoxModel.h"
 #include "Lumetra/Models/BaseTextBoxModel.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
-#include "Platform/Text/OrderedMap.h"
+#include "Lumetra/Base/SlotMap.h"
 #include "Tasks/Shared/YamlRecords.h"
 
 namespace Lumetra::Models {
@@ -48,8 +48,9 @@ enum class KindUserDefinedPaperList : std::int32_t
     Save = 1,
 };
 
-// Sizes by entry ID, in insertion order (the order they are listed and written).
-using UserDefinedPaperMap = Platform::Text::OrderedMap<std::int32_t, Tasks::Shared::UserDefinedPaperYamlItem>;
+// Sizes by entry ID, in slot order (the order they are listed and written): a
+// new size takes the place of the size removed last.
+using UserDefinedPaperMap = Base::SlotMap<std::int32_t, Tasks::Shared::UserDefinedPaperYamlItem>;
 
 // What the size list's view model does for its model beyond IViewModel.
 class ISelectedUserDefinedSizeViewModel
@@ -158,11 +159,17 @@ class SelectedUserDefinedSize : public Base::Model::BaseComboBoxModel
     std::string GetNewSizeTitle();
     // The page's save of the sizes: the working sizes with their IsChange marks
     // replace the sizes of "UserDefinedSizeYamlFile.yml" (when the file exists),
-    // in the working order; the window's printer is marked current (0) and, when
-    // the sizes changed, every other printer is marked for a refresh (1). The
-    // working sizes then become the committed ones. The file is read and written
-    // under its update lock.
-    void SaveUserDefinedSizeYamlFile();
+    // in the working order; the window's printer is marked current (0), and every
+    // listed printer, the window's own included, is marked for a refresh of its
+    // forms (1) when a size carries IsChange 1 or the sizes were modified
+    // (`isModify`; by default IsModify of the two copies). The working sizes then
+    // become the committed ones (without the typed texts). The file is read and
+    // written under its update lock.
+    void SaveUserDefinedSizeYamlFile(std::optional<bool> isModify = std::nullopt);
+    // True when the working sizes differ from the committed ones: another count,
+    // an ID the committed copy lacks, or another title, unit, width or height in
+    // millimetres (exact comparison).
+    static bool IsModify(const UserDefinedPaperMap& save, const UserDefinedPaperMap& base);
 
     // A new ID: the first four bytes of a fresh random GUID as a little-endian
     // signed 32-bit integer.

@@ -21,6 +21,8 @@
 #include "Lumetra/ViewModels/SecurePrintViewModels.h"
 #include "Lumetra/ViewModels/SliderOptionViewModels.h"
 #include "Lumetra/ViewModels/WatermarkOptionViewModels.h"
+#include "Lumetra/ViewModels/UserDefinedColorViewModels.h"
+#include "Lumetra/ViewModels/UserDefinedSizeViewModels.h"
 #include "Lumetra/ViewModels/WatermarkPreviewViewModels.h"
 
 namespace Lumetra::Models {
@@ -83,13 +85,13 @@ constexpr OptionViewModelRow kOptionViewModels[] = {
     OptionViewModel<ViewModels::MirrorPrintViewModel>("MirrorPrintViewModel", 20),
     OptionViewModel<ViewModels::ReversePrintViewModel>("ReversePrintViewModel", 20),
     OptionViewModel<ViewModels::OrientationViewModel>("OrientationViewModel", 10),
-    Later("CustomPaperUnitViewModel", 31),
-    Later("CustomPaperWidthViewModel", 32),
-    Later("CustomPaperHeightViewModel", 32),
-    Later("UserDefinedColorViewModel", 40),
-    Later("UserDefinedColorTitleViewModel", 40),
-    Later("SelectedUserDefinedSizeViewModel", 30),
-    Later("UserDefinedSizeTitleViewModel", 31),
+    OptionViewModel<ViewModels::CustomPaperUnitViewModel>("CustomPaperUnitViewModel", 31),
+    OptionViewModel<ViewModels::CustomPaperWidthViewModel>("CustomPaperWidthViewModel", 32),
+    OptionViewModel<ViewModels::CustomPaperHeightViewModel>("CustomPaperHeightViewModel", 32),
+    OptionViewModel<ViewModels::UserDefinedColorViewModel>("UserDefinedColorViewModel", 40),
+    OptionViewModel<ViewModels::UserDefinedColorTitleViewModel>("UserDefinedColorTitleViewModel", 40),
+    OptionViewModel<ViewModels::SelectedUserDefinedSizeViewModel>("SelectedUserDefinedSizeViewModel", 30),
+    OptionViewModel<ViewModels::UserDefinedSizeTitleViewModel>("UserDefinedSizeTitleViewModel", 31),
     OptionViewModel<ViewModels::ScalingViewModel>("ScalingViewModel", 20),
     OptionViewModel<ViewModels::ScalingScaleViewModel>("ScalingScaleViewModel", 20),
     OptionViewModel<ViewModels::FitToPaperSzieScaleViewModel>("FitToPaperSzieScaleViewModel", 20),

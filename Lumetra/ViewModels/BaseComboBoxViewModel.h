@@ -61,6 +61,9 @@ Q_SIGNALS:
 
 protected:
     const char* LogClassName() const override { return "BaseComboBoxViewModel"; }
+    // Stores the index as it is (also -1), raising "SelectedIndex": for lists
+    // whose own rule decides which values to keep.
+    void StoreSelectedIndex(int value) { SetPropetyEverytime(_selectedIndex, value, "SelectedIndex"); }
     // The enabled state while the model works: the state kept for then, else IsEnable.
     bool EffectiveIsEnable() const { return _tmpIsEnable.value_or(_isEnable); }
 

@@ -157,8 +157,8 @@ std::optional<std::string> SettingActivatedMainPageViewModel::ComposeDeleteForms
     const auto& saved = Models::SelectedUserDefinedSize::SaveUserDefinedPaper();
     std::string forms;
     for (auto option : recorded) {
-        const auto entry = saved.find(option.ID);
-        if (entry != saved.end() && entry->second.IsChange == 0) {
+        const auto* entry = saved.Find(option.ID);
+        if (entry != nullptr && entry->IsChange == 0) {
             continue;
         }
         const std::string name = option.DisplayName();

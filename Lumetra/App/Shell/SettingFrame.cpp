@@ -26,6 +26,8 @@
 #include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/SecurePrintSettingPageViewModel.h"
 #include "Lumetra/ViewModels/WatermarkSettingPageViewModels.h"
+#include "Lumetra/ViewModels/UserDefinedColorSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedSizeSettingPageViewModel.h"
 
 namespace Lumetra::App {
 
@@ -67,6 +69,8 @@ const PageViewModelRow kPageViewModels[] = {
     {"WatermarkSettingPage", &Create<WatermarkSettingPageViewModel>},
     {"WatermarkEditPage", &Create<WatermarkEditPageViewModel>},
     {"HeaderFooterSettingPage", &Create<HeaderFooterSettingPageViewModel>},
+    {"UserDefinedSizeSettingPage", &Create<UserDefinedSizeSettingPageViewModel>},
+    {"UserDefinedColorSettingPage", &Create<UserDefinedColorSettingPageViewModel>},
 };
 
 // The view model goes with its page; QML only borrows it.

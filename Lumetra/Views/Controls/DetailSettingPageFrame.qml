@@ -27,6 +27,9 @@ ColumnLayout {
     property bool hasDefaultButton: true
     // A page two levels below a tab shows a third breadcrumb item.
     property bool hasThirdBreadCrumb: false
+    // Save stays off while the page view model reports invalid input
+    // (OKButtonIsEnabled), for pages whose Save depends on it.
+    property bool saveNeedsValidInput: false
     property alias scrollViewer: scroll
     default property alias content: contentColumn.data
 
@@ -137,7 +140,8 @@ ColumnLayout {
             text: frame.hasCommands ? frame.vm.SaveButtonText : ""
             highlighted: true
             Layout.minimumWidth: 96
-            enabled: frame.hasCommands && frame.vm.SaveButtonClickCommand.revision >= 0
+            enabled: frame.hasCommands && (!frame.saveNeedsValidInput || frame.vm.OKButtonIsEnabled)
+                     && frame.vm.SaveButtonClickCommand.revision >= 0
                      && frame.vm.SaveButtonClickCommand.CanExecute(undefined)
             onClicked: frame.vm.SaveButtonClickCommand.Execute(undefined)
         }

@@ -293,10 +293,10 @@ TEST_P(PaperSizeModelsPrinterTest, InchSizeReachesTheTicketInMicrometres)
     EXPECT_EQ(paper->SelectedOption->Name(), "User Defined Size");
 }
 
-// Add, add, add, delete the second, add: the file holds the sizes in the
-// order of the list, the last added at the end under the number the deleted
-// one freed; the window's printer is marked current and the others for a
-// refresh.
+// Add, add, add, delete the second, add: the file holds the sizes in slot
+// order, the last added in the place the deleted one freed and under the number
+// it freed; every printer, the window's own too, is marked for a refresh of its
+// forms.
 TEST_P(PaperSizeModelsPrinterTest, SizeFileKeepsTheListOrderAndReusesAFreedNumber)
 {
     if (!OffersCustomSizes() || !Fits(100000, 148000)) {
@@ -325,8 +325,8 @@ TEST_P(PaperSizeModelsPrinterTest, SizeFileKeepsTheListOrderAndReusesAFreedNumbe
     const auto file = YamlFileUiUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(SizeFilePath());
     ASSERT_TRUE(file && file->Paper);
     EXPECT_EQ(Titles(*file->Paper),
-              (std::vector<std::string>{"User Defined Size", "User Defined Size (1) (1)",
-                                        "User Defined Size (1)"}));
+              (std::vector<std::string>{"User Defined Size", "User Defined Size (1)",
+                                        "User Defined Size (1) (1)"}));
     for (const auto& size : *file->Paper) {
         EXPECT_DOUBLE_EQ(size.WidthMm, 100.0);
         EXPECT_DOUBLE_EQ(size.HeightMm, 148.0);
@@ -334,9 +334,9 @@ TEST_P(PaperSizeModelsPrinterTest, SizeFileKeepsTheListOrderAndReusesAFreedNumbe
     }
     ASSERT_TRUE(file->UpdatePrint);
     EXPECT_EQ(file->UpdatePrint->at("Other printer"), 1);
-    EXPECT_EQ(file->UpdatePrint->at(PrinterInfo::GetInstance().ValidPrinterName()), 0);
-    EXPECT_EQ(SelectedUserDefinedSize::BaseUserDefinedPaper(),
-              SelectedUserDefinedSize::SaveUserDefinedPaper());
+    EXPECT_EQ(file->UpdatePrint->at(PrinterInfo::GetInstance().ValidPrinterName()), 1);
+    EXPECT_FALSE(SelectedUserDefinedSize::IsModify(SelectedUserDefinedSize::SaveUserDefinedPaper(),
+                                                   SelectedUserDefinedSize::BaseUserDefinedPaper()));
 
     // The next window lists them in the same order.
     StartWindow();

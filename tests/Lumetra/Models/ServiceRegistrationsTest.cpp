@@ -325,16 +325,6 @@ TEST_F(ServiceRegistrationsTest, TheWindowsMapHoldsEachOptionViewModelSingletonW
         {"PrintPreviewViewModel", 0},
         {"AvoidMailBoxFullViewModel", 20},
     };
-    // Brought by the pages of the user-defined sizes and colours.
-    const std::set<std::string> later = {
-        "CustomPaperUnitViewModel",
-        "CustomPaperWidthViewModel",
-        "CustomPaperHeightViewModel",
-        "UserDefinedColorViewModel",
-        "UserDefinedColorTitleViewModel",
-        "SelectedUserDefinedSizeViewModel",
-        "UserDefinedSizeTitleViewModel",
-    };
     const auto rows = OptionViewModelRows();
     ASSERT_EQ(rows.size(), std::size(table));
     std::set<std::string> unregistered;
@@ -346,7 +336,7 @@ TEST_F(ServiceRegistrationsTest, TheWindowsMapHoldsEachOptionViewModelSingletonW
             unregistered.insert(rows[i].Name);
         }
     }
-    EXPECT_EQ(unregistered, later);
+    EXPECT_TRUE(unregistered.empty()) << "every row is registered";
 
     // Two maps of the same singletons, in the rows' order with their ranks.
     auto& provider = ServiceLocator::Instance();

@@ -30,10 +30,14 @@
 #include "Lumetra/ViewModels/DuplexBookletSettingPagesViewModel.h"
 #include "Lumetra/ViewModels/OtherDetailSettingPageViewModels.h"
 #include "Lumetra/ViewModels/SecurePrintSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedColorSettingPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedColorViewModels.h"
+#include "Lumetra/Models/UserDefinedColor.h"
 #include "Lumetra/ViewModels/SettingPagesSupport.h"
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
 #include "Tasks/Shared/ScopedDataHome.h"
+#include "Tasks/Shared/YamlFileUtil.h"
 #include "common/TestPrinter.h"
 
 namespace Lumetra::App {
@@ -483,6 +487,55 @@ TEST_P(DetailSettingPagesUiTest, ThePinBoxAndItsViewModelAgreeAfterEditsCancelAn
     EXPECT_EQ(Text(box), "13579");
     EXPECT_EQ(recorder.Moves, (std::vector<std::pair<std::string, bool>>{{"AdvancedSettingPage", true},
                                                                          {"AdvancedSettingPage", true}}));
+}
+
+// The colour page on the real page: Up and Down in the colour list move the
+// selection one colour and are swallowed at the ends; a click in the picker's
+// square gives the selected colour the picked value in the working copy.
+TEST_P(DetailSettingPagesUiTest, ColourListKeysAndThePickerReachTheColourViewModels)
+{
+    // The shipped colours, read again by the colour controls.
+    fs::copy_file(fs::path(LUMETRA_SOURCE_TREE_PACKAGE_DIR) / "Assets" / "Yaml" / "UserDefinedColorYamlFile.yml",
+                  Tasks::Shared::YamlFileUtil::GetYamlPath("UserDefinedColorYamlFile.yml"),
+                  fs::copy_options::overwrite_existing);
+    Models::ServiceLocator::Instance().GetService<UserDefinedColorViewModel>()->NoticeOnNavigatedTo();
+    Models::ServiceLocator::Instance().GetService<UserDefinedColorTitleViewModel>()->NoticeOnNavigatedTo();
+    QQuickItem* page =
+        Show("UserDefinedColorSettingPage", FromContainer<UserDefinedColorSettingPageViewModel>()());
+    ASSERT_TRUE(page);
+    auto* colors = Models::ServiceLocator::Instance().GetService<UserDefinedColorViewModel>();
+    auto* model = Models::ServiceLocator::Instance().GetService<Models::UserDefinedColor>();
+    ASSERT_TRUE(colors && model);
+    const int count = static_cast<int>(model->LocalizedOptions.size());
+    ASSERT_GE(count, 2);
+    QQuickItem* list = FindItem(page, "RegisteredUserDefinedColorListBox");
+    ASSERT_TRUE(list);
+    list->forceActiveFocus();
+    QTest::keyClick(host.Window(), Qt::Key_Up);
+    EXPECT_EQ(model->SelectedIndex(), 0) << "Up on the first colour stays";
+    QTest::keyClick(host.Window(), Qt::Key_Down);
+    EXPECT_EQ(model->SelectedIndex(), 1);
+    EXPECT_EQ(colors->SelectedIndex(), 1);
+    EXPECT_EQ(list->property("currentIndex").toInt(), 1);
+    for (int i = 1; i < count + 2; ++i) {
+        QTest::keyClick(host.Window(), Qt::Key_Down);
+    }
+    EXPECT_EQ(model->SelectedIndex(), count - 1) << "Down on the last colour stays";
+
+    // The user's own colour: added, then picked in the square's bottom-left
+    // corner (black).
+    colors->AddButtonClick();
+    ASSERT_TRUE(model->SelectedOption);
+    const std::int32_t id = model->SelectedOption->ID;
+    QQuickItem* square = FindItem(page, "ColorPickerSpectrum");
+    ASSERT_TRUE(square);
+    QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
+                      square->mapToScene(QPointF(1, square->height() - 1)).toPoint());
+    ASSERT_TRUE(WaitFor([&] { return (colors->CustomColor() & 0xFFFFFFu) < 0x030303u; }));
+    const auto* working = Models::UserDefinedColor::SaveUserDefinedColor().Find(id);
+    ASSERT_TRUE(working);
+    EXPECT_LT(working->ColorInt, 0x030303);
+    EXPECT_EQ(working->IsChange, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, DetailSettingPagesUiTest, ::testing::ValuesIn(TestPrinter::OwnProfiles()),

@@ -26,10 +26,11 @@ namespace {
 
 using Testing::FindItem;
 
-// Page names whose pages this build does not have yet; the tour passes them by.
-const std::set<std::string, std::less<>> kPagesNotBuiltYet = {
-    "UserDefinedSizeSettingPage", "UserDefinedColorSettingPage", "PrintProfilesAddAndEditPage",
-    "PLRAdvertisementPage"};
+// Pages the tour passes by: they are not shown in the setting frame (the
+// profile dialog's page and the companion-app promotion, each tested with the
+// dialog or window that shows it).
+const std::set<std::string, std::less<>> kPagesNotBuiltYet = {"PrintProfilesAddAndEditPage",
+                                                              "PLRAdvertisementPage"};
 
 // The named elements of each page, as its code and the tests find them.
 struct PageElements
@@ -115,6 +116,24 @@ const PageElements kPageElements[] = {
       "IDPrintHeader", "HeaderFooterIDPrintComboBox", "IDPrintCustomNameHeader", "HeaderFooterCustomIDPrintTextBox",
       "HeaderFooterCustomIDPrintErrorText", "PreviewCanvas", "PreviewTextGrid", "PreviewText",
       "HeaderFooterSettingPageTitle", "BreadCrumbarItem1", "BreadCrumbarFontIcon1", "BreadCrumbarItem2"}},
+    {"UserDefinedSizeSettingPage",
+     {"PreferencePageGrid", "SelectItem", "UserDefinedSizeSettingPageSaveButton",
+      "UserDefinedSizeSettingPageCancelButton", "ScrollViewerRight", "CustomPaperWidthHeader",
+      "UserDefinedSizeWidthNumberBox", "UserDefinedSizeWidthNumberBoxOutofRangeMessage", "CustomPaperHeightHeader",
+      "UserDefinedSizeHeightNumberBox", "UserDefinedSizeHeightNumberBoxOutofRangeMessage",
+      "CustomPaperSizeUnitHeader", "UserDefinedSizeUnitMmRadioButton", "UserDefinedSizeUnitInchRadioButton",
+      "UserDefinedSizeTitleHeader", "UserDefinedSizeTitleTextBox", "UserDefinedSizeTitleErrorText",
+      "UserDefinedSizeAddButton", "UserDefinedSizeDeleteButton", "ScrollViewerLeft",
+      "RegisteredUserDefinedSizeListBox", "UserDefinedSettingPageTitle", "BreadCrumbarItem1",
+      "BreadCrumbarFontIcon1", "BreadCrumbarItem2"}},
+    {"UserDefinedColorSettingPage",
+     {"PreferencePageGrid", "SelectItem", "UserDefinedColorSettingPageSaveButton",
+      "UserDefinedColorSettingPageCancelButton", "ScrollViewerRight", "UserDefinedColorTitleHeader",
+      "UserDefinedColorTitleTextBox", "UserDefinedColorTitleErrorText", "UserDefinedColorColorPicker",
+      "UserDefinedColorAddButton", "UserDefinedColorDeleteButton", "ScrollViewerLeft",
+      "RegisteredUserDefinedColorListBox", "UserDefinedSettingPageTitle", "BreadCrumbarItem1",
+      "BreadCrumbarFontIcon1", "BreadCrumbarItem2", "BreadCrumbarFontIcon2", "BreadCrumbarItem3",
+      "BreadCrumbarFontIcon3", "BreadCrumbarItem4"}},
 };
 
 void ExpectElements(QQuickItem* page)
