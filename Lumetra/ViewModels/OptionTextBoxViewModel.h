@@ -1,7 +1,8 @@
 #pragma once
 
-// The option view model kind of a plain text box (a name box of the user-defined
-// size and colour pages): the shared option protocol over BaseTextBoxViewModel.
+// The option view model kind of a plain text box (the name boxes of the user-defined
+// size and colour pages, the watermark and header-and-footer text boxes): the
+// shared option protocol over BaseTextBoxViewModel.
 // QtCore.
 
 #include "Lumetra/Models/BaseTextBoxModel.h"

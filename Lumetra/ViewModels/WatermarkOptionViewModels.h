@@ -24,6 +24,7 @@
 #include "Lumetra/Models/WatermarkSupport.h"
 #include "Lumetra/ViewModels/BaseTextBoxViewModel.h"
 #include "Lumetra/ViewModels/OptionViewModel.h"
+#include "Lumetra/ViewModels/OptionTextBoxViewModel.h"
 #include "Lumetra/ViewModels/RadioOptionViewModels.h"
 
 namespace Lumetra::Base {
@@ -37,22 +38,6 @@ inline constexpr OptionRow kWatermarkControlRow{false, false, nullptr};
 inline constexpr OptionRow kWatermarkEntryRow{false, true, nullptr};
 inline constexpr OptionRow kWatermarkFirstRow{false, false, "WatermarkEditPage"};
 inline constexpr OptionRow kWatermarkFontColorRow{false, false, "UserDefinedColorSettingPage"};
-
-// The text box kind of the family.
-class OptionTextBoxViewModel
-    : public OptionKind<Base::ViewModel::BaseTextBoxViewModel, Base::Model::BaseTextBoxModel>
-{
-    Q_OBJECT
-    LUMETRA_OPTION_VIEW_MODEL_MEMBERS
-
-  public:
-    Base::Model::BaseTextBoxModel* Model() override { return m_model; }
-    bool IsInformationAreaDefaultVisibleFeature() override
-    {
-        return Row().IsInformationAreaDefaultVisibleFeature;
-    }
-    bool IsDetailSettingPageFeature() override { return Row().IsDetailSettingPageFeature; }
-};
 
 // What an edit-page member shows of its model's notices.
 template <class Base> class WatermarkControl : public Base, public Models::IWatermarkViewModel
