@@ -151,7 +151,8 @@ void AddDetailSettingPageViewModelInsToService(ServiceCollection& services)
     // The colour page also holds the three colour combos of the header and
     // footer and watermark pages, which come with those pages.
     AddPageViewModel<UserDefinedColorSettingPageViewModel, UserDefinedColorViewModel,
-                     UserDefinedColorTitleViewModel>(services);
+                     UserDefinedColorTitleViewModel, HeaderFooterFontColorViewModel,
+                     HeaderFooterBackgroudColorViewModel, WatermarkFontColorViewModel>(services);
     AddPageViewModel<UserDefinedSizeSettingPageViewModel, CustomPaperUnitViewModel, CustomPaperWidthViewModel,
                      CustomPaperHeightViewModel, SelectedUserDefinedSizeViewModel, UserDefinedSizeTitleViewModel,
                      MediaSizeViewModel, FitToPaperSzieScaleViewModel>(services);

@@ -5,6 +5,7 @@
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/ViewModels/AdvancedOptionViewModels.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
+#include "Lumetra/ViewModels/UserDefinedColorSettingPageViewModel.h"
 #include "Tasks/Shared/Localization.h"
 
 namespace Lumetra::ViewModels {
@@ -60,9 +61,9 @@ template <class M> void HeaderFooterColorEntry<M>::NavigatedTo()
 template <class M> void HeaderFooterColorEntry<M>::PrepareMoveDetailSettingPage()
 {
     SettingActivatedMainPageViewModel::SetIsExecuteMergePrintTicket(true);
-    // The colour page learns from this name which list to update and that it
-    // returns to the header-and-footer page.
-    HeaderFooterViewModel::SetbuttonName(ButtonName());
+    // The colour page learns which list to update and that it returns to the
+    // header-and-footer page, with this combo's colour selected in its list.
+    UserDefinedColorSettingPageViewModel::OpenFromColorButton(ButtonName(), false, this->m_model);
 }
 
 template class HeaderFooterColorEntry<Models::HeaderFooterFontColor>;

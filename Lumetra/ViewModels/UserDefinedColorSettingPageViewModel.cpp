@@ -152,6 +152,30 @@ void UserDefinedColorSettingPageViewModel::BreadcrumbBarItemChanged(bool isWater
     State().IsWatermarkBackPage = isWatermarkBackPage;
 }
 
+void UserDefinedColorSettingPageViewModel::OpenFromColorButton(const std::string& buttonName,
+                                                               bool isWatermarkBackPage,
+                                                               Base::Model::BaseComboBoxModel* callerColors)
+{
+    HeaderFooterViewModel::SetbuttonName(buttonName);
+    BreadcrumbBarItemChanged(isWatermarkBackPage);
+    auto* colors = Models::ServiceLocator::Instance().GetService<Models::UserDefinedColor>();
+    if (colors == nullptr) {
+        return;
+    }
+    const std::string shown = callerColors != nullptr && callerColors->SelectedOption
+                                  ? callerColors->SelectedOption->DisplayName()
+                                  : std::string();
+    int index = -1;
+    for (int i = 0; i < colors->GetOptionsNum(); ++i) {
+        auto entry = colors->LocalizedOptions[static_cast<std::size_t>(i)];
+        if (entry.DisplayName() == shown) {
+            index = i;
+            break;
+        }
+    }
+    Base::Forget(colors->ChangeOption(index, false), "UserDefinedColorSettingPageViewModel.OpenFromColorButton");
+}
+
 std::string& UserDefinedColorSettingPageViewModel::SelectedOptionName()
 {
     return State().SelectedOptionName;

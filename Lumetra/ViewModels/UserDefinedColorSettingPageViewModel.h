@@ -52,6 +52,13 @@ class UserDefinedColorSettingPageViewModel : public Base::ViewModel::BaseSetting
     // The page was opened from the watermark edit page (two levels back).
     static bool IsWatermarkBackPage();
     static void BreadcrumbBarItemChanged(bool isWatermarkBackPage);
+    // A colour button of the header-and-footer or watermark page opens this page:
+    // records the button (which list Save updates) and whether the page returns
+    // to the watermark pages, and selects in the colour list the first colour
+    // shown as the button's combo box shows its selected colour (none when no
+    // colour of the list is shown so).
+    static void OpenFromColorButton(const std::string& buttonName, bool isWatermarkBackPage,
+                                    Base::Model::BaseComboBoxModel* callerColors);
     // The name of the colour selected when the picker began to lose focus.
     static std::string& SelectedOptionName();
 

@@ -11,6 +11,7 @@
 #include "Lumetra/ViewModels/AdvancedOptionViewModels.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Lumetra/ViewModels/SettingPageSupport.h"
+#include "Lumetra/ViewModels/UserDefinedColorSettingPageViewModel.h"
 #include "Platform/Imaging/Imaging.h"
 #include "Tasks/Shared/Localization.h"
 
@@ -442,9 +443,9 @@ void WatermarkFontColorViewModel::NavigatedTo()
 void WatermarkFontColorViewModel::PrepareMoveDetailSettingPage()
 {
     SettingActivatedMainPageViewModel::SetIsExecuteMergePrintTicket(true);
-    // The colour page learns from this name that it was opened from the
-    // watermark edit page and returns there.
-    HeaderFooterViewModel::SetbuttonName("WatermarkFontColor");
+    // The colour page learns that it was opened from the watermark edit page
+    // and returns there, with this combo's colour selected in its list.
+    UserDefinedColorSettingPageViewModel::OpenFromColorButton("WatermarkFontColor", true, m_model);
 }
 
 // ---- the picture file -------------------------------------------------------------------

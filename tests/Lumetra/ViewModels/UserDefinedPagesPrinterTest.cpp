@@ -22,6 +22,8 @@
 #include "Lumetra/ViewModels/OptionViewModelSession.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Lumetra/ViewModels/UserDefinedColorSettingPageViewModel.h"
+#include "Lumetra/ViewModels/WatermarkOptionViewModels.h"
+#include "Lumetra/ViewModels/HeaderFooterOptionViewModels.h"
 #include "Lumetra/ViewModels/UserDefinedColorViewModels.h"
 #include "Lumetra/ViewModels/UserDefinedSizeSettingPageViewModel.h"
 #include "Lumetra/ViewModels/UserDefinedSizeViewModels.h"
@@ -356,8 +358,27 @@ TEST_P(UserDefinedPagesPrinterTest, ColourAddAndSaveReturnToTheOpeningPage)
     auto* model = OptionViewModelSession::Model<Models::UserDefinedColor>();
     auto* font = OptionViewModelSession::Model<Models::HeaderFooterFontColor>();
     font->InitModel(nullptr);
-    HeaderFooterViewModel::SetbuttonName("HeaderFooterFontColor");
-    UserDefinedColorSettingPageViewModel::BreadcrumbBarItemChanged(false);
+    // The watermark page's colour button marks the way back to the watermark
+    // pages; the header-and-footer page's font-colour button (pressed last)
+    // to its own page, and selects its combo's colour in the colour list.
+    auto* watermarkFont = OptionViewModelSession::Get<WatermarkFontColorViewModel>();
+    ASSERT_NE(watermarkFont, nullptr);
+    watermarkFont->NoticeOnNavigatedTo();
+    watermarkFont->MoveDetailSettingPage();
+    EXPECT_EQ(HeaderFooterViewModel::buttonName(), "WatermarkFontColor");
+    EXPECT_TRUE(UserDefinedColorSettingPageViewModel::IsWatermarkBackPage());
+    EXPECT_EQ(UserDefinedColorSettingPageViewModel::ReturnPageName(), "WatermarkEditPage");
+    auto* fontButton = OptionViewModelSession::Get<HeaderFooterFontColorViewModel>();
+    ASSERT_NE(fontButton, nullptr);
+    fontButton->NoticeOnNavigatedTo();
+    const auto rose = font->FindOption("Rose");
+    ASSERT_TRUE(rose.has_value());
+    font->SetOption(*rose);
+    fontButton->MoveDetailSettingPage();
+    EXPECT_EQ(HeaderFooterViewModel::buttonName(), "HeaderFooterFontColor");
+    EXPECT_FALSE(UserDefinedColorSettingPageViewModel::IsWatermarkBackPage());
+    ASSERT_TRUE(model->SelectedOption.has_value());
+    EXPECT_EQ(model->SelectedOption->Name(), "Rose") << "the colour list shows the combo's colour";
     colorPage = Models::ServiceLocator::Instance().CreateService<UserDefinedColorSettingPageViewModel>();
     EXPECT_FALSE(colorPage->OKButtonIsEnabled()) << "Save starts off";
     EXPECT_EQ(colorPage->UserDefinedColorBackPage2(), QString());
