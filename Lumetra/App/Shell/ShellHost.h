@@ -23,6 +23,9 @@ class PrintPreviewViewModel;
 
 namespace Lumetra::App {
 
+class PrintPreviewPage;
+class QtScheduler;
+
 class ShellHost final : public QObject,
                         public INavigationHost,
                         public Base::IWindowService,
@@ -83,6 +86,8 @@ class ShellHost final : public QObject,
 
     // The settings window's root page logic, while the settings window is shown.
     SettingsActivatedMainPage* SettingsRoot() const { return m_settingsRoot.get(); }
+    // The job preview's page logic, once a job activation showed the preview.
+    PrintPreviewPage* JobPreview() const { return m_jobPreview.get(); }
 
   Q_SIGNALS:
     // The window showed its first frame.
@@ -101,6 +106,9 @@ class ShellHost final : public QObject,
     bool m_firstFrameSeen = false;
     std::unique_ptr<ViewModels::PrintPreviewViewModel> m_printPreview;
     std::unique_ptr<SettingsActivatedMainPage> m_settingsRoot;
+    // The job preview's work runs on this window's thread.
+    std::unique_ptr<QtScheduler> m_previewScheduler;
+    std::unique_ptr<PrintPreviewPage> m_jobPreview;
 };
 
 } // namespace Lumetra::App
