@@ -1,5 +1,6 @@
 #include "Lumetra/Models/PrintPreviewControlModel.h"
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -114,10 +115,15 @@ void PrintPreviewControlModel::StartPreviewRefresh(LoadCompleteHandler onLoaded,
 {
     CancelRender();
     m_activeRenderTask.emplace();
-    if (!onLoaded && m_pendingLoadComplete) {
-        onLoaded = std::move(m_pendingLoadComplete);
+    // The load-complete callback goes with the renders after it until one
+    // shows a picture: a cancelled or failed first render does not lose it.
+    if (onLoaded) {
+        m_pendingLoadComplete = onLoaded;
+        m_pendingLoadFailed = onFailed;
+    } else {
+        onLoaded = m_pendingLoadComplete;
+        onFailed = m_pendingLoadFailed;
     }
-    m_pendingLoadComplete = nullptr;
     if (!PreviewPage) {
         return;
     }
@@ -127,46 +133,67 @@ void PrintPreviewControlModel::StartPreviewRefresh(LoadCompleteHandler onLoaded,
                  "PrintPreviewControl.StartPreviewRefresh");
 }
 
+namespace {
+
+struct Drawn
+{
+    std::shared_ptr<const Platform::Imaging::Bitmap> Bitmap;
+    std::chrono::milliseconds Took{0};
+    std::string Failure;
+};
+
+// Draws the job on the pool; a cancelled render gives no picture.
+Base::Task<Drawn> Draw(Base::IScheduler& scheduler, PreviewRenderJob job, std::stop_token token,
+                       PrintPreviewControlModel::Renderer renderer)
+{
+    Drawn drawn;
+    try {
+        auto render = Base::RunOnPoolAsync(scheduler, [job = std::move(job), token, renderer]() -> Drawn {
+            if (token.stop_requested()) {
+                return {};
+            }
+            const auto start = std::chrono::steady_clock::now();
+            auto bitmap = renderer(job);
+            const auto took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            return {token.stop_requested() ? nullptr : std::move(bitmap), took, {}};
+        });
+        drawn = co_await std::move(render);
+    } catch (const std::exception& error) {
+        drawn.Failure = error.what();
+    } catch (...) {
+        drawn.Failure = "unknown failure";
+    }
+    co_return drawn;
+}
+
+} // namespace
+
 Base::Task<> PrintPreviewControlModel::Refresh(PreviewRenderJob job, std::stop_token token,
                                                LoadCompleteHandler onLoaded, LoadFailedHandler onFailed)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    std::shared_ptr<const Platform::Imaging::Bitmap> bitmap;
-    std::string failure;
-    try {
-        auto render = Base::RunOnPoolAsync(
-            m_scheduler, [job = std::move(job), token, renderer = CurrentRenderer()]()
-                             -> std::shared_ptr<const Platform::Imaging::Bitmap> {
-                if (token.stop_requested()) {
-                    return nullptr;
-                }
-                auto drawn = renderer(job);
-                return token.stop_requested() ? nullptr : drawn;
-            });
-        bitmap = co_await std::move(render);
-    } catch (const std::exception& error) {
-        failure = error.what();
-    } catch (...) {
-        failure = "unknown failure";
-    }
+    auto render = Draw(m_scheduler, job, token, CurrentRenderer());
+    const Drawn drawn = co_await std::move(render);
     // Back on the UI thread: the model may be gone, or a newer render started.
     if (!*alive || token.stop_requested()) {
         co_return;
     }
-    if (!failure.empty() || bitmap == nullptr) {
+    if (drawn.Bitmap == nullptr) {
         Base::LogUi("PrintPreviewControl.StartPreviewRefresh",
-                    "Exception:" + (failure.empty() ? std::string("no picture") : failure));
-        if (onLoaded) {
-            m_pendingLoadComplete = std::move(onLoaded);
-        }
+                    "Exception:" + (drawn.Failure.empty() ? std::string("no picture") : drawn.Failure));
         if (onFailed) {
             onFailed();
         }
         co_return;
     }
-    m_viewModel.SetItemSource(QString::fromStdString(PreviewImageStore::Instance().Add(bitmap)));
+    Base::LogUi("PrintPreviewControl.StartPreviewRefresh", "page " + std::to_string(job.PageID + 1) + " drawn in " +
+                                                               std::to_string(drawn.Took.count()) + " ms");
+    m_viewModel.SetItemSource(QString::fromStdString(PreviewImageStore::Instance().Add(drawn.Bitmap)));
     if (onLoaded) {
-        onLoaded(static_cast<std::int32_t>(bitmap->width), static_cast<std::int32_t>(bitmap->height));
+        m_pendingLoadComplete = nullptr;
+        m_pendingLoadFailed = nullptr;
+        onLoaded(static_cast<std::int32_t>(drawn.Bitmap->width), static_cast<std::int32_t>(drawn.Bitmap->height));
     }
 }
 

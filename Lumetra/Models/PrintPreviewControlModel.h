@@ -104,8 +104,10 @@ class PrintPreviewControlModel
     ViewModels::PrintPreviewControlViewModel& m_viewModel;
     Base::IScheduler& m_scheduler;
     std::optional<std::stop_source> m_activeRenderTask;
-    // The load-complete callback of a first render that failed.
+    // The load-complete callback (and its failure callback) of a first
+    // render that has not shown a picture yet.
     LoadCompleteHandler m_pendingLoadComplete;
+    LoadFailedHandler m_pendingLoadFailed;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -191,6 +191,7 @@ Base::Task<> PrintPreviewPageModel::LoadPrintDataAsync()
         co_return;
     }
 
+    Base::LogUi("PrintPreviewPage.LoadPrintDataAsync", "pages:" + std::to_string(loaded.PageCount));
     m_pageParser = std::move(loaded.Parser);
     m_isDuplex = loaded.IsDuplex;
     auto& control = PreviewControlModel();

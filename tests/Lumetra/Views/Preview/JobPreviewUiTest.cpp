@@ -86,6 +86,18 @@ class JobPreviewUiTest : public ::testing::Test
             kRenderWaitMs);
     }
 
+    // The full picture (not the quick first pass) is on screen.
+    bool WaitForFullPicture()
+    {
+        return WaitFor(
+            [&] {
+                const auto id = Vm()->ControlViewModel().ItemSource().section('/', -1).toStdString();
+                const auto bitmap = Models::PreviewImageStore::Instance().Find(id);
+                return bitmap != nullptr && static_cast<int>(bitmap->width) + 2 >= Vm()->Model().ImageWidth - 3;
+            },
+            kRenderWaitMs);
+    }
+
     Testing::TemporaryFolder folder{"lumetra-preview-ui"};
     ShellHost host;
     QtScheduler scheduler{&host};
@@ -111,6 +123,7 @@ TEST_F(JobPreviewUiTest, UntickedRowsAreTheSkippedPagesOfPrint)
     QQuickItem* print = FindItem(Page(), "PrintButton");
     ASSERT_TRUE(print);
     EXPECT_FALSE(print->isEnabled()) << "Print waits for a row's checked state";
+    ASSERT_TRUE(WaitForFullPicture());
     Testing::SaveShot(window, "JobPreview");
 
     for (int row : {2, 5}) {
@@ -123,6 +136,7 @@ TEST_F(JobPreviewUiTest, UntickedRowsAreTheSkippedPagesOfPrint)
     EXPECT_TRUE(WaitFor([&] { return Vm()->Model().CurrentPage() == 5u; }));
     EXPECT_EQ(Vm()->CheckBoxSelectedIndex(), 4);
     EXPECT_TRUE(print->isEnabled());
+    ASSERT_TRUE(WaitForFullPicture());
     Testing::SaveShot(window, "JobPreviewTwoPagesLeftOut");
 
     ClickItem(window, print);
@@ -199,6 +213,7 @@ TEST_F(JobPreviewUiTest, TheZoomBarFollowsTheFitRateAndTheZoomedPageIsCentred)
     const double free = FindItem(Page(), "AppTiTleBar")->width() - FindItem(Page(), "PageListGrid")->width() - 32;
     EXPECT_DOUBLE_EQ(Page()->property("panelX").toDouble(),
                      std::max(0.0, (free - model.ImageWidth * scale / 4.0) * 0.5));
+    ASSERT_TRUE(WaitForFullPicture());
     Testing::SaveShot(host.Window(), "JobPreviewZoomed");
 
     Preview()->FitToScreenCommand();
@@ -220,13 +235,14 @@ TEST_F(JobPreviewUiTest, TheZoomBarFollowsTheFitRateAndTheZoomedPageIsCentred)
     EXPECT_EQ(Page()->property("zoomScale").toDouble(), 0.5);
 }
 
-// The first render fails: the dialog stays usable, a row shows its page, and
+// Page 1 cannot be drawn: the dialog stays usable, a row shows its page, and
 // that page's picture completes the load.
 TEST_F(JobPreviewUiTest, AFailedFirstRenderDoesNotHoldThePageList)
 {
-    std::atomic<int> renders{0};
-    Models::PrintPreviewControlModel::SetRenderer([&renders](const Models::PreviewRenderJob& job) {
-        if (renders++ == 0) {
+    std::atomic<int> failures{0};
+    Models::PrintPreviewControlModel::SetRenderer([&failures](const Models::PreviewRenderJob& job) {
+        if (job.PageID == 0) {
+            ++failures;
             throw std::runtime_error("drawing failed");
         }
         return Models::PrintPreviewControlModel::RenderWithDorrow(job);
@@ -234,14 +250,14 @@ TEST_F(JobPreviewUiTest, AFailedFirstRenderDoesNotHoldThePageList)
     Testing::Preview::SeedPreview("failing.xps", 3);
     Activate();
     ASSERT_TRUE(WaitFor([&] { return Vm() != nullptr && Vm()->CheckBoxItems().size() == 3; }, kRenderWaitMs));
-    ASSERT_TRUE(WaitFor([&] { return renders.load() == 1 && !Vm()->IsProgressRingVisible(); }, kRenderWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return !Vm()->IsProgressRingVisible(); }, kRenderWaitMs));
+    EXPECT_GE(failures.load(), 1);
     EXPECT_FALSE(Page()->property("previewShown").toBool());
     EXPECT_TRUE(Vm()->ControlViewModel().ItemSource().isEmpty());
 
     Vm()->SetCheckBoxSelectedIndex(2);
     Vm()->PageListViewSelectionChanged();
     ASSERT_TRUE(WaitFor([&] { return Page()->property("previewShown").toBool(); }, kRenderWaitMs));
-    EXPECT_EQ(renders.load(), 2);
     EXPECT_EQ(Vm()->Model().CurrentPage(), 3u);
     EXPECT_FALSE(Vm()->ControlViewModel().ItemSource().isEmpty());
     EXPECT_GT(Vm()->Model().ImageWidth, 2);
