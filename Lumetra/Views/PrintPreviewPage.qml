@@ -102,14 +102,17 @@ Page {
                 keyNavigationEnabled: true
                 model: page.vm ? page.vm.CheckBoxItems : []
                 currentIndex: -1
-                highlightMoveDuration: 0
-                highlight: Rectangle { color: "#e5eef8" }
                 delegate: Item {
                     id: row
                     required property var modelData
                     required property int index
                     width: ListView.view.width
                     height: 36
+                    Rectangle {
+                        anchors.fill: parent
+                        color: "#e5eef8"
+                        visible: row.ListView.isCurrentItem
+                    }
                     MouseArea {
                         anchors.fill: parent
                         onClicked: list.currentIndex = row.index

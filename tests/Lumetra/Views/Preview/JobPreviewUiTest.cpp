@@ -135,6 +135,7 @@ TEST_F(JobPreviewUiTest, UntickedRowsAreTheSkippedPagesOfPrint)
     // A click on a row's box shows its page.
     EXPECT_TRUE(WaitFor([&] { return Vm()->Model().CurrentPage() == 5u; }));
     EXPECT_EQ(Vm()->CheckBoxSelectedIndex(), 4);
+    EXPECT_EQ(FindItem(Page(), "PageCheckBoxListView")->property("currentIndex").toInt(), 4);
     EXPECT_TRUE(print->isEnabled());
     ASSERT_TRUE(WaitForFullPicture());
     Testing::SaveShot(window, "JobPreviewTwoPagesLeftOut");
