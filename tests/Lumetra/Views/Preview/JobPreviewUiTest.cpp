@@ -10,6 +10,8 @@
 #include <QtTest/QTest>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <stdexcept>
 
 #include "Lumetra/App/App.h"
@@ -262,6 +264,27 @@ TEST_F(JobPreviewUiTest, AFailedFirstRenderDoesNotHoldThePageList)
     EXPECT_EQ(Vm()->Model().CurrentPage(), 3u);
     EXPECT_FALSE(Vm()->ControlViewModel().ItemSource().isEmpty());
     EXPECT_GT(Vm()->Model().ImageWidth, 2);
+}
+
+// Paging before the first picture is on screen cancels that render; the page
+// paged to completes the load instead.
+TEST_F(JobPreviewUiTest, PagingDuringTheFirstRenderStillCompletesTheLoad)
+{
+    Models::PrintPreviewControlModel::SetRenderer([](const Models::PreviewRenderJob& job) {
+        if (job.PageID == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        }
+        return Models::PrintPreviewControlModel::RenderWithDorrow(job);
+    });
+    Testing::Preview::SeedPreview("early-paging.xps", 4);
+    Activate();
+    ASSERT_TRUE(WaitFor([&] { return Vm() != nullptr && Vm()->CheckBoxItems().size() == 4; }, kRenderWaitMs));
+    ASSERT_FALSE(Page()->property("previewShown").toBool());
+    dynamic_cast<Base::DelegateCommand*>(Vm()->PaginationViewModel().LastPageButtonCommand())->Execute();
+    EXPECT_EQ(Vm()->Model().CurrentPage(), 4u);
+    ASSERT_TRUE(WaitFor([&] { return Page()->property("previewShown").toBool(); }, kRenderWaitMs));
+    EXPECT_GT(Vm()->Model().ImageWidth, 2);
+    EXPECT_FALSE(Vm()->IsProgressRingVisible());
 }
 
 // No answer is written: the task cancels the job.
