@@ -69,9 +69,10 @@ HRESULT XpsPageWrapper::RenderPageToBMP(float dstResolution, bool isOutputColor,
         const Platform::Imaging::Bitmap rendered =
             MakePageRasteriser()->Render(*m_page, dstResolution, width, height);
         // At most 2^28 pixels of 4 bytes are rendered, so the picture stays
-        // far below the 4 GiB a buffer can hold.
-        *picture = new EncodedPicture(
-            Platform::Imaging::EncodeTiff(rendered, Platform::Imaging::TiffOptions{.gray = !isOutputColor}));
+        // far below the 4 GiB a buffer can hold. Its readers decode it at once
+        // (the job preview shows it), so it is compressed for speed.
+        *picture = new EncodedPicture(Platform::Imaging::EncodeTiff(
+            rendered, Platform::Imaging::TiffOptions{.gray = !isOutputColor, .fast = true}));
         return S_OK;
     });
 }

@@ -85,6 +85,7 @@ struct TiffOptions
 {
     bool gray = false;    // one 8-bit grey sample a pixel instead of colour
     bool exifSrgb = true; // an EXIF directory saying the colours are sRGB
+    bool fast = false;    // the quickest Deflate level, for pictures that are read back at once
 };
 // One directory, Deflate-compressed, without any resolution: colour as RGBA
 // with associated alpha, or grey; written in memory.

@@ -252,6 +252,9 @@ std::vector<std::byte> EncodeTiff(const Bitmap& source, const TiffOptions& optio
     }
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
     TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    if (options.fast) {
+        TIFFSetField(t, TIFFTAG_ZIPQUALITY, 1);
+    }
     const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * samples;
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
                  static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / rowBytes)));

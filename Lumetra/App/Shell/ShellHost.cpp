@@ -1,6 +1,7 @@
 #include "Lumetra/App/Shell/ShellHost.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtCore/QVariantMap>
 #include <QtGui/QDesktopServices>
@@ -18,8 +19,11 @@
 #include <exception>
 
 #include "Lumetra/App/PageLocations.h"
+#include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/ControlBridge.h"
 #include "Lumetra/App/Shell/InformationAreaImageProvider.h"
+#include "Lumetra/App/Shell/PreviewImageProvider.h"
+#include "Lumetra/App/Shell/PrintPreviewPage.h"
 #include "Lumetra/App/Shell/SettingFrame.h"
 #include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Converter/ConverterBridge.h"
@@ -75,13 +79,18 @@ ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
     // The engine owns its image providers.
     m_engine->addImageProvider(QString::fromLatin1(InformationAreaImageProvider::Id),
                                new InformationAreaImageProvider());
+    m_engine->addImageProvider(QString::fromLatin1(PreviewImageProvider::Id), new PreviewImageProvider());
 }
 
 ShellHost::~ShellHost()
 {
+    // Pool work (the preview's renders) reports back to this window's thread:
+    // it ends while the objects it reports to are still there.
+    QThreadPool::globalInstance()->waitForDone();
     // The window and its pages go before the bridges they call and the view
     // models they show.
     m_engine.reset();
+    m_jobPreview.reset();
     m_settingsRoot.reset();
     m_printPreview.reset();
 }
@@ -147,9 +156,19 @@ void ShellHost::Show(const std::string& page, const ActivationArgs& parameter, b
         ShowOpenPrintAppPage(parameter, rightToLeft, newFrame);
         return;
     }
-    if (ShowPage(page, PageProperties(page, parameter), rightToLeft, newFrame) &&
-        page == "SettingsActivatedMainPage") {
+    if (!ShowPage(page, PageProperties(page, parameter), rightToLeft, newFrame)) {
+        return;
+    }
+    if (page == "SettingsActivatedMainPage") {
         StartSettingsWindow();
+    } else if (page == "PrintPreviewPage" && parameter.Kind == ActivationKind::PrintSupportJobUI) {
+        // The job's page: it starts the session and shows the preview when the
+        // job's data arrive.
+        if (!m_previewScheduler) {
+            m_previewScheduler = std::make_unique<QtScheduler>(this);
+        }
+        m_jobPreview = std::make_unique<PrintPreviewPage>(*this, *m_previewScheduler);
+        m_jobPreview->Start(parameter);
     }
 }
 

@@ -24,6 +24,9 @@ class PrintPreviewViewModel;
 
 namespace Lumetra::App {
 
+class PrintPreviewPage;
+class QtScheduler;
+
 class ShellHost final : public QObject,
                         public INavigationHost,
                         public Base::IWindowService,
@@ -89,6 +92,8 @@ class ShellHost final : public QObject,
 
     // The settings window's root page logic, while the settings window is shown.
     SettingsActivatedMainPage* SettingsRoot() const { return m_settingsRoot.get(); }
+    // The job preview's page logic, once a job activation showed the preview.
+    PrintPreviewPage* JobPreview() const { return m_jobPreview.get(); }
 
   Q_SIGNALS:
     // The window showed its first frame.
@@ -115,6 +120,9 @@ class ShellHost final : public QObject,
     std::optional<ActivationArgs> m_openPrintAppArgs;
     // The promotion's view model when the container has none.
     std::unique_ptr<ViewModels::PLRAdvertisementViewModel> m_advertisementViewModel;
+    // The job preview's work runs on this window's thread.
+    std::unique_ptr<QtScheduler> m_previewScheduler;
+    std::unique_ptr<PrintPreviewPage> m_jobPreview;
 };
 
 } // namespace Lumetra::App

@@ -329,6 +329,11 @@ TEST(Imaging, EncodedTiffIsAssociatedAlphaDeflateWithoutResolutionAndSaysSrgb)
     Bitmap greyPixels = Decode(grey, PixelFormat::Gray8);
     EXPECT_EQ(greyPixels.format, PixelFormat::Gray8);
     EXPECT_EQ(static_cast<int>(greyPixels.pixels[0]), (299 * 128 + 500) / 1000); // 38
+
+    // The quick level writes the same pixels.
+    auto quick = EncodeTiff(page, {.fast = true});
+    EXPECT_EQ(ReadTags(quick).compression, COMPRESSION_ADOBE_DEFLATE);
+    EXPECT_EQ(Decode(quick, PixelFormat::Bgra8Premultiplied).pixels, decoded.pixels);
 }
 
 } // namespace
