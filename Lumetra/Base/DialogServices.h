@@ -69,7 +69,9 @@ public:
     virtual Task<int> ShowConflictDialogAsync(ConflictDialogRequest request) = 0;
     virtual Task<ContentDialogResult> ShowPrintProfileDialogAsync(PrintProfileRoute route, int entryId) = 0;
     virtual Task<ContentDialogResult> ShowNoticeAsync(std::string title, std::string text, std::string primary) = 0;
-    virtual Task<> ShowCompanionInstallDialogAsync() = 0;
+    // The companion-app promotion for the printer of the print queue; done
+    // when the dialog has closed.
+    virtual Task<> ShowCompanionInstallDialogAsync(std::string printQueueName) = 0;
     virtual void HideOpenDialog() = 0;
 };
 

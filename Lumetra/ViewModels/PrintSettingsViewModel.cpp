@@ -337,7 +337,7 @@ Base::Task<> PrintSettingsViewModel::DisplayPLRInstallPage(std::string printQueu
 {
     Base::LogUi("PrintSettingsViewModel.DisplayPLRInstallPage", printQueueName);
     if (_services.Dialogs != nullptr) {
-        auto dialog = _services.Dialogs->ShowCompanionInstallDialogAsync();
+        auto dialog = _services.Dialogs->ShowCompanionInstallDialogAsync(std::move(printQueueName));
         co_await std::move(dialog);
     }
 }

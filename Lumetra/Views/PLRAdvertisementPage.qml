@@ -36,12 +36,16 @@ Page {
                 text: section.title
                 font.bold: true
                 wrapMode: Text.Wrap
+                // Set, so that it mirrors with the layout.
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
             }
             Label {
                 text: section.text
                 color: Theme.secondaryText
                 wrapMode: Text.Wrap
+                // Set, so that it mirrors with the layout.
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
             }
         }
@@ -105,6 +109,8 @@ Page {
                         font.pixelSize: Theme.titlePixelSize
                         font.bold: true
                         wrapMode: Text.Wrap
+                        // Set, so that it mirrors with the layout.
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                     }
                 }
@@ -112,6 +118,8 @@ Page {
                     objectName: "AdPageMainText"
                     text: page.vm ? page.vm.AdPageMainText : ""
                     wrapMode: Text.Wrap
+                    // Set, so that it mirrors with the layout.
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     Layout.leftMargin: 24
                     Layout.rightMargin: 24
@@ -168,6 +176,8 @@ Page {
                         color: Theme.secondaryText
                         font.pixelSize: 11
                         wrapMode: Text.Wrap
+                        // Set, so that it mirrors with the layout.
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         Layout.bottomMargin: 8
                     }

@@ -45,7 +45,7 @@ class FirstChoiceDialogs final : public Lumetra::Base::IDialogService
     {
         co_return Result::None;
     }
-    Lumetra::Base::Task<> ShowCompanionInstallDialogAsync() override { co_return; }
+    Lumetra::Base::Task<> ShowCompanionInstallDialogAsync(std::string) override { co_return; }
     void HideOpenDialog() override {}
 };
 

@@ -8,17 +8,25 @@
 
 #include <stdexcept>
 
+#include "Lumetra/App/OpenPrintAppPage.h"
 #include "Lumetra/App/PageLocations.h"
 #include "Lumetra/App/Shell/QtPickerService.h"
 #include "Lumetra/Base/Completion.h"
 #include "Lumetra/Base/Strings.h"
+#include "Lumetra/Base/UiLog.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/UserDefinedWarningTable.h"
+#include "Lumetra/ViewModels/PLRAdvertisementViewModel.h"
+#include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/UserDefinedWarningDialogViewModel.h"
 #include "Lumetra/ViewModels/WarningMessagesViewModel.h"
 
 namespace Lumetra::App {
+
+QtDialogService::QtDialogService(QQmlEngine& engine, QQuickWindow* window) : m_engine(engine), m_window(window) {}
+
+QtDialogService::~QtDialogService() = default;
 
 Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap properties,
                                             std::unique_ptr<QObject> viewModel,
@@ -98,16 +106,6 @@ void QtDialogService::HideOpenDialog()
     }
 }
 
-namespace {
-
-[[noreturn]] void NotAvailable(const char* dialog)
-{
-    throw std::runtime_error(std::string("the dialog did not load: ") + dialog +
-                             " is not part of this window");
-}
-
-} // namespace
-
 Base::Task<Base::ContentDialogResult> QtDialogService::ShowUserDefinedWarningAsync(int kind, std::string text)
 {
     const auto texts = Models::ComposeUserDefinedWarning(kind, text);
@@ -175,10 +173,38 @@ Base::Task<Base::ContentDialogResult> QtDialogService::ShowPrintProfileDialogAsy
     co_return answer == 1 ? Base::ContentDialogResult::Primary : Base::ContentDialogResult::None;
 }
 
-Base::Task<> QtDialogService::ShowCompanionInstallDialogAsync()
+Base::Task<> QtDialogService::ShowCompanionInstallDialogAsync(std::string printQueueName)
 {
-    NotAvailable("CompanionInstallDialog");
-    co_return;
+    // One view model serves every promotion page of the process.
+    ViewModels::PLRAdvertisementViewModel* viewModel = nullptr;
+    try {
+        viewModel = Models::ServiceLocator::Instance().GetService<ViewModels::PLRAdvertisementViewModel>();
+    } catch (const std::exception& error) {
+        Base::LogUi("QtDialogService.ShowCompanionInstallDialogAsync", error.what());
+    }
+    if (viewModel == nullptr) {
+        if (!m_advertisementViewModel) {
+            m_advertisementViewModel = std::make_unique<ViewModels::PLRAdvertisementViewModel>();
+        }
+        viewModel = m_advertisementViewModel.get();
+    }
+    QQmlEngine::setObjectOwnership(viewModel, QQmlEngine::CppOwnership);
+    // The page's close request comes back to this service, whichever service
+    // the process has.
+    const auto& process = ViewModels::SettingsWindowServices::Process();
+    auto logic = std::make_unique<PLRAdvertisementPage>(
+        *viewModel, CompanionPageServices{process.Window, process.Scheduler, process.Launcher, process.Uris, this,
+                                          nullptr},
+        true);
+    QVariantMap properties;
+    properties.insert("pageLogic", QVariant::fromValue<QObject*>(logic.get()));
+    auto shown = ShowDialog("qrc:/Lumetra/Views/Dialogs/PLRInstallAdDialog.qml", properties, std::move(logic));
+    if (!shown.IsCompleted()) {
+        // Shown: the page picks its variant while it is up, and keeps its input
+        // blocked until the support server has answered.
+        Base::Forget(viewModel->SetType(std::move(printQueueName), true), "PLRInstallAdDialog.SetType");
+    }
+    co_await std::move(shown);
 }
 
 } // namespace Lumetra::App

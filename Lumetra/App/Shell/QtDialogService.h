@@ -16,12 +16,17 @@
 class QQmlEngine;
 class QQuickWindow;
 
+namespace Lumetra::ViewModels {
+class PLRAdvertisementViewModel;
+}
+
 namespace Lumetra::App {
 
 class QtDialogService final : public Base::IDialogService
 {
   public:
-    QtDialogService(QQmlEngine& engine, QQuickWindow* window) : m_engine(engine), m_window(window) {}
+    QtDialogService(QQmlEngine& engine, QQuickWindow* window);
+    ~QtDialogService() override;
 
     Base::Task<Base::ContentDialogResult> ShowNoticeAsync(std::string title, std::string text,
                                                           std::string primary) override;
@@ -36,11 +41,13 @@ class QtDialogService final : public Base::IDialogService
     // closes, however it closes; 0 when the user changed nothing.
     Base::Task<int> ShowConflictDialogAsync(Base::ConflictDialogRequest request) override;
 
-    // The dialogs whose pages the settings window does not have yet: each fails
-    // as a dialog that cannot load.
+    // The add-and-edit dialog of a print profile: primary when Save closed it.
     Base::Task<Base::ContentDialogResult> ShowPrintProfileDialogAsync(Base::PrintProfileRoute route,
                                                                       int entryId) override;
-    Base::Task<> ShowCompanionInstallDialogAsync() override;
+    // The companion-app promotion page in a dialog, without its Back button, in
+    // the variant for the queue's printer. Done when the dialog has closed: by
+    // the page's install or cancel, by Escape or by HideOpenDialog.
+    Base::Task<> ShowCompanionInstallDialogAsync(std::string printQueueName) override;
 
     // The dialog now open, or nullptr.
     QObject* OpenDialog() const { return m_open; }
@@ -57,6 +64,8 @@ class QtDialogService final : public Base::IDialogService
     QQuickWindow* m_window;
     QPointer<QObject> m_open;
     bool m_isOpen = false;
+    // The promotion's view model when the service container has none.
+    std::unique_ptr<ViewModels::PLRAdvertisementViewModel> m_advertisementViewModel;
 };
 
 } // namespace Lumetra::App

@@ -66,7 +66,7 @@ Base::Task<ContentDialogResult> ScriptedDialogService::ShowNoticeAsync(std::stri
     return Answer("Notice:" + title);
 }
 
-Base::Task<> ScriptedDialogService::ShowCompanionInstallDialogAsync()
+Base::Task<> ScriptedDialogService::ShowCompanionInstallDialogAsync(std::string)
 {
     auto answer = Answer("CompanionInstall");
     co_await std::move(answer);

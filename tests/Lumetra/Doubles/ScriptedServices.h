@@ -34,7 +34,7 @@ public:
     Base::Task<Base::ContentDialogResult> ShowPrintProfileDialogAsync(Base::PrintProfileRoute route, int entryId) override;
     Base::Task<Base::ContentDialogResult> ShowNoticeAsync(std::string title, std::string text,
                                                           std::string primary) override;
-    Base::Task<> ShowCompanionInstallDialogAsync() override;
+    Base::Task<> ShowCompanionInstallDialogAsync(std::string printQueueName) override;
     void HideOpenDialog() override;
     // Closes the held dialog with the answer.
     void Release(Base::ContentDialogResult answer);

@@ -1,6 +1,6 @@
 // The content dialogs of the settings window over the window's overlay: the
-// confirmation dialog of each kind and the conflict dialog, what they show, what
-// they answer, and their right-to-left mirror.
+// confirmation dialog of each kind, the conflict dialog and the companion-app
+// promotion, what they show, what they answer, and their right-to-left mirror.
 #include <gtest/gtest.h>
 
 #include <QtQml/QQmlApplicationEngine>
@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -19,11 +20,16 @@
 #include "Lumetra/App/Shell/ShellHost.h"
 #include "Lumetra/Base/Strings.h"
 #include "Lumetra/Converter/Converters.h"
+#include "Lumetra/Doubles/FakeServices.h"
+#include "Lumetra/Models/PLRInvoker.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/UserDefinedWarningTable.h"
 #include "Lumetra/Support/UiTestSupport.h"
+#include "Lumetra/ViewModels/PrintSettingsViewModel.h"
 #include "Lumetra/ViewModels/ResolverMethodItem.h"
+#include "Lumetra/Views/SettingsWindowFixture.h"
 #include "Tasks/Shared/Localization.h"
+#include "common/TestEnvironment.h"
 
 namespace Lumetra::App {
 namespace {
@@ -154,7 +160,7 @@ TEST_F(DialogsUiTest, TheConfirmationDialogShowsEachKindAndAnswersPrimaryOnlyFor
             EXPECT_LT(primary->mapToScene({0, 0}).x(), close->mapToScene({0, 0}).x());
         }
         if (std::find(std::begin(pictures), std::end(pictures), kind) != std::end(pictures)) {
-            Testing::SaveShot(host.Window(), "UserDefinedWarningDialog-" + std::to_string(kind));
+            Lumetra::Testing::SaveShot(host.Window(), "UserDefinedWarningDialog-" + std::to_string(kind));
         }
         Click(close);
         ASSERT_TRUE(WaitFor([&] { return closed.IsCompleted(); }));
@@ -217,7 +223,7 @@ TEST_F(DialogsUiTest, TheConfirmationDialogMirrorsWhenTheTextsReadRightToLeft)
     EXPECT_GT(picture->mapToScene({0, 0}).x(), title->mapToScene({0, 0}).x());
     EXPECT_GT(primary->mapToScene({0, 0}).x(), close->mapToScene({0, 0}).x());
     EXPECT_EQ(title->property("effectiveHorizontalAlignment").toInt(), Qt::AlignRight);
-    Testing::SaveShot(host.Window(), "UserDefinedWarningDialogRightToLeft");
+    Lumetra::Testing::SaveShot(host.Window(), "UserDefinedWarningDialogRightToLeft");
     dialogs->HideOpenDialog();
     ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted(); }));
     EXPECT_EQ(shown.Get(), ContentDialogResult::None);
@@ -317,14 +323,14 @@ TEST_F(DialogsUiTest, TheConflictDialogAnswersTheWayOutCheckedWhenItClosesHoweve
             EXPECT_EQ(changes->property("text").toString().toStdString(),
                       ChangesOf(request.Methods[static_cast<std::size_t>(row.Pick)]));
         } else {
-            Testing::SaveShot(host.Window(), "WarningContentDialog");
+            Lumetra::Testing::SaveShot(host.Window(), "WarningContentDialog");
             // One dialog at a time.
             auto second = dialogs->ShowUserDefinedWarningAsync(UserDefinedSizeAdd, "");
             ASSERT_TRUE(second.IsCompleted());
             EXPECT_THROW(second.Get(), Base::DialogAlreadyOpenError);
         }
         if (row.Pick == 2) {
-            Testing::SaveShot(host.Window(), "WarningContentDialogThirdWay");
+            Lumetra::Testing::SaveShot(host.Window(), "WarningContentDialogThirdWay");
         }
         row.Close();
         ASSERT_TRUE(WaitFor([&] { return answer.IsCompleted(); }));
@@ -350,13 +356,217 @@ TEST_F(DialogsUiTest, TheConflictDialogMirrorsWhenTheTextsReadRightToLeft)
     // The lone button takes the trailing half: the left one now.
     const double middle = Open()->property("x").toReal() + Open()->property("width").toReal() / 2;
     EXPECT_TRUE(WaitFor([&] { return ok->mapToScene({ok->width(), 0}).x() < middle + 1; }));
-    Testing::SaveShot(host.Window(), "WarningContentDialogRightToLeft");
+    Lumetra::Testing::SaveShot(host.Window(), "WarningContentDialogRightToLeft");
     // Picked from the right-hand indicator, the way out is the answer.
     QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
                       way->mapToScene(QPointF(way->width() - 12, way->height() / 2)).toPoint());
     Click(ok);
     ASSERT_TRUE(WaitFor([&] { return answer.IsCompleted(); }));
     EXPECT_EQ(answer.Get(), 1);
+}
+
+// The promotion dialog is shown in full once its page has been laid out.
+bool PromotionShown(QObject* dialog)
+{
+    if (dialog == nullptr || !dialog->property("opened").toBool() || dialog->property("opacity").toReal() != 1.0) {
+        return false;
+    }
+    auto* content = qobject_cast<QQuickItem*>(dialog->property("contentItem").value<QObject*>());
+    QQuickItem* install = FindItem(content, "PLRAdvertisementInstallButton");
+    return install != nullptr && install->width() > 0;
+}
+
+QQuickItem* PromotionItem(QObject* dialog, const char* name)
+{
+    return FindItem(qobject_cast<QQuickItem*>(dialog->property("contentItem").value<QObject*>()), name);
+}
+
+// The promotion page's elements, as the dialog shows them: the sections and
+// the install and cancel buttons, no Back button, no title row.
+void ExpectPromotionPage(QObject* dialog)
+{
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->objectName(), "PLRInstallAdDialog");
+    QQuickItem* page = PromotionItem(dialog, "PLRAdvertisementPage");
+    ASSERT_TRUE(page);
+    for (const char* name : {"AdPageTitleIcon", "AdPageTitle", "AdPageMainText", "AdPageIllust",
+                             "EnhancedPrintScanSection", "EasyInkTonerMonitoringSection", "PrinterManagementSection",
+                             "PLRAdvertisementCancelButton", "PLRAdvertisementInstallButton"}) {
+        QQuickItem* item = FindItem(page, name);
+        ASSERT_TRUE(item) << name;
+        EXPECT_TRUE(item->isVisible()) << name;
+    }
+    EXPECT_EQ(FindItem(page, "AdPageTitle")->property("text").toString().isEmpty(), false);
+    EXPECT_EQ(FindItem(page, "PLRAdvertisementInstallButton")->property("text").toString().toStdString(),
+              AppString("pLRInstallPopUp", "Install"));
+    EXPECT_FALSE(FindItem(page, "PLRAdvertisementBackButton")->isVisible());
+    EXPECT_FALSE(FindItem(page, "AppTitleBarRow")->isVisible());
+    // Without a printer the page does not wait for the support server.
+    EXPECT_TRUE(WaitFor([&] { return !FindItem(page, "PLRAdvertisementBusyOverlay")->isVisible(); }));
+}
+
+// The promotion in the dialog service's dialog: each way out of it answers and
+// leaves the service free for the next dialog; install starts the installer
+// first.
+TEST_F(DialogsUiTest, ThePromotionDialogShowsThePageAndAnswersHoweverItCloses)
+{
+    Base::SetStringSource(&AppString);
+    Lumetra::Testing::RecordingLauncher launcher;
+    ViewModels::SettingsWindowServices::Process() = {};
+    ViewModels::SettingsWindowServices::Process().Launcher = &launcher;
+    struct Row
+    {
+        const char* Case;
+        std::function<void()> Close;
+        std::size_t Launches;
+    };
+    const Row rows[] = {
+        {"Cancel", [&] { Click(PromotionItem(Open(), "PLRAdvertisementCancelButton")); }, 0},
+        {"Escape", [&] { QTest::keyClick(host.Window(), Qt::Key_Escape); }, 0},
+        {"from the code", [&] { dialogs->HideOpenDialog(); }, 0},
+        {"Install", [&] { Click(PromotionItem(Open(), "PLRAdvertisementInstallButton")); }, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        auto shown = dialogs->ShowCompanionInstallDialogAsync("");
+        ASSERT_TRUE(WaitFor([&] { return PromotionShown(Open()); }));
+        ExpectPromotionPage(Open());
+        if (row.Launches == 0 && std::string_view(row.Case) == "Cancel") {
+            // The page fits the window and has the dialog's white card behind it.
+            const double x = Open()->property("x").toReal();
+            const double y = Open()->property("y").toReal();
+            EXPECT_GE(x, 0);
+            EXPECT_GE(y, 0);
+            EXPECT_LE(x + Open()->property("width").toReal(), host.Window()->width());
+            EXPECT_LE(y + Open()->property("height").toReal(), host.Window()->height());
+            QTest::qWait(100);
+            Lumetra::Testing::SaveShot(host.Window(), "PLRInstallAdDialog");
+            // One dialog at a time.
+            auto second = dialogs->ShowCompanionInstallDialogAsync("");
+            ASSERT_TRUE(second.IsCompleted());
+            EXPECT_THROW(second.Get(), Base::DialogAlreadyOpenError);
+            EXPECT_TRUE(PromotionShown(Open())) << "the open dialog stays";
+        }
+        EXPECT_FALSE(shown.IsCompleted());
+        row.Close();
+        ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted(); }));
+        EXPECT_NO_THROW(shown.Get());
+        EXPECT_EQ(Open(), nullptr);
+        EXPECT_EQ(launcher.CommandLines.size(), row.Launches);
+    }
+    EXPECT_EQ(launcher.CommandLines, (std::vector<std::string>{Models::PLRInvoker::InstallerCommand()}));
+    // The next dialog opens.
+    auto notice = dialogs->ShowNoticeAsync("Title", "Text", "OK");
+    EXPECT_NE(Open(), nullptr);
+    dialogs->HideOpenDialog();
+    ASSERT_TRUE(WaitFor([&] { return notice.IsCompleted(); }));
+    ViewModels::SettingsWindowServices::Process() = {};
+}
+
+TEST_F(DialogsUiTest, ThePromotionDialogMirrorsWhenTheTextsReadRightToLeft)
+{
+    Base::SetStringSource(&RightToLeftString);
+    auto shown = dialogs->ShowCompanionInstallDialogAsync("");
+    ASSERT_TRUE(WaitFor([&] { return PromotionShown(Open()); }));
+    QQuickItem* icon = PromotionItem(Open(), "AdPageTitleIcon");
+    QQuickItem* title = PromotionItem(Open(), "AdPageTitle");
+    QQuickItem* install = PromotionItem(Open(), "PLRAdvertisementInstallButton");
+    QQuickItem* cancel = PromotionItem(Open(), "PLRAdvertisementCancelButton");
+    ASSERT_TRUE(icon && title && install && cancel);
+    // The title's icon is right of the title, Install left of Cancel, the
+    // buttons at the left edge, and the texts aligned to the right.
+    EXPECT_GT(icon->mapToScene({0, 0}).x(), title->mapToScene({0, 0}).x());
+    EXPECT_LT(install->mapToScene({0, 0}).x(), cancel->mapToScene({0, 0}).x());
+    const double middle = Open()->property("x").toReal() + Open()->property("width").toReal() / 2;
+    EXPECT_LT(cancel->mapToScene({cancel->width(), 0}).x(), middle);
+    EXPECT_EQ(title->property("effectiveHorizontalAlignment").toInt(), Qt::AlignRight);
+    QTest::qWait(100);
+    Lumetra::Testing::SaveShot(host.Window(), "PLRInstallAdDialogRightToLeft");
+    Click(cancel);
+    ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted(); }));
+    EXPECT_EQ(Open(), nullptr);
+}
+
+// The settings window's banner: without the companion app its button shows
+// the promotion in the window's dialog and is off until the dialog closes;
+// with the companion app it starts the app and shows nothing.
+class CompanionBannerUiTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ::setenv("LUMETRA_COMPANION_CONF", (folder.Path() / "companion-app.conf").c_str(), 1);
+        ::setenv("LUMETRA_CLOUD_CONF", (folder.Path() / "no-cloud.conf").c_str(), 1);
+        dialogs = std::make_unique<QtDialogService>(window.host.Engine(), window.Window());
+        auto& services = ViewModels::SettingsWindowServices::Process();
+        services.Dialogs = dialogs.get();
+        services.Launcher = &launcher;
+    }
+    void TearDown() override
+    {
+        ViewModels::PrintSettingsViewModel::SetCompanionAppInstalled({});
+        ::unsetenv("LUMETRA_COMPANION_CONF");
+        ::unsetenv("LUMETRA_CLOUD_CONF");
+    }
+    QQuickItem* Banner() const { return FindItem(window.FramePage(), "PrintSettingspLRInstallButton"); }
+
+    Lumetra::Testing::TemporaryFolder folder{"companion-banner"};
+    Testing::SettingsWindowFixture window;
+    std::unique_ptr<QtDialogService> dialogs;
+    Lumetra::Testing::RecordingLauncher launcher;
+};
+
+TEST_F(CompanionBannerUiTest, WithoutTheCompanionAppTheBannerOpensThePromotionDialog)
+{
+    ViewModels::PrintSettingsViewModel::SetCompanionAppInstalled(&Models::PLRInvoker::IsPLRInstalled);
+    ASSERT_TRUE(window.Open("letter-colour-laser"));
+    ASSERT_TRUE(WaitFor([&] { return Banner() != nullptr && Banner()->isVisible(); }));
+    EXPECT_EQ(Banner()->property("text").toString().toStdString(), AppString("pLRInstallPopUp", "LearnMore"));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 0) {
+            QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(Banner()));
+        } else {
+            // The promotion has resized the window meanwhile; the button is
+            // pressed wherever it now is.
+            ASSERT_TRUE(Banner()->isVisible());
+            QMetaObject::invokeMethod(Banner(), "clicked");
+        }
+        ASSERT_TRUE(WaitFor([&] { return PromotionShown(dialogs->OpenDialog()); }));
+        ExpectPromotionPage(dialogs->OpenDialog());
+        EXPECT_FALSE(Banner()->isEnabled()) << "the banner's button is off while the dialog is open";
+        if (round == 0) {
+            QTest::qWait(100);
+            Lumetra::Testing::SaveShot(window.Window(), "SettingsWindowPLRInstallAdDialog");
+        }
+        QQuickItem* cancel = PromotionItem(dialogs->OpenDialog(), "PLRAdvertisementCancelButton");
+        ASSERT_TRUE(cancel);
+        QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(cancel));
+        ASSERT_TRUE(WaitFor([&] { return dialogs->OpenDialog() == nullptr && Banner()->isEnabled(); }));
+    }
+    EXPECT_TRUE(launcher.CommandLines.empty());
+}
+
+TEST_F(CompanionBannerUiTest, WithTheCompanionAppTheBannerStartsItInsteadOfShowingTheDialog)
+{
+    const auto program = folder.Path() / "pellora";
+    Lumetra::Testing::WriteFile(program, "#!/bin/sh\n");
+    Lumetra::Testing::WriteFile(folder.Path() / "companion-app.conf",
+                                "Path=" + program.string() + "\nFileVersion=15.0.2\n");
+    ViewModels::PrintSettingsViewModel::SetCompanionAppInstalled([] { return true; });
+    ASSERT_TRUE(window.Open("letter-colour-laser"));
+    // The banner is for users without the companion app; its command still
+    // starts the app when asked.
+    auto* tabs = qobject_cast<ViewModels::PrintSettingsViewModel*>(
+        window.FramePage()->property("vm").value<QObject*>());
+    ASSERT_TRUE(tabs);
+    EXPECT_FALSE(tabs->PLRAdVisible());
+    auto opened = tabs->OpenPLRAd();
+    ASSERT_TRUE(WaitFor([&] { return opened.IsCompleted(); }));
+    EXPECT_EQ(dialogs->OpenDialog(), nullptr);
+    EXPECT_EQ(launcher.CommandLines, (std::vector<std::string>{Models::PLRInvoker::StartAppCommand(program.string(), "")}));
+    EXPECT_TRUE(tabs->CanExecutePLRButton());
 }
 
 }  // namespace
