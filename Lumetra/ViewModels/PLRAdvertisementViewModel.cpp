@@ -211,7 +211,10 @@ Base::Task<> PLRAdvertisementViewModel::SetType(std::string printQueueName, bool
     SetIsBusy(false);
     SetIsSubjectVisible(offered && (unitedStates || europeanArea));
     SetIsUS(offered && unitedStates);
-    if (_services.Window != nullptr && _services.Scheduler != nullptr) {
+    // The page's own window takes the page's size. Shown in a dialog over the
+    // settings window (the back button hidden), the dialog has that size and
+    // the settings window keeps its own: shrinking it would cut off its pages.
+    if (!hideBackButton && _services.Window != nullptr && _services.Scheduler != nullptr) {
         auto resize = Models::WindowUtil::ChangeWindowSize(*_services.Window, *_services.Scheduler, PageWidth,
                                                            PageHeight);
         co_await std::move(resize);

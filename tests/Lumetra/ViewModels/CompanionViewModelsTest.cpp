@@ -186,7 +186,8 @@ TEST_F(CompanionViewModelsTest, ThePromotionsTextsFollowTheVariant)
 }
 
 // A queue whose model cannot be named gets the variant without subscription
-// benefits without any query, and the window the promotion's size.
+// benefits without any query. The page's own window takes the promotion's
+// size; shown in a dialog (back button hidden) it leaves the window as it is.
 TEST_F(CompanionViewModelsTest, AQueueWithoutAModelGetsThePlainVariantAndThePromotionsSize)
 {
     PLRAdvertisementViewModel viewModel(Services());
@@ -202,7 +203,7 @@ TEST_F(CompanionViewModelsTest, AQueueWithoutAModelGetsThePlainVariantAndTheProm
         EXPECT_EQ(viewModel.BackButtonIsVisible(), !hide);
         EXPECT_EQ(scheduler.PendingPool(), 0U) << "no query";
     }
-    EXPECT_EQ(window.Resizes, (std::vector<Base::ViewSize>{{560, 800}, {560, 800}}));
+    EXPECT_EQ(window.Resizes, (std::vector<Base::ViewSize>{{560, 800}}));
 }
 
 TEST_F(CompanionViewModelsTest, InstallStartsTheInstallerThroughTheLauncherAndClosesWhateverTheLaunchGives)

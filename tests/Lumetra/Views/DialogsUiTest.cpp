@@ -523,18 +523,15 @@ TEST_F(CompanionBannerUiTest, WithoutTheCompanionAppTheBannerOpensThePromotionDi
     ASSERT_TRUE(WaitFor([&] { return Banner() != nullptr && Banner()->isVisible(); }));
     EXPECT_EQ(Banner()->property("text").toString().toStdString(), AppString("pLRInstallPopUp", "LearnMore"));
 
+    const QSize windowSize = window.Window()->size();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        if (round == 0) {
-            QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(Banner()));
-        } else {
-            // The promotion has resized the window meanwhile; the button is
-            // pressed wherever it now is.
-            ASSERT_TRUE(Banner()->isVisible());
-            QMetaObject::invokeMethod(Banner(), "clicked");
-        }
+        QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(Banner()));
         ASSERT_TRUE(WaitFor([&] { return PromotionShown(dialogs->OpenDialog()); }));
         ExpectPromotionPage(dialogs->OpenDialog());
+        // The dialog has the promotion's size; the settings window keeps its own.
+        QTest::qWait(50);
+        EXPECT_EQ(window.Window()->size(), windowSize);
         EXPECT_FALSE(Banner()->isEnabled()) << "the banner's button is off while the dialog is open";
         if (round == 0) {
             QTest::qWait(100);
