@@ -43,6 +43,9 @@ std::string Unescape(std::string_view text)
 // Every attribute value of the markup, split into the words a reference can
 // be: a FontUri, an ImageSource ("{ColorConvertedBitmap /a.tif /b.icc}"), a
 // colour's profile ("ContextColor /c.icc 1,0,0,0"), a dictionary's Source.
+// References are parted by blanks and braces only: a part name may hold
+// commas (the watermark pictures are named after the moment,
+// "2024,5,3-14,7,9-..."); a list of numbers is a word that names no part.
 template <class Visit> void ForEachReferenceWord(std::string_view markup, Visit&& visit)
 {
     std::size_t position = 0;
@@ -59,8 +62,8 @@ template <class Visit> void ForEachReferenceWord(std::string_view markup, Visit&
         const std::string value = Unescape(markup.substr(open + 1, close - open - 1));
         position = close + 1;
         std::size_t start = 0;
-        while ((start = value.find_first_not_of(" \t\r\n{},", start)) != std::string::npos) {
-            const std::size_t end = value.find_first_of(" \t\r\n{},", start);
+        while ((start = value.find_first_not_of(" \t\r\n{}", start)) != std::string::npos) {
+            const std::size_t end = value.find_first_of(" \t\r\n{}", start);
             const std::string_view word = std::string_view(value).substr(
                 start, end == std::string::npos ? std::string::npos : end - start);
             start = end;

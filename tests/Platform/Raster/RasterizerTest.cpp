@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Platform/Imaging/Imaging.h"
 #include "Platform/Raster/GxpsDocument.h"
 #include "Platform/Raster/GxpsPreparation.h"
 #include "Platform/Raster/RasterTestSupport.h"
@@ -276,6 +277,33 @@ TEST(Rasterizer, BitmapHasTheRequestedSizeAndModes)
         } else {
             EXPECT_GT(partial, 0u);
         }
+    }
+}
+
+// A picture is drawn whatever its part name holds: the watermark pictures are
+// named after the moment they were made, with commas ("2026,12,19-6,4,33-...").
+TEST(Rasterizer, PicturesWhoseNamesHoldCommasAreDrawn)
+{
+    Platform::Imaging::Bitmap black{20, 20, Platform::Imaging::PixelFormat::Bgra8, 80, {}};
+    black.pixels.assign(80 * 20, std::byte{0});
+    for (std::size_t i = 3; i < black.pixels.size(); i += 4) {
+        black.pixels[i] = std::byte{0xff};
+    }
+    const auto png = Platform::Imaging::EncodePng(black);
+    const std::string bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    for (const std::string name : {"picture.png", "2026,12,19-6,4,33-0002-Office-OriginFirst.png"}) {
+        SCOPED_TRACE(name);
+        auto zip = MinimalPackage("<Path Data=\"M 0,0 L 200,0 200,100 0,100 Z\"><Path.Fill><ImageBrush ImageSource=\"../../../" +
+                                  name +
+                                  "\" Viewbox=\"0,0,20,20\" Viewport=\"0,0,200,100\" ViewboxUnits=\"Absolute\" "
+                                  "ViewportUnits=\"Absolute\"/></Path.Fill></Path>");
+        zip.Add(name, bytes);
+        zip.Add("Documents/1/Pages/_rels/1.fpage.rels",
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Type=\"http://schemas.microsoft.com/xps/2005/06/required-resource\" Target=\"../../../" +
+                    name + "\" Id=\"R0\"/></Relationships>");
+        const auto bitmap = RenderFirstPage(zip.Build());
+        EXPECT_EQ(Alpha(bitmap, 100, 50), 255) << "the picture covers the page";
     }
 }
 
