@@ -1,7 +1,7 @@
-// A watermark made on the watermark edit page and a header set on the
+// A picture watermark made on the watermark edit page and a header set on the
 // header-and-footer page, both through the pages' view models and saved, are
 // printed by `lumetra print` on a test printer: the page the printer received
-// shows the watermark's ink in its middle and the header's words.
+// holds the picture, shows its ink in the page's middle, and the header's words.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -109,10 +109,10 @@ TEST(WatermarkHeaderRoadPrinterTest, WatermarkAndHeaderMadeOnThePagesArePrinted)
         CustomWatermarkSettingsFirstViewModel, CustomWatermarkSettingsOtherViewModel>());
     Shared<SelectedWatermarkViewModel>()->AddButtonClick();
     Shared<Models::WatermarkTitle>()->ChangeText("Road mark");
-    // A picture picked for it is kept with it (its style stays text).
+    // A picture picked for it, and the picture chosen as its style.
     pickers.Picks.push_back(folder / "square.png");
     Base::Forget(Shared<WatermarkFileNameViewModel>()->GetPicButtonClick(), "test");
-    Shared<Models::WatermarkStyle>()->SetOption(std::string("UseText"));
+    Shared<Models::WatermarkStyle>()->SetOption(std::string("UseImageFile"));
     Shared<Models::WatermarkText>()->ChangeText("MARK");
     Shared<Models::WatermarkFontSize>()->ChangeText("150");
     Shared<Models::WatermarkAngle>()->ChangeText("0");
@@ -161,7 +161,9 @@ TEST(WatermarkHeaderRoadPrinterTest, WatermarkAndHeaderMadeOnThePagesArePrinted)
     }
     ASSERT_FALSE(kept.empty());
 
-    // The header's words.
+    // The picture, and the header's words.
+    EXPECT_NE(Output("pdfimages -list '" + kept.string() + "'").find(" image "), std::string::npos)
+        << "the watermark's picture is in the document";
     const std::string words = Output("pdftotext -f 1 -l 1 '" + kept.string() + "' -");
     EXPECT_NE(words.find("Zorvath Quembly"), std::string::npos) << words;
     // The picture's ink in the middle of the page.
@@ -182,7 +184,7 @@ TEST(WatermarkHeaderRoadPrinterTest, WatermarkAndHeaderMadeOnThePagesArePrinted)
             dark += page.At(x, y) < 0.6f ? 1 : 0;
         }
     }
-    EXPECT_GT(dark, 200) << "the watermark's text is printed in the middle of the page";
+    EXPECT_GT(dark, 200) << "the watermark's picture is printed in the middle of the page";
     SettingsWindowServices::Process() = {};
 }
 
