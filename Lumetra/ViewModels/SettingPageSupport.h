@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Lumetra/Base/Event.h"
+#include "Lumetra/Base/Task.h"
 #include "Lumetra/Base/ViewModel/IViewModel.h"
 
 // One option view model the page exposes: the property `Name` through which the
@@ -103,5 +104,14 @@ std::string PageTextForModelType(std::string_view map, std::string_view key);
 // Replaces the breadcrumb shared by every page with the trail of a detail page
 // below `parentTitle`.
 void SetDetailPageBreadCrumb(const std::string& parentTitle, const std::string& ownTitle);
+
+// The question Cancel asks on a page with unsaved changes (the settings
+// window's dialog service). When the changes can be saved, it is asked with
+// `saveKind`: the primary answer saves, any other discards. When they cannot,
+// with `invalidKind`: the primary answer discards, any other stays on the page.
+// Without a dialog service, or when the question cannot be shown (logged under
+// `logPoint`), the page stays as it is.
+Base::Task<> AskCancelQuestion(std::string logPoint, bool canSave, int saveKind, int invalidKind,
+                               std::function<void()> save, std::function<void()> discard);
 
 } // namespace Lumetra::ViewModels

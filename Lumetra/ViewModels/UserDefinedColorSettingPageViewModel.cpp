@@ -437,24 +437,11 @@ void UserDefinedColorSettingPageViewModel::CancelButtonClick()
 
 Base::Task<> UserDefinedColorSettingPageViewModel::ShowCancelWarningDialog()
 {
-    auto* dialogs = SettingsWindowServices::Process().Dialogs;
-    if (dialogs == nullptr) {
-        co_return;
-    }
     auto* colors = UserDefinedColorViewModel();
     const bool canSave = colors == nullptr || colors->CheckSaveCustomDefinedColorValid().value_or(false);
-    const int kind = canSave ? UserDefinedColorCancelNotWarning : UserDefinedColorCancelExistWarning;
-    const auto result = co_await dialogs->ShowUserDefinedWarningAsync(kind, std::string());
-    const bool primary = result == Base::ContentDialogResult::Primary;
-    if (canSave) {
-        if (primary) {
-            SaveButtonClick();
-        } else {
-            DiscardChanges();
-        }
-    } else if (primary) {
-        DiscardChanges();
-    }
+    co_await AskCancelQuestion(
+        "UserDefinedColorSettingPageViewModel.ShowCancelWarningDialog", canSave, UserDefinedColorCancelNotWarning,
+        UserDefinedColorCancelExistWarning, [this] { SaveButtonClick(); }, [this] { DiscardChanges(); });
 }
 
 void UserDefinedColorSettingPageViewModel::DiscardChanges()

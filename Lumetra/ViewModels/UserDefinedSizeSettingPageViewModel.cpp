@@ -322,24 +322,11 @@ void UserDefinedSizeSettingPageViewModel::CancelButtonClick()
 
 Base::Task<> UserDefinedSizeSettingPageViewModel::ShowCancelWarningDialog()
 {
-    auto* dialogs = SettingsWindowServices::Process().Dialogs;
-    if (dialogs == nullptr) {
-        co_return;
-    }
     auto* list = SelectedUserDefinedSizeViewModel();
     const bool canSave = list == nullptr || list->CheckSaveCustomDefinedSizeValid().value_or(true);
-    const int kind = canSave ? UserDefinedSizeCancelNotWarning : UserDefinedSizeCancelExistWarning;
-    const auto result = co_await dialogs->ShowUserDefinedWarningAsync(kind, std::string());
-    const bool primary = result == Base::ContentDialogResult::Primary;
-    if (canSave) {
-        if (primary) {
-            SaveButtonClick();
-        } else {
-            DiscardChanges();
-        }
-    } else if (primary) {
-        DiscardChanges();
-    }
+    co_await AskCancelQuestion(
+        "UserDefinedSizeSettingPageViewModel.ShowCancelWarningDialog", canSave, UserDefinedSizeCancelNotWarning,
+        UserDefinedSizeCancelExistWarning, [this] { SaveButtonClick(); }, [this] { DiscardChanges(); });
 }
 
 void UserDefinedSizeSettingPageViewModel::DiscardChanges()

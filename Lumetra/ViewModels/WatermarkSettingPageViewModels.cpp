@@ -268,29 +268,11 @@ void WatermarkEditPageViewModel::CancelButtonClick()
 
 Base::Task<> WatermarkEditPageViewModel::ShowCancelWarningDialog()
 {
-    constexpr const char* log = "WatermarkEditPageViewModel.ShowCancelWarningDialog";
     auto* listVm = SelectedWatermarkViewModel();
     const bool valid = listVm == nullptr || listVm->CheckSaveWatermarkValid();
-    auto* dialogs = SettingsWindowServices::Process().Dialogs;
-    Base::ContentDialogResult answer = Base::ContentDialogResult::None;
-    if (dialogs != nullptr) {
-        try {
-            answer = co_await dialogs->ShowUserDefinedWarningAsync(
-                valid ? ::WatermarkCancelNotWarning : ::WatermarkCancelExistWarning, std::string());
-        } catch (const std::exception& error) {
-            Base::LogUi(log, error.what());
-            co_return;
-        }
-    }
-    if (valid) {
-        if (answer == Base::ContentDialogResult::Primary) {
-            SaveButtonClick();
-        } else {
-            DiscardChanges();
-        }
-    } else if (answer == Base::ContentDialogResult::Primary) {
-        DiscardChanges();
-    }
+    co_await AskCancelQuestion(
+        "WatermarkEditPageViewModel.ShowCancelWarningDialog", valid, ::WatermarkCancelNotWarning,
+        ::WatermarkCancelExistWarning, [this] { SaveButtonClick(); }, [this] { DiscardChanges(); });
 }
 
 bool WatermarkEditPageViewModel::PreviewIsText() const
