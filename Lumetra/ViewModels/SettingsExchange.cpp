@@ -89,6 +89,29 @@ SettingsWindowServices& Services()
     return SettingsWindowServices::Process();
 }
 
+// The warning that reports how an export or import ended. A dialog that
+// cannot open (another one is open) is logged under the point; the work it
+// reports on is done either way.
+Base::Task<> ShowExchangeWarning(const char* logPoint, int kind, std::string text)
+{
+    auto* dialogs = Services().Dialogs;
+    if (dialogs == nullptr) {
+        co_return;
+    }
+    std::optional<Base::Task<Base::ContentDialogResult>> shown;
+    try {
+        shown.emplace(dialogs->ShowUserDefinedWarningAsync(kind, std::move(text)));
+    } catch (const std::exception& error) {
+        Base::LogUi(logPoint, std::string("Show warningContentDialog exception:") + error.what());
+        co_return;
+    }
+    try {
+        co_await std::move(*shown);
+    } catch (const std::exception& error) {
+        Base::LogUi(logPoint, std::string("Show warningContentDialog exception:") + error.what());
+    }
+}
+
 } // namespace
 
 int ExchangeModelFlag()
@@ -149,24 +172,7 @@ void ExportViewModel::ExportButtonClick()
 
 Base::Task<> ExportViewModel::ShowWarningDialog(int kind, std::string text)
 {
-    auto* dialogs = Services().Dialogs;
-    if (dialogs == nullptr) {
-        co_return;
-    }
-    // A dialog that cannot open (another one is open) is logged; the work it
-    // reports on is done either way.
-    std::optional<Base::Task<Base::ContentDialogResult>> shown;
-    try {
-        shown.emplace(dialogs->ShowUserDefinedWarningAsync(kind, std::move(text)));
-    } catch (const std::exception& error) {
-        Base::LogUi(kExportClick, std::string("Show warningContentDialog exception:") + error.what());
-        co_return;
-    }
-    try {
-        co_await std::move(*shown);
-    } catch (const std::exception& error) {
-        Base::LogUi(kExportClick, std::string("Show warningContentDialog exception:") + error.what());
-    }
+    co_await ShowExchangeWarning(kExportClick, kind, std::move(text));
 }
 
 fs::path ExportViewModel::WriteArchive(const fs::path& pickedFolder)
@@ -374,24 +380,7 @@ void ImportViewModel::ImportButtonClick()
 
 Base::Task<> ImportViewModel::ShowWarningDialog(int kind, std::string text)
 {
-    auto* dialogs = Services().Dialogs;
-    if (dialogs == nullptr) {
-        co_return;
-    }
-    // A dialog that cannot open (another one is open) is logged; the work it
-    // reports on is done either way.
-    std::optional<Base::Task<Base::ContentDialogResult>> shown;
-    try {
-        shown.emplace(dialogs->ShowUserDefinedWarningAsync(kind, std::move(text)));
-    } catch (const std::exception& error) {
-        Base::LogUi(kImportClick, std::string("Show warningContentDialog exception:") + error.what());
-        co_return;
-    }
-    try {
-        co_await std::move(*shown);
-    } catch (const std::exception& error) {
-        Base::LogUi(kImportClick, std::string("Show warningContentDialog exception:") + error.what());
-    }
+    co_await ShowExchangeWarning(kImportClick, kind, std::move(text));
 }
 
 namespace {
