@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "Lumetra/Models/Messenger.h"
+#include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/WatermarkSettings.h"
 #include "Lumetra/ViewModels/OptionInformationItems.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Tasks/Shared/Localization.h"
@@ -107,6 +109,52 @@ void ReduceUnevenLinesStandardViewModel::NavigatedTo()
 }
 
 // ---------------------------------------------------------------- watermark and header and footer
+
+namespace {
+
+// The display name of a watermark choice's entry at its selected position:
+// the first entry when none is selected, or when the position is past the
+// list (`clampToFirst`).
+std::optional<std::string> ChosenWatermarkName(Base::Model::BaseComboBoxModel* choice, bool clampToFirst)
+{
+    if (choice == nullptr || choice->GetOptionsNum() == 0) {
+        return std::nullopt;
+    }
+    int index = choice->SelectedIndex();
+    if (index < 0 || (clampToFirst && index >= choice->GetOptionsNum())) {
+        index = 0;
+    }
+    if (index >= choice->GetOptionsNum()) {
+        return std::nullopt;
+    }
+    auto entry = choice->LocalizedOptions[static_cast<std::size_t>(index)];
+    return entry.DisplayName();
+}
+
+} // namespace
+
+Base::ViewModel::InformationFeatureOptionItem
+WatermarkViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
+{
+    auto item = OptionCheckBoxViewModel::GetInformationFeatureOptionItem(isEnable);
+    if (!item.IsVisible) {
+        return item;
+    }
+    auto& services = Models::ServiceLocator::Instance();
+    const auto first = ChosenWatermarkName(services.GetService<Models::CustomWatermarkSettingsFirst>(), false);
+    if (!first) {
+        return item;
+    }
+    item.DisplayText = *first;
+    auto* custom = services.GetService<Models::WatermarkCustomSettings>();
+    if (custom != nullptr && custom->IsChecked()) {
+        const auto other = ChosenWatermarkName(services.GetService<Models::CustomWatermarkSettingsOther>(), true);
+        if (other && *other != *first) {
+            item.DisplayText += "\n" + *other;
+        }
+    }
+    return item;
+}
 
 void WatermarkViewModel::NavigatedTo()
 {

@@ -149,6 +149,12 @@ class WatermarkViewModel final
 {
     Q_OBJECT
 
+  public:
+    // The information area names the first-page watermark, and the other
+    // pages' one on a second line when they have a watermark of their own.
+    Base::ViewModel::InformationFeatureOptionItem
+    GetInformationFeatureOptionItem(std::optional<bool> isEnable = {}) override;
+
   protected:
     void NavigatedTo() override;
     void PrepareMoveDetailSettingPage() override;

@@ -267,6 +267,43 @@ TEST_F(WatermarkPagesPrinterTest, SaveWritesBothRegionFilesAndTheStoredPictures)
     }));
 }
 
+// The information area names the first-page watermark; a second line names
+// the other pages' watermark only when they have one of their own that differs.
+TEST_F(WatermarkPagesPrinterTest, TheInformationAreaNamesTheWatermarksInForce)
+{
+    auto* first = Shared<Models::CustomWatermarkSettingsFirst>();
+    auto* other = Shared<Models::CustomWatermarkSettingsOther>();
+    ASSERT_GE(first->GetOptionsNum(), 3);
+    ASSERT_GE(other->GetOptionsNum(), 3);
+    auto nameAt = [](Base::Model::BaseComboBoxModel* choice, int index) {
+        auto entry = choice->LocalizedOptions[static_cast<std::size_t>(index)];
+        return entry.DisplayName();
+    };
+    Shared<Models::WatermarkCommon>()->SetOption(std::string("On"));
+    Base::Forget(first->ChangeOption(1, false), "test");
+    Base::Forget(other->ChangeOption(2, false), "test");
+    auto* watermark = Shared<WatermarkViewModel>();
+    struct Case
+    {
+        const char* custom;
+        int otherIndex;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Off", 2, nameAt(first, 1)},
+        {"On", 2, nameAt(first, 1) + "\n" + nameAt(other, 2)},
+        {"On", 1, nameAt(first, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.custom) + " " + std::to_string(c.otherIndex));
+        Shared<Models::WatermarkCustomSettings>()->SetOption(std::string(c.custom));
+        Base::Forget(other->ChangeOption(c.otherIndex, false), "test");
+        const auto item = watermark->GetInformationFeatureOptionItem();
+        ASSERT_TRUE(item.IsVisible);
+        EXPECT_EQ(item.DisplayText, c.expected);
+    }
+}
+
 TEST_F(WatermarkPagesPrinterTest, CancelRestoresTheListAndLeavesEveryStoredFileAsItWas)
 {
     const fs::path saved = WatermarkImageFolder::watermarkImageSaveFolder();
