@@ -5,6 +5,7 @@
 // ObservableListModel. Qt-free.
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,22 @@ public:
 
     Event<const CollectionChange&> CollectionChanged;
 
+    // Expires when this list is destroyed, so that an observer that may outlive
+    // it (a list adapter owned by a view model) can leave it alone.
+    std::weak_ptr<const void> Liveness() const { return m_alive.Token; }
+
 private:
+    // Each list has its own token: a copy is another list.
+    struct Alive
+    {
+        Alive() = default;
+        Alive(const Alive&) {}
+        Alive& operator=(const Alive&) { return *this; }
+        std::shared_ptr<const void> Token = std::make_shared<int>(0);
+    };
+
     std::vector<T> m_items;
+    Alive m_alive;
 };
 
 }  // namespace Lumetra::Base

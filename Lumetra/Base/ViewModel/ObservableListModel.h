@@ -6,7 +6,9 @@
 //
 // The adapter keeps its own row count, moved between the begin and end calls, so
 // that views see a consistent model although the list reports a change after
-// making it. The list must outlive the adapter.
+// making it. The adapter may outlive the list (the container destroys a model
+// before a view model it made first): it then shows no data and unsubscribes
+// from nothing.
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QByteArray>
@@ -34,12 +36,20 @@ public:
                                                      std::function<QVariant(const T& item, int role)> data,
                                                      QObject* parent = nullptr)
     {
+        auto alive = vector.Liveness();
         auto model = std::unique_ptr<ObservableListModel>(new ObservableListModel(
             static_cast<int>(vector.size()), std::move(roles),
-            [&vector, data = std::move(data)](int row, int role) { return data(vector[row], role); }, parent));
+            [&vector, alive, data = std::move(data)](int row, int role) {
+                return alive.expired() ? QVariant() : data(vector[row], role);
+            },
+            parent));
         ObservableListModel* raw = model.get();
         const auto token = vector.CollectionChanged.Add([raw](const CollectionChange& change) { raw->Apply(change); });
-        raw->m_unsubscribe = [&vector, token] { vector.CollectionChanged.Remove(token); };
+        raw->m_unsubscribe = [&vector, alive, token] {
+            if (!alive.expired()) {
+                vector.CollectionChanged.Remove(token);
+            }
+        };
         return model;
     }
 

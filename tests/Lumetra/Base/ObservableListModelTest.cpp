@@ -3,7 +3,9 @@
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Lumetra/Base/ViewModel/ObservableListModel.h"
 
@@ -48,6 +50,21 @@ TEST(ObservableListModelTest, TheModelFollowsEveryChangeOfTheList)
     model.reset();
     options.Append("after the model");  // no adapter left to call
     EXPECT_EQ(options.size(), 2u);
+}
+
+// The container may destroy a model before the view model that shows its list:
+// the adapter then neither reads the list nor unsubscribes from it.
+TEST(ObservableListModelTest, AnAdapterOutlivingItsListLeavesItAlone)
+{
+    auto options = std::make_unique<ObservableVector<std::string>>(std::vector<std::string>{"A4", "Letter"});
+    auto model = ObservableListModel::Over<std::string>(
+        *options, {{NameRole, "name"}},
+        [](const std::string& item, int) { return QVariant(QString::fromStdString(item)); });
+    ASSERT_EQ(Names(*model), (QStringList{"A4", "Letter"}));
+    const QModelIndex first = model->index(0, 0);
+    options.reset();
+    EXPECT_FALSE(model->data(first, NameRole).isValid());
+    model.reset();  // no use of the destroyed list (the sanitizers' builds see it)
 }
 
 }  // namespace
