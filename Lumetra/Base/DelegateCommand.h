@@ -60,6 +60,17 @@ public:
     DelegateCommand(std::function<void()> execute, std::function<bool()> canExecute, std::string owner = {});
 
     static DelegateCommand* FromAsyncHandler(std::function<Task<>()> execute, QObject* parent = nullptr);
+    // The command kept in `slot`, made on first use as a child of `owner` (which
+    // deletes it): the lazily made command property of a view model.
+    static DelegateCommand* Kept(DelegateCommand*& slot, QObject* owner, std::function<void()> execute,
+                                 std::string ownerName = {})
+    {
+        if (slot == nullptr) {
+            slot = new DelegateCommand(std::move(execute), std::move(ownerName));
+            slot->setParent(owner);
+        }
+        return slot;
+    }
     static DelegateCommand* FromAsyncHandler(std::function<Task<>()> execute, std::function<bool()> canExecute,
                                              QObject* parent = nullptr);
 

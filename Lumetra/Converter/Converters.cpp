@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Views/Logic/LinkText.h"
 
 namespace Lumetra::Converter {
 
@@ -147,17 +148,7 @@ std::string RunsToStyledText(const std::vector<TextRun>& runs)
 {
     std::string out;
     for (const auto& run : runs) {
-        std::string text;
-        for (char c : run.Text) {
-            switch (c) {
-            case '&': text += "&amp;"; break;
-            case '<': text += "&lt;"; break;
-            case '>': text += "&gt;"; break;
-            case '"': text += "&quot;"; break;
-            case '\n': text += "<br>"; break;
-            default: text += c; break;
-            }
-        }
+        const std::string text = Views::EscapeStyledText(run.Text);
         if (run.Bold) {
             out.append("<b>").append(text).append("</b>");
         } else {

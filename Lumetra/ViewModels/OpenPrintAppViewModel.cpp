@@ -38,12 +38,8 @@ OpenPrintAppViewModel::OpenPrintAppViewModel(Base::IWindowService* window, Base:
 
 Base::DelegateCommand* OpenPrintAppViewModel::NextButtonClickCommand()
 {
-    if (_nextButtonClickCommand == nullptr) {
-        _nextButtonClickCommand =
-            new Base::DelegateCommand([this] { NextButtonClicked(); }, "OpenPrintAppViewModel");
-        _nextButtonClickCommand->setParent(this);
-    }
-    return _nextButtonClickCommand;
+    return Base::DelegateCommand::Kept(_nextButtonClickCommand, this,
+        [this] { NextButtonClicked(); }, "OpenPrintAppViewModel");
 }
 
 QString OpenPrintAppViewModel::WhatAppText() const

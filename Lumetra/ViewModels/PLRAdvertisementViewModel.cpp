@@ -104,20 +104,12 @@ Base::DelegateCommand* PLRAdvertisementViewModel::InvokePLRCommand()
 
 Base::DelegateCommand* PLRAdvertisementViewModel::CancelCommand()
 {
-    if (_cancelCommand == nullptr) {
-        _cancelCommand = new Base::DelegateCommand([this] { CancelPLR(); }, "PLRAdvertisementViewModel");
-        _cancelCommand->setParent(this);
-    }
-    return _cancelCommand;
+    return Base::DelegateCommand::Kept(_cancelCommand, this, [this] { CancelPLR(); }, "PLRAdvertisementViewModel");
 }
 
 Base::DelegateCommand* PLRAdvertisementViewModel::BackCommand()
 {
-    if (_backCommand == nullptr) {
-        _backCommand = new Base::DelegateCommand([this] { BackPage(); }, "PLRAdvertisementViewModel");
-        _backCommand->setParent(this);
-    }
-    return _backCommand;
+    return Base::DelegateCommand::Kept(_backCommand, this, [this] { BackPage(); }, "PLRAdvertisementViewModel");
 }
 
 QString PLRAdvertisementViewModel::Icon(SectionType type) const

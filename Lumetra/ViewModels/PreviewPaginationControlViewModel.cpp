@@ -54,11 +54,8 @@ QString PreviewPaginationControlViewModel::ZoomOut() const
 Base::DelegateCommand* PreviewPaginationControlViewModel::Command(ActionType type)
 {
     auto& slot = m_commands[static_cast<int>(type)];
-    if (slot == nullptr) {
-        slot = new Base::DelegateCommand([this, type] { RunAction(type); }, "PreviewPaginationControlViewModel");
-        slot->setParent(this);
-    }
-    return slot;
+    return Base::DelegateCommand::Kept(slot, this,
+        [this, type] { RunAction(type); }, "PreviewPaginationControlViewModel");
 }
 
 QObject* PreviewPaginationControlViewModel::KeyDownCommand()

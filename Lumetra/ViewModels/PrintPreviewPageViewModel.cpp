@@ -88,20 +88,14 @@ void PrintPreviewPageViewModel::SetCheckBoxSelectedIndex(const int& index)
 
 QObject* PrintPreviewPageViewModel::OnPrintButtonCommand()
 {
-    if (m_printCommand == nullptr) {
-        m_printCommand = new Base::DelegateCommand([this] { m_model->OnPrintButtonCommand(); }, "PrintPreviewPageViewModel");
-        m_printCommand->setParent(this);
-    }
-    return m_printCommand;
+    return Base::DelegateCommand::Kept(m_printCommand, this,
+        [this] { m_model->OnPrintButtonCommand(); }, "PrintPreviewPageViewModel");
 }
 
 QObject* PrintPreviewPageViewModel::OnCancelButtonCommand()
 {
-    if (m_cancelCommand == nullptr) {
-        m_cancelCommand = new Base::DelegateCommand([this] { m_model->OnCancelButtonCommand(); }, "PrintPreviewPageViewModel");
-        m_cancelCommand->setParent(this);
-    }
-    return m_cancelCommand;
+    return Base::DelegateCommand::Kept(m_cancelCommand, this,
+        [this] { m_model->OnCancelButtonCommand(); }, "PrintPreviewPageViewModel");
 }
 
 void PrintPreviewPageViewModel::PageListViewSelectionChanged()

@@ -182,32 +182,21 @@ void PrintProfileItem::ChangeToggleButtonWidthFor(double windowWidth)
 
 Base::DelegateCommandBase* PrintProfileItem::ToggleButtonClickCommand()
 {
-    if (m_toggleCommand == nullptr) {
-        m_toggleCommand = new Base::DelegateCommand([this] { ItemSelected(); }, "PrintProfileItem");
-        m_toggleCommand->setParent(this);
-    }
-    return m_toggleCommand;
+    return Base::DelegateCommand::Kept(m_toggleCommand, this, [this] { ItemSelected(); }, "PrintProfileItem");
 }
 
 Base::DelegateCommandBase* PrintProfileItem::EditButtonClickCommand()
 {
-    if (m_editCommand == nullptr) {
-        m_editCommand = new Base::DelegateCommand(
-            [this] { Base::Forget(EditButtonClicked(), "PrintProfileItem.EditButtonClicked"); }, "PrintProfileItem");
-        m_editCommand->setParent(this);
-    }
-    return m_editCommand;
+    return Base::DelegateCommand::Kept(m_editCommand, this,
+        [this] { Base::Forget(EditButtonClicked(), "PrintProfileItem.EditButtonClicked"); },
+        "PrintProfileItem");
 }
 
 Base::DelegateCommandBase* PrintProfileItem::DeleteButtonClickCommand()
 {
-    if (m_deleteCommand == nullptr) {
-        m_deleteCommand = new Base::DelegateCommand(
-            [this] { Base::Forget(DeleteButtonClicked(), "PrintProfileItem.DeleteButtonClicked"); },
-            "PrintProfileItem");
-        m_deleteCommand->setParent(this);
-    }
-    return m_deleteCommand;
+    return Base::DelegateCommand::Kept(m_deleteCommand, this,
+        [this] { Base::Forget(DeleteButtonClicked(), "PrintProfileItem.DeleteButtonClicked"); },
+        "PrintProfileItem");
 }
 
 void PrintProfileItem::ItemSelected()

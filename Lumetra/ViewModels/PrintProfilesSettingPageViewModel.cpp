@@ -220,12 +220,9 @@ void PrintProfilesSettingPageViewModel::SetSelectStandardTabToPrintProfileTabChe
 
 Base::DelegateCommandBase* PrintProfilesSettingPageViewModel::SelectStandardTabToPrintProfileTabCheckBoxCheckedCoomand()
 {
-    if (m_checkCommand == nullptr) {
-        m_checkCommand = new Base::DelegateCommand([this] { StandardTabToPrintProfileCheckBoxChecked(); },
-                                                   "PrintProfilesSettingPageViewModel");
-        m_checkCommand->setParent(this);
-    }
-    return m_checkCommand;
+    return Base::DelegateCommand::Kept(m_checkCommand, this,
+        [this] { StandardTabToPrintProfileCheckBoxChecked(); },
+        "PrintProfilesSettingPageViewModel");
 }
 
 QString PrintProfilesSettingPageViewModel::PrintProfilesPictureText() const

@@ -112,11 +112,7 @@ Base::DelegateCommandBase* PrintSettingsViewModel::WebsiteLinkTappedCommand()
 
 Base::DelegateCommand* PrintSettingsViewModel::ClosePLRAdCommand()
 {
-    if (_closePLRAdCommand == nullptr) {
-        _closePLRAdCommand = new Base::DelegateCommand([this] { ClosePLRAd(); });
-        _closePLRAdCommand->setParent(this);
-    }
-    return _closePLRAdCommand;
+    return Base::DelegateCommand::Kept(_closePLRAdCommand, this, [this] { ClosePLRAd(); });
 }
 
 Base::DelegateCommand* PrintSettingsViewModel::OpenPLRAdCommand()

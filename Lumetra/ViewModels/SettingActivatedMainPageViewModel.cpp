@@ -136,20 +136,12 @@ void SettingActivatedMainPageViewModel::SetPrintQueueNameText(const QString& val
 
 Base::DelegateCommand* SettingActivatedMainPageViewModel::ApplyButtonClickCommand()
 {
-    if (_applyButtonClickCommand == nullptr) {
-        _applyButtonClickCommand = new Base::DelegateCommand([this] { ApplyButtonClick(); });
-        _applyButtonClickCommand->setParent(this);
-    }
-    return _applyButtonClickCommand;
+    return Base::DelegateCommand::Kept(_applyButtonClickCommand, this, [this] { ApplyButtonClick(); });
 }
 
 Base::DelegateCommand* SettingActivatedMainPageViewModel::BackButtonClickCommand()
 {
-    if (_backButtonClickCommand == nullptr) {
-        _backButtonClickCommand = new Base::DelegateCommand([this] { BackButtonClick(); });
-        _backButtonClickCommand->setParent(this);
-    }
-    return _backButtonClickCommand;
+    return Base::DelegateCommand::Kept(_backButtonClickCommand, this, [this] { BackButtonClick(); });
 }
 
 QObject* SettingActivatedMainPageViewModel::PrintPreviewViewModelObject() const

@@ -143,11 +143,7 @@ ExportViewModel::ExportViewModel(QObject* parent)
 
 Base::DelegateCommandBase* ExportViewModel::ExportButtonClickCommand()
 {
-    if (m_command == nullptr) {
-        m_command = new Base::DelegateCommand([this] { ExportButtonClick(); }, "ExportViewModel");
-        m_command->setParent(this);
-    }
-    return m_command;
+    return Base::DelegateCommand::Kept(m_command, this, [this] { ExportButtonClick(); }, "ExportViewModel");
 }
 
 void ExportViewModel::SetIsExportButtonEnable(bool value)
@@ -351,11 +347,7 @@ Platform::Storage::ArchiveLimits& ImportViewModel::Limits()
 
 Base::DelegateCommandBase* ImportViewModel::ImportButtonClickCommand()
 {
-    if (m_command == nullptr) {
-        m_command = new Base::DelegateCommand([this] { ImportButtonClick(); }, "ImportViewModel");
-        m_command->setParent(this);
-    }
-    return m_command;
+    return Base::DelegateCommand::Kept(m_command, this, [this] { ImportButtonClick(); }, "ImportViewModel");
 }
 
 void ImportViewModel::SetIsImportButtonEnable(bool value)

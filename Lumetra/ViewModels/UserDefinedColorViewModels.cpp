@@ -25,20 +25,12 @@ quint32 Opaque(std::int32_t colorInt)
 
 Base::DelegateCommand* UserDefinedColorViewModel::AddButtonClickCommand()
 {
-    if (_addButtonClickCommand == nullptr) {
-        _addButtonClickCommand = new Base::DelegateCommand([this] { AddButtonClick(); });
-        _addButtonClickCommand->setParent(this);
-    }
-    return _addButtonClickCommand;
+    return Base::DelegateCommand::Kept(_addButtonClickCommand, this, [this] { AddButtonClick(); });
 }
 
 Base::DelegateCommand* UserDefinedColorViewModel::DeleteButtonClickCommand()
 {
-    if (_deleteButtonClickCommand == nullptr) {
-        _deleteButtonClickCommand = new Base::DelegateCommand([this] { DeleteButtonClick(); });
-        _deleteButtonClickCommand->setParent(this);
-    }
-    return _deleteButtonClickCommand;
+    return Base::DelegateCommand::Kept(_deleteButtonClickCommand, this, [this] { DeleteButtonClick(); });
 }
 
 void UserDefinedColorViewModel::NavigatedTo()

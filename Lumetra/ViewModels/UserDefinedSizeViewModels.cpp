@@ -32,20 +32,12 @@ QString Text(const char* map, const char* key)
 
 Base::DelegateCommand* SelectedUserDefinedSizeViewModel::AddButtonClickCommand()
 {
-    if (_addButtonClickCommand == nullptr) {
-        _addButtonClickCommand = new Base::DelegateCommand([this] { AddButtonClick(); });
-        _addButtonClickCommand->setParent(this);
-    }
-    return _addButtonClickCommand;
+    return Base::DelegateCommand::Kept(_addButtonClickCommand, this, [this] { AddButtonClick(); });
 }
 
 Base::DelegateCommand* SelectedUserDefinedSizeViewModel::DeleteButtonClickCommand()
 {
-    if (_deleteButtonClickCommand == nullptr) {
-        _deleteButtonClickCommand = new Base::DelegateCommand([this] { DeleteButtonClick(); });
-        _deleteButtonClickCommand->setParent(this);
-    }
-    return _deleteButtonClickCommand;
+    return Base::DelegateCommand::Kept(_deleteButtonClickCommand, this, [this] { DeleteButtonClick(); });
 }
 
 void SelectedUserDefinedSizeViewModel::FillControl()

@@ -153,22 +153,14 @@ void WatermarkCustomSettingsViewModel::CheckBoxClicked()
 
 Base::DelegateCommand* SelectedWatermarkViewModel::AddButtonClickCommand()
 {
-    if (m_addCommand == nullptr) {
-        m_addCommand = new Base::DelegateCommand([this] { AddButtonClick(); }, "SelectedWatermarkViewModel");
-        m_addCommand->setParent(this);
-    }
-    return m_addCommand;
+    return Base::DelegateCommand::Kept(m_addCommand, this, [this] { AddButtonClick(); }, "SelectedWatermarkViewModel");
 }
 
 Base::DelegateCommand* SelectedWatermarkViewModel::DeleteButtonClickCommand()
 {
-    if (m_deleteCommand == nullptr) {
-        m_deleteCommand = new Base::DelegateCommand(
-            [this] { Base::Forget(DeleteButtonClick(), "SelectedWatermarkViewModel.DeleteButtonClick"); },
-            "SelectedWatermarkViewModel");
-        m_deleteCommand->setParent(this);
-    }
-    return m_deleteCommand;
+    return Base::DelegateCommand::Kept(m_deleteCommand, this,
+        [this] { Base::Forget(DeleteButtonClick(), "SelectedWatermarkViewModel.DeleteButtonClick"); },
+        "SelectedWatermarkViewModel");
 }
 
 void SelectedWatermarkViewModel::NavigatedTo()
@@ -461,13 +453,9 @@ void WatermarkFileNameViewModel::NavigatedTo()
 
 Base::DelegateCommand* WatermarkFileNameViewModel::GetPicButtonClickCommand()
 {
-    if (m_pickCommand == nullptr) {
-        m_pickCommand = new Base::DelegateCommand(
-            [this] { Base::Forget(GetPicButtonClick(), "WatermarkFileNameViewModel.GetPicButtonClick"); },
-            "WatermarkFileNameViewModel");
-        m_pickCommand->setParent(this);
-    }
-    return m_pickCommand;
+    return Base::DelegateCommand::Kept(m_pickCommand, this,
+        [this] { Base::Forget(GetPicButtonClick(), "WatermarkFileNameViewModel.GetPicButtonClick"); },
+        "WatermarkFileNameViewModel");
 }
 
 void WatermarkFileNameViewModel::ChangeVisibleProperty(bool isVisible)
