@@ -12,9 +12,8 @@
 #   fuzz.sh build     configure and build only
 #
 # Seeds (build-fuzz/seeds/TARGET, made on the first run of a target) come from
-# tests/fixtures, from inputs the seed tool writes, and, when the shared folder
-# exists (LUMETRA_SHARED_DIR, default ../shared beside the repository), from the
-# real printers' attribute sets and the real XPS files. IPP seeds are real
+# tests/fixtures, from inputs the seed tool writes, and from the real printers'
+# attribute sets and the real XPS files (tests/fixtures/real, both sets). IPP seeds are real
 # Get-Printer-Attributes responses of ippeveprinter run on each attribute set.
 # What libFuzzer adds goes to build-fuzz/corpus/TARGET; crashes, hangs and
 # leaks to fuzz/findings/TARGET/ (not committed).
@@ -28,7 +27,7 @@ set -euo pipefail
 SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 ROOT="$(cd "$SCRIPT_DIR/.." && pwd)"
 BUILD="$ROOT/build-fuzz"
-SHARED="${LUMETRA_SHARED_DIR:-$ROOT/../shared}"
+REAL="$ROOT/tests/fixtures/real"
 TARGETS="xml xps ipp ticket yaml"
 DEFAULT_RUNS=1000000
 BUILD_JOBS="${FUZZ_BUILD_JOBS:-4}"
@@ -91,9 +90,8 @@ add_seed() {
 # The items of the real XPS files whose names match the pattern, as seeds.
 add_xps_items() {
   local pattern="$1" dir="$2" limit="$3" package item tmp
-  [ -d "$SHARED/xps" ] || return 0
   tmp="$(mktemp)"
-  for package in "$SHARED"/xps/*.xps "$SHARED"/xps/*.oxps; do
+  for package in "$REAL"/xps/*.xps "$REAL"/xps/*.oxps "$REAL"/xps/second-set/*.xps; do
     [ -f "$package" ] || continue
     while IFS= read -r item; do
       unzip -p "$package" "$item" >"$tmp" 2>/dev/null || continue
@@ -115,7 +113,7 @@ make_ipp_seeds() {
   local dir="$1" conf line uri tmp
   tmp="$(mktemp)"
   trap stop_ipp_printer EXIT
-  for conf in "$ROOT"/tests/fixtures/printers/*.conf "$ROOT"/tests/fixtures/pdc/*.conf "$SHARED"/printers/*.conf; do
+  for conf in "$ROOT"/tests/fixtures/printers/*.conf "$ROOT"/tests/fixtures/pdc/*.conf "$REAL"/printers/*.conf "$REAL"/printers/second-set/*.conf; do
     [ -f "$conf" ] || continue
     line="$("$SCRIPT_DIR/test-printer.sh" start "$conf")" || die "no test printer for $conf"
     uri="${line% *}"
@@ -141,7 +139,7 @@ make_seeds() {
       ;;
     xps)
       "$BUILD/fuzz/fuzz_seed_tool" xps "$dir"
-      for file in "$SHARED"/xps/*.xps "$SHARED"/xps/*.oxps; do
+      for file in "$REAL"/xps/*.xps "$REAL"/xps/*.oxps "$REAL"/xps/second-set/*.xps; do
         [ -f "$file" ] && add_seed "$file" "$dir" "$limit"
       done
       ;;

@@ -6,8 +6,8 @@
 #
 #   scripts/pwg-raster-size.sh [BUILD_DIR] [TYPE] [DPI] [DOCUMENT]...
 #
-# Defaults: build, srgb_8, 300 dpi, the landscape article of the shared XPS
-# files. TYPE is srgb_8, sgray_8, black_8 or black_1. Prints the bytes of each
+# Defaults: build, srgb_8, 300 dpi, the landscape article of the real XPS
+# files (tests/fixtures/real/xps). TYPE is srgb_8, sgray_8, black_8 or black_1. Prints the bytes of each
 # and their ratio per document; without Ghostscript (gs) only our size is
 # printed. A document whose PDF has another page count than our raster
 # (xpstopdf converts the first document of a sequence only) is not compared.
@@ -19,7 +19,7 @@ dpi=${3:-300}
 shift $(($# < 3 ? $# : 3))
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if (($# == 0)); then
-    set -- "$script_dir/../../shared/xps/wpf-cocoa-article-landscape-4p.xps"
+    set -- "$script_dir/../tests/fixtures/real/xps/wpf-cocoa-article-landscape-4p.xps"
 fi
 tool="$build_dir/tests/xps-to-pwg"
 if [[ ! -x "$tool" ]]; then

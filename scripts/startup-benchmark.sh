@@ -11,14 +11,12 @@
 #
 #   scripts/startup-benchmark.sh [BUILD_DIR] [RUNS] [XPS_JOB]
 #
-# Defaults: build, 15 runs, the 4-page article of ../shared/xps (without it and
-# without XPS_JOB the print road is left out). The runs of ours and of the peer
+# Defaults: build, 15 runs, the 4-page article of tests/fixtures/real/xps. The runs of ours and of the peer
 # alternate, so that the load of the machine falls on both alike; the median
 # wall time of each and their ratio are printed, then (when valgrind is
 # installed) the instructions one run of each executes, which the load does not
 # change. The printers are ippeveprinter on loopback (scripts/test-printer.sh):
-# the real attribute set mono-laser-mfp-a4 of ../shared/printers (else the
-# fixture a4-mono-laser) and the fixture photo-inkjet-borderless offering PDF,
+# the real attribute set mono-laser-mfp-a4 of tests/fixtures/real/printers and the fixture photo-inkjet-borderless offering PDF,
 # which finishes each job at once.
 set -euo pipefail
 
@@ -26,7 +24,7 @@ script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source_dir="$script_dir/.."
 build_dir=${1:-build}
 runs=${2:-15}
-xps_job=${3:-$source_dir/../shared/xps/wpf-cocoa-article-landscape-4p.xps}
+xps_job=${3:-$source_dir/tests/fixtures/real/xps/wpf-cocoa-article-landscape-4p.xps}
 lumetra="$build_dir/Lumetra/lumetra"
 
 for tool in "$lumetra" "$(command -v ipptool || true)" "$(command -v xpstopdf || true)"; do
@@ -106,8 +104,7 @@ report() { # NAME OURS_MS PEER_MS [OURS_INSTR PEER_INSTR]
 
 # --- lumetra extension against ipptool -t Get-Printer-Attributes -------------
 
-profile="$source_dir/../shared/printers/mono-laser-mfp-a4.conf"
-[[ -f "$profile" ]] || profile=a4-mono-laser
+profile="$source_dir/tests/fixtures/real/printers/mono-laser-mfp-a4.conf"
 start_printer "$profile" $$
 extension_uri=$uri
 # The attributes the base PDC is generated from, as the generator's table names them.

@@ -20,7 +20,7 @@ namespace {
 
 std::string SharedXps(const char* name)
 {
-    return (Lumetra::Testing::SharedDir() / "xps" / name).string();
+    return (Lumetra::Testing::RealDataDir() / "xps" / name).string();
 }
 
 } // namespace
@@ -84,7 +84,6 @@ TEST(DorrowClassActivationTest, TheDocumentFactoryMakesDocumentsFromTheirSource)
 
 TEST(DorrowClassActivationTest, TheLibraryCanBeUnloadedOnlyWhenNoObjectLives)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     auto parser = DorrowActivation::ActivateInstance<IXpsPageParse>("Dorrow.XpsPageParse");
     uint32_t result = 1;
     ASSERT_EQ(parser->ParseFile(SharedXps("path-geometry-variants.xps").c_str(), &result), Dorrow::S_OK);

@@ -58,7 +58,6 @@ std::vector<std::shared_ptr<Platform::Xps::Page>> Pages(const Platform::Xps::Pac
 // pictures, remote dictionaries, geometry of every kind.
 TEST(KeptPagesTest, AKeptPageComesBackAsItWasAsANewObjectOnEveryLoad)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const Platform::Xps::Factory factory;
     auto store = std::make_shared<Dorrow::KeptPages>();
     const auto ticket = std::make_shared<Platform::Xps::PrintTicketResource>(
@@ -69,7 +68,7 @@ TEST(KeptPagesTest, AKeptPageComesBackAsItWasAsANewObjectOnEveryLoad)
           "glyphs-opacity-mask-embedded-font.xps", "path-geometry-variants.xps", "dash-styles-600x800.xps",
           "openxps-flyer-a4.oxps"}) {
         SCOPED_TRACE(file);
-        const auto package = factory.CreatePackageFromFile(Lumetra::Testing::SharedDir() / "xps" / file);
+        const auto package = factory.CreatePackageFromFile(Lumetra::Testing::RealDataDir() / "xps" / file);
         for (const auto& page : Pages(*package)) {
             SCOPED_TRACE(page->GetPartName().Str());
             page->SetPrintTicketResource(ticket);
@@ -115,7 +114,6 @@ Platform::Imaging::Bitmap Render(const std::shared_ptr<Platform::Xps::Page>& pag
 // gives the same object, and an edit made through its wrapper stays.
 TEST_P(KeptJobPagesTest, JobPagesAreWhatTheJobWroteAndStayTheSameObjects)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const LayoutCase& layout = GetParam();
     std::vector<std::string> arguments = {"test"};
     arguments.insert(arguments.end(), layout.options.begin(), layout.options.end());
@@ -128,7 +126,7 @@ TEST_P(KeptJobPagesTest, JobPagesAreWhatTheJobWroteAndStayTheSameObjects)
     ASSERT_TRUE(settings);
 
     RecordedJob job(
-        Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / "four-documents-two-page-sizes.xps"),
+        Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" / "four-documents-two-page-sizes.xps"),
         MakeTicket(layout.copies, layout.collated, layout.twoSided));
     ASSERT_EQ(job.document->SetXpsEditOption(&settings->option), Dorrow::S_OK);
     Ref<Dorrow::IInputStream> stream;
@@ -190,7 +188,6 @@ TEST_P(KeptJobPagesTest, JobPagesAreWhatTheJobWroteAndStayTheSameObjects)
 // wrapper taken before, and asking again gives that object.
 TEST(KeptJobPagesTest, APageHandedOutWhileTheJobRunsStaysTheObjectTheJobEdits)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     std::vector<std::string> arguments = {"test", "--nup", "4", "in.xps", "out.xps"};
     std::vector<char*> argv;
     for (auto& argument : arguments) {
@@ -199,7 +196,7 @@ TEST(KeptJobPagesTest, APageHandedOutWhileTheJobRunsStaysTheObjectTheJobEdits)
     auto settings = Lumetra::Tools::ParseLayoutArguments(static_cast<int>(argv.size()), argv.data());
     ASSERT_TRUE(settings);
     RecordedJob job(
-        Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / "four-documents-two-page-sizes.xps"),
+        Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" / "four-documents-two-page-sizes.xps"),
         MakeTicket(1, false, false));
     ASSERT_EQ(job.document->SetXpsEditOption(&settings->option), Dorrow::S_OK);
     struct Taken

@@ -31,7 +31,7 @@ namespace {
 
 std::string SharedXps(const char* name)
 {
-    return (Lumetra::Testing::SharedDir() / "xps" / name).string();
+    return (Lumetra::Testing::RealDataDir() / "xps" / name).string();
 }
 
 Ref<IXpsPageParse> Parse(const std::vector<std::string>& files)
@@ -128,7 +128,6 @@ std::vector<int> InkRunsOfRow(const std::shared_ptr<Platform::Xps::Page>& page, 
 
 TEST(XpsPageParseTest, PagesOfEveryDocumentOfEveryFileAreListedInFileOrder)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     auto parser =
         Parse({SharedXps("four-documents-two-page-sizes.xps"), SharedXps("path-geometry-variants.xps")});
     EXPECT_EQ(PageCount(*parser.Get()), 14u) << "3 + 1 + 8 + 1 pages of four documents, then one more file";
@@ -150,7 +149,6 @@ TEST(XpsPageParseTest, PagesOfEveryDocumentOfEveryFileAreListedInFileOrder)
 
 TEST(XpsPageParseTest, TheStreamLeavesOutTheSkippedPages)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     auto parser = Parse({SharedXps("wpf-cocoa-article-landscape-4p.xps")});
     ASSERT_EQ(parser->SetSkipPages("1,3"), Dorrow::S_OK);
     EXPECT_THAT(StreamedPages(*parser.Get()),

@@ -163,11 +163,10 @@ TEST(XpsSequentialDocumentCompositionTest, PosterTilesAreEditedWithConsecutiveIn
 
 TEST(XpsSequentialDocumentCompositionTest, AnEditFailureStopsTheJobOnceWithWhatWasWrittenStillReadable)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     // Pages with fonts and pictures before the failing one, enough that the
     // package writer has passed them on.
     const ComposedJob failing(
-        Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / "four-documents-two-page-sizes.xps"),
+        Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" / "four-documents-two-page-sizes.xps"),
         ScriptedComposer::Kind::Plain, 12);
     EXPECT_EQ(failing.calls->size(), 1u + 12u) << "no page after the failing one is edited";
     EXPECT_EQ(failing.calls->back(), "edit 12 +0");
@@ -194,7 +193,7 @@ struct EngineJob
 
     explicit EngineJob(const Tembrel::XpsEditOption& option)
     {
-        job = std::make_unique<RecordedJob>(Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" /
+        job = std::make_unique<RecordedJob>(Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" /
                                                                     "four-documents-two-page-sizes.xps"),
                                             MakeTicket(1, false, false));
         EXPECT_EQ(job->document->SetXpsEditOption(&option), Dorrow::S_OK);
@@ -265,7 +264,6 @@ bool Inked(const Platform::Imaging::Bitmap& bitmap, uint32_t x0, uint32_t y0, ui
 // header at its top.
 TEST(XpsSequentialDocumentCompositionTest, ARealDocumentIsComposedFourUpWithAHeaderByTheEngine)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const FourUpJob withHeader(true);
     EXPECT_EQ(withHeader.content.end, Dorrow::S_OK);
     EXPECT_THAT(withHeader.job->Failures(), testing::IsEmpty());
@@ -334,7 +332,6 @@ TEST(XpsSequentialDocumentCompositionTest, ARealDocumentIsComposedFourUpWithAHea
 // the sheet, the other page of the sheet in the other half.
 TEST(XpsSequentialDocumentCompositionTest, PagesOfTwoSizesLandWholeInTheirHalvesOfTheSheet)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     using Platform::Xps::Rect;
     using Platform::Xps::Size;
     struct Layout

@@ -59,12 +59,11 @@ Tasks::Shared::StreamContent ReadStream(RecordedJob& job)
 
 TEST(XpsSequentialDocumentTest, RealDocumentsPassThroughUneditedOneSheetPerPage)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     for (const char* file : {"wpf-cocoa-article-landscape-4p.xps", "four-documents-two-page-sizes.xps"}) {
         SCOPED_TRACE(file);
         const auto original =
-            Summarise(Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / file));
-        RecordedJob job(Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / file),
+            Summarise(Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" / file));
+        RecordedJob job(Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" / file),
                         MakeTicket(1, false, false));
         const Tembrel::XpsEditOption noEditing;
         ASSERT_EQ(job.document->SetXpsEditOption(&noEditing), Dorrow::S_OK);

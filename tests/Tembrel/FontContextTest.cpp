@@ -75,7 +75,6 @@ TEST(FontContext, TheSystemCatalogueListsTheInstalledCoreFonts)
 // parts of the engine hold the context.
 TEST(FontContext, TheCatalogueIsReadOnlyWhenAJobDrawsTextAndThenOnce)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     using namespace Platform::Xps;
     struct Row
     {
@@ -101,7 +100,7 @@ TEST(FontContext, TheCatalogueIsReadOnlyWhenAJobDrawsTextAndThenOnce)
         Tembrel::MatrixTransfer transfer(context);
         transfer.SetXPSFactory(factory);
         transfer.SetXpsEditOption(option);
-        const auto package = factory->CreatePackageFromFile(Lumetra::Testing::SharedDir() / "xps" / "four-documents-two-page-sizes.xps");
+        const auto package = factory->CreatePackageFromFile(Lumetra::Testing::RealDataDir() / "xps" / "four-documents-two-page-sizes.xps");
         auto sink = std::make_shared<MemorySink>();
         auto writer = factory->CreatePackageWriter(sink, {});
         writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));

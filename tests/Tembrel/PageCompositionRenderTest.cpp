@@ -33,7 +33,7 @@ constexpr double RenderScale = 0.5;
 
 std::filesystem::path Shared(const char* name)
 {
-    return Lumetra::Testing::SharedDir() / "xps" / name;
+    return Lumetra::Testing::RealDataDir() / "xps" / name;
 }
 
 // One output page: the index it is composed with and the job's pages on it.
@@ -180,7 +180,6 @@ void RunCase(const Case& c)
 
 TEST(PageCompositionRealDocuments, EveryLayoutRendersItsPagesWhereTheMatricesPutThem)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const auto fourDocuments = Shared("four-documents-two-page-sizes.xps");
     const auto article = Shared("wpf-cocoa-article-landscape-4p.xps");
     const auto tiles = Shared("remote-resource-dictionary-image-tiles.xps");
@@ -293,7 +292,6 @@ namespace {
 
 TEST(PageCompositionRealDocuments, PosterTilesTogetherShowThePage)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const Case poster{"poster-2x2-stitched",
                       {{Shared("openxps-flyer-a4.oxps"), 0, 0}},
                       [](XpsEditOption& o) { o.posterSettings.oneInNxNPages = 2; },
@@ -322,7 +320,6 @@ TEST(PageCompositionRealDocuments, PosterTilesTogetherShowThePage)
 // The numbers the layouts are known by, read back from the written sheets.
 TEST(PageCompositionRealDocuments, SheetsCountSizeAndCellsOfNUpBookletAndPoster)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const auto fourDocuments = Shared("four-documents-two-page-sizes.xps");
     std::vector<SourcePage> nine;
     for (int p = 0; p < 8; ++p) {
@@ -400,7 +397,6 @@ TEST(PageCompositionRealDocuments, SheetsCountSizeAndCellsOfNUpBookletAndPoster)
 // lies in the box of one of them.
 TEST(PageCompositionRealDocuments, DecorationsAreDrawnOnThePagesOfTheSheet)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const SourcePage page{Shared("dash-styles-600x800.xps"), 0, 0};
     const Case plain{
         "decorations-plain", {page, page}, [](XpsEditOption& o) { o.nUpSettings.nUpNum = 2; }, false, {}};
@@ -499,7 +495,6 @@ Rect BoundsOf(const Platform::Xps::Geometry& geometry)
 // every page whole, as the page alone drawn through its cell's matrix.
 TEST(PageCompositionRealDocuments, PagesOfTwoSizesLandWholeInTheirHalves)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const auto fourDocuments = Shared("four-documents-two-page-sizes.xps");
     const int pagesPerDocument[] = {3, 1, 8, 1};
     std::vector<SourcePage> pages;

@@ -29,13 +29,8 @@ bool Differs(const Platform::Imaging::Bitmap& a, const Platform::Imaging::Bitmap
 // footer and a text watermark: its rendering changes inside their boxes only.
 TEST(RealPageDecoration, DecorationsChangeARealPageOnlyWhereTheyAre)
 {
-    auto flyer = Lumetra::Testing::SharedDir() / "xps" / "openxps-flyer-a4.oxps";
-    if (!std::filesystem::exists(flyer)) {
-        if (std::getenv("CI")) {
-            FAIL() << flyer << " is missing";
-        }
-        GTEST_SKIP() << flyer << " is missing";
-    }
+    auto flyer = Lumetra::Testing::RealDataDir() / "xps" / "openxps-flyer-a4.oxps";
+    ASSERT_TRUE(std::filesystem::exists(flyer)) << flyer << " is missing";
     Xps::Factory factory;
     auto context = TestFontContext();
     auto load = [&] {

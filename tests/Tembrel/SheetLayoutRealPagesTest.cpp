@@ -23,7 +23,7 @@ std::set<std::pair<float, float>> SharedPageSizes()
 {
     std::set<std::pair<float, float>> sizes;
     const Platform::Xps::Factory factory;
-    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::SharedDir() / "xps")) {
+    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::RealDataDir() / "xps")) {
         const auto extension = entry.path().extension();
         if (extension != ".xps" && extension != ".oxps") {
             continue;
@@ -41,7 +41,6 @@ std::set<std::pair<float, float>> SharedPageSizes()
 
 TEST(SheetLayoutRealPages, EveryLayoutKeepsThePagesOnTheSheet)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const auto sizes = SharedPageSizes();
     ASSERT_GE(sizes.size(), 4u) << "A4, narrow, landscape and 600 x 800 pages";
 

@@ -34,9 +34,7 @@ using namespace Lumetra::Benchmarks;
 
 std::filesystem::path SourceDocument()
 {
-    const char* shared = std::getenv("LUMETRA_SHARED_DIR");
-    const std::filesystem::path root = shared ? shared : LUMETRA_SHARED_DIR;
-    return root / "xps" / "four-documents-two-page-sizes.xps";
+    return std::filesystem::path(LUMETRA_REAL_DATA_DIR) / "xps" / "four-documents-two-page-sizes.xps";
 }
 
 // A job of `pages` real pages: the source document's pages in turn, each

@@ -45,10 +45,6 @@ std::string ReadAll(const fs::path& path)
 
 void BM_JobPreviewFirstPage(benchmark::State& state)
 {
-    if (!fs::is_directory(LUMETRA_SHARED_DIR)) {
-        state.SkipWithError("shared data folder missing");
-        return;
-    }
     const fs::path root = fs::temp_directory_path() / ("lumetra-preview-bench-" + std::to_string(::getpid()));
     // This process writes the hand-over into the same data root.
     ::setenv("LUMETRA_DATA_HOME", root.string().c_str(), 1);
@@ -57,7 +53,7 @@ void BM_JobPreviewFirstPage(benchmark::State& state)
     std::ofstream(local / "LogSetting.txt") << "UserInterface=1\n";
     const fs::path log = local / "Logs" / "UILog.txt";
     const std::string fileName = "20261219_bench.xps";
-    Lumetra::Benchmarks::WriteRepeatedPagesJob(fs::path(LUMETRA_SHARED_DIR) / "xps" /
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(fs::path(LUMETRA_REAL_DATA_DIR) / "xps" /
                                                    "wpf-cocoa-article-landscape-4p.xps",
                                                static_cast<int>(state.range(0)), local / "Preview" / fileName);
     const fs::path ticket = root / "ticket.xml";

@@ -60,7 +60,7 @@ std::filesystem::path RealJob(int pages)
     }
     const auto path = Folder() / ("job-" + std::to_string(pages) + ".xps");
     Lumetra::Benchmarks::WriteRepeatedPagesJob(
-        std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" / "four-documents-two-page-sizes.xps", pages, path);
+        std::filesystem::path(LUMETRA_REAL_DATA_DIR) / "xps" / "four-documents-two-page-sizes.xps", pages, path);
     made[pages] = path;
     return path;
 }
@@ -213,7 +213,7 @@ int main(int argc, char** argv)
 {
     // Writes the job of N pages to PATH and stops (for profiling one conversion).
     if (argc == 4 && std::strcmp(argv[1], "--write-job") == 0) {
-        Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
+        Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_REAL_DATA_DIR) / "xps" /
                                                        "four-documents-two-page-sizes.xps",
                                                    std::atoi(argv[2]), argv[3]);
         return 0;

@@ -36,10 +36,7 @@ namespace {
 
 using namespace Platform::Xps;
 
-const std::string kSourceDir = [] {
-    std::string shared = LUMETRA_SHARED_DIR;
-    return shared.substr(0, shared.size() - std::string("/../shared").size());
-}();
+const std::string kSourceDir = LUMETRA_SOURCE_DIR;
 
 std::filesystem::path Folder()
 {
@@ -120,7 +117,7 @@ std::filesystem::path Job(int pages)
         return found->second;
     }
     const auto path = Folder() / ("job-" + std::to_string(pages) + ".xps");
-    Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_SHARED_DIR) / "xps" /
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_REAL_DATA_DIR) / "xps" /
                                                    "wpf-cocoa-article-landscape-4p.xps",
                                                pages, path);
     made[pages] = path;

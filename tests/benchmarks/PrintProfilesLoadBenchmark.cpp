@@ -1,6 +1,6 @@
 // The settings window makes its print-profile list at each start: over the
 // largest real printer (mono-laser-mfp-a4, the richest attribute set of the
-// shared printers) an iteration builds the list from the family's profile file
+// real printers) an iteration builds the list from the family's profile file
 // (the package's presets and 20 profiles of the user, the most a user may
 // keep), the icon list, and settles the first-tab option from the window-only
 // file. The printer's capabilities are made beforehand (outside the
@@ -26,11 +26,7 @@ namespace fs = std::filesystem;
 
 void BM_LoadPrintProfilesOverTheLargestPrinter(benchmark::State& state)
 {
-    const fs::path profile = Lumetra::Testing::SharedDir() / "printers" / "mono-laser-mfp-a4.conf";
-    if (!fs::exists(profile)) {
-        state.SkipWithError("shared printers missing");
-        return;
-    }
+    const fs::path profile = Lumetra::Testing::RealDataDir() / "printers" / "mono-laser-mfp-a4.conf";
     const fs::path root = fs::temp_directory_path() / ("lumetra-print-profiles-" + std::to_string(::getpid()));
     fs::create_directories(root);
     ::setenv("LUMETRA_DATA_HOME", root.c_str(), 1);

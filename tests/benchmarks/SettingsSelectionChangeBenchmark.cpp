@@ -55,7 +55,7 @@ class Window
   public:
     Window()
     {
-        const fs::path profile = fs::path(LUMETRA_SHARED_DIR) / "printers" / "mono-laser-mfp-a4.conf";
+        const fs::path profile = fs::path(LUMETRA_REAL_DATA_DIR) / "printers" / "mono-laser-mfp-a4.conf";
         session = Lumetra::Testing::OpenSettingsSession(
             Lumetra::Testing::StoredCapabilities(profile, "Selection change"), "Selection change");
         harness = std::make_unique<Lumetra::Testing::FeatureHarness>();
@@ -99,10 +99,6 @@ class Window
 
 void SelectionChange(benchmark::State& state, const char* keyword)
 {
-    if (!fs::is_directory(LUMETRA_SHARED_DIR)) {
-        state.SkipWithError("shared data folder missing");
-        return;
-    }
     const fs::path root =
         fs::temp_directory_path() / ("lumetra-selection-change-" + std::to_string(::getpid()));
     fs::create_directories(root);

@@ -62,10 +62,6 @@ void BM_SettingsWindowFirstFrame(benchmark::State& state)
         envp.push_back(text.data());
     }
     envp.push_back(nullptr);
-    if (!fs::is_directory(LUMETRA_SHARED_DIR)) {
-        state.SkipWithError("shared data folder missing");
-        return;
-    }
     std::string program = LUMETRA_EXECUTABLE;
     std::string uri = Lumetra::Benchmarks::ThePrinter().Uri();
     std::string option = "--printer", nameOption = "--printer-name", name = "Benchmark";

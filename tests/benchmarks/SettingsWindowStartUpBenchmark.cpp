@@ -66,7 +66,7 @@ class Printer
     {
         fs::create_directories(root);
         ::setenv("LUMETRA_DATA_HOME", root.c_str(), 1);
-        printer = std::make_unique<Lumetra::Testing::TestPrinter>(fs::path(LUMETRA_SHARED_DIR) / "printers" /
+        printer = std::make_unique<Lumetra::Testing::TestPrinter>(fs::path(LUMETRA_REAL_DATA_DIR) / "printers" /
                                                                   "mono-laser-mfp-a4.conf");
         std::ostringstream errors;
         if (Platform::Hosts::RunExtensionCommand(
@@ -153,10 +153,6 @@ class Window
 
 std::unique_ptr<Printer> MakePrinter(benchmark::State& state)
 {
-    if (!fs::is_directory(LUMETRA_SHARED_DIR)) {
-        state.SkipWithError("shared data folder missing");
-        return nullptr;
-    }
     try {
         return std::make_unique<Printer>();
     } catch (const std::exception& error) {

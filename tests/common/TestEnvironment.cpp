@@ -29,14 +29,9 @@ std::filesystem::path FixturesDir()
     return LUMETRA_TEST_FIXTURES_DIR;
 }
 
-std::filesystem::path SharedDir()
+std::filesystem::path RealDataDir()
 {
-    if (const char* dir = std::getenv("LUMETRA_SHARED_DIR"); dir != nullptr && *dir != '\0') {
-        return dir;
-    }
-    std::error_code ec;
-    auto path = std::filesystem::weakly_canonical(LUMETRA_SHARED_DIR, ec);
-    return ec ? std::filesystem::path(LUMETRA_SHARED_DIR) : path;
+    return FixturesDir() / "real";
 }
 
 std::filesystem::path DataHome()

@@ -25,11 +25,11 @@ private:
 // Folder of the test fixtures (tests/fixtures).
 std::filesystem::path FixturesDir();
 
-// The folder of real printer attribute sets and XPS files shared with the
-// project (../shared beside the checkout). Tests that need it call
-// RequireSharedDir(), which skips the test when the folder is absent on a
-// developer's machine and fails it on CI.
-std::filesystem::path SharedDir();
+// The real printer attribute sets and XPS documents the tests use
+// (tests/fixtures/real: printers/, xps/ and their second-set/ folders), copied
+// byte for byte from their sources as SOURCES.md beside them says. They are part
+// of the repository, so a test that cannot find one fails.
+std::filesystem::path RealDataDir();
 
 // The data root of this test process ($LUMETRA_DATA_HOME).
 std::filesystem::path DataHome();
@@ -39,13 +39,3 @@ std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
 
 }  // namespace Lumetra::Testing
-
-#define LUMETRA_REQUIRE_SHARED_DIR()                                                      \
-    do {                                                                                  \
-        if (!std::filesystem::is_directory(::Lumetra::Testing::SharedDir())) {            \
-            if (std::getenv("CI") != nullptr) {                                           \
-                FAIL() << "shared data folder missing: " << ::Lumetra::Testing::SharedDir(); \
-            }                                                                             \
-            GTEST_SKIP() << "shared data folder missing: " << ::Lumetra::Testing::SharedDir(); \
-        }                                                                                 \
-    } while (false)

@@ -158,7 +158,7 @@ std::vector<std::filesystem::path> TestPrinter::OwnProfiles()
 
 std::vector<std::filesystem::path> TestPrinter::SharedProfiles()
 {
-    return ConfFiles(SharedDir() / "printers");
+    return ConfFiles(RealDataDir() / "printers");
 }
 
 std::vector<std::filesystem::path> TestPrinter::AllProfiles()

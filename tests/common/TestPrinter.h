@@ -46,8 +46,8 @@ class TestPrinter
     static std::filesystem::path OwnProfile(const std::string& name);
     // The project's own profiles (tests/fixtures/printers/*.conf), sorted.
     static std::vector<std::filesystem::path> OwnProfiles();
-    // The real printers' attribute sets (<shared>/printers/*.conf), sorted; empty
-    // when the shared folder is missing.
+    // The real printers' attribute sets of the first set
+    // (tests/fixtures/real/printers/*.conf), sorted.
     static std::vector<std::filesystem::path> SharedProfiles();
     // Own profiles first, then the real printers' sets.
     static std::vector<std::filesystem::path> AllProfiles();

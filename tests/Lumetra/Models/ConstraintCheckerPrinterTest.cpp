@@ -41,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace VM = Lumetra::Base::ViewModel;
 using Lumetra::Testing::FeatureHarness;
-using Lumetra::Testing::SharedDir;
+using Lumetra::Testing::RealDataDir;
 using Lumetra::Testing::TestPrinter;
 using Strings = std::vector<std::string>;
 
@@ -325,8 +325,7 @@ class ConstraintCheckerPrinterTest : public ::testing::TestWithParam<fs::path>
   protected:
     void SetUp() override
     {
-        if (GetParam().string().starts_with(SharedDir().string())) {
-            LUMETRA_REQUIRE_SHARED_DIR();
+        if (GetParam().string().starts_with(RealDataDir().string())) {
         }
         auto levels = Tasks::Shared::DebugUtil::GetInstance().LogLevelList();
         levels[Tasks::Shared::LogName::USERINTERFACE] = Tasks::Shared::LogLevel::EXPORT_LOGFILE;
@@ -572,9 +571,9 @@ INSTANTIATE_TEST_SUITE_P(Printers, ConstraintCheckerPrinterTest,
                          ::testing::Values(TestPrinter::OwnProfile("a4-mono-laser"),
                                            TestPrinter::OwnProfile("letter-colour-laser"),
                                            TestPrinter::OwnProfile("photo-inkjet-borderless"),
-                                           SharedDir() / "printers" / "mono-laser-mfp-a4.conf",
-                                           SharedDir() / "printers" / "inkjet-mfp-photo-tray.conf",
-                                           SharedDir() / "printers" / "a3-inkjet-mfp.conf"),
+                                           RealDataDir() / "printers" / "mono-laser-mfp-a4.conf",
+                                           RealDataDir() / "printers" / "inkjet-mfp-photo-tray.conf",
+                                           RealDataDir() / "printers" / "a3-inkjet-mfp.conf"),
                          [](const auto& info) {
                              std::string name = PrinterName(info.param);
                              std::replace_if(

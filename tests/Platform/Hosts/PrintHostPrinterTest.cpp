@@ -34,7 +34,7 @@ using namespace Lumetra::Testing::PrintJob;
 // The landscape article of the shared XPS files: four pages of 1025 x 801.
 std::filesystem::path Article()
 {
-    return SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    return RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
 }
 
 // A print ticket of these features and parameters.
@@ -83,7 +83,6 @@ class PrintHostFormatTest : public ::testing::TestWithParam<FormatCase>
 // converter's tests.)
 TEST_P(PrintHostFormatTest, XpsJobFourUpArrivesInThePrintersFormat)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer(GetParam().formats);
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
@@ -159,7 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
 // job builds them; the app lays out the pages itself.
 TEST(PrintHost, RecordedJobAttributesFollowTheJobsOrder)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"application/pdf\"");
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
@@ -202,7 +200,6 @@ std::string ReadAll(const std::filesystem::path& path)
 // holds the job for one: the holding is the real printer's part.)
 TEST(PrintHost, SecurePrintSendsTheHashedPinAndNeverShowsIt)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     Lumetra::Testing::ScopedDataHome home;
     auto& logger = Tasks::Shared::DebugUtil::GetInstance();
     const auto saved = logger.LogLevelList();
@@ -267,7 +264,6 @@ TEST(PrintHost, SecurePrintSendsTheHashedPinAndNeverShowsIt)
 // job: it is never printed unheld.
 TEST(PrintHost, SecurePrintWithAPinThatCannotHoldTheJobSendsNothing)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"application/pdf\"", "letter-colour-laser"); // PINs of up to 8 digits
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
@@ -308,7 +304,6 @@ TEST(PrintHost, SecurePrintWithAPinThatCannotHoldTheJobSendsNothing)
 // for: the photo inkjet, whose only bin is face-up, gets no "output-bin".
 TEST(PrintHost, TheOnlyFaceUpBinIsNotAskedFor)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"application/pdf\"");
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
@@ -332,7 +327,6 @@ TEST(PrintHost, TheOnlyFaceUpBinIsNotAskedFor)
 // told 9 while the document's closing event counted the source pages).
 TEST(PrintHost, JobPagesPerSetCountsTheComposedSheets)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"image/pwg-raster\"", "letter-colour-laser");
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
@@ -373,7 +367,6 @@ TEST(PrintHost, PdfPassesThroughByteIdentical)
 // leaves nothing printing at the printer.
 TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"application/pdf\"");
     ASSERT_EQ(printer.RunExtension(), "");
     TemporaryFolder folder;
@@ -428,7 +421,6 @@ TEST(PrintHost, FailuresEndWithAClearErrorAndNoJob)
 // with the printer named, it does not hang.
 TEST(PrintHost, PrinterGoneMidDocumentEndsTheJob)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     auto printer = std::make_unique<FormatPrinter>("\"image/pwg-raster\"");
     ASSERT_EQ(printer->RunExtension(), "");
     TemporaryFolder folder;
@@ -488,7 +480,6 @@ class ScriptedTask final : public Platform::Workflow::IWorkflowBackgroundTask
 
 TEST(PrintHost, MisbehavingTasksAreReported)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     FormatPrinter printer("\"application/pdf\"");
     Platform::Hosts::PrintHostOptions options;
     options.taskTimeout = std::chrono::milliseconds(300);

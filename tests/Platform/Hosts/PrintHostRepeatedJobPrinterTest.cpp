@@ -71,20 +71,19 @@ std::string WaitForJobEnd(const FormatPrinter& printer, int jobId)
 // attributes other than the ticket's.
 TEST(PrintHostRepeatedJob, NUpDuplexJobAlwaysArrivesWithItsTicket)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     // ippeveprinter takes 5 to 15 s to "print" a job and answers busy
     // meanwhile: the jobs take turns on a few printers of the same attributes.
     std::vector<std::unique_ptr<FormatPrinter>> printers;
     std::vector<int> lastJob;
     for (int n = 0; n < kPrinters; ++n) {
         printers.push_back(std::make_unique<FormatPrinter>(
-            "\"image/pwg-raster\"", (SharedDir() / "printers" / "mono-laser-mfp-a4.conf").string()));
+            "\"image/pwg-raster\"", (RealDataDir() / "printers" / "mono-laser-mfp-a4.conf").string()));
         ASSERT_EQ(printers.back()->RunExtension(), "");
         lastJob.push_back(0);
     }
     TemporaryFolder folder;
     WriteFile(folder / "ticket.xml", kTicket);
-    Lumetra::Benchmarks::WriteRepeatedPagesJob(SharedDir() / "xps" / "path-geometry-variants.xps", kPages,
+    Lumetra::Benchmarks::WriteRepeatedPagesJob(RealDataDir() / "xps" / "path-geometry-variants.xps", kPages,
                                                folder / "job.xps");
 
     constexpr int sidesPerSet = kPages / 2;

@@ -74,10 +74,10 @@ const std::vector<Layout>& Layouts()
 std::vector<std::filesystem::path> Documents()
 {
     std::vector<std::filesystem::path> documents;
-    if (!std::filesystem::is_directory(SharedDir() / "xps")) {
+    if (!std::filesystem::is_directory(RealDataDir() / "xps")) {
         return documents;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(SharedDir() / "xps")) {
+    for (const auto& entry : std::filesystem::directory_iterator(RealDataDir() / "xps")) {
         if (entry.path().extension() == ".xps" || entry.path().extension() == ".oxps") {
             documents.push_back(entry.path());
         }
@@ -348,7 +348,6 @@ class RealDocumentsPrinterTest : public ::testing::TestWithParam<PrinterAndDocum
 
 TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const auto& [profile, document] = GetParam();
     const std::string printerName = profile.stem().string();
     TemporaryFolder spool("lumetra-matrix-spool");

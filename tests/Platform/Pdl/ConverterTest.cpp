@@ -103,8 +103,7 @@ std::string Identify(const std::vector<RasterPage>& pages)
 
 TEST(Converter, PdfOfARealDocumentKeepsPagesSizesAndLooks)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
-    const auto source = SharedDir() / "xps" / "four-documents-two-page-sizes.xps";
+    const auto source = RealDataDir() / "xps" / "four-documents-two-page-sizes.xps";
     const std::string pdf = Convert(ConversionType::XpsToPdf, {}, ColourA4(), ReadAll(source), PageOrdering);
     TemporaryFolder folder;
     WriteFile(folder / "out.pdf", pdf);
@@ -399,8 +398,7 @@ TEST(Converter, PwgRasterHoldsOnlyInkAndPaperColoursAndCompresses)
 // nothing else, whose pixels are those of the PWG raster of the same page.
 TEST(Converter, PclmIsStripsThatRenderLikeTheRaster)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
-    const std::string package = ReadAll(SharedDir() / "xps" / "glyphs-opacity-mask-embedded-font.xps");
+    const std::string package = ReadAll(RealDataDir() / "xps" / "glyphs-opacity-mask-embedded-font.xps");
     JobSettings settings = ColourA4();
     for (const std::string compression : {"flate", "rle"}) {
         SCOPED_TRACE(compression);
@@ -601,8 +599,7 @@ TEST(Converter, RefusesRasterPagesBeyondTheBound)
 // alone, drawn aliased as the raster is.
 TEST(Converter, EveryPageDrawsItsOwnResources)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
-    const auto source = SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    const auto source = RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
     PrinterOutputCaps caps = ColourRasterCaps();
     caps.pwgResolutions = {{48, 48}};
     JobSettings settings;

@@ -94,7 +94,6 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BasePdcGeneratorPrinterTest);
 
 TEST(BasePdcGeneratorRealPrintersTest, AreAllThere)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     EXPECT_FALSE(TestPrinter::SharedProfiles().empty());
 }
 

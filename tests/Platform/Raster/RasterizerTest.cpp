@@ -361,8 +361,7 @@ TEST(Rasterizer, SpoolingStopsAtTheBound)
 // it, looks like libgxps's rendering of that page alone.
 TEST(Rasterizer, EveryPageDrawsItsOwnResources)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
-    const auto path = Lumetra::Testing::SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    const auto path = Lumetra::Testing::RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
     const auto document = Raster::GxpsDocument::Open(MemFileOf(path));
     const auto package = Platform::Xps::Factory().CreatePackageFromFile(path);
     const auto& references = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences();
@@ -396,8 +395,7 @@ TEST(Rasterizer, EveryPageDrawsItsOwnResources)
 // Every page of the real documents opens with its size and renders ink.
 TEST(Rasterizer, RealDocumentsRender)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
-    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::SharedDir() / "xps")) {
+    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::RealDataDir() / "xps")) {
         if (entry.path().extension() != ".xps" && entry.path().extension() != ".oxps") {
             continue;
         }

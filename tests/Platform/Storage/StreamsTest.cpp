@@ -243,10 +243,9 @@ TEST(FileStreamTest, CreateReplacesOpenKeepsAndErrorsNameTheFile)
 // file into a second copy, and the job goes on with that copy's input stream.
 TEST(FileStreamTest, XpsDumpRoundTripKeepsEveryByte)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     Lumetra::Testing::TemporaryFolder folder("lumetra-streams");
     std::size_t checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::SharedDir() / "xps")) {
+    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::RealDataDir() / "xps")) {
         const auto extension = entry.path().extension();
         if (extension != ".xps" && extension != ".oxps") {
             continue;

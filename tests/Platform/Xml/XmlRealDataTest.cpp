@@ -28,7 +28,7 @@ struct Part
 std::vector<Part> XmlPartsOfSharedXpsFiles()
 {
     std::vector<Part> parts;
-    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::SharedDir() / "xps"))
+    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::RealDataDir() / "xps"))
     {
         std::string extension = entry.path().extension().string();
         if (extension != ".xps" && extension != ".oxps")
@@ -74,7 +74,6 @@ int CountElements(const XmlNode& node)
 
 TEST(XmlRealDataTest, XpsPartsReadAndWriteBack)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     std::vector<Part> parts = XmlPartsOfSharedXpsFiles();
     ASSERT_GT(parts.size(), 40u);
 

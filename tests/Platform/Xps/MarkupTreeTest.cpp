@@ -40,9 +40,8 @@ std::string Outcome(const Bytes& bytes, bool fast, bool* readFast = nullptr)
 
 TEST(MarkupTree, PagesAndDictionariesOfTheSharedFilesReadAlikeAndFast)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     std::size_t parts = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::SharedDir() / "xps")) {
+    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::RealDataDir() / "xps")) {
         const auto extension = entry.path().extension();
         if (extension != ".xps" && extension != ".oxps") {
             continue;

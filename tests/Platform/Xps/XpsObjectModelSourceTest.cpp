@@ -57,10 +57,9 @@ private:
 
 TEST(XpsObjectModelSource, DeliversTicketSequenceDocumentsAndPagesInOrder)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     auto receiver = std::make_shared<RecordingReceiver>();
     {
-        ObjectModelSource source(OpenFile(SharedDir() / "xps" / "four-documents-two-page-sizes.xps"),
+        ObjectModelSource source(OpenFile(RealDataDir() / "xps" / "four-documents-two-page-sizes.xps"),
                                  [] { return MakeBytes("<ticket/>", 9); });
         EXPECT_EQ(source.StartXpsObjectModelGeneration(receiver), Codes::S_OK_);
         EXPECT_EQ(source.StartXpsObjectModelGeneration(std::make_shared<RecordingReceiver>()), Codes::E_ILLEGAL_METHOD_CALL_);

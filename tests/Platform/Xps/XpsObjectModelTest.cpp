@@ -139,8 +139,7 @@ TEST(XpsObjectModel, LookupsResolveFromTheInnermostDictionaryAtTheObjectsPositio
 
 TEST(XpsObjectModel, RemoteDictionaryKeysResolveWhereverTheDictionaryIsSet)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
-    auto package = Factory().CreatePackageFromFile(SharedDir() / "xps" / "remote-resource-dictionary-image-tiles.xps");
+    auto package = Factory().CreatePackageFromFile(RealDataDir() / "xps" / "remote-resource-dictionary-image-tiles.xps");
     auto source = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
     auto remote = source->GetDictionaryResource();
     ASSERT_TRUE(remote);
@@ -164,8 +163,7 @@ TEST(XpsObjectModel, RemoteDictionaryKeysResolveWhereverTheDictionaryIsSet)
 
 TEST(XpsObjectModel, ClonesAreIndependentAndShareResourceParts)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
-    auto package = Factory().CreatePackageFromFile(SharedDir() / "xps" / "openxps-flyer-a4.oxps");
+    auto package = Factory().CreatePackageFromFile(RealDataDir() / "xps" / "openxps-flyer-a4.oxps");
     auto page = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
     auto copy = page->Clone();
     EXPECT_EQ(copy->Owner(), nullptr);
@@ -227,9 +225,8 @@ TEST(XpsObjectModel, ClonesAreIndependentAndShareResourceParts)
 // objects they stood for, so the written page still renders like the source.
 TEST(XpsObjectModel, VisualsClonedOntoAnotherPageKeepWhatTheirLookupsStoodFor)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     TemporaryFolder folder;
-    auto input = SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    auto input = RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
     Factory factory;
     auto package = factory.CreatePackageFromFile(input);
     auto source = package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();

@@ -22,7 +22,7 @@ using namespace Lumetra::Testing::Xps;
 
 std::shared_ptr<Package> ReadShared(const std::string& name)
 {
-    return Factory().CreatePackageFromFile(SharedDir() / "xps" / name);
+    return Factory().CreatePackageFromFile(RealDataDir() / "xps" / name);
 }
 
 std::shared_ptr<Page> FirstPage(const Package& package)
@@ -79,7 +79,6 @@ std::set<std::shared_ptr<FontResource>> FontsOf(const Page& page)
 
 TEST(XpsReader, DocumentsPagesAndSizesOfTheSharedFiles)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     struct Case
     {
         const char* file;
@@ -141,7 +140,6 @@ std::set<std::shared_ptr<FontResource>> FontsOfAllPages(const std::string& file)
 
 TEST(XpsReader, EmbeddedFontsAreSharedAndObfuscatedOnesDeobfuscatedWithTheKeyOfTheirGuidName)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     struct Case
     {
         const char* file;
@@ -172,7 +170,6 @@ TEST(XpsReader, EmbeddedFontsAreSharedAndObfuscatedOnesDeobfuscatedWithTheKeyOfT
 
 TEST(XpsReader, PageContentOfTheSharedFiles)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     {
         SCOPED_TRACE("glyphs with an opacity mask");
         bool found = false;
@@ -226,7 +223,6 @@ TEST(XpsReader, PageContentOfTheSharedFiles)
 
 TEST(XpsReader, RemoteDictionaryIsParsedOnceAndSharedByItsUsers)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     auto package = ReadShared("remote-resource-dictionary-image-tiles.xps");
     auto page = FirstPage(*package);
     auto remote = page->GetDictionaryResource();
@@ -265,7 +261,6 @@ TEST(XpsReader, RemoteDictionaryIsParsedOnceAndSharedByItsUsers)
 
 TEST(XpsReader, LocalPageDictionaryOfWpfPagesResolvesThroughStaticResource)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     auto page = FirstPage(*ReadShared("wpf-cocoa-article-landscape-4p.xps"));
     auto dictionary = page->GetDictionaryLocal();
     ASSERT_TRUE(dictionary);

@@ -16,7 +16,7 @@ std::vector<std::filesystem::path> SharedXpsFiles()
 {
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(SharedDir() / "xps", error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(RealDataDir() / "xps", error)) {
         auto extension = entry.path().extension();
         if (extension == ".xps" || extension == ".oxps") {
             files.push_back(entry.path());
@@ -54,7 +54,6 @@ void ExpectSameRendering(const std::filesystem::path& original, const std::files
 
 TEST(XpsRoundTrip, EverySharedFileRendersTheSameAfterwardsInBothDocumentTypes)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     auto files = SharedXpsFiles();
     ASSERT_FALSE(files.empty());
     TemporaryFolder folder;
@@ -100,7 +99,6 @@ void WriteSinglePage(const Platform::Xps::Page& page, const std::filesystem::pat
 // that gets the source page's remote dictionary. Both render like the source.
 TEST(XpsRoundTrip, ClonedAndMovedPagesRenderLikeTheirSource)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     using namespace Platform::Xps;
     TemporaryFolder folder;
     Factory factory;

@@ -320,10 +320,9 @@ TEST(XpsWriter, CompressedPicturesAreStoredAndEverythingElseIsDeflated)
 // deflated again; the copy still reads whole, every CRC checked.
 TEST(XpsWriter, FontsAndPicturesReadFromAPackageAreCopiedAsTheirCompressedBytes)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     for (const char* file :
          {"four-documents-two-page-sizes.xps", "openxps-flyer-a4.oxps", "remote-resource-dictionary-image-tiles.xps"}) {
-        const auto input = SharedDir() / "xps" / file;
+        const auto input = RealDataDir() / "xps" / file;
         const std::string original = ReadFile(input);
         const auto* data = reinterpret_cast<const std::byte*>(original.data());
         const auto before = PackedItems(std::vector<std::byte>(data, data + original.size()), false);
@@ -557,9 +556,8 @@ TEST(XpsWriter, ARestrictedFontIsNamedByTheDocumentThatFirstUsesIt)
 
 TEST(XpsWriter, OpenXpsFromMsXpsHasOnlyOpenXpsNamespacesRelativeReferencesAndEqualBytesEachTime)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     TemporaryFolder folder;
-    auto input = SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    auto input = RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
     RoundTrip(input, folder / "a.oxps");
     RoundTrip(input, folder / "b.oxps");
     std::string first = ReadFile(folder / "a.oxps");
@@ -580,9 +578,8 @@ TEST(XpsWriter, OpenXpsFromMsXpsHasOnlyOpenXpsNamespacesRelativeReferencesAndEqu
 
 TEST(XpsWriter, ObfuscatedFontsAreWrittenObfuscatedAndReadBackTheSame)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     TemporaryFolder folder;
-    auto input = SharedDir() / "xps" / "dash-styles-600x800.xps";
+    auto input = RealDataDir() / "xps" / "dash-styles-600x800.xps";
     RoundTrip(input, folder / "out.xps");
     auto fontOf = [](const std::filesystem::path& path) {
         auto package = Factory().CreatePackageFromFile(path);

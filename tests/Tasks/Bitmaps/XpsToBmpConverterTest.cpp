@@ -42,10 +42,9 @@ class SlowSource final : public Platform::Xps::RandomAccessSource
 
 TEST(XpsToBmpConverterTest, ReceivesAJobsPagesAndRendersOneToABitmap)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const XpsToBmpConverter converter(96.0f);
     const auto document = converter.StartXpsOperation(
-        Platform::Xps::OpenFile(Lumetra::Testing::SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps"),
+        Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps"),
         true);
     ASSERT_TRUE(document);
     uint32_t closed = 0;

@@ -331,9 +331,9 @@ TEST_P(PrintTicketValidationPrinterTest, ThePdcsRulesAndDefaultsReadBackAndTheSa
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrintTicketValidationPrinterTest,
                          ::testing::Values(TestPrinter::OwnProfile("letter-colour-laser"),
-                                           SharedDir() / "printers" / "mono-laser-mfp-a4.conf",
-                                           SharedDir() / "printers" / "colour-laser-mfp-letter.conf",
-                                           SharedDir() / "printers" / "inkjet-mfp-photo-tray.conf"),
+                                           RealDataDir() / "printers" / "mono-laser-mfp-a4.conf",
+                                           RealDataDir() / "printers" / "colour-laser-mfp-letter.conf",
+                                           RealDataDir() / "printers" / "inkjet-mfp-photo-tray.conf"),
                          ProfileTestName);
 
 } // namespace
@@ -347,10 +347,9 @@ namespace {
 // app's rules hold as a booklet choice this ticket cannot make.
 TEST(PrintTicketValidationWithoutPdcPrinterTest, ALegalTicketOnTheBasePdcIsValidAsItStands)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     SwitchJobLogOn();
     ScopedDataHome home;
-    TestPrinter printer(SharedDir() / "printers" / "inkjet-mfp-photo-tray.conf");
+    TestPrinter printer(RealDataDir() / "printers" / "inkjet-mfp-photo-tray.conf");
     const Platform::Ipp::IppPrintDevice device(printer.Uri());
     const auto base = Platform::Printing::BasePdcGenerator::Generate(
         Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));

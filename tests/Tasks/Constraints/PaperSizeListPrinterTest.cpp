@@ -274,7 +274,6 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PaperSizeListPrinterTest);
 
 TEST(PaperSizeListRealPrintersTest, AreAllThere)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     EXPECT_EQ(TestPrinter::SharedProfiles().size(), 7u);
 }
 

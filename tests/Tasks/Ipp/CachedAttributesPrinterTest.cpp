@@ -328,6 +328,5 @@ TEST_F(CachedAttributesPrinterTest, OddAnswersAreKeptAsTheyCame)
 // The real printers' attribute sets take part in the profile runs above.
 TEST(CachedAttributesRealPrintersTest, RealAttributeSetsAreThere)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     EXPECT_FALSE(TestPrinter::SharedProfiles().empty());
 }

@@ -68,7 +68,6 @@ struct KeywordTable
 
 TEST(IppToPdcDictionaryRealPrintersTest, ReportedKeywordsRoundTripOrStayUntranslated)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     const std::vector<KeywordTable> tables = {
         {"media-supported", &IppToPdcDictionary::PaperSizeDictionary, nullptr},
         {"media-type-supported", &IppToPdcDictionary::MediaTypeDictionary, "MediaTypeDictionary"},
@@ -82,7 +81,7 @@ TEST(IppToPdcDictionaryRealPrintersTest, ReportedKeywordsRoundTripOrStayUntransl
 
     int printers = 0;
     int translated = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::SharedDir() / "printers")) {
+    for (const auto& entry : std::filesystem::directory_iterator(Lumetra::Testing::RealDataDir() / "printers")) {
         if (entry.path().extension() != ".conf") {
             continue;
         }

@@ -18,7 +18,7 @@
 
 using Lumetra::Testing::ReadFile;
 using Lumetra::Testing::ScopedDataHome;
-using Lumetra::Testing::SharedDir;
+using Lumetra::Testing::RealDataDir;
 using Lumetra::Testing::WriteFile;
 using Platform::Storage::IInputStream;
 using Platform::Storage::InMemoryRandomAccessStream;
@@ -124,8 +124,7 @@ TEST_F(DebugUtilDumpTest, XpsDumpOffReturnsTheSameStreamUnread)
 
 TEST_F(DebugUtilDumpTest, XpsDumpOfARealJobWritesAndHandsOnTheSameBytes)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
-    const std::string job = ReadFile(SharedDir() / "xps" / "dash-styles-600x800.xps");
+    const std::string job = ReadFile(RealDataDir() / "xps" / "dash-styles-600x800.xps");
     ASSERT_GT(job.size(), 1024u);
 
     auto logger = Logger("XpsBeforeProcessing=1\nXpsAfterProcessing=1\nFilePrint=1");

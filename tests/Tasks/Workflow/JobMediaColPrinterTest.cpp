@@ -68,11 +68,10 @@ const Expectation kExpectations[] = {
 
 TEST(JobMediaColPrinterTest, TheBasePdcsDefaultTicketGivesAMediaColThePrinterTakes)
 {
-    LUMETRA_REQUIRE_SHARED_DIR();
     for (const Expectation& expected : kExpectations) {
         SCOPED_TRACE(expected.printer);
         ScopedDataHome home;
-        TestPrinter printer(SharedDir() / "printers" / (std::string(expected.printer) + ".conf"));
+        TestPrinter printer(RealDataDir() / "printers" / (std::string(expected.printer) + ".conf"));
         const Platform::Ipp::IppPrintDevice device(printer.Uri());
         const auto base = Platform::Printing::BasePdcGenerator::Generate(
             Platform::Printing::BasePdcGenerator::FetchPrinterAttributes(device));

@@ -62,7 +62,6 @@ class WorkflowPreviewTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        LUMETRA_REQUIRE_SHARED_DIR();
         // The printer's capabilities as the extension makes them: with the
         // maker's preview feature.
         ASSERT_EQ(m_printer.RunExtension(kPrinterName), "");
@@ -84,7 +83,7 @@ class WorkflowPreviewTest : public ::testing::Test
         options.jobUiCommand = {std::filesystem::read_symlink("/proc/self/exe").string()};
         auto run = RunPrint({"--printer", m_printer.Uri(), "--printer-name", kPrinterName, "--ticket",
                              (m_folder / "ticket.xml").string(),
-                             (SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps").string()},
+                             (RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps").string()},
                             options);
         ::unsetenv(kAnswerVariable);
         return run;

@@ -127,7 +127,6 @@ class JobPreviewPrinterTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        LUMETRA_REQUIRE_SHARED_DIR();
         ASSERT_EQ(m_printer.RunExtension(kPrinterName), "");
         WriteFile(m_folder / "ticket.xml",
                   BorderlessTicket(

@@ -45,7 +45,6 @@ class JobPreviewUiTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        LUMETRA_REQUIRE_SHARED_DIR();
         std::string error;
         ASSERT_TRUE(host.Load(error)) << error;
         JobActivatedMainPage::SetAppLifetime(&lifetime);

@@ -21,7 +21,7 @@ namespace Lumetra::Testing::Preview {
 
 inline std::filesystem::path ArticlePath()
 {
-    return SharedDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    return RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
 }
 
 // A document of `pages` pages at `path`.
