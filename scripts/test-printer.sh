@@ -98,6 +98,24 @@ free_port() {
     print $s->sockport, "\n";'
 }
 
+# The attribute file the printer is started with. ippeveprinter -a offers only
+# application/octet-stream, image/pwg-raster and image/urf whatever the file
+# says; a real printer's own list is kept on a commented
+# "# ATTR mimeMediaType document-format-supported ..." line. Appended to a copy
+# as an active line, ippeveprinter sends the attribute twice (its own value
+# first) and accepts jobs in the printer's real formats, so the printer is
+# served as it is. A file without such a line is served as it is.
+served_attributes() {
+  local conf="$1" copy="$2" line
+  line="$(grep -m1 '^# ATTR mimeMediaType document-format-supported ' "$conf" || true)"
+  if [ -z "$line" ]; then
+    echo "$conf"
+    return 0
+  fi
+  { cat "$conf"; echo; echo "${line#\# }"; } >"$copy"
+  echo "$copy"
+}
+
 resolve_profile() {
   local profile="$1"
   if [ -f "$profile" ]; then
@@ -135,12 +153,13 @@ start() {
   command -v ippeveprinter >/dev/null || die "ippeveprinter is not installed (package cups-ipp-utils)"
   ensure_system_bus
 
-  local try port pid log name
+  local try port pid log name served
   for try in $(seq 1 "$START_TRIES"); do
     port="$(free_port)"
     name="lumetra-test-$port"
     log="${TMPDIR:-/tmp}/$name.log"
-    (close_inherited_descriptors; exec setsid ippeveprinter -r off -n localhost -p "$port" -a "$conf" ${options[@]+"${options[@]}"} "$name") </dev/null >"$log" 2>&1 &
+    served="$(served_attributes "$conf" "${TMPDIR:-/tmp}/$name.conf")"
+    (close_inherited_descriptors; exec setsid ippeveprinter -r off -n localhost -p "$port" -a "$served" ${options[@]+"${options[@]}"} "$name") </dev/null >"$log" 2>&1 &
     pid=$!
     for _ in $(seq 1 "$READY_WAIT_TENTHS"); do
       if ! kill -0 "$pid" 2>/dev/null; then
@@ -156,6 +175,7 @@ start() {
       sleep 0.1
     done
     stop_pid "$pid" || true
+    rm -f -- "${TMPDIR:-/tmp}/$name.conf"
     echo "test-printer: attempt $try on port $port failed; ippeveprinter said:" >&2
     tail -n 5 "$log" >&2 || true
   done
@@ -180,7 +200,7 @@ stop_pid() {
     kill -KILL "$pid" 2>/dev/null || true
   fi
   case "$log" in
-    "${TMPDIR:-/tmp}"/lumetra-test-*.log) rm -f -- "$log" ;;
+    "${TMPDIR:-/tmp}"/lumetra-test-*.log) rm -f -- "$log" "${log%.log}.conf" ;;
   esac
 }
 
