@@ -365,6 +365,40 @@ Decimal Decimal::FromDouble(double value, int digits)
     return parsed.value_or(Decimal{});
 }
 
+Decimal Decimal::FromDoubleSignificant(double value)
+{
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    // d.dddddddddddddde±x: 15 significant digits, whatever the C locale says.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    Wide mantissa = 0;
+    for (char c : text.substr(0, e)) {
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + (c - '0');
+        }
+    }
+    if (text.front() == '-') {
+        mantissa = -mantissa;
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    // value = mantissa * 10^(exponent - 14)
+    const int shift = exponent - 14;
+    if (shift >= 0) {
+        return Bounded(Decimal{static_cast<std::int64_t>(mantissa), -std::min(shift, 19)});
+    }
+    const int scale = -shift;
+    if (scale > kMaxScale) {
+        const int cut = scale - kMaxScale;
+        return Trimmed(cut > 19 ? 0 : mantissa / Pow10(cut), kMaxScale);
+    }
+    return Trimmed(mantissa, scale);
+}
+
 Decimal Decimal::Truncate(int digits) const
 {
     const Decimal value = Bounded(*this);

@@ -49,6 +49,10 @@ struct Decimal
 
     double ToDouble() const;
     static Decimal FromDouble(double value, int digits);
+    // The decimal a computed double stands for: rounded to 15 significant
+    // digits, as a decimal conversion of a double does, so that 8.00 * 2540 / 100
+    // is 203.2 and not 203.19999999999998 (nothing for infinities and NaN).
+    static Decimal FromDoubleSignificant(double value);
     // Cut toward zero to `digits` decimals.
     Decimal Truncate(int digits) const;
     // Floor(value * factor + delta) / factor, factor a power of ten.
