@@ -297,7 +297,7 @@ TEST_P(SettingsExchangePrinterTest, ExportWritesTheArchiveWithTheBlankingRulesAn
     EXPECT_TRUE(dialogs.Requests[1].starts_with("UserDefinedWarning:" + std::to_string(ExportSucceed)));
 }
 
-TEST_P(SettingsExchangePrinterTest, ExportCancelledOrBlockedByALeftoverFolder)
+TEST_P(SettingsExchangePrinterTest, ExportCancelledOrAfterAnInterruptedOne)
 {
     AppInformationPageViewModel page;
     pickers.Picks.push_back(std::nullopt);
@@ -306,12 +306,20 @@ TEST_P(SettingsExchangePrinterTest, ExportCancelledOrBlockedByALeftoverFolder)
     EXPECT_TRUE(cancelled.IsCompleted());
     EXPECT_TRUE(dialogs.Requests.empty()) << "a cancelled picker shows nothing";
 
-    // An interrupted export's folder fails the next one, which still cleans up.
-    fs::create_directories(Local() / ("Export_" + Models::PrinterInfo::GetInstance().ValidPrinterName()));
-    Export();
-    EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ExportError) + ":"});
-    EXPECT_FALSE(fs::exists(picked / ArchiveName()));
-    EXPECT_FALSE(fs::exists(Local() / ("Export_" + Models::PrinterInfo::GetInstance().ValidPrinterName())));
+    // What an export killed midway leaves (its folder with a file, its
+    // archive) goes before the next one, which succeeds without the stale file.
+    const fs::path leftover = Local() / ("Export_" + Models::PrinterInfo::GetInstance().ValidPrinterName());
+    fs::create_directories(leftover);
+    Testing::WriteFile(leftover / "Stale.yml", "stale: 1\n");
+    Testing::WriteFile(Local() / ArchiveName(), "half an archive");
+    const fs::path archive = Export();
+    EXPECT_EQ(dialogs.Requests.size(), 1U);
+    EXPECT_TRUE(!dialogs.Requests.empty() &&
+                dialogs.Requests[0].starts_with("UserDefinedWarning:" + std::to_string(ExportSucceed)));
+    EXPECT_TRUE(fs::exists(archive));
+    EXPECT_FALSE(EntryNames(archive).contains("Stale.yml"));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(fs::exists(Local() / ArchiveName()));
 }
 
 TEST_P(SettingsExchangePrinterTest, ImportOfAnExportHandsTheFilesOverAndEndsTheApp)
