@@ -460,6 +460,69 @@ TEST_P(SettingsExchangePrinterTest, HostileArchivesAreRefusedWithTheFormatErrorA
     EXPECT_FALSE(fs::exists(Local() / "ImportTemp"));
 }
 
+// The window's import keeps the bounds of the extension's: a settings file
+// past the size bound, or a list past what the window lets a user make,
+// refuses the archive whole.
+TEST_P(SettingsExchangePrinterTest, SettingsPastTheBoundsRefuseTheArchiveWhole)
+{
+    const fs::path archive = Export();
+    const auto colours = [](std::size_t count) {
+        Tasks::Shared::UserDefinedColorYamlFile record;
+        record.Colors.emplace();
+        for (std::size_t i = 0; i < count; ++i) {
+            Tasks::Shared::CustomDefinedColorYamlItem item;
+            item.ColorName = "Colour " + std::to_string(i);
+            item.ColorInt = static_cast<int32_t>(i);
+            record.Colors->push_back(item);
+        }
+        return Tasks::Shared::SerializeYaml(record);
+    };
+    std::string padded = EntryContent(archive, SettingsFiles::UserDefinedColor) + "# ";
+    padded.append(Tasks::Shared::YamlBounds::LargestFile + 1 - padded.size(), 'x');
+    struct Row
+    {
+        const char* Case;
+        std::string Colours;
+    };
+    const Row rows[] = {
+        {"a colour file past the size bound", padded + "\n"},
+        {"21 colours of the user", colours(21)},
+        {"10,000 colours of the user", colours(10000)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Case);
+        std::vector<HandEntry> entries;
+        for (const auto& entry : EntryNames(archive)) {
+            if (!entry.ends_with("/")) {
+                entries.push_back(
+                    {entry, entry == SettingsFiles::UserDefinedColor ? row.Colours : EntryContent(archive, entry)});
+            }
+        }
+        const fs::path bounded = picked / "bounded.zip";
+        MakeArchive(bounded, entries);
+        dialogs.Requests.clear();
+
+        Import(bounded);
+
+        EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ImportError) + ":" +
+                                            Base::LoadString("WarningDialog", "ImportFormatError")});
+        EXPECT_FALSE(fs::exists(Local() / "Import"));
+        EXPECT_FALSE(fs::exists(Local() / "ImportTemp"));
+        EXPECT_EQ(lifetime.Exits, 0);
+    }
+    // The same archive with 20 colours goes through.
+    std::vector<HandEntry> entries;
+    for (const auto& entry : EntryNames(archive)) {
+        if (!entry.ends_with("/")) {
+            entries.push_back({entry, entry == SettingsFiles::UserDefinedColor ? colours(20) : EntryContent(archive, entry)});
+        }
+    }
+    MakeArchive(picked / "within.zip", entries);
+    dialogs.Requests.clear();
+    Import(picked / "within.zip");
+    EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ImportSucceed) + ":"});
+}
+
 TEST_P(SettingsExchangePrinterTest, TheAppInformationTabShowsThePrinterTheVersionAndTheLicences)
 {
     fs::copy_file(SampleYaml("AppInformationYamlFile.yml"), Local() / "yaml" / "AppInformationYamlFile.yml",
