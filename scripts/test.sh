@@ -31,7 +31,9 @@ if [ "$preset" = sanitize ]; then
   # Full stacks for allocations, so that leak suppressions can name the library
   # that made them.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
-  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+  # No list of the suppressions used: the tests read what the programs they
+  # run write to standard error.
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 if [ "$preset" = tsan ]; then

@@ -3,6 +3,7 @@
 // promotion, what they show, what they answer, and their right-to-left mirror.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -461,6 +462,36 @@ TEST_F(DialogsUiTest, ThePromotionDialogShowsThePageAndAnswersHoweverItCloses)
     dialogs->HideOpenDialog();
     ASSERT_TRUE(WaitFor([&] { return notice.IsCompleted(); }));
     ViewModels::SettingsWindowServices::Process() = {};
+}
+
+// The program ends its dialog service before the window that holds the
+// dialogs: the service takes its dialogs with it (an open one answering as when
+// hidden), so that no promotion page outlives the view model the service owns.
+TEST_F(DialogsUiTest, TheDialogsGoWithTheServiceBeforeTheWindow)
+{
+    Base::SetStringSource(&AppString);
+    ViewModels::SettingsWindowServices::Process() = {};
+    struct Row
+    {
+        const char* Case;
+        bool CloseFirst;
+    };
+    const Row rows[] = {{"open", false}, {"closed, not yet deleted", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        dialogs = std::make_unique<QtDialogService>(host.Engine(), host.Window());
+        auto shown = dialogs->ShowCompanionInstallDialogAsync("");
+        ASSERT_TRUE(WaitFor([&] { return PromotionShown(Open()); }));
+        QPointer<QObject> dialog = Open();
+        if (row.CloseFirst) {
+            dialogs->HideOpenDialog();
+            ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted(); }));
+        }
+        dialogs.reset();
+        EXPECT_TRUE(dialog.isNull());
+        ASSERT_TRUE(shown.IsCompleted());
+        EXPECT_NO_THROW(shown.Get());
+    }
 }
 
 TEST_F(DialogsUiTest, ThePromotionDialogMirrorsWhenTheTextsReadRightToLeft)
