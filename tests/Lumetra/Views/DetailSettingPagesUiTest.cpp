@@ -246,6 +246,8 @@ class DetailSettingPagesUiTest : public ::testing::TestWithParam<fs::path>
         item->setSize(content->size());
         shownViewModel = std::move(viewModel);
         shownPage = std::move(created);
+        // The tests point at the page's items and read their places.
+        EXPECT_TRUE(Lumetra::Testing::WaitForLayout(host.Window())) << className << " is not laid out";
         return item;
     }
     QQuickItem* Show(const PageRow& row) { return Show(row.ClassName, row.Create()); }
@@ -258,14 +260,12 @@ class DetailSettingPagesUiTest : public ::testing::TestWithParam<fs::path>
     void Click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        ASSERT_TRUE(Lumetra::Testing::MouseClick(item));
     }
     void ClickAtStart(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(10, item->height() / 2)).toPoint());
+        ASSERT_TRUE(Lumetra::Testing::MouseClick(item, Lumetra::Testing::FromLeft(10)));
     }
     void Type(const char* text)
     {
@@ -529,8 +529,7 @@ TEST_P(DetailSettingPagesUiTest, ColourListKeysAndThePickerReachTheColourViewMod
     const std::int32_t id = model->SelectedOption->ID;
     QQuickItem* square = FindItem(page, "ColorPickerSpectrum");
     ASSERT_TRUE(square);
-    QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                      square->mapToScene(QPointF(1, square->height() - 1)).toPoint());
+    ASSERT_TRUE(Lumetra::Testing::MouseClick(square, [](const QQuickItem& item) { return QPointF(1, item.height() - 1); }));
     ASSERT_TRUE(WaitFor([&] { return (colors->CustomColor() & 0xFFFFFFu) < 0x030303u; }));
     const auto* working = Models::UserDefinedColor::SaveUserDefinedColor().Find(id);
     ASSERT_TRUE(working);

@@ -36,6 +36,10 @@ namespace Lumetra::App {
 namespace {
 
 using Base::ContentDialogResult;
+using Lumetra::Testing::FromLeft;
+using Lumetra::Testing::FromRight;
+using Lumetra::Testing::MouseClick;
+using Lumetra::Testing::WaitForLayout;
 using Testing::FindItem;
 using Testing::WaitFor;
 
@@ -55,11 +59,6 @@ QString Styled(const std::string& text)
 {
     return QString::fromStdString(
         Converter::RunsToStyledText(Converter::HtmlToTextInlineConverter::Convert(text)));
-}
-
-QPoint CentreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 class DialogsUiTest : public ::testing::Test
@@ -94,7 +93,7 @@ class DialogsUiTest : public ::testing::Test
     void Click(QQuickItem* item) const
     {
         ASSERT_TRUE(item);
-        QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(item));
+        ASSERT_TRUE(MouseClick(item));
     }
 
     ShellHost host;
@@ -316,8 +315,7 @@ TEST_F(DialogsUiTest, TheConflictDialogAnswersTheWayOutCheckedWhenItClosesHoweve
 
         if (row.Pick >= 0) {
             QQuickItem* way = ways[row.Pick];
-            QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                              way->mapToScene(QPointF(12, way->height() / 2)).toPoint());
+            ASSERT_TRUE(MouseClick(way, FromLeft(12)));
             EXPECT_TRUE(way->property("checked").toBool());
             EXPECT_FALSE(ways[0]->property("checked").toBool());
             // The changes shown are the picked way's.
@@ -359,8 +357,7 @@ TEST_F(DialogsUiTest, TheConflictDialogMirrorsWhenTheTextsReadRightToLeft)
     EXPECT_TRUE(WaitFor([&] { return ok->mapToScene({ok->width(), 0}).x() < middle + 1; }));
     Lumetra::Testing::SaveShot(host.Window(), "WarningContentDialogRightToLeft");
     // Picked from the right-hand indicator, the way out is the answer.
-    QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                      way->mapToScene(QPointF(way->width() - 12, way->height() / 2)).toPoint());
+    ASSERT_TRUE(MouseClick(way, FromRight(12)));
     Click(ok);
     ASSERT_TRUE(WaitFor([&] { return answer.IsCompleted(); }));
     EXPECT_EQ(answer.Get(), 1);
@@ -440,7 +437,6 @@ TEST_F(DialogsUiTest, ThePromotionDialogShowsThePageAndAnswersHoweverItCloses)
             EXPECT_GE(y, 0);
             EXPECT_LE(x + Open()->property("width").toReal(), host.Window()->width());
             EXPECT_LE(y + Open()->property("height").toReal(), host.Window()->height());
-            QTest::qWait(100);
             Lumetra::Testing::SaveShot(host.Window(), "PLRInstallAdDialog");
             // One dialog at a time.
             auto second = dialogs->ShowCompanionInstallDialogAsync("");
@@ -511,7 +507,6 @@ TEST_F(DialogsUiTest, ThePromotionDialogMirrorsWhenTheTextsReadRightToLeft)
     const double middle = Open()->property("x").toReal() + Open()->property("width").toReal() / 2;
     EXPECT_LT(cancel->mapToScene({cancel->width(), 0}).x(), middle);
     EXPECT_EQ(title->property("effectiveHorizontalAlignment").toInt(), Qt::AlignRight);
-    QTest::qWait(100);
     Lumetra::Testing::SaveShot(host.Window(), "PLRInstallAdDialogRightToLeft");
     Click(cancel);
     ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted(); }));
@@ -557,20 +552,19 @@ TEST_F(CompanionBannerUiTest, WithoutTheCompanionAppTheBannerOpensThePromotionDi
     const QSize windowSize = window.Window()->size();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(Banner()));
+        ASSERT_TRUE(MouseClick(Banner()));
         ASSERT_TRUE(WaitFor([&] { return PromotionShown(dialogs->OpenDialog()); }));
         ExpectPromotionPage(dialogs->OpenDialog());
         // The dialog has the promotion's size; the settings window keeps its own.
-        QTest::qWait(50);
+        ASSERT_TRUE(WaitForLayout(window.Window()));
         EXPECT_EQ(window.Window()->size(), windowSize);
         EXPECT_FALSE(Banner()->isEnabled()) << "the banner's button is off while the dialog is open";
         if (round == 0) {
-            QTest::qWait(100);
             Lumetra::Testing::SaveShot(window.Window(), "SettingsWindowPLRInstallAdDialog");
         }
         QQuickItem* cancel = PromotionItem(dialogs->OpenDialog(), "PLRAdvertisementCancelButton");
         ASSERT_TRUE(cancel);
-        QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(cancel));
+        ASSERT_TRUE(MouseClick(cancel));
         ASSERT_TRUE(WaitFor([&] { return dialogs->OpenDialog() == nullptr && Banner()->isEnabled(); }));
     }
     EXPECT_TRUE(launcher.CommandLines.empty());

@@ -25,6 +25,10 @@
 namespace Lumetra::App {
 namespace {
 
+using Lumetra::Testing::FromLeft;
+using Lumetra::Testing::MouseClick;
+using Lumetra::Testing::WaitForItem;
+using Lumetra::Testing::WaitForLayout;
 using Testing::FindItem;
 using Testing::SelectedOption;
 using Testing::WaitFor;
@@ -34,11 +38,6 @@ int Copies(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticke
     return ticket->GetParameterInitializer("JobCopiesAllDocuments", Tasks::PrintSchema::PRINT_TICKET_SCHEMA)
         ->Value()
         ->GetValueAsInteger();
-}
-
-QPoint LeftOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(10, item->height() / 2)).toPoint();
 }
 
 // Each printer kind in a test of its own (and so a process of its own under
@@ -65,7 +64,7 @@ TEST_P(SettingsWindowUiTest, TheBasicTabWritesTheSessionsTicket)
     QQuickItem* landscape = FindItem(basic, "LandscapeRadioButton");
     ASSERT_TRUE(portrait && landscape);
     EXPECT_EQ(portrait->property("checked").toBool(), SelectedOption("PageOrientation") == "Portrait");
-    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(landscape));
+    ASSERT_TRUE(MouseClick(landscape, FromLeft(10)));
     EXPECT_EQ(SelectedOption("PageOrientation"), "Landscape");
     EXPECT_TRUE(WaitFor([&] { return landscape->property("checked").toBool(); }));
     EXPECT_FALSE(portrait->property("checked").toBool());
@@ -84,7 +83,7 @@ TEST_P(SettingsWindowUiTest, TheBasicTabWritesTheSessionsTicket)
     QQuickItem* collate = FindItem(basic, "CollateCheckBox");
     ASSERT_TRUE(collate);
     const std::string collated = SelectedOption("DocumentCollate");
-    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(collate));
+    ASSERT_TRUE(MouseClick(collate, FromLeft(10)));
     EXPECT_NE(SelectedOption("DocumentCollate"), collated);
     EXPECT_EQ(collate->property("checked").toBool(), SelectedOption("DocumentCollate") == "Collated");
 
@@ -198,10 +197,10 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     QQuickItem* container = window.FramePage();
     ASSERT_EQ(container->objectName(), "PrintSettings");
 
-    QQuickItem* layoutTab = FindItem(container, "Tab_LayoutSettingPage");
+    QQuickItem* layoutTab = WaitForItem(container, "Tab_LayoutSettingPage");
     ASSERT_TRUE(layoutTab);
     QQuickItem* basic = window.TabPage();
-    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(layoutTab));
+    ASSERT_TRUE(MouseClick(layoutTab, FromLeft(10)));
     ASSERT_TRUE(WaitFor([&] { return window.TabPage() != basic; }));
     EXPECT_EQ(window.TabPage()->objectName(), "LayoutSettingPage");
     EXPECT_TRUE(layoutTab->property("selected").toBool());
@@ -211,10 +210,10 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     QQuickItem* banner = FindItem(container, "PrintSettingspLRInstallButton");
     ASSERT_TRUE(close && banner);
     if (banner->isVisible()) {
-        const QPoint at = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
-        QTest::mouseClick(shown, Qt::RightButton, Qt::NoModifier, at);
+        ASSERT_TRUE(MouseClick(close, Lumetra::Testing::Centre, Qt::RightButton));
+        WaitForLayout(shown);
         EXPECT_TRUE(banner->isVisible()) << "a right click closed the banner";
-        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(MouseClick(close));
         EXPECT_TRUE(WaitFor([&] { return !banner->isVisible(); }));
     }
 
@@ -227,7 +226,7 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     ASSERT_TRUE(quietMode);
     if (quietMode->isVisible()) {
         QQuickItem* other = window.FramePage();
-        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(quietMode));
+        ASSERT_TRUE(MouseClick(quietMode, FromLeft(10)));
         ASSERT_TRUE(WaitFor([&] { return window.FramePage() != other; }));
         EXPECT_EQ(window.FramePage()->objectName(), "QuietModeSettingPage");
     }
@@ -251,7 +250,7 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     SCOPED_TRACE(missing);
     QQuickItem* layout = window.TabPage();
     window.WindowViewModel().NavigateChange(missing, std::nullopt);
-    WaitFor([] { return false; }, 100);
+    ASSERT_TRUE(WaitForLayout(shown));
     EXPECT_EQ(window.FramePage(), container);
     EXPECT_EQ(window.TabPage(), layout);
     // The window still navigates afterwards.
