@@ -226,13 +226,13 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
         Log("PrintStart", ExceptionText(error));
     }
     Log("PrintStart", "Printer.GetPrinterAttributes() end");
-    const std::string documentFormat = PdlProperty::GetDocumentFormat(m_attributes);
-
     if (!EqualsIgnoringCase(m_args.SourceContent().ContentType(), "application/OXPS")) {
         PassThrough();
     } else if (UseDefaultPDLConvert()) {
         try {
-            DefaultPdlConvert(ticket, documentFormat);
+            // A printer that takes none of the converters' formats fails the
+            // job here, before any page is made or sent.
+            DefaultPdlConvert(ticket, PdlProperty::GetDocumentFormat(m_attributes));
         } catch (const std::exception& error) {
             Fail(error);
         }
