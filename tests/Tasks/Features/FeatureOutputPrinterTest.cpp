@@ -55,8 +55,7 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {},
           {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
           {"ns0000:DPI600x600=true"},
-          {// The default "auto" is no option.
-           "psk:Color=false", "psk:Monochrome=false"},
+          {"psk:Color=true", "psk:Monochrome=false"},
           {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"own/photo-inkjet-borderless",
          {{"psk:AutoSelect=false", "ns0000:Tray1=true"},
@@ -97,7 +96,7 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
           {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"},
           // Borderless sizes from the margin lists (no media-col-database): an inkjet model.
-          {"psk:Grayscale=false", "psk:Color=false"},
+          {"psk:Grayscale=false", "psk:Color=true"},
           {"psk:Portrait=true"}}},
         {"real/mono-laser-mfp-a4-two-bins",
          {{"psk:AutoSelect=false", "ns0000:MPTray=false", "ns0000:Tray1=true"},
@@ -121,7 +120,7 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {"psk:Normal=true", "psk:High=false"},
           {},
           // Borderless sizes from the margin lists (no media-col-database): an inkjet model.
-          {"psk:Color=false", "psk:Grayscale=false"},
+          {"psk:Color=true", "psk:Grayscale=false"},
           {"psk:Portrait=true"}}},
     };
     return table;
