@@ -192,13 +192,15 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
     Log("PrintStart", "start");
     Shared::ExtendWorkflowPrintTicket ticket(m_args.PrinterJob().GetJobPrintTicket());
     // The job's "media-col" holds only what the printer lists in the three
-    // media attributes; a secure-print PIN is checked against the printer's
+    // media attributes, and a size it cannot hold goes by a name of
+    // "media-supported"; a secure-print PIN is checked against the printer's
     // "job-password-supported".
     std::vector<std::string> requested = {"document-format-default",     "document-format-supported",
                                           "job-pages-per-set-supported", "pwg-raster-document-sheet-back",
                                           "print-quality-supported",     "job-password-encryption-supported",
                                           "media-source-supported",      "media-col-supported",
-                                          "media-size-supported",        "job-password-supported"};
+                                          "media-size-supported",        "job-password-supported",
+                                          "media-supported"};
     const auto& printer = m_args.PrinterJob().Printer();
     m_printerName = Platform::Storage::FileNameSafe(printer.PrinterName());
 
