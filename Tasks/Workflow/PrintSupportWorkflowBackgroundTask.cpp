@@ -16,6 +16,7 @@
 #include "Tasks/Constraints/ExclusiveUtil.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Ipp/CachedAttributes.h"
+#include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/DorrowActivation.h"
@@ -271,6 +272,20 @@ void PrintSupportWorkflowBackgroundTask::Road::PassThrough()
 void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket,
                                                                  const std::string& documentFormat)
 {
+    // A printer none of whose media is a size the app knows (a print queue
+    // set to "unknown" paper) gets no paper size in its capabilities: its
+    // job cannot be laid out, and fails before anything is made or sent.
+    if (!ticket.GetFeature("PageMediaSize", PrintSchema::PRINT_TICKET_SCHEMA)) {
+        std::string listed;
+        if (m_attributes) {
+            for (const std::string& media :
+                 DevCapsUtil::GetAttributeValue<std::string>(*m_attributes, "media-supported")) {
+                listed += (listed.empty() ? "" : ", ") + media;
+            }
+        }
+        throw std::runtime_error("the printer offers no paper size this app can print on (its media: " +
+                                 (listed.empty() ? std::string("none") : listed) + "); nothing was sent");
+    }
     auto& logger = Shared::DebugUtil::GetInstance();
     // The job as it came, dumped when that log is on; the road reads on the
     // stream the dump hands back.
