@@ -468,7 +468,8 @@ TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
     const std::string printerName = profile.stem().string();
     const char* refusedPrinter = Refused(profile, kRefusedPrinters);
     const char* refusedDocument = Refused(document, kRefusedDocuments);
-    const char* refusal = refusedDocument != nullptr ? refusedDocument : refusedPrinter;
+    // The printer is looked at before the document is read.
+    const char* refusal = refusedPrinter != nullptr ? refusedPrinter : refusedDocument;
     TemporaryFolder spool("lumetra-matrix-spool");
     TestPrinter printer(profile, spool.Path(), TestPrinter::JobSpeed::Instant);
     {
