@@ -470,14 +470,29 @@ TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
     const char* refusedDocument = Refused(document, kRefusedDocuments);
     // The printer is looked at before the document is read.
     const char* refusal = refusedPrinter != nullptr ? refusedPrinter : refusedDocument;
+    // A row that cannot start still stands in the table, with the reason.
+    const auto fails = [&](const std::string& why) {
+        ADD_FAILURE() << why;
+        for (const auto& layout : Layouts()) {
+            TableLine(printerName, document, layout.name, "FAILED", why);
+        }
+    };
     TemporaryFolder spool("lumetra-matrix-spool");
-    TestPrinter printer(profile, spool.Path(), TestPrinter::JobSpeed::Instant);
+    std::unique_ptr<TestPrinter> started;
+    try {
+        started = std::make_unique<TestPrinter>(profile, spool.Path(), TestPrinter::JobSpeed::Instant);
+    } catch (const std::exception& error) {
+        return fails(error.what());
+    }
+    const TestPrinter& printer = *started;
     {
         std::ostringstream errors;
         const int status = Platform::Hosts::RunExtensionCommand(
             {"--printer", printer.Uri(), "--printer-name", printerName},
             [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
-        ASSERT_EQ(status, 0) << errors.str();
+        if (status != 0) {
+            return fails("lumetra extension failed: " + errors.str());
+        }
     }
     const auto shots = std::filesystem::path(LUMETRA_BINARY_DIR) / "print-matrix" / printerName;
     std::vector<GreyImage> pages;
@@ -486,12 +501,7 @@ TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
             pages = DocumentPages(document);
         } catch (const std::exception& error) {
             // Nothing to compare the printed pages with.
-            ADD_FAILURE() << "the document's own pages cannot be drawn: " << error.what();
-            for (const auto& layout : Layouts()) {
-                TableLine(printerName, document, layout.name, "FAILED",
-                          std::string("the document's own pages cannot be drawn: ") + error.what());
-            }
-            return;
+            return fails(std::string("the document's own pages cannot be drawn: ") + error.what());
         }
     }
     for (const auto& layout : Layouts()) {
