@@ -489,6 +489,71 @@ TEST_P(DetailSettingPagesUiTest, ThePinBoxAndItsViewModelAgreeAfterEditsCancelAn
                                                                          {"AdvancedSettingPage", true}}));
 }
 
+// Save follows the page's OK state on every page: an input the page finds
+// invalid turns Save off until it is mended, and then Save keeps it.
+TEST_P(DetailSettingPagesUiTest, SaveIsOffWhileAnInputOfThePageIsInvalid)
+{
+    auto* offsetX = Shared<DocumentPositionAdjustmentXViewModel>();
+    struct Row
+    {
+        const char* ClassName;
+        PageFactory Create;
+        std::function<bool()> Offered;
+        // Brings the box to where it takes input.
+        std::function<void(QQuickItem* page)> Prepare;
+        const char* Box;
+        const char* Invalid;
+        const char* Valid;
+        const char* SaveButton;
+        const char* CancelButton;
+    };
+    const Row rows[] = {
+        {"SecurePrintSettingPage", FromContainer<SecurePrintSettingPageViewModel>(),
+         [] { return Shared<Models::PINPrint>()->SupportFeature; },
+         [&](QQuickItem* page) {
+             ClickAtStart(FindItem(page, "PINPrintCheckBox"));
+             ASSERT_TRUE(WaitFor([&] { return FindItem(page, "PINPrintPasswordBox")->isEnabled(); }));
+         },
+         "PINPrintPasswordBox", "12", "1234", "SecurePrintSettingPageSaveButton",
+         "SecurePrintSettingPageCancelButton"},
+        {"DocumentPositionAdjustmentSettingPage", FromContainer<DocumentPositionAdjustmentSettingPageViewModel>(),
+         [&] { return offsetX->IsVisible() && offsetX->IsEnable(); }, [](QQuickItem*) {},
+         "DocumentPositionAdjustmentXNumberBox", "999", "1", "DocumentPositionAdjustmentSettingPageSaveButton",
+         "DocumentPositionAdjustmentSettingPageCancelButton"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ClassName);
+        if (!row.Offered()) {
+            continue;
+        }
+        QQuickItem* page = Show(row.ClassName, row.Create());
+        ASSERT_TRUE(page);
+        auto* viewModel = shownViewModel.get();
+        QQuickItem* save = FindItem(page, row.SaveButton);
+        QQuickItem* box = FindItem(page, row.Box);
+        ASSERT_TRUE(save && box);
+        row.Prepare(page);
+        EXPECT_EQ(save->isEnabled(), viewModel->OKButtonIsEnabled());
+
+        const auto enter = [&](const char* text) {
+            box->forceActiveFocus();
+            QTest::keyClick(host.Window(), Qt::Key_A, Qt::ControlModifier);
+            Type(text);
+            // The box gives its value up when it loses the focus.
+            FindItem(page, row.CancelButton)->forceActiveFocus();
+            EXPECT_FALSE(box->hasActiveFocus());
+        };
+        enter(row.Invalid);
+        EXPECT_FALSE(viewModel->OKButtonIsEnabled()) << Text(box).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !save->isEnabled(); })) << "Save keeps " << row.Invalid;
+        Testing::SaveShot(host.Window(), std::string("DetailSettingPage-") + row.ClassName + "-invalid-" + PrinterStem());
+
+        enter(row.Valid);
+        EXPECT_TRUE(viewModel->OKButtonIsEnabled()) << Text(box).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return save->isEnabled(); }));
+    }
+}
+
 // The colour page on the real page: Up and Down in the colour list move the
 // selection one colour and are swallowed at the ends; a click in the picker's
 // square gives the selected colour the picked value in the working copy.
