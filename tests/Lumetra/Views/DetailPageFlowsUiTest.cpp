@@ -1,6 +1,8 @@
 // Detail pages as a user reaches them in the settings window of each project
-// printer, by their buttons: the watermark edit page opened with Edit shows the
-// watermark the setting page had chosen. Pictures go to build/ui-shots.
+// printer, by their buttons: a size added and given valid values on the custom
+// paper sizes page can be saved, and the watermark edit page opened with Edit
+// shows the watermark the setting page had chosen. Pictures go to
+// build/ui-shots.
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
@@ -10,7 +12,10 @@
 #include <algorithm>
 #include <string>
 
+#include "Lumetra/Models/MediaSize.h"
+#include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/ServiceLocator.h"
+#include "Lumetra/Models/UserDefinedSize.h"
 #include "Lumetra/Models/WatermarkList.h"
 #include "Lumetra/Models/WatermarkSettings.h"
 #include "Lumetra/Views/SettingsWindowFixture.h"
@@ -58,6 +63,49 @@ class DetailPageFlowsUiTest : public ::testing::TestWithParam<const char*>
 
     Testing::SettingsWindowFixture window;
 };
+
+// Add, then valid values in the boxes: Save is on, and Save keeps the size.
+TEST_P(DetailPageFlowsUiTest, ASizeAddedWithValidValuesCanBeSaved)
+{
+    ASSERT_TRUE(window.Open(GetParam()));
+    ASSERT_TRUE(WaitFor([&] { return window.WindowViewModel().BackgroundInitDone(); }));
+    auto* sizes = Model<Models::SelectedUserDefinedSize>();
+    ASSERT_TRUE(sizes);
+    auto& ticket = Models::PrintTicket::GetInstance();
+    const auto width = ticket.GetParamRanges("PageMediaSizeMediaSizeWidth", Models::PskNamespace());
+    const auto height = ticket.GetParamRanges("PageMediaSizeMediaSizeHeight", Models::PskNamespace());
+    if (!sizes->SupportFeature ||
+        !Models::MediaSize::IsValidPaperSize(width.first, width.second, height.first, height.second, 100, 148)) {
+        GTEST_SKIP() << "no custom sizes of 100 x 148 mm on this printer";
+    }
+    ASSERT_TRUE(window.Navigate("UserDefinedSizeSettingPage"));
+    QQuickItem* page = window.FramePage();
+    ASSERT_EQ(page->objectName(), "UserDefinedSizeSettingPage");
+    QQuickItem* save = FindItem(page, "UserDefinedSizeSettingPageSaveButton");
+    QQuickItem* widthBox = FindItem(page, "UserDefinedSizeWidthNumberBox");
+    QQuickItem* heightBox = FindItem(page, "UserDefinedSizeHeightNumberBox");
+    ASSERT_TRUE(save && widthBox && heightBox);
+    const std::size_t before = sizes->LocalizedOptions.size();
+
+    Click(FindItem(page, "UserDefinedSizeAddButton"));
+    ASSERT_TRUE(WaitFor([&] { return sizes->LocalizedOptions.size() == before + 1; }));
+    Click(FindItem(page, "UserDefinedSizeUnitMmRadioButton"));
+    Enter(widthBox, "100", heightBox);
+    Enter(heightBox, "148", widthBox);
+    EXPECT_TRUE(WaitFor([&] { return save->isEnabled(); })) << "Save stays off after Add and valid values";
+    Lumetra::Testing::SaveShot(window.Window(), std::string("UserDefinedSizeSettingPage-added-") + GetParam());
+
+    Click(save);
+    EXPECT_TRUE(WaitFor([&] { return window.FramePage() != nullptr && window.FramePage()->objectName() == "PrintSettings"; }));
+    const auto& stored = Models::SelectedUserDefinedSize::BaseUserDefinedPaper();
+    EXPECT_EQ(stored.size(), before + 1);
+    bool kept = false;
+    for (const auto& [id, paper] : stored) {
+        (void)id;
+        kept = kept || (paper.WidthMm == 100 && paper.HeightMm == 148);
+    }
+    EXPECT_TRUE(kept) << "the saved sizes hold no 100 x 148 mm";
+}
 
 // Edit on the setting page opens the edit page on the first-page choice's
 // watermark, with its own title, angle and size in the boxes, and typing in
