@@ -75,6 +75,12 @@ Page {
                 clip: true
                 model: page.vm ? page.vm.TabItems : null
                 currentIndex: -1
+                // Tabs that do not fit above the banner and the links scroll.
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "PrintSettingsTabListScrollBar"
+                    policy: tabList.contentHeight > tabList.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
                 delegate: ItemDelegate {
                     id: tab
                     required property QtObject item

@@ -5,6 +5,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -102,6 +103,84 @@ TEST_P(SettingsWindowUiTest, TheBasicTabWritesTheSessionsTicket)
     window.host.NavigateCurrentFrame("AppInfo", ActivationArgs{}, false);
     EXPECT_TRUE(WaitFor([&] { return viewModel.isNull() && containerViewModel.isNull(); }))
         << "a left page's view model is still alive";
+}
+
+// Nothing hosts the settings window here, so it opens at the size its large
+// layout needs: every tab and the whole information area are in the window. In
+// a window too low for the tabs above the banner and the links, the tab list
+// scrolls and its scroll bar brings the last tab into view.
+TEST_P(SettingsWindowUiTest, TheWindowOpensAtItsLayoutsSizeAndTheTabListScrollsWhenItDoesNotFit)
+{
+    ASSERT_TRUE(window.Open(GetParam(), 0, 0));
+    QQuickWindow* shown = window.Window();
+    EXPECT_EQ(shown->size(), QSize(900, 700));
+    QQuickItem* list = FindItem(window.FramePage(), "PrintSettingsSettingPageNavigationView");
+    ASSERT_TRUE(list);
+    const auto tabs = [&] {
+        std::vector<QQuickItem*> found;
+        std::vector<QQuickItem*> open{list};
+        while (!open.empty()) {
+            QQuickItem* item = open.back();
+            open.pop_back();
+            if (item->objectName().startsWith("Tab_")) {
+                found.push_back(item);
+            }
+            for (QQuickItem* child : item->childItems()) {
+                open.push_back(child);
+            }
+        }
+        return found;
+    };
+    // Whole inside the list's visible band.
+    const auto inView = [&](QQuickItem* tab) {
+        const QRectF shownPart = tab->mapRectToItem(list, QRectF(0, 0, tab->width(), tab->height()));
+        return tab->isVisible() && shownPart.top() >= -0.5 && shownPart.bottom() <= list->height() + 0.5;
+    };
+    // Once the list has laid its tabs out, every one is whole in view.
+    const auto allInView = [&] {
+        const auto shownTabs = tabs();
+        return !shownTabs.empty() && std::all_of(shownTabs.begin(), shownTabs.end(), inView);
+    };
+    EXPECT_TRUE(WaitFor(allInView));
+    for (QQuickItem* tab : tabs()) {
+        EXPECT_TRUE(inView(tab)) << tab->objectName().toStdString() << " at "
+                                 << tab->mapRectToItem(list, QRectF(0, 0, tab->width(), tab->height())).top()
+                                 << "+" << tab->height() << " in " << list->height();
+    }
+    QQuickItem* information = FindItem(window.Page(), "InformationAreaFrame");
+    ASSERT_TRUE(information);
+    if (information->isVisible()) {
+        EXPECT_LE(information->mapToScene(QPointF(information->width(), 0)).x(), shown->width() + 0.5);
+    }
+    Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-opened-") + GetParam());
+
+    const qreal tallList = list->height();
+    window.host.TryResizeView({640, 480});
+    ASSERT_TRUE(WaitFor([&] { return shown->size() == QSize(640, 480) && list->height() < tallList; }));
+    QQuickItem* bar = FindItem(list, "PrintSettingsTabListScrollBar");
+    ASSERT_TRUE(bar) << "the tab list has no scroll bar";
+    ASSERT_TRUE(WaitFor([&] { return list->property("contentHeight").toReal() > 0; }));
+    const bool overflows = list->property("contentHeight").toReal() > list->height() + 0.5;
+    EXPECT_EQ(bar->isVisible(), overflows);
+    Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-640x480-") + GetParam());
+    if (overflows) {
+        // Dragged to its end, the bar shows the last tab whole.
+        const QPoint top = bar->mapToScene(QPointF(bar->width() / 2, 4)).toPoint();
+        QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, top);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(shown, top + QPoint(0, step * int(bar->height()) / 8));
+        }
+        QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, top + QPoint(0, int(bar->height()) + 20));
+        QQuickItem* last = nullptr;
+        for (QQuickItem* tab : tabs()) {
+            if (last == nullptr || tab->y() > last->y()) {
+                last = tab;
+            }
+        }
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(WaitFor([&] { return inView(last); })) << last->objectName().toStdString();
+        Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-640x480-scrolled-") + GetParam());
+    }
 }
 
 // The shared key and text handlers on the real pages: the keys go to the
