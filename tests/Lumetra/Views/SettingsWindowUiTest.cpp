@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Lumetra/App/Shell/FocusBridge.h"
 #include "Lumetra/App/Shell/SettingFrame.h"
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PrintSettingsViewModel.h"
@@ -180,6 +181,102 @@ TEST_P(SettingsWindowUiTest, TheWindowOpensAtItsLayoutsSizeAndTheTabListScrollsW
         ASSERT_TRUE(last);
         EXPECT_TRUE(WaitFor([&] { return inView(last); })) << last->objectName().toStdString();
         Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-640x480-scrolled-") + GetParam());
+    }
+}
+
+// Tab on the root page's own elements goes the page's ways: from Cancel to the
+// add-profile button, from there and from Back into the setting frame's first
+// control, from the preview box to the first main button. The setting frame's
+// first control is the tab list, which Up, Down and Enter work, and Tab goes
+// on from it through the banner's close button and the web links.
+TEST_P(SettingsWindowUiTest, TabGoesThePagesWaysAndTheKeyboardWorksTheTabList)
+{
+    ASSERT_TRUE(window.Open(GetParam()));
+    QQuickWindow* shown = window.Window();
+    QQuickItem* page = window.Page();
+    const auto focused = [&] {
+        QQuickItem* item = shown->activeFocusItem();
+        return item != nullptr ? item->objectName().toStdString() : std::string();
+    };
+    QQuickItem* list = FindItem(window.FramePage(), "PrintSettingsSettingPageNavigationView");
+    QQuickItem* cancel = FindItem(page, "SettingActivatedMainPageCancelButton");
+    QQuickItem* addProfile = FindItem(page, "AddProfileButton");
+    QQuickItem* information = FindItem(page, "InformationAreaFrame");
+    ASSERT_TRUE(list && cancel && information);
+    const bool addProfileReady =
+        information->isVisible() && addProfile != nullptr && addProfile->isVisible() && addProfile->isEnabled();
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        cancel->forceActiveFocus();
+        QTest::keyClick(shown, key);
+        if (addProfileReady) {
+            EXPECT_EQ(focused(), "AddProfileButton");
+            QTest::keyClick(shown, key);
+        }
+        EXPECT_TRUE(list->hasActiveFocus()) << focused();
+    }
+
+    QQuickItem* preview = FindItem(page, "PrintPreviewCheckBox");
+    ASSERT_TRUE(preview);
+    if (preview->isVisible()) {
+        QQuickItem* ok = FindItem(page, "SettingActivatedMainPageOKButton");
+        QQuickItem* apply = FindItem(page, "SettingActivatedMainPageApplyButton");
+        const std::string first = ok->isEnabled() && ok->isVisible()         ? "SettingActivatedMainPageOKButton"
+                                  : apply->isEnabled() && apply->isVisible() ? "SettingActivatedMainPageApplyButton"
+                                                                             : "SettingActivatedMainPageCancelButton";
+        preview->forceActiveFocus();
+        QTest::keyClick(shown, Qt::Key_Tab);
+        EXPECT_EQ(focused(), first);
+    }
+
+    // The tab list: Down and Enter show the next tab; the list keeps the keys.
+    list->forceActiveFocus();
+    const QString firstTab = window.TabPage()->objectName();
+    QTest::keyClick(shown, Qt::Key_Down);
+    QTest::keyClick(shown, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return window.TabPage() != nullptr && window.TabPage()->objectName() != firstTab; }))
+        << "Down and Enter left the tab " << firstTab.toStdString();
+    EXPECT_TRUE(list->hasActiveFocus());
+    Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-tab-list-keys-") + GetParam());
+    QTest::keyClick(shown, Qt::Key_Up);
+    QTest::keyClick(shown, Qt::Key_Space);
+    EXPECT_TRUE(WaitFor([&] { return window.TabPage() != nullptr && window.TabPage()->objectName() == firstTab; }));
+
+    // Tab from the list: the banner's close button (while the banner shows) and
+    // the links come before the tab's page.
+    QQuickItem* close = FindItem(window.FramePage(), "PrintSettingsTvWLink");
+    ASSERT_TRUE(close);
+    std::vector<std::string> way;
+    for (int press = 0; press < 8 && !window.TabPage()->isAncestorOf(shown->activeFocusItem()); ++press) {
+        QTest::keyClick(shown, Qt::Key_Tab);
+        way.push_back(focused());
+    }
+    const auto reached = [&](const char* name) { return std::find(way.begin(), way.end(), name) != way.end(); };
+    QQuickItem* banner = FindItem(window.FramePage(), "PrintSettingspLRInstallCloseButton");
+    if (banner != nullptr && banner->isVisible()) {
+        EXPECT_TRUE(reached("PrintSettingspLRInstallCloseButton"));
+    }
+    EXPECT_TRUE(reached("PrintSettingsTvWLink"));
+    EXPECT_TRUE(window.TabPage()->isAncestorOf(shown->activeFocusItem())) << "the way ends at " << focused();
+
+    // Back on a detail page: the detail page's first control.
+    for (const char* detail : {"WatermarkSettingPage", "GraphicsSettingPage", "SecurePrintSettingPage",
+                               "DuplexBookletSettingPage", "UserDefinedSizeSettingPage"}) {
+        if (!window.Navigate(detail) || window.FramePage()->objectName() != detail) {
+            continue;
+        }
+        SCOPED_TRACE(detail);
+        QQuickItem* back = FindItem(page, "SettingActivatedMainPageBackButton");
+        ASSERT_TRUE(back && back->isVisible());
+        QQuickItem* first = FocusBridge::FindFirstFocusableElement(FindItem(page, "PrintSettingFrame"));
+        ASSERT_TRUE(first);
+        back->forceActiveFocus();
+        QTest::keyClick(shown, Qt::Key_Tab);
+        EXPECT_TRUE(first->hasActiveFocus()) << focused();
+        EXPECT_TRUE(window.FramePage()->isAncestorOf(first));
+        Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-back-tab-") + detail + "-" + GetParam());
+        break;
     }
 }
 
