@@ -6,11 +6,8 @@ import QtQuick.Controls
 ApplicationWindow {
     id: root
     objectName: "MainWindow"
-    // No print dialog hosts the window here to give it its size: it opens at
-    // the large layout's, which the settings window needs; the launch and the
-    // job UI ask for their own layout's size.
-    width: 900
-    height: 700
+    width: 500
+    height: 320
     visible: false
     title: "Lumetra"
 

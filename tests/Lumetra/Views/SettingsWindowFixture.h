@@ -75,7 +75,7 @@ class SettingsWindowFixture
     }
 
     // Opens the settings window over the printer of that profile, sized
-    // width × height (a size of 0 leaves the window as the program opens it);
+    // width × height (a size of 0 opens it as the program does);
     // false (with a failure) when it does not show its tab container.
     bool Open(const std::string& profile, int width = 900, int height = 700)
     {
@@ -104,6 +104,8 @@ class SettingsWindowFixture
         EXPECT_EQ(Models::StartSettingsSession(args.PrinterUri, args.PrinterName, args.TicketFile), std::nullopt);
         if (width > 0 && height > 0) {
             host.TryResizeView({double(width), double(height)});
+        } else {
+            App::SizeUnhostedWindow(host, args.Kind);
         }
         Base::Forget(app.OnActivated(args), "test");
         const bool shown = WaitFor([&] {
