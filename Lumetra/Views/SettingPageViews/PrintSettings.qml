@@ -104,6 +104,18 @@ Page {
                 // tabs, Enter or Space shows the tab.
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
+                // The keys start from the tab shown.
+                onActiveFocusChanged: {
+                    if (!activeFocus)
+                        return
+                    for (let i = 0; i < count; ++i) {
+                        const tab = itemAtIndex(i)
+                        if (tab && tab.selected) {
+                            currentIndex = i
+                            return
+                        }
+                    }
+                }
                 Keys.onPressed: (event) => {
                     if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
                             && tabList.currentItem) {
@@ -120,11 +132,7 @@ Page {
                 delegate: ItemDelegate {
                     id: tab
                     required property QtObject item
-                    required property int index
                     readonly property bool selected: page.vm !== null && page.vm.NavViewSelectedItem === item
-                    // The keys start from the tab shown.
-                    onSelectedChanged: if (selected) tabList.currentIndex = index
-                    Component.onCompleted: if (selected) tabList.currentIndex = index
                     objectName: "Tab_" + item.Tab
                     width: tabList.width
                     text: item.DisplayName
