@@ -200,6 +200,16 @@ bool ShownOption(VM::IViewModel* control)
     return object != nullptr && object->property("IsVisible").toBool();
 }
 
+// A PIN the printer takes: as many digits as its PIN length.
+std::string ValidPin()
+{
+    std::string pin;
+    for (std::int64_t i = 0; i < Shared<Models::PINPrintPass>()->MaxLength; ++i) {
+        pin += static_cast<char>('2' + (i * 2) % 8);
+    }
+    return pin;
+}
+
 class DetailSettingPagesUiTest : public ::testing::TestWithParam<fs::path>
 {
   protected:
@@ -469,15 +479,19 @@ TEST_P(DetailSettingPagesUiTest, ThePinBoxAndItsViewModelAgreeAfterEditsCancelAn
     ClickAtStart(FindItem(page, "PINPrintCheckBox"));
     ASSERT_TRUE(WaitFor([&] { return box->isEnabled(); }));
     box->forceActiveFocus();
-    Type("2468");
-    EXPECT_EQ(pin->Password(), "2468");
+    const std::string valid = ValidPin();
+    Type(valid.c_str());
+    EXPECT_EQ(pin->Password().toStdString(), valid);
+    // Save takes the PIN once the box gives it up.
+    FindItem(page, "SecurePrintSettingPageCancelButton")->forceActiveFocus();
+    ASSERT_TRUE(WaitFor([&] { return FindItem(page, "SecurePrintSettingPageSaveButton")->isEnabled(); }));
     Click(FindItem(page, "SecurePrintSettingPageSaveButton"));
     Testing::SaveShot(host.Window(), "DetailSettingPage-SecurePrintSettingPage-saved-" + PrinterStem());
 
     page = Show("SecurePrintSettingPage", FromContainer<SecurePrintSettingPageViewModel>()());
     ASSERT_TRUE(page);
     box = FindItem(page, "PINPrintPasswordBox");
-    EXPECT_EQ(Text(box), "2468");
+    EXPECT_EQ(Text(box).toStdString(), valid);
     EXPECT_TRUE(box->isEnabled());
 
     // A PIN the view model gets from elsewhere (a print profile, Default) goes
@@ -503,7 +517,7 @@ TEST_P(DetailSettingPagesUiTest, SaveIsOffWhileAnInputOfThePageIsInvalid)
         std::function<void(QQuickItem* page)> Prepare;
         const char* Box;
         const char* Invalid;
-        const char* Valid;
+        std::string Valid;
         const char* SaveButton;
         const char* CancelButton;
     };
@@ -514,7 +528,7 @@ TEST_P(DetailSettingPagesUiTest, SaveIsOffWhileAnInputOfThePageIsInvalid)
              ClickAtStart(FindItem(page, "PINPrintCheckBox"));
              ASSERT_TRUE(WaitFor([&] { return FindItem(page, "PINPrintPasswordBox")->isEnabled(); }));
          },
-         "PINPrintPasswordBox", "12", "1234", "SecurePrintSettingPageSaveButton",
+         "PINPrintPasswordBox", "12", ValidPin(), "SecurePrintSettingPageSaveButton",
          "SecurePrintSettingPageCancelButton"},
         {"DocumentPositionAdjustmentSettingPage", FromContainer<DocumentPositionAdjustmentSettingPageViewModel>(),
          [&] { return offsetX->IsVisible() && offsetX->IsEnable(); }, [](QQuickItem*) {},
@@ -548,7 +562,7 @@ TEST_P(DetailSettingPagesUiTest, SaveIsOffWhileAnInputOfThePageIsInvalid)
         EXPECT_TRUE(WaitFor([&] { return !save->isEnabled(); })) << "Save keeps " << row.Invalid;
         Testing::SaveShot(host.Window(), std::string("DetailSettingPage-") + row.ClassName + "-invalid-" + PrinterStem());
 
-        enter(row.Valid);
+        enter(row.Valid.c_str());
         EXPECT_TRUE(viewModel->OKButtonIsEnabled()) << Text(box).toStdString();
         EXPECT_TRUE(WaitFor([&] { return save->isEnabled(); }));
     }
