@@ -81,8 +81,8 @@ class SettingsWindowFixture
     }
 
     // Opens the settings window over the printer of that profile, sized
-    // width × height; false (with a failure) when it does not show its tab
-    // container.
+    // width × height (a size of 0 opens it as the program does);
+    // false (with a failure) when it does not show its tab container.
     bool Open(const std::string& profile, int width = 900, int height = 700)
     {
         printer = std::make_unique<Lumetra::Testing::TestPrinter>(Lumetra::Testing::TestPrinter::OwnProfile(profile));
@@ -108,7 +108,11 @@ class SettingsWindowFixture
         Models::ServiceLocator::Reset();
         Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
         EXPECT_EQ(Models::StartSettingsSession(args.PrinterUri, args.PrinterName, args.TicketFile), std::nullopt);
-        host.TryResizeView({double(width), double(height)});
+        if (width > 0 && height > 0) {
+            host.TryResizeView({double(width), double(height)});
+        } else {
+            App::SizeUnhostedWindow(host, args.Kind);
+        }
         Base::Forget(app.OnActivated(args), "test");
         const bool shown = WaitFor([&] {
             return Page() != nullptr && Page()->objectName() == "SettingsActivatedMainPage" &&

@@ -123,7 +123,10 @@ TEST_F(JobPreviewUiTest, UntickedRowsAreTheSkippedPagesOfPrint)
     EXPECT_TRUE(Vm()->PaginationViewModel().IsNextPageButtonEnabled());
     QQuickItem* print = FindItem(Page(), "PrintButton");
     ASSERT_TRUE(print);
-    EXPECT_FALSE(print->isEnabled()) << "Print waits for a row's checked state";
+    // The rows come ticked, and a ticked row enables Print: every page can be
+    // printed as it is, without touching a box.
+    EXPECT_TRUE(WaitFor([&] { return print->isEnabled(); })) << "Print waits for a toggled box";
+    EXPECT_TRUE(Vm()->IsPrintButtonEnabled());
     ASSERT_TRUE(WaitForFullPicture());
     Testing::SaveShot(window, "JobPreview");
 
