@@ -637,6 +637,36 @@ TEST(Converter, SheetsThatDoNotFitThePaperAreScaledDownAndEverySheetIsCentred)
     }
 }
 
+// Pages filled with a VisualBrush given as a StaticResource of the page's
+// dictionary, whose visual's paths take their brushes from the same
+// dictionary: every page comes out (libgxps alone refuses them), its table
+// drawn from the top-left corner of the brush's viewport (an inch in from
+// each edge) and inside it.
+TEST(Converter, FillsGivenAsStaticResourcesOfThePageAreDrawn)
+{
+    const std::string package = ReadAll(RealDataDir() / "xps" / "second-set" / "staticresource-fill-landscape-3p.xps");
+    PrinterOutputCaps caps = ColourRasterCaps();
+    caps.pwgResolutions = {{12, 12}};
+    JobSettings settings = ColourA4();
+    settings.mediaWidthUm.reset();
+    settings.mediaHeightUm.reset();
+    const auto pages = ReadPwgRaster(Convert(ConversionType::XpsToPwgr, caps, settings, package, 0));
+    ASSERT_EQ(pages.size(), 3u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const auto& page = pages[i];
+        // 44 x 34 inches at 12 dpi; the viewport runs from 12 to 516 across and 12 to 396 down.
+        ASSERT_NEAR(page.header.cupsWidth, 528, 1);
+        const auto ink = InkBox(page);
+        EXPECT_NEAR(ink[0], 12, 1.5);
+        EXPECT_NEAR(ink[1], 12, 1.5);
+        EXPECT_LE(ink[2], 517);
+        EXPECT_LE(ink[3], 397);
+        EXPECT_GT(ink[2] - ink[0], 40) << "the table's columns";
+        EXPECT_GT(ink[3] - ink[1], 200) << "the table's rows";
+    }
+}
+
 // A page whose surface would pass 256 MiB is drawn in bands: the bands join
 // without a seam and both far corners land where they belong.
 TEST(Converter, LargePagesAreDrawnInBands)
