@@ -191,11 +191,12 @@ struct EngineJob
     Tasks::Shared::StreamContent content;
     std::shared_ptr<Platform::Xps::Package> written;
 
-    explicit EngineJob(const Tembrel::XpsEditOption& option)
+    explicit EngineJob(const Tembrel::XpsEditOption& option,
+                       const std::string& file = "four-documents-two-page-sizes.xps",
+                       const std::string& ticket = MakeTicket(1, false, false))
     {
-        job = std::make_unique<RecordedJob>(Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" /
-                                                                    "four-documents-two-page-sizes.xps"),
-                                            MakeTicket(1, false, false));
+        job = std::make_unique<RecordedJob>(
+            Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" / file), ticket);
         EXPECT_EQ(job->document->SetXpsEditOption(&option), Dorrow::S_OK);
         Ref<IInputStream> stream;
         EXPECT_EQ(job->document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
@@ -394,3 +395,73 @@ TEST(XpsSequentialDocumentCompositionTest, PagesOfTwoSizesLandWholeInTheirHalves
         }
     }
 }
+
+namespace {
+
+// The job ticket of MakeTicket with the orientation option `orientation`
+// ("psk:Portrait", "psk:Landscape") selected; as it is for an empty one.
+std::string TicketWithOrientation(const std::string& orientation)
+{
+    std::string ticket = MakeTicket(1, false, false);
+    if (!orientation.empty()) {
+        ticket.insert(ticket.rfind("</psf:PrintTicket>"),
+                      "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"" + orientation +
+                          "\"/></psf:Feature>");
+    }
+    return ticket;
+}
+
+} // namespace
+
+// Landscape documents on two-up sheets: a ticket that names no orientation
+// lays the pages out as they stand, one above the other on a portrait sheet
+// and each as large as it fits (about 0.64 of its size), as a ticket that
+// names Landscape does; a ticket that names Portrait keeps them side by side.
+TEST(XpsSequentialDocumentCompositionTest, LandscapePagesOfATicketWithoutOrientationLieOneAboveTheOther)
+{
+    struct Case
+    {
+        const char* file;
+        const char* orientation;
+        bool booklet;
+        bool stacked;
+    };
+    const Case cases[] = {
+        {"wpf-cocoa-article-landscape-4p.xps", "", false, true},
+        {"wpf-cocoa-article-landscape-4p.xps", "", true, true},
+        {"second-set/office-charts-landscape-3p.xps", "", false, true},
+        {"wpf-cocoa-article-landscape-4p.xps", "psk:Landscape", false, true},
+        {"wpf-cocoa-article-landscape-4p.xps", "psk:Portrait", false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.file) + (c.booklet ? " as a booklet" : " 2-up") + " with \"" +
+                                 c.orientation + "\"";
+        Tembrel::XpsEditOption option;
+        if (c.booklet) {
+            option.twoSidedBookletOption = Tembrel::TwoSidedBookletOption::Booklet;
+        } else {
+            option.nUpSettings.nUpNum = 2;
+        }
+        const EngineJob job(option, c.file, TicketWithOrientation(c.orientation));
+        EXPECT_EQ(job.content.end, Dorrow::S_OK) << what;
+        const auto sheets = job.Sheets();
+        ASSERT_FALSE(sheets.empty()) << what;
+        const auto sheet = sheets.front();
+        const Platform::Xps::Size size = sheet->GetPageDimensions();
+        EXPECT_LT(size.width, size.height) << what << ": a portrait sheet";
+        const auto top = std::dynamic_pointer_cast<Platform::Xps::Canvas>(sheet->GetVisuals().at(0));
+        ASSERT_TRUE(top) << what;
+        ASSERT_EQ(top->GetVisuals().size(), 2u) << what;
+        const auto first = top->GetVisuals().at(0)->GetTransformLocal()->GetMatrix();
+        const auto second = top->GetVisuals().at(1)->GetTransformLocal()->GetMatrix();
+        if (c.stacked) {
+            EXPECT_GT(first.m11, 0.6) << what;
+            EXPECT_NEAR(first.m31, second.m31, 1) << what << ": one above the other";
+            EXPECT_GT(std::abs(first.m32 - second.m32), size.height / 3) << what;
+        } else {
+            EXPECT_LT(first.m11, 0.45) << what;
+            EXPECT_NEAR(first.m32, second.m32, 1) << what << ": side by side";
+        }
+    }
+}
+
