@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DorrowTestJobs.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
 #include "common/TestEnvironment.h"
 
 using Dorrow::IInputStream;
@@ -461,6 +462,57 @@ TEST(XpsSequentialDocumentCompositionTest, LandscapePagesOfATicketWithoutOrienta
         } else {
             EXPECT_LT(first.m11, 0.45) << what;
             EXPECT_NEAR(first.m32, second.m32, 1) << what << ": side by side";
+        }
+    }
+}
+
+// A tiled VisualBrush as the fill of a path and as the stroke of a line, in
+// the cell of a 2-up sheet (a canvas turned into place and clipped at the
+// page's printable area inside the sheet's clipped canvas): the stripes come
+// out in phase and at the cell's scale, as on the page itself.
+TEST(XpsSequentialDocumentCompositionTest, TiledVisualBrushPaintKeepsItsTilesInATwoUpCell)
+{
+    // Stripes 10 units wide every 20, from the page's left edge.
+    const std::string stripes =
+        "<VisualBrush Viewbox=\"0,0,20,20\" Viewport=\"0,0,20,20\" TileMode=\"Tile\" "
+        "ViewboxUnits=\"Absolute\" ViewportUnits=\"Absolute\"><VisualBrush.Visual>"
+        "<Path Data=\"M 0,0 L 10,0 10,20 0,20 Z\" Fill=\"#FF000000\"/></VisualBrush.Visual></VisualBrush>";
+    const std::string page = "<Path Data=\"M 20,20 L 100,20 100,80 20,80 Z\"><Path.Fill>" + stripes +
+                             "</Path.Fill></Path>"
+                             "<Path Data=\"M 120,50 L 180,50\" StrokeThickness=\"40\"><Path.Stroke>" +
+                             stripes + "</Path.Stroke></Path>";
+    const std::string bytes = Lumetra::Testing::Xps::MinimalPackage(page).Build();
+    Tembrel::XpsEditOption option;
+    option.nUpSettings.nUpNum = 2;
+    option.margin = {423, 423, 423, 423};
+    RecordedJob job(Platform::Xps::MemorySource(Platform::Xps::MakeBytes(bytes.data(), bytes.size())),
+                    MakeTicket(1, false, false));
+    ASSERT_EQ(job.document->SetXpsEditOption(&option), Dorrow::S_OK);
+    Ref<IInputStream> stream;
+    ASSERT_EQ(job.document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
+    const auto content = Tasks::Shared::ReadToEnd(*stream.Get());
+    ASSERT_TRUE(job.WaitForEnd());
+    const auto written = Platform::Xps::Factory().CreatePackageFromSource(
+        Platform::Xps::MemorySource(Platform::Xps::MakeBytes(content.bytes.data(), content.bytes.size())));
+    const auto sheet = written->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
+    const auto top = std::dynamic_pointer_cast<Platform::Xps::Canvas>(sheet->GetVisuals().at(0));
+    ASSERT_TRUE(top);
+    ASSERT_FALSE(top->GetTransformLocal()) << "the sheet is not turned";
+    const auto cell = top->GetVisuals().at(0)->GetTransformLocal()->GetMatrix();
+    ASSERT_GT(cell.m11, 0.3f);
+
+    Ref<Dorrow::IXpsPageWrapper> wrapper(new Dorrow::XpsPageWrapper(sheet));
+    const auto bitmap = DorrowTests::RenderThroughWrapper(*wrapper.Get(), 96.0f, true);
+    const auto inked = [&](double x, double y) {
+        return DorrowTests::PixelAt(bitmap, static_cast<uint32_t>(cell.m31 + cell.m11 * x),
+                                    static_cast<uint32_t>(cell.m32 + cell.m22 * y))[3] > 127;
+    };
+    for (const auto& [what, x0, x1] : {std::tuple{"fill", 20, 100}, std::tuple{"stroke", 120, 180}}) {
+        for (int x = x0 + 5; x < x1; x += 10) {
+            for (const double y : {40.0, 50.0, 60.0}) {
+                // Ink in the first half of every 20 units, paper in the second.
+                EXPECT_EQ(inked(x, y), x % 20 < 10) << what << " at " << x << ", " << y;
+            }
         }
     }
 }
