@@ -384,6 +384,16 @@ TEST(ProgramPrinterTest, SampleTicketsDoWhatTheirNamesSay)
         } else if (name == "booklet.xml") {
             EXPECT_EQ(PageCount(kept), 2) << "4 pages make the two sides of one folded sheet";
             EXPECT_EQ(printer.JobValue(job, "sides"), "two-sided-short-edge");
+            // Bound for a left-to-right reader: the front holds page 4 in its
+            // first half and page 1, the cover, in its second (the landscape
+            // pages lie one above the other).
+            const std::string first = WordOnlyOn(printer.Kept(plain), 1, 4);
+            const std::string last = WordOnlyOn(printer.Kept(plain), 4, 4);
+            ASSERT_FALSE(first.empty() || last.empty());
+            const auto cover = Find(kept, 1, first);
+            const auto back = Find(kept, 1, last);
+            ASSERT_TRUE(cover && back) << "pages 1 and 4 on the front";
+            EXPECT_GT(cover->y, back->y) << "page 1 in the second half, below page 4";
         } else if (name == "duplex.xml") {
             EXPECT_EQ(PageCount(kept), 4);
             EXPECT_EQ(printer.JobValue(job, "sides"), "two-sided-long-edge");
