@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -512,6 +513,52 @@ TEST(XpsSequentialDocumentCompositionTest, TiledVisualBrushPaintKeepsItsTilesInA
             for (const double y : {40.0, 50.0, 60.0}) {
                 // Ink in the first half of every 20 units, paper in the second.
                 EXPECT_EQ(inked(x, y), x % 20 < 10) << what << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Sheets of pages of two sizes on the job's paper (A4): the sheet is the
+// paper whatever the size of its first page, and each page is fitted whole
+// into its own cell. On a 2-up sheet that starts with the narrow page its A4
+// partner keeps about 0.70 of its size (not the 0.34 of a sheet laid out on
+// the narrow page); on a 4-up sheet every page takes half its size.
+TEST(XpsSequentialDocumentCompositionTest, TheSheetIsThePaperAndEveryPageFitsItsOwnCell)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t pagesPerSheet;
+        Platform::Xps::Size sheet;
+        float scale;
+    };
+    const float a4Long = 297000 * 96.0f / 25400;
+    const float a4Short = 210000 * 96.0f / 25400;
+    const Case cases[] = {
+        {"2-up", 2, {a4Long, a4Short}, 0.707f},
+        {"4-up", 4, {a4Short, a4Long}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Tembrel::XpsEditOption option;
+        option.nUpSettings.nUpNum = c.pagesPerSheet;
+        option.paperWidth = 210000;
+        option.paperHeight = 297000;
+        const EngineJob job(option);
+        EXPECT_EQ(job.content.end, Dorrow::S_OK) << c.name;
+        const auto sheets = job.Sheets();
+        ASSERT_FALSE(sheets.empty()) << c.name;
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            const std::string what = std::string(c.name) + ", sheet " + std::to_string(s + 1);
+            const Platform::Xps::Size size = sheets[s]->GetPageDimensions();
+            EXPECT_NEAR(size.width, c.sheet.width, 0.5) << what;
+            EXPECT_NEAR(size.height, c.sheet.height, 0.5) << what;
+            const auto top = std::dynamic_pointer_cast<Platform::Xps::Canvas>(sheets[s]->GetVisuals().at(0));
+            ASSERT_TRUE(top) << what;
+            for (size_t i = 0; i < top->GetVisuals().size(); ++i) {
+                const size_t page = s * static_cast<size_t>(c.pagesPerSheet) + i;
+                const auto m = top->GetVisuals().at(i)->GetTransformLocal()->GetMatrix();
+                const float scale = std::hypot(m.m11, m.m12);
+                EXPECT_NEAR(scale, c.scale, 0.01) << what << ", page " << page + 1;
             }
         }
     }
