@@ -11,6 +11,7 @@
 
 #include "Platform/Raster/GxpsPreparation.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ namespace {
 constexpr std::string_view kKeyNamespace = "http://schemas.microsoft.com/xps/2005/06/resourcedictionary-key";
 // Entries copied into entries: deeper chains are left to libgxps.
 constexpr int kMostNesting = 32;
+// Copies made for one page: entries that refer to each other many times over
+// would otherwise multiply without bound; such a page is handed over as it is.
+constexpr std::size_t kMostCopies = 20000;
 // The written-out page may grow to this many times its size (plus a
 // mebibyte); a page that would grow further is handed over as it is.
 constexpr std::size_t kMostGrowth = 8;
@@ -72,7 +76,11 @@ class Inliner
     {
         const std::size_t depth = scopes.size();
         Xml::XmlNode lastResources;
+        // The children as written: the copies added below are resolved
+        // where they are made.
+        std::vector<Xml::XmlNode> children;
         for (Xml::XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
+            children.push_back(child);
             if (IsResourcesProperty(element, child)) {
                 lastResources = child;
                 OpenScope(child, scopes);
@@ -84,9 +92,15 @@ class Inliner
                 continue;
             }
             const Xml::XmlNode* entry = Find(scopes, key);
-            if (entry == nullptr || nesting >= kMostNesting) {
+            // An entry met again inside its own copy refers to itself.
+            const bool circular = std::find(m_path.begin(), m_path.end(), key) != m_path.end();
+            if (entry == nullptr || nesting >= kMostNesting || circular) {
                 m_unresolved = true;
                 continue;
+            }
+            if (++m_copies > kMostCopies) {
+                m_overBudget = true;
+                return;
             }
             const std::string prefix = element.Prefix().empty() ? std::string() : element.Prefix() + ":";
             Xml::XmlNode property =
@@ -102,17 +116,27 @@ class Inliner
                 element.AppendChild(property);
             }
             m_removedAttributes.emplace_back(element, attribute.NodeName());
+            m_path.push_back(key);
             Resolve(copy, scopes, nesting + 1);
+            m_path.pop_back();
+            if (m_overBudget) {
+                return;
+            }
         }
-        for (Xml::XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
+        for (const Xml::XmlNode& child : children) {
             if (IsResourcesProperty(element, child)) {
                 m_dictionaries.push_back(child);
             } else if (IsElement(child)) {
                 Resolve(child, scopes, nesting);
+                if (m_overBudget) {
+                    return;
+                }
             }
         }
         scopes.resize(depth);
     }
+
+    bool OverBudget() const { return m_overBudget; }
 
     // Takes the references out and, when every one was resolved, the
     // dictionaries; false when nothing changed.
@@ -167,6 +191,10 @@ class Inliner
     std::vector<std::pair<Xml::XmlNode, std::string>> m_removedAttributes;
     std::vector<Xml::XmlNode> m_dictionaries;
     bool m_unresolved = false;
+    // The keys whose copies are being resolved, outermost first.
+    std::vector<std::string> m_path;
+    std::size_t m_copies = 0;
+    bool m_overBudget = false;
 };
 
 } // namespace
@@ -181,7 +209,7 @@ std::optional<std::string> InlineStaticResources(std::string_view markup)
     Inliner inliner(document);
     std::vector<Scope> scopes;
     inliner.Resolve(document.DocumentElement(), scopes, 0);
-    if (!inliner.Finish()) {
+    if (inliner.OverBudget() || !inliner.Finish()) {
         return std::nullopt;
     }
     std::string written = document.GetXml();
