@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,14 @@
 #include "Platform/Ipp/IppExchange.h"
 #include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Printing/PrintSchemaNamespaces.h"
+#include "Platform/Printing/PrintTicketFeature.h"
+#include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Platform/Xps/XpsError.h"
+#include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsIo.h"
+#include "Platform/Xps/XpsPage.h"
 
 extern char** environ;
 
@@ -130,11 +137,30 @@ std::string NewSessionId()
            std::to_string(++counter);
 }
 
+// Whether the first page of an XPS document is wider than tall; false for a
+// document that cannot be read (the job then reports why).
+bool FirstPageIsLandscape(const std::shared_ptr<Xps::RandomAccessSource>& document)
+{
+    try {
+        const auto package = Xps::Factory().CreatePackageFromSource(document);
+        for (const auto& fixed : package->GetDocumentSequence()->GetDocuments()) {
+            for (const auto& reference : fixed->GetPageReferences()) {
+                const Xps::Size size = reference->GetPage()->GetPageDimensions();
+                return size.width > size.height;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
 // The job's ticket as the print system hands it to the task: the given
-// ticket (else the stored user default) laid over the default ticket.
+// ticket (else the stored user default) laid over the default ticket. A
+// ticket that names no orientation prints an XPS document in its first
+// page's orientation, as the application that prints it would ask.
 std::shared_ptr<Printing::WorkflowPrintTicket>
 MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
-              const PrintArguments& arguments)
+              const PrintArguments& arguments, const std::function<bool()>& documentIsLandscape)
 {
     std::optional<std::string> text;
     if (arguments.ticketFile) {
@@ -153,7 +179,16 @@ MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
                 " is not a print ticket: " + error.what());
         }
     }
-    return Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(delta);
+    auto ticket = Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(delta);
+    const std::string_view psk = Printing::PrintSchemaNamespaces::PskUri;
+    if ((!delta || !delta->GetFeature("PageOrientation", psk)) && documentIsLandscape()) {
+        if (const auto orientation = ticket->GetFeature("PageOrientation", psk)) {
+            if (const auto landscape = orientation->GetOption("Landscape", psk)) {
+                orientation->SetSelectedOption(landscape);
+            }
+        }
+    }
+    return ticket;
 }
 
 // The job UI's command: the options', else $LUMETRA_JOB_UI_COMMAND, else this
@@ -369,8 +404,10 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
             model = Printing::LoadCapabilities(base.pdc, &base.pdr);
             pdcText = base.pdc.GetXml();
         }
-        auto ticket = MakeJobTicket(model, *parsed);
         std::shared_ptr<Xps::RandomAccessSource> spool = Xps::OpenFile(parsed->documentFile);
+        auto ticket = MakeJobTicket(model, *parsed, [&] {
+            return contentType == "application/oxps" && FirstPageIsLandscape(spool);
+        });
 
         const std::string sessionId = NewSessionId();
         PrinterJobSetup setup{parsed->printerUri,

@@ -59,6 +59,32 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+// The ticket text the page editing reads. A printer that offers only the
+// portrait orientation ("orientation-requested-supported" without landscape)
+// leaves the ticket no way to say how the document's pages stand: the text
+// then names no orientation, and the pages are laid out as they stand.
+std::string TicketForPageEditing(const std::string& ticketText, const Platform::Ipp::IppAttributeMap& attributes)
+{
+    const auto* supported = attributes.find("orientation-requested-supported");
+    if (supported == nullptr || supported->Kind() != Platform::Ipp::IppAttributeValueKind::Enum) {
+        return ticketText;
+    }
+    const auto& orientations = supported->GetEnumArray();
+    if (orientations.empty() ||
+        std::any_of(orientations.begin(), orientations.end(), [](std::int32_t value) { return value != 3; })) {
+        return ticketText;
+    }
+    auto document = Platform::Xml::XmlDocument::Parse(ticketText);
+    const auto feature = document.SelectSingleNodeNS(
+        "/psf:PrintTicket/psf:Feature[substring-after(@name, ':') = 'PageOrientation']",
+        "xmlns:psf='" + PrintSchema::PRINT_TICKET_FLAMEWORK + "'");
+    if (!feature) {
+        return ticketText;
+    }
+    feature.ParentNode().RemoveChild(feature);
+    return document.GetXml();
+}
+
 // The attribute names asked of the printer when the job has no device
 // capabilities: the ones that validating the ticket's features needs.
 void AddValidationAttributeNames(Shared::IWorkflowPrintTicket& ticket, std::vector<std::string>& requested)
@@ -195,13 +221,14 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
     // The job's "media-col" holds only what the printer lists in the three
     // media attributes, and a size it cannot hold goes by a name of
     // "media-supported"; a secure-print PIN is checked against the printer's
-    // "job-password-supported".
+    // "job-password-supported"; a printer that offers only portrait has its
+    // pages laid out as they stand.
     std::vector<std::string> requested = {"document-format-default",     "document-format-supported",
                                           "job-pages-per-set-supported", "pwg-raster-document-sheet-back",
                                           "print-quality-supported",     "job-password-encryption-supported",
                                           "media-source-supported",      "media-col-supported",
                                           "media-size-supported",        "job-password-supported",
-                                          "media-supported"};
+                                          "media-supported",             "orientation-requested-supported"};
     const auto& printer = m_args.PrinterJob().Printer();
     m_printerName = Platform::Storage::FileNameSafe(printer.PrinterName());
 
@@ -355,7 +382,7 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
     // thread goes on changing it for the printer (job attributes, page order,
     // orientation), and a ticket is used by one thread at a time: Dorrow gets
     // its text as it stands when the delivery starts.
-    source->SetJobTicket(Platform::Printing::SerializeTicket(*platformTicket));
+    source->SetJobTicket(TicketForPageEditing(Platform::Printing::SerializeTicket(*platformTicket), *m_attributes));
     Dorrow::Ref<Dorrow::IInputStream> edited;
     Shared::DorrowActivation::Check(document->GetWatermarkedStream(edited.Put()), "opening the edited pages");
     std::unique_ptr<Platform::Xps::InputStream> pages = std::make_unique<DorrowPageStream>(edited);
