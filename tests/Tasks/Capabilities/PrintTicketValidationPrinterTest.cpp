@@ -132,11 +132,11 @@ using Selections = std::vector<std::pair<std::string, std::string>>;
 struct Expectation
 {
     const char* profile; // "own/<stem>" or "shared/<stem>"
-    // A ticket that breaks a media rule of size and tray (on a printer whose
-    // PDC offers no paper size the rule is judged on the tray alone), the
-    // tray the repair leaves, and whether the repair settles: the default
-    // tray may itself hold none of the sizes, and the loop then stops at its
-    // bound with the last ticket and a log record.
+    // A ticket naming a size and a tray (where the printer has a media
+    // database, one that breaks a media rule of the two), the tray the
+    // repair leaves, and whether the repair settles: the default tray may
+    // itself hold none of the sizes, and the loop then stops at its bound
+    // with the last ticket and a log record.
     Selections sizeTray;
     std::string repairedTray;
     bool settles;
@@ -170,12 +170,15 @@ const std::vector<Expectation> kExpectations = {
      "Tray1",
      false,
      {kPasswordCollate}},
-    // No media database: every size is invalid in every tray, and the
-    // default tray is the automatic one, which no rule holds.
-    {"shared/colour-laser-mfp-letter", {{"JobInputBin", "Manual"}}, "AutoSelect", true, {}},
-    // No media database and tray 1 the default: even the default ticket
-    // breaks the rules and keeps its tray.
-    {"shared/inkjet-mfp-photo-tray", {}, "Tray1", false, {}},
+    // No media database: every tray takes the sizes the printer lists, so a
+    // ticket naming a tray keeps it.
+    {"shared/colour-laser-mfp-letter",
+     {{"PageMediaSize", "NorthAmericaLetter"}, {"JobInputBin", "Tray2"}},
+     "Tray2",
+     true,
+     {}},
+    // No media database and tray 1 the default: the default ticket is valid.
+    {"shared/inkjet-mfp-photo-tray", {}, "Tray1", true, {}},
 };
 
 const Expectation& ExpectationOf(const std::filesystem::path& profile)

@@ -255,14 +255,18 @@ TEST_P(PaperSizeListPrinterTest, SizesCustomRangesAndMediaRulesAsTheAttributeFil
     }
     EXPECT_EQ(borderless, expectedBorderless);
     if (media.GetMediaCollaboration().empty()) {
-        // Without a database every listed size is ruled out in every bin.
-        const std::string letter = "psk:NorthAmericaLetter";
-        for (const std::string& bin : expected->bins) {
-            const MediaCollaboration::Combination rule{{"psk:PageMediaSize", letter},
-                                                       {"psk:JobInputBin", bin}};
-            EXPECT_NE(std::find(rules.begin(), rules.end(), rule), rules.end()) << bin;
+        // Without a database the printer does not tell which tray holds
+        // which size: every tray takes every size the list offers, and no
+        // rule rules one out in a named tray.
+        for (const auto& rule : rules) {
+            if (rule.size() != 2 || rule.back().Feature != "psk:JobInputBin") {
+                continue;
+            }
+            const std::string size = rule.front().Option.substr(rule.front().Option.find(':') + 1);
+            EXPECT_TRUE(std::none_of(items.begin(), items.end(),
+                                     [&](const auto& item) { return item.second.PdcName == size; }))
+                << rule.front().Option << " ruled out in " << rule.back().Option;
         }
-        EXPECT_EQ(rules.size() % expected->bins.size(), 0u);
     }
 }
 
