@@ -427,14 +427,68 @@ CombinationEntry ExclusiveUtil::GetLowRetainValuePriorityFeature(const RulePair&
     return {};
 }
 
+std::vector<std::string> ExclusiveUtil::GetInvalidOptions(const std::string& feature,
+                                                          const std::vector<Combination>& conflicts,
+                                                          const std::vector<RulePair>& rules)
+{
+    std::vector<std::string> options;
+    for (const Combination& conflict : conflicts) {
+        if (!Holds(conflict, feature)) {
+            continue;
+        }
+        for (const RulePair& rule : rules) {
+            if (rule.first.size() != conflict.size() ||
+                !std::equal(rule.first.begin(), rule.first.end(), conflict.begin(),
+                            [](const CombinationEntry& a, const CombinationEntry& b) {
+                                return a.Feature == b.Feature;
+                            })) {
+                continue;
+            }
+            for (const CombinationEntry& entry : rule.first) {
+                if (Bare(entry.Feature) != feature) {
+                    continue;
+                }
+                std::string option = Bare(entry.Option);
+                if (std::find(options.begin(), options.end(), option) == options.end()) {
+                    options.push_back(std::move(option));
+                }
+            }
+        }
+    }
+    return options;
+}
+
+std::string ExclusiveUtil::GetFallbackOption(const std::string& fallback,
+                                             const std::vector<std::string>& options,
+                                             const std::vector<std::string>& invalid)
+{
+    const auto isInvalid = [&](const std::string& option) {
+        return std::find(invalid.begin(), invalid.end(), option) != invalid.end();
+    };
+    if (!isInvalid(fallback)) {
+        return fallback;
+    }
+    const auto valid = std::find_if_not(options.begin(), options.end(), isInvalid);
+    return valid != options.end() ? *valid : fallback;
+}
+
 bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket,
                                               const DefaultMap& defaults, const RulePair& rule,
                                               std::vector<RulePair>& known, LogName logName)
 {
+    return ResolveInvalidCombination(ticket, defaults, rule, known, {}, logName);
+}
+
+bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket,
+                                              const DefaultMap& defaults, const RulePair& rule,
+                                              std::vector<RulePair>& known, const std::vector<RulePair>& rules,
+                                              LogName logName)
+{
     Log(logName, "ResolveInvalidCombination", "start");
     std::string feature = Bare(rule.second.FeatureName);
     std::string option = Bare(rule.second.Option);
-    if (feature.empty()) {
+    const bool hasResolver = !feature.empty();
+    if (!hasResolver) {
         feature = Bare(GetLowRetainValuePriorityFeature(rule, logName).Feature);
         const auto fallback = defaults.find(feature);
         if (fallback == defaults.end()) {
@@ -463,6 +517,20 @@ bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& tick
         return false;
     }
 
+    if (!hasResolver && !rules.empty() && feature != FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY) {
+        // A default that the same kind of rule rules out would only break
+        // the next one (tray 1 for an envelope tray 1 does not hold): the
+        // first option no such rule names, as the settings window offers.
+        std::vector<Combination> conflicts;
+        for (const RulePair& broken : known) {
+            conflicts.push_back(broken.first);
+        }
+        std::vector<std::string> names;
+        for (const auto& candidate : *target->Options()) {
+            names.push_back(candidate->Name());
+        }
+        option = GetFallbackOption(option, names, GetInvalidOptions(feature, conflicts, rules));
+    }
     if (feature == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY) {
         SelectNUp(ticket, *target, option);
         // The N-up choice sets the poster as well: its rules are settled too.
@@ -542,7 +610,7 @@ void ExclusiveUtil::ResolveTicket(Shared::IWorkflowPrintTicket& ticket, const st
             }
             const RulePair target =
                 GetResolveTargetCombination(feature, GetResolveTargetCombinations(known, logName), logName);
-            if (!ResolveInvalidCombination(ticket, defaults, target, known, logName)) {
+            if (!ResolveInvalidCombination(ticket, defaults, target, known, active, logName)) {
                 std::erase(active, target);
             }
             current = GetValidTargetFeaturesCurrentParameter(ticket);

@@ -26,6 +26,7 @@
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Capabilities/DeviceFiles.h"
 #include "Tasks/Capabilities/PrintTicket.h"
 #include "Tasks/Constraints/ExclusiveUtil.h"
@@ -564,6 +565,87 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
         EXPECT_TRUE(window.checker->CurrentInvalidCombinations.empty());
         const auto [before, after] = JobSideValidation();
         EXPECT_EQ(after, before);
+    }
+}
+
+// The rules of the capabilities text that the job's ticket still breaks, as
+// "feature=option ..." texts.
+Strings BrokenRules(Tasks::Shared::ExtendWorkflowPrintTicket& job, const std::string& pdcText)
+{
+    const auto rules =
+        Tasks::DeviceCapabilities::GetInvalidCombinationsFromPdc(pdcText, Tasks::Shared::LogName::NOTOUTPUT);
+    const auto ranges = Tasks::DeviceCapabilities::GetValidCustomMediaSizeDataFromPdc(
+        pdcText, Tasks::Shared::LogName::NOTOUTPUT);
+    const auto current = Tasks::ExclusiveUtil::GetValidTargetFeaturesCurrentParameter(job);
+    std::vector<Tasks::ExclusiveUtil::RulePair> broken;
+    for (const std::string& feature : Tasks::ExclusiveUtil::GetRetainValuePriorityFeatureList()) {
+        Tasks::ExclusiveUtil::IsValidCombinations(job, rules, broken, ranges, feature, current);
+    }
+    Strings texts;
+    for (const auto& rule : broken) {
+        std::string text;
+        for (const auto& [feature, option] : Entries(rule)) {
+            text += feature + "=" + option + " ";
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// A paper that the shown input bin does not hold, on printers whose media
+// rules have no resolver: the window, keeping the paper, and the job side,
+// repairing a ticket of that paper, move to the same input bin, and the job's
+// ticket breaks no rule of the printer (the default tray 1 holds no envelope
+// on these printers: falling back to it would print a forbidden pair).
+TEST(ConstraintCheckerAndJobPrinterTest, APaperTheTrayDoesNotHoldMovesBothToTheSameValidBin)
+{
+    for (const fs::path& profile :
+         {RealDataDir() / "printers" / "mono-laser-mfp-a4.conf", TestPrinter::OwnProfile("letter-colour-laser")}) {
+        SCOPED_TRACE(profile.stem().string());
+        const auto capabilities = CapabilitiesOf(profile);
+        Strings papers;
+        {
+            CheckerWindow window(capabilities, PrinterName(profile));
+            papers = window.Selection("PageMediaSize")->GetOptionNames();
+        }
+        int conflicts = 0;
+        for (const std::string& paper : papers) {
+            std::string windowBin;
+            std::string pdcText;
+            {
+                CheckerWindow window(capabilities, PrinterName(profile));
+                pdcText = PrintTicket::GetInstance().PrintDeviceCapabilities().value_or("");
+                if (!window.Selection("PageMediaSize")->FindOption(paper)->SrcOption()) {
+                    continue;
+                }
+                window.dialogs.ConflictAnswers.push_back(0);
+                ASSERT_TRUE(window.Choose("PageMediaSize", paper)) << paper;
+                if (window.dialogs.ConflictRequests.empty()) {
+                    continue;
+                }
+                const auto& methods = window.dialogs.ConflictRequests.front().Methods;
+                ASSERT_FALSE(methods.empty());
+                if (methods.front().FeatureName != "PageMediaSize" ||
+                    methods.front().ResolvedFeaturesSource.size() != 1 ||
+                    methods.front().ResolvedFeaturesSource.front().first != "JobInputBin") {
+                    continue;
+                }
+                ++conflicts;
+                EXPECT_EQ(window.TicketOption("PageMediaSize", PskNamespace()), paper);
+                windowBin = window.TicketOption("JobInputBin", PskNamespace());
+            }
+            SCOPED_TRACE(paper + " (the window chose " + windowBin + ")");
+            ASSERT_FALSE(pdcText.empty());
+            Tasks::Shared::ExtendWorkflowPrintTicket job(Platform::Printing::CreateDefaultTicket(capabilities));
+            const auto size = job.GetFeature("PageMediaSize", PskNamespace());
+            size->SetSelectedOption(size->GetOption(paper, size->GetSelectedOption()->XmlNamespace()));
+            Tasks::PrintTicket::SetValidCombination(job, nullptr, pdcText);
+            const auto bin = job.GetFeature("JobInputBin", PskNamespace());
+            EXPECT_EQ(bin->GetSelectedOption()->Name(), windowBin);
+            EXPECT_EQ(job.GetFeature("PageMediaSize", PskNamespace())->GetSelectedOption()->Name(), paper);
+            EXPECT_EQ(BrokenRules(job, pdcText), Strings{});
+        }
+        EXPECT_GT(conflicts, 0) << "no paper of the printer conflicts with the shown bin";
     }
 }
 
