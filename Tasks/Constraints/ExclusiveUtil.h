@@ -102,6 +102,13 @@ class ExclusiveUtil
     static bool ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket, const DefaultMap& defaults,
                                           const RulePair& rule, std::vector<RulePair>& known,
                                           const std::vector<RulePair>& rules, Shared::LogName logName);
+    // The feature and option a rule without resolver changes, starting from
+    // the least important feature and its default (ResolveInvalidCombination).
+    static std::pair<std::string, std::string>
+    FallbackWithoutResolver(Shared::IWorkflowPrintTicket& ticket, const DefaultMap& defaults,
+                            const RulePair& rule, const std::vector<RulePair>& known,
+                            const std::vector<RulePair>& rules, const std::string& feature,
+                            const std::string& option);
     // The options (bare names) of the feature that the rules of the same shape
     // as one of the conflicts that hold the feature name: the same number of
     // entries with the same features, as written, at every position. Each
