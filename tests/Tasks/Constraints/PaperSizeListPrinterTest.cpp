@@ -9,6 +9,7 @@
 
 #include "Platform/Hosts/PrintJobTestSupport.h"
 #include "Platform/Ipp/IppPrintDevice.h"
+#include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Printing/PrintTicketCapabilitiesModel.h"
 #include "Platform/Printing/PrintTicketFeature.h"
@@ -322,6 +323,13 @@ TEST(PaperSizeListLabelPrinterTest, OwnNamedSizesByTheirDimensionsAndOneCustomSi
         named.push_back(size.media);
     }
     EXPECT_EQ(offered, named);
+    // Nor do the base capabilities, made before the app's, offer a roll's bounds.
+    std::vector<std::string> notes;
+    std::vector<std::string> base;
+    for (const auto& size : Platform::Printing::BasePdcGenerator::PaperSizes(*attributes, notes)) {
+        base.push_back(size.keyword);
+    }
+    EXPECT_EQ(base, named);
     for (const Size& size : sizes) {
         SCOPED_TRACE(size.media);
         const auto item = std::find_if(items.begin(), items.end(),
