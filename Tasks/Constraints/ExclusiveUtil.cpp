@@ -530,6 +530,11 @@ std::pair<std::string, std::string> ExclusiveUtil::FallbackWithoutResolver(
     const std::vector<RulePair>& known, const std::vector<RulePair>& rules, const std::string& feature,
     const std::string& option)
 {
+    // N-up keeps its default; a feature the ticket lacks is the caller's to skip.
+    if (feature == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY || feature == FeatureName::PAGEPOSTER ||
+        TicketFeature(ticket, feature) == nullptr) {
+        return {feature, option};
+    }
     std::vector<Combination> conflicts;
     for (const RulePair& broken : known) {
         conflicts.push_back(broken.first);
@@ -596,7 +601,8 @@ bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& tick
     }
 
     if (!hasResolver && !rules.empty()) {
-        std::tie(feature, option) = FallbackWithoutResolver(ticket, defaults, rule, known, rules, feature, option);
+        std::tie(feature, option) =
+            FallbackWithoutResolver(ticket, defaults, rule, known, rules, feature, option);
     }
     const auto validated = std::find_if(ValidatedFeatures().begin(), ValidatedFeatures().end(),
                                         [&](const ValidatedFeature& f) { return f.Name == feature; });
