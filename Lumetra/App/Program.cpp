@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <malloc.h>
+
 #include "Lumetra/App/UiModule/UiModuleLoader.h"
 #include "Lumetra/App/Usage.h"
 #include "Platform/Hosts/ExtensionHost.h"
@@ -29,6 +31,11 @@ std::atomic<Tasks::Shared::LogName> g_logCategory{Tasks::Shared::LogName::USERIN
 int RunExtension(int argc, char** argv)
 {
     g_logCategory = Tasks::Shared::LogName::CHANGEPRINTERQUEUE;
+    // The task's thread would otherwise get an allocation arena of its own,
+    // grown a page at a time with one mprotect call each (hundreds for one
+    // capabilities build). This short process runs one thread at a time, so
+    // the main arena serves it without contention.
+    ::mallopt(M_ARENA_MAX, 1);
     const std::vector<std::string> arguments(argv + 2, argv + argc);
     Platform::Hosts::ExtensionHostOptions options;
     options.taskAttributeNames = Tasks::PrintSupportExtensionBackGroundTask::RequestedIppAttributes();

@@ -177,8 +177,13 @@ fs::path ExportViewModel::WriteArchive(const fs::path& pickedFolder)
     const std::string baseName = "Export_" + Models::PrinterInfo::GetInstance().ValidPrinterName();
     const fs::path exportFolder = Platform::Storage::ConfinedPath(local, baseName);
     const fs::path localArchive = Platform::Storage::ConfinedPath(local, baseName + ".zip");
-    // A folder left by an interrupted export fails this one.
+    // What an interrupted export of this printer left (the app was closed or
+    // killed while it wrote) goes first; a folder that still cannot be made
+    // fails this export.
     fs::create_directories(local);
+    std::error_code leftover;
+    fs::remove_all(exportFolder, leftover);
+    fs::remove(localArchive, leftover);
     if (!fs::create_directory(exportFolder)) {
         throw std::runtime_error("the export folder exists already");
     }
