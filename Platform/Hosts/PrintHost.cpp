@@ -417,6 +417,7 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
                               pdcText,
                               options.printerTimeout,
                               taskDeadline,
+                              [notices](const std::string& line) { notices->Write(line); },
                               [notices](const std::string& line) { notices->Write(line); }};
         auto launcher = std::make_shared<JobUiLauncher>(JobUiCommand(options), parsed->printerUri,
                                                         parsed->printerName, sessionId, ticket, contentType);

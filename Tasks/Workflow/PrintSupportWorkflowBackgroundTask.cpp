@@ -228,7 +228,9 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
                                           "print-quality-supported",     "job-password-encryption-supported",
                                           "media-source-supported",      "media-col-supported",
                                           "media-size-supported",        "job-password-supported",
-                                          "media-supported",             "orientation-requested-supported"};
+                                          "media-supported",             "orientation-requested-supported",
+                                          "finishings-supported",        "finishings-col-supported",
+                                          "finishing-template-supported"};
     const auto& printer = m_args.PrinterJob().Printer();
     m_printerName = Platform::Storage::FileNameSafe(printer.PrinterName());
 
@@ -396,7 +398,8 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
             const std::int64_t pages = count->load();
             return pages < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(pages));
         },
-        m_pdcString, documentFormat, margin, m_printerName);
+        m_pdcString, documentFormat, margin, m_printerName,
+        [this](const std::string& line) { m_args.TellUser(line); });
     PdlProperty::SetJobPageOrder(ticket);
     PdlProperty::SetPageOrientation(ticket,
                                     xpsEditOption.nUpSettings.nUpNum == 2 ||

@@ -138,7 +138,8 @@ PrintTicketJobAttributes::WaitForComposedPageCount(const ComposedPageCount& comp
 void PrintTicketJobAttributes::SetCustomAttribute(
     Shared::IWorkflowPrintTicket& ticket, const Attributes& attributes, IppAttributeMap& jobAttributes,
     const ComposedPageCount& composedPageCount, const std::optional<std::string>& pdcString,
-    const std::string& documentFormat, const Margin& margin, const std::string& printerName)
+    const std::string& documentFormat, const Margin& margin, const std::string& printerName,
+    const Notice& notice)
 {
     WorkflowLog::Write("PrintTicket.SetCustomAttribute", "start");
     static const IppAttributeMap kNoAttributes;
@@ -198,7 +199,7 @@ void PrintTicketJobAttributes::SetCustomAttribute(
         AddJobAttribute(jobAttributes, OutputColorList::GetCustomJobAttribute(
                                            ticket, ticket.GetFeature("PageBorderless", Psk) != nullptr));
     }
-    SetFinishingsAttribute(ticket, jobAttributes);
+    SetFinishingsAttribute(ticket, attributes, jobAttributes, notice);
     SetNupNumberTo1(ticket, jobAttributes, supported("JobNUpAllDocumentsContiguously"));
     for (auto& attribute : SecurePrintList::GetCustomJobAttribute(ticket, printer, isSecure)) {
         AddJobAttribute(jobAttributes, std::move(attribute));
@@ -438,49 +439,6 @@ void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attri
         PrintQualityResolutionList::GetResolutionFromPrintQuality(quality, resolution->Options().get());
     AddJobAttribute(jobAttributes, {"printer-resolution", IppAttributeValue::CreateResolution(
                                                               {resolutions.at(0), resolutions.at(1)})});
-}
-
-void PrintTicketJobAttributes::SetFinishingsAttribute(Shared::IWorkflowPrintTicket& ticket,
-                                                      IppAttributeMap& jobAttributes)
-{
-    if (!ticket.GetFeature("JobOutputBin", Psk) || !ticket.GetFeature("JobStapleAllDocuments", Psk) ||
-        !ticket.GetFeature("JobBindAllDocuments", Psk)) {
-        return;
-    }
-    const auto bin = IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::OutputBinDictionary(),
-                                                             SelectedName(ticket, "JobOutputBin"), 0);
-    const auto finishings = IppToPdcDictionary::FinishingsDictionary();
-    // The finishing of the feature's choice; none for an option without an
-    // IPP value.
-    const auto finishing = [&](const std::string& feature) -> std::optional<FINISHINGS> {
-        const auto name = SelectedName(ticket, feature);
-        if (!name || name->empty() || bin != "top") {
-            return FINISHINGS::NONE;
-        }
-        const FINISHINGS value = IppToPdcDictionaryExtension::ToIppValue(finishings, name, 0);
-        if (finishings.Find(value) == nullptr) {
-            WorkflowLog::Write("PrintTicket.SetCustomAttribute",
-                               "finishings left out: the option " + *name + " has no IPP value");
-            return std::nullopt;
-        }
-        return value;
-    };
-    const std::optional<FINISHINGS> staple = finishing("JobStapleAllDocuments");
-    const std::optional<FINISHINGS> bind = finishing("JobBindAllDocuments");
-    if (!staple || !bind) {
-        // Half of what was asked for would be a different job: the printer
-        // keeps its own finishings.
-        return;
-    }
-    IppAttributeValue value;
-    if (*staple != FINISHINGS::NONE && *bind != FINISHINGS::NONE) {
-        value = IppAttributeValue::CreateEnumArray(
-            {static_cast<std::int32_t>(*staple), static_cast<std::int32_t>(*bind)});
-    } else {
-        value = IppAttributeValue::CreateEnum(
-            static_cast<std::int32_t>(*staple != FINISHINGS::NONE ? *staple : *bind));
-    }
-    AddJobAttribute(jobAttributes, {"finishings", std::move(value)});
 }
 
 void PrintTicketJobAttributes::SetNupNumberTo1(Shared::IWorkflowPrintTicket& ticket,
