@@ -374,8 +374,9 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     QQuickItem* container = window.FramePage();
     ASSERT_EQ(container->objectName(), "PrintSettings");
 
+    // The tab list makes its tabs once the container's view model has them.
+    ASSERT_TRUE(WaitFor([&] { return FindItem(container, "Tab_LayoutSettingPage") != nullptr; }));
     QQuickItem* layoutTab = FindItem(container, "Tab_LayoutSettingPage");
-    ASSERT_TRUE(layoutTab);
     QQuickItem* basic = window.TabPage();
     QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(layoutTab));
     ASSERT_TRUE(WaitFor([&] { return window.TabPage() != basic; }));
