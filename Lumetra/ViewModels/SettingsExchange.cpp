@@ -550,15 +550,18 @@ Base::Task<std::optional<std::string>> ImportViewModel::ImportFile(fs::path arch
         co_return CreatErrorMessage(errors);
     }
     const fs::path handOver = local / "Import";
+    // The pictures of an earlier import still waiting fail this one, before
+    // anything is handed over: a failed import leaves "Import" as it was.
+    const fs::path pictures = temp / SettingsFiles::WatermarkImageFolder;
+    const bool hasPictures = fs::is_directory(pictures);
+    if (hasPictures && fs::exists(handOver / SettingsFiles::WatermarkImageFolder)) {
+        throw std::runtime_error("a watermark picture folder waits in the hand-over folder");
+    }
     fs::create_directories(handOver);
     for (const auto& name : results->Accepted()) {
         MoveReplacing(temp / name, handOver / name);
     }
-    const fs::path pictures = temp / SettingsFiles::WatermarkImageFolder;
-    if (fs::is_directory(pictures)) {
-        if (fs::exists(handOver / SettingsFiles::WatermarkImageFolder)) {
-            throw std::runtime_error("a watermark picture folder waits in the hand-over folder");
-        }
+    if (hasPictures) {
         fs::rename(pictures, handOver / SettingsFiles::WatermarkImageFolder);
     }
     co_return std::nullopt;

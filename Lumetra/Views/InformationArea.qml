@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Lumetra.Shell
 
 // The information area beside the setting pages: the picture of the printed
 // result (its layers stacked), the current choices under their group headings,
@@ -87,6 +88,9 @@ Page {
             Button {
                 id: addProfileButton
                 objectName: "AddProfileButton"
+                // Tab and Shift+Tab go on into the setting page.
+                Keys.onTabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(addProfileButton) }
+                Keys.onBacktabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(addProfileButton) }
                 text: page.vm ? page.vm.AddProfileContent : ""
                 visible: page.vm !== null && page.vm.AddProfileButtonIsVisible
                 enabled: page.vm !== null && page.vm.AddProfileButtonIsEnabled

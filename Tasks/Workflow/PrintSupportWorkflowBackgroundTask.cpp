@@ -16,6 +16,7 @@
 #include "Tasks/Constraints/ExclusiveUtil.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Ipp/CachedAttributes.h"
+#include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/DorrowActivation.h"
@@ -192,13 +193,15 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
     Log("PrintStart", "start");
     Shared::ExtendWorkflowPrintTicket ticket(m_args.PrinterJob().GetJobPrintTicket());
     // The job's "media-col" holds only what the printer lists in the three
-    // media attributes; a secure-print PIN is checked against the printer's
+    // media attributes, and a size it cannot hold goes by a name of
+    // "media-supported"; a secure-print PIN is checked against the printer's
     // "job-password-supported".
     std::vector<std::string> requested = {"document-format-default",     "document-format-supported",
                                           "job-pages-per-set-supported", "pwg-raster-document-sheet-back",
                                           "print-quality-supported",     "job-password-encryption-supported",
                                           "media-source-supported",      "media-col-supported",
-                                          "media-size-supported",        "job-password-supported"};
+                                          "media-size-supported",        "job-password-supported",
+                                          "media-supported"};
     const auto& printer = m_args.PrinterJob().Printer();
     m_printerName = Platform::Storage::FileNameSafe(printer.PrinterName());
 
@@ -226,13 +229,13 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
         Log("PrintStart", ExceptionText(error));
     }
     Log("PrintStart", "Printer.GetPrinterAttributes() end");
-    const std::string documentFormat = PdlProperty::GetDocumentFormat(m_attributes);
-
     if (!EqualsIgnoringCase(m_args.SourceContent().ContentType(), "application/OXPS")) {
         PassThrough();
     } else if (UseDefaultPDLConvert()) {
         try {
-            DefaultPdlConvert(ticket, documentFormat);
+            // A printer that takes none of the converters' formats fails the
+            // job here, before any page is made or sent.
+            DefaultPdlConvert(ticket, PdlProperty::GetDocumentFormat(m_attributes));
         } catch (const std::exception& error) {
             Fail(error);
         }
@@ -269,6 +272,20 @@ void PrintSupportWorkflowBackgroundTask::Road::PassThrough()
 void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket,
                                                                  const std::string& documentFormat)
 {
+    // A printer none of whose media is a size the app knows (a print queue
+    // set to "unknown" paper) gets no paper size in its capabilities: its
+    // job cannot be laid out, and fails before anything is made or sent.
+    if (!ticket.GetFeature("PageMediaSize", PrintSchema::PRINT_TICKET_SCHEMA)) {
+        std::string listed;
+        if (m_attributes) {
+            for (const std::string& media :
+                 DevCapsUtil::GetAttributeValue<std::string>(*m_attributes, "media-supported")) {
+                listed += (listed.empty() ? "" : ", ") + media;
+            }
+        }
+        throw std::runtime_error("the printer offers no paper size this app can print on (its media: " +
+                                 (listed.empty() ? std::string("none") : listed) + "); nothing was sent");
+    }
     auto& logger = Shared::DebugUtil::GetInstance();
     // The job as it came, dumped when that log is on; the road reads on the
     // stream the dump hands back.

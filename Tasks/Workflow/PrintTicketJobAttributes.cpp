@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -247,13 +248,19 @@ void PrintTicketJobAttributes::SetCustomMediaColAttribute(Shared::IWorkflowPrint
         mediaSize.emplace(std::move(member.first), std::move(member.second));
     }
     IppAttributeMap mediaCol;
-    mediaCol.emplace("media-size", IppAttributeValue::CreateCollection(std::move(mediaSize)));
+    const IppAttributeValue sizeValue = IppAttributeValue::CreateCollection(std::move(mediaSize));
+    mediaCol.emplace("media-size", sizeValue);
     auto mediaType = MediaTypeList::GetCustomJobAttribute(ticket, mediaTypeVersion);
     mediaCol.emplace(std::move(mediaType.first), std::move(mediaType.second));
     // A source the printer does not list would make it refuse the job.
+    // A printer that answered without any source (a print queue) takes its
+    // paper where it is set to: no source is sent.
     std::optional<JobAttribute> mediaSource;
     if (attributes && attributes->contains(IppAttributeName::MediaSourceSupported)) {
         mediaSource = InputBinList::GetSupportedJobAttribute(ticket, inputBinVersion, *attributes);
+    } else if (attributes && !attributes->empty()) {
+        WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                           "media-col member media-source left out: the printer lists no source");
     } else {
         mediaSource = InputBinList::GetCustomJobAttribute(ticket, inputBinVersion);
     }
@@ -266,8 +273,62 @@ void PrintTicketJobAttributes::SetCustomMediaColAttribute(Shared::IWorkflowPrint
         mediaCol.emplace("media-right-margin", IppAttributeValue::CreateInteger(margin.Right));
         mediaCol.emplace("media-top-margin", IppAttributeValue::CreateInteger(margin.Top));
     }
-    AddJobAttribute(jobAttributes, {"media-col", IppAttributeValue::CreateCollection(
-                                                     SupportedMediaColMembers(attributes, mediaCol))});
+    IppAttributeMap members = SupportedMediaColMembers(attributes, mediaCol);
+    // A size the collection cannot carry goes by the printer's own name for
+    // it, or a print queue prints every page on its default paper.
+    if (attributes && !members.contains(IppAttributeName::MediaSize)) {
+        if (auto keyword = MediaKeyword(*attributes, sizeValue)) {
+            WorkflowLog::Write("PrintTicket.SetCustomAttribute", "paper size sent as media " + *keyword);
+            AddJobAttribute(jobAttributes, {"media", IppAttributeValue::CreateKeyword(*keyword)});
+        }
+    }
+    AddJobAttribute(jobAttributes, {"media-col", IppAttributeValue::CreateCollection(std::move(members))});
+}
+
+std::optional<std::string> PrintTicketJobAttributes::MediaKeyword(const IppAttributeMap& attributes,
+                                                                  const IppAttributeValue& mediaSize)
+{
+    using K = Platform::Ipp::IppAttributeValueKind;
+    if (mediaSize.Kind() != K::Collection || mediaSize.GetCollectionArray().empty()) {
+        return std::nullopt;
+    }
+    const IppAttributeMap& size = mediaSize.GetCollectionArray().front();
+    const IppAttributeValue* x = size.find("x-dimension");
+    const IppAttributeValue* y = size.find("y-dimension");
+    if (x == nullptr || y == nullptr || x->Kind() != K::Integer || y->Kind() != K::Integer || x->Count() == 0 ||
+        y->Count() == 0) {
+        return std::nullopt;
+    }
+    const double width = x->GetIntegerArray().front();
+    const double height = y->GetIntegerArray().front();
+    // "class_name_WxHunit": the dimensions after the last underscore.
+    const auto number = [](std::string_view text) -> std::optional<double> {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc() && end == text.data() + text.size() ? std::optional<double>(value)
+                                                                         : std::nullopt;
+    };
+    for (const std::string& keyword :
+         DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaSupported)) {
+        const auto underscore = keyword.rfind('_');
+        if (underscore == std::string::npos || keyword.size() < underscore + 4) {
+            continue;
+        }
+        const std::string_view dimensions = std::string_view(keyword).substr(underscore + 1);
+        const std::string_view unit = dimensions.substr(dimensions.size() - 2);
+        const double scale = unit == "mm" ? 100.0 : unit == "in" ? 2540.0 : 0.0;
+        const auto times = dimensions.find('x');
+        if (scale == 0.0 || times == std::string_view::npos) {
+            continue;
+        }
+        const auto w = number(dimensions.substr(0, times));
+        const auto h = number(dimensions.substr(times + 1, dimensions.size() - 2 - times - 1));
+        // Names round their numbers: they give the size to a millimetre.
+        if (w && h && std::abs(*w * scale - width) <= 100.0 && std::abs(*h * scale - height) <= 100.0) {
+            return keyword;
+        }
+    }
+    return std::nullopt;
 }
 
 IppAttributeMap PrintTicketJobAttributes::SupportedMediaColMembers(const Attributes& attributes,

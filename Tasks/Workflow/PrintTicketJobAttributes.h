@@ -80,6 +80,11 @@ class PrintTicketJobAttributes
     // equal dimensions, or a range that holds them.
     static bool IsListedMediaSize(const Platform::Ipp::IppAttributeMap& attributes,
                                   const Platform::Ipp::IppAttributeValue& mediaSize);
+    // The keyword of "media-supported" whose size (the PWG name's own
+    // dimensions, to the millimetre) is the "media-size" value's; none when
+    // the printer lists no such name.
+    static std::optional<std::string> MediaKeyword(const Platform::Ipp::IppAttributeMap& attributes,
+                                                   const Platform::Ipp::IppAttributeValue& mediaSize);
     static void SetPrintQualityAndResolutionAttribute(const Attributes& attributes,
                                                       Shared::IWorkflowPrintTicket& ticket,
                                                       Platform::Ipp::IppAttributeMap& jobAttributes);

@@ -182,6 +182,11 @@ std::vector<std::filesystem::path> TestPrinter::SharedProfiles()
     return ConfFiles(RealDataDir() / "printers");
 }
 
+std::vector<std::filesystem::path> TestPrinter::SecondSetProfiles()
+{
+    return ConfFiles(RealDataDir() / "printers" / "second-set");
+}
+
 std::vector<std::filesystem::path> TestPrinter::AllProfiles()
 {
     auto profiles = OwnProfiles();

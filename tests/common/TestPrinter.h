@@ -59,6 +59,9 @@ class TestPrinter
     // The real printers' attribute sets of the first set
     // (tests/fixtures/real/printers/*.conf), sorted.
     static std::vector<std::filesystem::path> SharedProfiles();
+    // The real printers' attribute sets of the second set
+    // (tests/fixtures/real/printers/second-set/*.conf), sorted.
+    static std::vector<std::filesystem::path> SecondSetProfiles();
     // Own profiles first, then the real printers' sets.
     static std::vector<std::filesystem::path> AllProfiles();
 

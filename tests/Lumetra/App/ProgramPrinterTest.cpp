@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "Lumetra/App/ProgramRun.h"
+#include "Tasks/Shared/YamlFileUtil.h"
+#include "Tasks/Shared/YamlRecords.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -336,6 +338,52 @@ TEST(ProgramPrinterTest, SampleTicketsDoWhatTheirNamesSay)
             ADD_FAILURE() << "a sample ticket without a check";
         }
     }
+}
+
+// An import the settings window handed over waits in "Import"; nothing else
+// raises the capabilities event, so the next job (or window) of the printer
+// takes it over first: the imported files go into "yaml" and "Import" is gone
+// before the job prints.
+TEST(ProgramPrinterTest, AWaitingImportIsTakenOverBeforeTheNextJob)
+{
+    ProfilePrinter printer("letter-colour-laser", {},
+                           "ATTR mimeMediaType document-format-supported \"application/pdf\"\n");
+    TemporaryFolder home;
+    const fs::path local = home / "LocalState";
+    const std::map<std::string, std::optional<std::string>> environment = {
+        {"LUMETRA_DATA_HOME", home.Path().string()}};
+    ASSERT_EQ(RunLumetra({"extension", "--printer", printer.Uri(), "--printer-name", "office"}, environment).status,
+              0);
+
+    // What the window's import leaves for the colour laser printer "office".
+    const fs::path import = local / "Import";
+    fs::create_directories(import);
+    for (const char* name : {"UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml",
+                             "WatermarkSampleFileOther.yml", "ColorLaserPrintProfiles.yml"}) {
+        fs::copy_file(PackageFolder() / "Assets" / "Yaml" / name, import / name);
+    }
+    Tasks::Shared::PrintSettingYamlFile setting;
+    setting.ModelFlag = 2;
+    setting.PrinterName = "office";
+    setting.IsFirstSetting = true;
+    Tasks::Shared::YamlFileUtil::SaveYamlContentFromPath(Tasks::Shared::LogName::USERINTERFACE,
+                                                         (import / "PrintSettingYamlFile.yml").string(), setting);
+    Tasks::Shared::UserDefinedSizeYamlFile sizes;
+    sizes.Paper.emplace();
+    Tasks::Shared::YamlFileUtil::SaveYamlContentFromPath(Tasks::Shared::LogName::USERINTERFACE,
+                                                         (import / "UserDefinedSizeYamlFile.yml").string(), sizes);
+    WriteFile(import / "UserDefinedColorYamlFile.yml",
+              ReadFile(import / "UserDefinedColorYamlFile.yml") + "# imported\n");
+    const std::string imported = ReadFile(import / "UserDefinedColorYamlFile.yml");
+
+    printer.WaitIdle();
+    const ProgramRun run =
+        RunLumetra({"print", "--printer", printer.Uri(), "--printer-name", "office", Article().string()}, environment);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(JobIdOf(run), 0);
+    EXPECT_FALSE(fs::exists(import)) << "the import still waits";
+    EXPECT_TRUE(fs::exists(local / "yaml" / "officePrintSettingYamlFile.yml"));
+    EXPECT_EQ(ReadFile(local / "yaml" / "UserDefinedColorYamlFile.yml"), imported);
 }
 
 // `cmake --install` into a prefix of its own gives a working program: the

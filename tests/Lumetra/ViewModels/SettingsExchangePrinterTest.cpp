@@ -4,12 +4,14 @@
 // without a trace.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -403,6 +405,36 @@ TEST_P(SettingsExchangePrinterTest, ImportOfAnotherKindOfPrintersArchiveNamesThe
     EXPECT_TRUE(!fs::exists(Local() / "Import") || fs::is_empty(Local() / "Import"));
     EXPECT_EQ(lifetime.Exits, 0);
     EXPECT_NE(TicketOption("PageImportSettings"), "On");
+}
+
+// The pictures of an earlier import still wait in "Import": the new import
+// fails with the format error and hands nothing over, so the next extension
+// run finds "Import" as the earlier import left it.
+TEST_P(SettingsExchangePrinterTest, AnImportBehindWaitingPicturesFailsAndLeavesImportAsItFoundIt)
+{
+    const fs::path archive = Export();
+    dialogs.Requests.clear();
+    const fs::path handOver = Local() / "Import";
+    fs::create_directories(handOver / "WatermarkImage");
+    Testing::WriteFile(handOver / "WatermarkImage" / (std::string(32, 'f') + ".png"), "an earlier import's picture");
+    const auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(handOver)) {
+            files[fs::relative(entry.path(), handOver).string()] =
+                entry.is_regular_file() ? Testing::ReadFile(entry.path()) : std::string("/");
+        }
+        return files;
+    };
+    const auto before = listing();
+
+    Import(archive);
+
+    EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ImportError) + ":" +
+                                        Base::LoadString("WarningDialog", "ImportFormatError")});
+    EXPECT_EQ(listing(), before);
+    EXPECT_FALSE(fs::exists(Local() / "ImportTemp"));
+    EXPECT_NE(TicketOption("PageImportSettings"), "On");
+    EXPECT_EQ(lifetime.Exits, 0);
 }
 
 TEST_P(SettingsExchangePrinterTest, HostileArchivesAreRefusedWithTheFormatErrorAndLeaveNoTrace)

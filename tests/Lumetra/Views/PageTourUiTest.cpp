@@ -177,8 +177,6 @@ void TourPages(Testing::SettingsWindowFixture& window, const std::string& prefix
             })) << "the container does not show " << tab;
             ExpectElements(window.TabPage());
         }
-        // The first frames of a page may still be laid out.
-        Testing::WaitFor([] { return false; }, 30);
         Lumetra::Testing::SaveShot(window.Window(), prefix + "-" + (pageName.empty() ? "Empty" : pageName));
     }
 }

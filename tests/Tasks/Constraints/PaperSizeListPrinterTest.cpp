@@ -123,11 +123,12 @@ const std::vector<PrinterExpectation> kExpectations = {
      true,
      {"ns0000:Tray1"},
      {}},
+    // It takes PDF, which allows custom sizes, but reports no custom range.
     {"shared/colour-laser-mfp-letter",
      18,
      {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 4230, false, true},
       {"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4230, false, false}},
-     false,
+     true,
      std::nullopt,
      false,
      false,
@@ -167,12 +168,14 @@ const std::vector<PrinterExpectation> kExpectations = {
      {"ns0000:Tray1"},
      {}},
     // The real sets with media-col-database.
+    // It takes PDF: custom sizes within its custom range.
     {"shared/mono-laser-mfp-a4-two-bins",
      std::nullopt,
      {{"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4000, false, true},
       {"jpn_hagaki_100x148mm", "JapanHagakiPostcard", 100000, 148000, Short, 4000, false, false}},
-     false,
-     std::nullopt,
+     true,
+     std::vector<CustomPaperSizeCaps>{
+         CustomPaperSizeCaps("", CustomSizeRange{70000, 216000, 148000, 356000}, Same(4000), true)},
      true,
      false,
      {"ns0000:MPTray", "ns0000:Tray1"},
