@@ -53,13 +53,15 @@ class TonerSaveModeViewModel final
 };
 
 class BiDirectionalViewModel final
-    : public DetailOptionViewModel<OptionCheckBoxViewModel, Models::BiDirectional, kListedWhenChanged>
+    : public DetailOptionViewModel<OptionCheckBoxViewModel, Models::BiDirectional, kListedWhenChanged>,
+      public Models::IBiDirectionalViewModel
 {
     Q_OBJECT
 
   public:
     // While set, the model's changes are not passed on to the print-profile page.
     bool IsSkipProfileNotice = false;
+    void SetIsSkipProfileNotice(bool isSkip) override { IsSkipProfileNotice = isSkip; }
     void ChangePrintProfileNoticeFromModel() override;
 };
 
