@@ -49,7 +49,7 @@ class PrintProfilesSettingPageViewModel : public Base::ViewModel::BaseSettingPag
     Q_PROPERTY(QString SelectStandardTabToPrintProfileTabCheckBoxContent READ
                    SelectStandardTabToPrintProfileTabCheckBoxContent CONSTANT)
     Q_PROPERTY(QString PrintProfilesPictureText READ PrintProfilesPictureText CONSTANT)
-    Q_PROPERTY(QString PrintProfilesMessage1 READ PrintProfilesMessage1 CONSTANT)
+    Q_PROPERTY(QString PrintProfilesMessage1 READ PrintProfilesMessage1 NOTIFY TitleStateChanged)
     Q_PROPERTY(QString PrintProfilesMessage2 READ PrintProfilesMessage2 CONSTANT)
     Q_PROPERTY(QString PrintProfilesTitleText READ PrintProfilesTitleText CONSTANT)
     Q_PROPERTY(QString ShowTabFirstHelpMessage READ ShowTabFirstHelpMessage CONSTANT)

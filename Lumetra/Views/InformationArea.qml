@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Lumetra.Shell
 
 // The information area beside the setting pages: the picture of the printed
 // result (its layers stacked), the current choices under their group headings,
@@ -93,8 +94,10 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 10
                 Layout.bottomMargin: 12
-                ToolTip.visible: hovered && ToolTip.text !== ""
-                ToolTip.text: page.vm ? page.vm.AddEditProfileHelpMessage : ""
+                // The profile page's help, with its bold lines and breaks.
+                readonly property string helpText: page.vm ? Converters.styledText(page.vm.AddEditProfileHelpMessage) : ""
+                ToolTip.visible: hovered && helpText !== ""
+                ToolTip.text: helpText
                 onClicked: page.vm.AddProfileButtonClickCommand.Execute(undefined)
             }
         }

@@ -21,6 +21,7 @@
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/InformationAreaImageProvider.h"
 #include "Lumetra/App/Shell/ShellHost.h"
+#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/ServiceLocator.h"
@@ -246,6 +247,17 @@ TEST_F(InformationAreaUiTest, TheAreaFillsItsGroupsAndFollowsTheWindowsChanges)
         ASSERT_TRUE(button);
         EXPECT_TRUE(button->isVisible());
         EXPECT_TRUE(button->isEnabled());
+        // Its help is the profile page's: what a profile keeps and the settings
+        // it does not, each of those on a bold line.
+        const std::string help = button->property("helpText").toString().toStdString();
+        for (const auto& [map, key] : std::vector<std::pair<const char*, const char*>>{
+                 {"Help", "AddProfile1"}, {"Help", "AddProfile2"}, {"Help", "AddProfile3"},
+                 {"JobPasscode", "JobPasscode"}, {"PageOrientation", "PageOrientation"}}) {
+            EXPECT_NE(help.find(Base::LoadString(map, key)), std::string::npos) << map << "/" << key;
+        }
+        EXPECT_NE(help.find("<b>- " + Base::LoadString("JobPasscode", "JobPasscode") + "</b>"), std::string::npos)
+            << help;
+        EXPECT_NE(help.find("<br"), std::string::npos) << "the lines are broken";
         ASSERT_TRUE(FindItem(page, "InformationAreaPreviewImage"));
         // Focus on the panel's scroll viewer itself stays there.
         QQuickItem* scrollViewer = button->parentItem();
