@@ -62,6 +62,7 @@ Page {
                     spacing: 2
 
                     Label {
+                        objectName: "InformationAreaHeading_" + modelData.GroupName
                         text: modelData.HeaderName
                         font.bold: true
                         color: "#1f2933"

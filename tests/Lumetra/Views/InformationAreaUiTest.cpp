@@ -28,6 +28,7 @@
 #include "Lumetra/Models/ServiceRegistrations.h"
 #include "Lumetra/Models/SettingsSession.h"
 #include "Lumetra/Support/UiTestSupport.h"
+#include "Lumetra/ViewModels/AdvancedOptionViewModels.h"
 #include "Lumetra/ViewModels/InformationAreaViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Platform/Hosts/ExtensionHost.h"
@@ -258,6 +259,26 @@ TEST_F(InformationAreaUiTest, TheAreaFillsItsGroupsAndFollowsTheWindowsChanges)
         EXPECT_NE(help.find("<b>- " + Base::LoadString("JobPasscode", "JobPasscode") + "</b>"), std::string::npos)
             << help;
         EXPECT_NE(help.find("<br"), std::string::npos) << "the lines are broken";
+        // The watermark and the header and footer are listed under the texts of
+        // their check boxes, shown once they are switched on.
+        for (auto* check : std::vector<ViewModels::OptionCheckBoxViewModel*>{
+                 Models::ServiceLocator::Instance().GetService<ViewModels::WatermarkViewModel>(),
+                 Models::ServiceLocator::Instance().GetService<ViewModels::HeaderFooterViewModel>()}) {
+            ASSERT_TRUE(check && check->Model() && check->Model()->SupportFeature);
+            check->SetIsChecked(true);
+            check->CheckBoxClicked();
+        }
+        for (const auto& [group, check] : std::vector<std::pair<const char*, ViewModels::OptionCheckBoxViewModel*>>{
+                 {"Watermark", Models::ServiceLocator::Instance().GetService<ViewModels::WatermarkViewModel>()},
+                 {"HeaderFooter",
+                  Models::ServiceLocator::Instance().GetService<ViewModels::HeaderFooterViewModel>()}}) {
+            SCOPED_TRACE(group);
+            QQuickItem* heading = FindItem(page, (std::string("InformationAreaHeading_") + group).c_str());
+            ASSERT_TRUE(heading);
+            EXPECT_FALSE(check->Content().isEmpty());
+            EXPECT_EQ(heading->property("text").toString(), check->Content());
+            EXPECT_TRUE(WaitFor([&] { return heading->isVisible(); }));
+        }
         ASSERT_TRUE(FindItem(page, "InformationAreaPreviewImage"));
         // Focus on the panel's scroll viewer itself stays there.
         QQuickItem* scrollViewer = button->parentItem();
