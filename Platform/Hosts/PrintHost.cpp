@@ -130,30 +130,33 @@ std::string NewSessionId()
            std::to_string(++counter);
 }
 
-// The job's ticket as the print system hands it to the task: the given
-// ticket (else the stored user default) laid over the default ticket.
+// The job's ticket as the print system hands it to the task: the printer's
+// default ticket, the stored user default (what the user saved in the settings
+// window) laid over it, and the given ticket laid over that, as a print dialog
+// starts from the user's settings and the job changes only what it names.
 std::shared_ptr<Printing::WorkflowPrintTicket>
 MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
               const PrintArguments& arguments)
 {
-    std::optional<std::string> text;
-    if (arguments.ticketFile) {
-        text = ReadTextFile(*arguments.ticketFile, "the ticket");
-    } else if (const std::filesystem::path stored = UserDefaultTicketPath(arguments.printerName);
-               std::filesystem::exists(stored)) {
-        text = ReadTextFile(stored, "the stored user-default ticket");
-    }
-    std::shared_ptr<Printing::WorkflowPrintTicket> delta;
-    if (text) {
+    const auto layOver = [&](const std::shared_ptr<Printing::WorkflowPrintTicket>& base,
+                             const std::string& path, const char* what) {
+        const std::string text = ReadTextFile(path, what);
+        std::shared_ptr<Printing::WorkflowPrintTicket> delta;
         try {
-            delta = Printing::ParseTicket(model, *text);
+            delta = Printing::ParseTicket(model, text);
         } catch (const std::exception& error) {
-            throw std::runtime_error(
-                "the ticket " + arguments.ticketFile.value_or(UserDefaultTicketPath(arguments.printerName)) +
-                " is not a print ticket: " + error.what());
+            throw std::runtime_error("the ticket " + path + " is not a print ticket: " + error.what());
         }
+        return base->MergeAndValidateTicket(delta);
+    };
+    auto ticket = Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(nullptr);
+    if (const std::string stored = UserDefaultTicketPath(arguments.printerName); std::filesystem::exists(stored)) {
+        ticket = layOver(ticket, stored, "the stored user-default ticket");
     }
-    return Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(delta);
+    if (arguments.ticketFile) {
+        ticket = layOver(ticket, *arguments.ticketFile, "the ticket");
+    }
+    return ticket;
 }
 
 // The job UI's command: the options', else $LUMETRA_JOB_UI_COMMAND, else this
