@@ -63,6 +63,7 @@ Page {
 
                     Label {
                         objectName: "InformationAreaHeading_" + modelData.GroupName
+                        horizontalAlignment: Text.AlignLeft
                         text: modelData.HeaderName
                         font.bold: true
                         color: "#1f2933"
@@ -75,6 +76,7 @@ Page {
                         Label {
                             required property QtObject modelData
                             objectName: "InformationAreaLine_" + modelData.FeatureNodeName
+                            horizontalAlignment: Text.AlignLeft
                             text: modelData.DisplayText
                             visible: modelData.IsVisible
                             color: "#3e4c59"

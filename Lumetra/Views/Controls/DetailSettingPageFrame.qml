@@ -51,6 +51,8 @@ ColumnLayout {
 
         Label {
             objectName: "BreadCrumbarItem1"
+            // Set: a set alignment mirrors with the layout, a text's own does not.
+            horizontalAlignment: Text.AlignLeft
             text: frame.vm ? frame.vm.BreadCrumbItemsItem1Text : ""
             color: "#5c5c5c"
             font.pixelSize: 14
@@ -66,6 +68,7 @@ ColumnLayout {
         }
         Label {
             objectName: "BreadCrumbarItem2"
+            horizontalAlignment: Text.AlignLeft
             text: frame.vm ? frame.vm.BreadCrumbItemsItem2Text : ""
             color: frame.hasThirdBreadCrumb ? "#5c5c5c" : palette.windowText
             font.pixelSize: 14
@@ -81,6 +84,7 @@ ColumnLayout {
         }
         Label {
             objectName: frame.hasThirdBreadCrumb ? "BreadCrumbarItem3" : ""
+            horizontalAlignment: Text.AlignLeft
             visible: frame.hasThirdBreadCrumb
             text: frame.vm && frame.hasThirdBreadCrumb ? frame.vm.BreadCrumbItemsItem3Text : ""
             font.pixelSize: 14
@@ -91,6 +95,7 @@ ColumnLayout {
 
     Label {
         objectName: frame.titleName
+        horizontalAlignment: Text.AlignLeft
         text: frame.vm && frame.vm.TitleText !== undefined ? frame.vm.TitleText : ""
         font.pixelSize: 22
         font.bold: true

@@ -37,6 +37,8 @@ OptionComboBox {
         }
         Label {
             objectName: "EntryText"
+            // Set, so that it mirrors with the layout.
+            horizontalAlignment: Text.AlignLeft
             text: content.name
             elide: Text.ElideRight
             Layout.fillWidth: true
