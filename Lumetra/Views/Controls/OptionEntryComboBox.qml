@@ -82,8 +82,9 @@ OptionComboBox {
             id: selection
             objectName: "SelectedEntry"
             anchors.fill: parent
-            anchors.leftMargin: control.mirrored ? 0 : 6
-            anchors.rightMargin: control.mirrored ? 6 : 0
+            // Anchors mirror with the layout: the margins are the same at both ends.
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
             name: control.displayText
             colour: control.isColour ? control.currentValue : 0
             family: control.isFont && control.currentValue !== undefined && control.currentValue !== null
