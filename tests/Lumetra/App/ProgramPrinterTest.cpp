@@ -365,8 +365,13 @@ TEST(ProgramPrinterTest, TheInstalledPackageHoldsTheLicenceOfEveryLibraryItLinks
         ASSERT_EQ(dynamic.status, 0) << binary << dynamic.errors;
         const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
         for (std::sregex_iterator at(dynamic.output.begin(), dynamic.output.end(), needed), end; at != end; ++at) {
-            if (!own.contains((*at)[1].str())) {
-                linked.insert((*at)[1].str());
+            // A sanitizer build links the compiler's checking runtimes, which no
+            // package ships.
+            const std::string name = (*at)[1].str();
+            const bool sanitizerRuntime = name.starts_with("libasan.") || name.starts_with("libubsan.") ||
+                                          name.starts_with("libtsan.") || name.starts_with("liblsan.");
+            if (!own.contains(name) && !sanitizerRuntime) {
+                linked.insert(name);
             }
         }
     }
