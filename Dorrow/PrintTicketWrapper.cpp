@@ -180,4 +180,9 @@ bool PrintTicketWrapper::IsLandscape() const
     return Find("psk:PageOrientation").valueText == "psk:Landscape";
 }
 
+bool PrintTicketWrapper::NamesOrientation() const
+{
+    return !Find("psk:PageOrientation").valueText.empty();
+}
+
 } // namespace Dorrow

@@ -52,6 +52,8 @@ class PrintTicketWrapper
     int32_t Copies() const;
     bool IsTwoSided() const;
     bool IsLandscape() const;
+    // Whether the ticket selects an orientation at all.
+    bool NamesOrientation() const;
 
     static NodeKind KindOf(std::string_view localName);
 

@@ -476,7 +476,7 @@ HResult XpsSequentialDocument::EditAndWritePage(uint32_t pageId, const Reference
         m_fontStreams = m_composer->GetFontResource();
     }
     const bool layout = m_composer->IsLayout();
-    const bool landscape = m_ticket.IsLandscape();
+    const bool landscape = LaysOutLandscape(pageSize);
     if (!layout) {
         if (const HResult result = m_composer->EditXpsPage(size, index, landscape, {}, m_fontStreams, page);
             Failed(result)) {
@@ -609,7 +609,6 @@ HResult XpsSequentialDocument::OnClose()
 HResult XpsSequentialDocument::ComposeSheets(uint32_t& sheetCount)
 {
     sheetCount = 0;
-    const bool landscape = m_ticket.IsLandscape();
     uint32_t count = 0;
     {
         std::lock_guard lock(m_pagesMutex);
@@ -622,7 +621,7 @@ HResult XpsSequentialDocument::ComposeSheets(uint32_t& sheetCount)
                 if (second != PageComposer::BlankBookletPairValue) {
                     others.push_back(static_cast<uint32_t>(second));
                 }
-                if (const HResult result = ComposeSheet(static_cast<uint32_t>(first), others, landscape);
+                if (const HResult result = ComposeSheet(static_cast<uint32_t>(first), others);
                     Failed(result)) {
                     return result;
                 }
@@ -639,7 +638,7 @@ HResult XpsSequentialDocument::ComposeSheets(uint32_t& sheetCount)
         for (uint32_t other = first + 1; other < first + onSheet; ++other) {
             others.push_back(other);
         }
-        if (const HResult result = ComposeSheet(first, others, landscape); Failed(result)) {
+        if (const HResult result = ComposeSheet(first, others); Failed(result)) {
             return result;
         }
         ++sheetCount;
@@ -647,8 +646,17 @@ HResult XpsSequentialDocument::ComposeSheets(uint32_t& sheetCount)
     return S_OK;
 }
 
-HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<uint32_t>& others,
-                                            bool landscape)
+bool XpsSequentialDocument::LaysOutLandscape(Size firstPage) const
+{
+    // A ticket that names no orientation (or whose printer offers only
+    // portrait, which the task then leaves out of the ticket) lays the pages
+    // out the way they stand: two landscape pages one above the other on a
+    // portrait sheet, as large as they fit, rather than side by side at a
+    // third of their size.
+    return m_ticket.NamesOrientation() ? m_ticket.IsLandscape() : firstPage.width > firstPage.height;
+}
+
+HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<uint32_t>& others)
 {
     // Only the pages of this sheet are parsed; the composing edits the first
     // (into the sheet) and may draw on the others, which are kept as edited.
@@ -668,6 +676,7 @@ HResult XpsSequentialDocument::ComposeSheet(uint32_t first, const std::vector<ui
         }
     }
     Size size = page->GetPageDimensions();
+    const bool landscape = LaysOutLandscape(size);
     if (const HResult result =
             m_composer->EditXpsPage(size, first + 1, landscape, otherPages, m_fontStreams, page);
         Failed(result)) {

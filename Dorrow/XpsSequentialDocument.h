@@ -103,7 +103,9 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
     // Composes and writes the sheets of an N-up or booklet job; the number of
     // sheet sides written goes to sheetCount.
     HResult ComposeSheets(uint32_t& sheetCount);
-    HResult ComposeSheet(uint32_t first, const std::vector<uint32_t>& others, bool landscape);
+    HResult ComposeSheet(uint32_t first, const std::vector<uint32_t>& others);
+    // Whether a sheet whose first page has this size is laid out for landscape pages.
+    bool LaysOutLandscape(Platform::Xps::Size firstPage) const;
     // Drops the parsed page of `reference` unless it was handed out: a page
     // as received is read again from the job, an edited one is kept as its
     // markup. Called with m_pagesMutex held.

@@ -188,6 +188,12 @@ void MatrixTransfer::SetXpsEditOption(const XpsEditOption& option)
     SetFlag(m_editFlags, EditFlag::Background, m_backgroundColor != 0);
 
     m_margin = option.margin;
+    m_paper = option.paperWidth > 0 && option.paperHeight > 0
+                  ? Platform::Xps::Size{static_cast<float>(MicrometresToXpsUnits(
+                                            static_cast<std::int32_t>(option.paperWidth))),
+                                        static_cast<float>(MicrometresToXpsUnits(
+                                            static_cast<std::int32_t>(option.paperHeight)))}
+                  : Platform::Xps::Size{0, 0};
 }
 
 HeaderFooterInfo

@@ -198,6 +198,7 @@ class TEMBREL_API MatrixTransfer
     WaterMarkInfo m_waterMark;
     WaterMarkInfo m_waterMark1stPage;
     Margin m_margin;
+    Platform::Xps::Size m_paper{0, 0}; // the job's paper in XPS units; empty when not known
     std::unique_ptr<FontResourceMap> m_fontResources;
     std::unique_ptr<ImageResourceMap> m_imageResources;
     std::unique_ptr<PageDecorations> m_decorations;

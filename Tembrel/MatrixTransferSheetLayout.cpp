@@ -139,6 +139,18 @@ SheetLayout MatrixTransfer::GetSheetLayout(const SheetRequest& request) const
     layout.margins = margins;
     const bool laidOut = (flags & LayoutFlags) != 0;
     CheckPageSize(size);
+    // N-up, two-up and booklet sheets are the job's paper when it is known:
+    // every page, the first one too, is fitted into its own cell. A two-up
+    // sheet is laid out from the paper as its pages stand (it is turned), a
+    // grid from the paper as the first page stands.
+    const bool onPaper = laidOut && (flags & EditFlag::Poster) == 0 && m_paper.width > 0 && m_paper.height > 0;
+    if (onPaper) {
+        const bool twoUp = (flags & EditFlag::Booklet) != 0 || ((flags & EditFlag::NUp) != 0 && m_nUpCount == 2);
+        const bool landscapeSheet = twoUp ? request.landscape : size.width > size.height;
+        const float shorter = std::min(m_paper.width, m_paper.height);
+        const float longer = std::max(m_paper.width, m_paper.height);
+        size = landscapeSheet ? Size{longer, shorter} : Size{shorter, longer};
+    }
     if (laidOut || (flags & EditFlag::Scaling) != 0) {
         CheckPrintableArea(size, margins, "a page");
     }
@@ -156,8 +168,8 @@ SheetLayout MatrixTransfer::GetSheetLayout(const SheetRequest& request) const
         const bool otherPage = i >= 1;
         // A later page of another size or orientation keeps its own shape: it
         // is fitted whole into the cell the sheet's layout gives it.
-        const Size ownSize = otherPage ? request.otherPageSizes[i - 1] : size;
-        if (otherPage) {
+        const Size ownSize = otherPage ? request.otherPageSizes[i - 1] : request.pageSize;
+        if (otherPage || onPaper) {
             CheckPageSize(ownSize);
             if (laidOut) {
                 CheckPrintableArea(ownSize, margins, "a page");

@@ -220,6 +220,12 @@ struct XpsEditOption
     bool isEvenPage180Degrees = false;
     bool isRotate90DegreesAntiClockwise = false;
     SpecialOptions specialOptions;
+    // The paper the job prints on, in micrometres (the ticket's size): N-up,
+    // two-up and booklet sheets are laid out on it and each page is fitted
+    // into its own cell. Zero when not known: a sheet is then laid out on the
+    // size of its first page.
+    std::uint32_t paperWidth = 0;
+    std::uint32_t paperHeight = 0;
 };
 
 }  // namespace Tembrel

@@ -2,6 +2,10 @@
 # one static QML module compiled ahead of time, the executable with QtNetwork for
 # its single instance. moc runs only on the targets that ask for it.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 Network Test)
+# The "ui" tests wait for a window's layout through Qt Quick's test library.
+if(LUMETRA_BUILD_TESTS)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTest)
+endif()
 
 # Qt's headers are large: the UI libraries and test programs share one
 # precompiled header per target (lumetra_qt_precompile).

@@ -5,7 +5,7 @@
 #   fuzz.sh TARGET [RUNS] [LIBFUZZER_OPTION...]
 #                     run one target for RUNS executions (default 1000000) on
 #                     its corpus, printing libFuzzer's final statistics;
-#                     TARGET is xml, xps, ipp, ticket or yaml. Extra options go
+#                     TARGET is xml, xps, ipp, ticket, yaml or number. Extra options go
 #                     to libFuzzer after the defaults (a later one wins), e.g.
 #                     -max_len=4096 to stay below a known fault.
 #   fuzz.sh seeds     build, then make every seed corpus anew
@@ -28,7 +28,7 @@ SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 ROOT="$(cd "$SCRIPT_DIR/.." && pwd)"
 BUILD="$ROOT/build-fuzz"
 REAL="$ROOT/tests/fixtures/real"
-TARGETS="xml xps ipp ticket yaml"
+TARGETS="xml xps ipp ticket yaml number"
 DEFAULT_RUNS=1000000
 BUILD_JOBS="${FUZZ_BUILD_JOBS:-4}"
 
@@ -59,6 +59,7 @@ max_len() {
     xps) echo 1048576 ;;
     ipp) echo 262144 ;;
     yaml) echo 16384 ;;
+    number) echo 512 ;;
     *) echo 65536 ;;
   esac
 }
@@ -149,6 +150,16 @@ make_seeds() {
       add_xps_items '(ticket|_pt)[^/]*\.xml$' "$dir" "$limit"
       ;;
     yaml) "$BUILD/fuzz/fuzz_seed_tool" yaml "$dir" ;;
+    number)
+      # A format byte (0 en-US, 1 de-DE, 2 fr-FR, 3 de-CH), then what is typed.
+      local seed i=0
+      for seed in '\x0012.5' '\x00-0.05' '\x011.234,5' '\x021\xc2\xa0234,5' "\\x031'234.56-" \
+                  '\x00\xef\xbc\x91\xef\xbc\x92\xef\xbc\x8e\xef\xbc\x95' '\x000.0000000000000000000' \
+                  '\x00 +999999999999999999 ' '\x0199,99' '\x00\xe2\x81\xb4.\xe2\x82\x85'; do
+        printf "$seed" >"$dir/seed$i"
+        i=$((i + 1))
+      done
+      ;;
   esac
   echo "fuzz: $target: $(find "$dir" -type f | wc -l) seeds in ${dir#"$ROOT"/}"
 }

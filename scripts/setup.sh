@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config clang
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libsqlite3-dev libyaml-cpp-dev libzip-dev zlib1g-dev libdeflate-dev libpugixml-dev
   libcups2-dev cups-ipp-utils dbus

@@ -104,7 +104,12 @@ report() { # NAME OURS_MS PEER_MS [OURS_INSTR PEER_INSTR]
 
 # --- lumetra extension against ipptool -t Get-Printer-Attributes -------------
 
-profile="$source_dir/tests/fixtures/real/printers/mono-laser-mfp-a4.conf"
+# Served without its real document formats: the test printer would send
+# document-format-supported twice, which ipptool -t counts as a failed test. The
+# extension road does not depend on the formats.
+profile="$work/mono-laser-mfp-a4.conf"
+grep -v '^# ATTR mimeMediaType document-format-supported ' \
+    "$source_dir/tests/fixtures/real/printers/mono-laser-mfp-a4.conf" >"$profile"
 start_printer "$profile" $$
 extension_uri=$uri
 # The attributes the base PDC is generated from, as the generator's table names them.

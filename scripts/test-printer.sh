@@ -16,6 +16,13 @@
 #                                   the same, and each job is done as soon as its
 #                                   document is in (no simulated printing time,
 #                                   which is 5 to 15 s a job otherwise)
+#   test-printer.sh start PROFILE OWNER_PID SPOOL_DIR WORD[,WORD...]
+#                                   the same with more of these words: instant
+#                                   (as above), verbose (the log, the file
+#                                   ${TMPDIR:-/tmp}/lumetra-test-PORT.log, shows
+#                                   every request's attributes), auth (job
+#                                   operations ask for HTTP Basic credentials,
+#                                   checked through PAM's "cups" service)
 #   test-printer.sh stop PID        stop the printer started with that PID
 #
 # The printer listens on a free port and is reached over loopback; it does not
@@ -142,11 +149,15 @@ start() {
     [ -d "$spool" ] || die "no spool folder \"$spool\""
     options+=(-k -d "$spool")
   fi
-  case "$speed" in
-    "") ;;
-    instant) options+=(-c "$(type -P true)") ;;
-    *) die "unknown job speed \"$speed\" (instant)" ;;
-  esac
+  local word
+  for word in ${speed//,/ }; do
+    case "$word" in
+      instant) options+=(-c "$(type -P true)") ;;
+      verbose) options+=(-vvv) ;;
+      auth) options+=(-A) ;;
+      *) die "unknown printer option \"$word\" (instant, verbose, auth)" ;;
+    esac
+  done
   if [ -n "$owner" ] && ! [[ "$owner" =~ ^[0-9]+$ ]]; then
     die "not a process id: $owner"
   fi
@@ -224,7 +235,7 @@ watch_owner() {
 }
 
 case "${1:-}" in
-  start) [ $# -ge 2 ] && [ $# -le 5 ] || die "usage: $0 start PROFILE [OWNER_PID [SPOOL_DIR [instant]]]"
+  start) [ $# -ge 2 ] && [ $# -le 5 ] || die "usage: $0 start PROFILE [OWNER_PID [SPOOL_DIR [WORD[,WORD...]]]]"
          start "$2" "${3:-}" "${4:-}" "${5:-}" ;;
   watch) [ $# -eq 3 ] || die "usage: $0 watch OWNER_PID PID"; watch_owner "$2" "$3" ;;
   stop)  [ $# -eq 2 ] || die "usage: $0 stop PID"; stop_pid "$2" ;;

@@ -31,12 +31,18 @@ if [ "$preset" = sanitize ]; then
   # Full stacks for allocations, so that leak suppressions can name the library
   # that made them.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
-  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+  # No list of the suppressions used: the tests read what the programs they
+  # run write to standard error.
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 if [ "$preset" = tsan ]; then
-  # A race report fails the test program (exit status 66 at its end).
-  export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1"
+  # A race report fails the test program (exit status 66 at its end). The
+  # system libraries (Qt among them) are not built with ThreadSanitizer: the
+  # accesses they make themselves through the C library are left unchecked,
+  # our code's are all checked; scripts/tsan.supp says why, and names what
+  # remains of theirs. The longest history lets both sides of a report show.
+  export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=7:ignore_noninstrumented_modules=1:suppressions=$PWD/scripts/tsan.supp"
 fi
 
 ctest --preset "$preset" --parallel "$jobs" --timeout 600 "${ctest_args[@]}"

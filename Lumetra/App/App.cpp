@@ -54,6 +54,13 @@ std::string App::PageForActivation(ActivationKind kind, bool hasPreviewFile)
     }
 }
 
+void App::SizeUnhostedWindow(Base::IWindowService& window, ActivationKind kind)
+{
+    if (kind == ActivationKind::PrintSupportSettingsUI) {
+        window.TryResizeView({Models::WindowUtil::LargeWidth, Models::WindowUtil::LargeHeight});
+    }
+}
+
 Base::Task<> App::OnLaunched(ActivationArgs args, bool prelaunch)
 {
     if (!prelaunch) {

@@ -49,6 +49,11 @@ public:
     // The page an activation of another kind than launch shows.
     static std::string PageForActivation(ActivationKind kind, bool hasPreviewFile);
 
+    // No print dialog hosts the window on this platform to give it its size: a
+    // settings activation opens it at the size its layout needs, the large
+    // layout's. The launch and the job UI ask for their own sizes.
+    static void SizeUnhostedWindow(Base::IWindowService& window, ActivationKind kind);
+
     const std::vector<std::string>& SampleYamlList() const { return sampleYamlList; }
 
 private:

@@ -4,16 +4,21 @@
 // and so do the help and the version.
 
 #include <atomic>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include <malloc.h>
 
 #include "Lumetra/App/UiModule/UiModuleLoader.h"
 #include "Lumetra/App/Usage.h"
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/PrintHost.h"
+#include "Platform/Storage/AppData.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Workflow/PrintSupportWorkflowBackgroundTask.h"
@@ -29,6 +34,11 @@ std::atomic<Tasks::Shared::LogName> g_logCategory{Tasks::Shared::LogName::USERIN
 int RunExtension(int argc, char** argv)
 {
     g_logCategory = Tasks::Shared::LogName::CHANGEPRINTERQUEUE;
+    // The task's thread would otherwise get an allocation arena of its own,
+    // grown a page at a time with one mprotect call each (hundreds for one
+    // capabilities build). This short process runs one thread at a time, so
+    // the main arena serves it without contention.
+    ::mallopt(M_ARENA_MAX, 1);
     const std::vector<std::string> arguments(argv + 2, argv + argc);
     Platform::Hosts::ExtensionHostOptions options;
     options.taskAttributeNames = Tasks::PrintSupportExtensionBackGroundTask::RequestedIppAttributes();
@@ -37,10 +47,64 @@ int RunExtension(int argc, char** argv)
         std::cerr, options);
 }
 
-// `lumetra print`: the workflow host with the app's workflow task.
+// True when the folder "Import" holds a file: settings an import handed over
+// wait for the extension task.
+bool ImportedSettingsWait()
+{
+    std::error_code error;
+    const std::filesystem::path import = Platform::Storage::AppData::LocalFolder() / "Import";
+    if (!std::filesystem::is_directory(import, error)) {
+        return false;
+    }
+    for (std::filesystem::recursive_directory_iterator entry(import, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->is_regular_file(error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Nothing on this platform raises the capabilities event by itself, yet an
+// import's settings wait for it: when "Import" holds settings, the window or
+// the job of a printer first runs the extension road on that printer (the
+// `--printer` and `--printer-name` of the command line), so the imported
+// settings are in force for what follows. A failure of that run is written
+// to standard error; the command goes on.
+void TakeOverWaitingImport(int argc, char** argv)
+{
+    std::vector<std::string> printer;
+    for (int index = 2; index + 1 < argc; ++index) {
+        const std::string_view option = argv[index];
+        if (option == "--printer" || option == "--printer-name") {
+            printer.emplace_back(option);
+            printer.emplace_back(argv[++index]);
+        }
+    }
+    if (printer.empty() || !ImportedSettingsWait()) {
+        return;
+    }
+    const Tasks::Shared::LogName category = g_logCategory.exchange(Tasks::Shared::LogName::CHANGEPRINTERQUEUE);
+    Platform::Hosts::ExtensionHostOptions options;
+    options.taskAttributeNames = Tasks::PrintSupportExtensionBackGroundTask::RequestedIppAttributes();
+    Platform::Hosts::RunExtensionCommand(
+        printer, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, std::cerr, options);
+    g_logCategory = category;
+}
+
+// `lumetra settings`: the settings window, after a waiting import is taken over.
+int RunSettings(int argc, char** argv)
+{
+    TakeOverWaitingImport(argc, argv);
+    return Lumetra::App::RunUiModule(argc, argv);
+}
+
+// `lumetra print`: the workflow host with the app's workflow task, after a
+// waiting import is taken over.
 int RunPrint(int argc, char** argv)
 {
     g_logCategory = Tasks::Shared::LogName::PRINTING;
+    TakeOverWaitingImport(argc, argv);
     return Platform::Hosts::RunPrintCommand(
         std::vector<std::string>(argv + 2, argv + argc),
         [] { return std::make_shared<Tasks::PrintSupportWorkflowBackgroundTask>(); }, std::cout, std::cerr);
@@ -54,7 +118,7 @@ struct Subcommand
 
 constexpr Subcommand kSubcommands[] = {
     {"launch", Lumetra::App::RunUiModule},
-    {"settings", Lumetra::App::RunUiModule},
+    {"settings", RunSettings},
     {"job-ui", Lumetra::App::RunUiModule},
     {"info", Lumetra::App::RunUiModule},
     {"extension", RunExtension},

@@ -21,6 +21,8 @@ public:
 
 private:
     QObject* m_context;
+    // The end of the posted work on the UI thread: a child of the context.
+    QObject* m_poster;
 };
 
 }  // namespace Lumetra::App

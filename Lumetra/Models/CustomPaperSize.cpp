@@ -213,6 +213,7 @@ void CustomPaperSizeNumber::RegistValueToSelectedUserDefinedSizeModel()
         record->HeightTextValue = Value;
     }
     record->IsChange = SelectedUserDefinedSize::IsUserDefinedPaperInfoChanged(record->ID) ? 1 : 0;
+    _selectedUserDefinedSizeModel->NoticeWorkingSetChanged();
 }
 
 void CustomPaperSizeNumber::SetPropertyByDependFeature(const std::string& featureName)
@@ -431,6 +432,7 @@ void CustomPaperSizeUnit::SetOption(const std::any& option)
         auto& record = working.at(_selectedUserDefinedSizeModel->SelectedOption->ID);
         record.Unit = SelectedOption->Name();
         record.IsChange = SelectedUserDefinedSize::IsUserDefinedPaperInfoChanged(record.ID) ? 1 : 0;
+        _selectedUserDefinedSizeModel->NoticeWorkingSetChanged();
     }
 }
 

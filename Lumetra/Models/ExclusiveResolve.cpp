@@ -102,37 +102,15 @@ std::string Exclusive::SetMediaSizeDefaultOption(Base::Model::IModel* model)
 
 std::vector<std::string> Exclusive::GetInvalidOptions(const std::string& featureName) const
 {
-    std::vector<std::string> options;
     if (!InvalidCombinations) {
-        return options;
+        return {};
     }
-    const auto holds = [&](const std::vector<Tasks::CombinationEntry>& entries) {
-        return std::any_of(entries.begin(), entries.end(), [&](const Tasks::CombinationEntry& entry) {
-            return StripNamespacePrefix(entry.Feature) == featureName;
-        });
-    };
+    // The job side's repair asks the same question of its rules.
+    std::vector<Tasks::ExclusiveUtil::Combination> conflicts;
     for (const auto& current : CurrentInvalidCombinations) {
-        if (!holds(current.first)) {
-            continue;
-        }
-        for (const auto& pair : *InvalidCombinations) {
-            if (pair.first.size() != current.first.size() ||
-                !std::equal(pair.first.begin(), pair.first.end(), current.first.begin(),
-                            [](const auto& a, const auto& b) { return a.Feature == b.Feature; })) {
-                continue;
-            }
-            for (const auto& entry : pair.first) {
-                if (StripNamespacePrefix(entry.Feature) != featureName) {
-                    continue;
-                }
-                std::string option = StripNamespacePrefix(entry.Option);
-                if (std::find(options.begin(), options.end(), option) == options.end()) {
-                    options.push_back(std::move(option));
-                }
-            }
-        }
+        conflicts.push_back(current.first);
     }
-    return options;
+    return Tasks::ExclusiveUtil::GetInvalidOptions(featureName, conflicts, *InvalidCombinations);
 }
 
 std::vector<ResolverMethod> Exclusive::GetResolverMethodItems()
@@ -185,16 +163,7 @@ std::vector<ResolverMethod> Exclusive::GetResolverMethodItems()
                                        : model != nullptr      ? model->GetDefaultOptionName()
                                                                : std::string();
                 const auto names = model != nullptr ? model->GetOptionNames() : std::vector<std::string>();
-                const auto invalid = GetInvalidOptions(feature);
-                if (!names.empty() && std::find(invalid.begin(), invalid.end(), fallback) != invalid.end()) {
-                    const auto valid = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
-                        return std::find(invalid.begin(), invalid.end(), name) == invalid.end();
-                    });
-                    if (valid != names.end()) {
-                        fallback = *valid;
-                    }
-                }
-                newOption = std::move(fallback);
+                newOption = Tasks::ExclusiveUtil::GetFallbackOption(fallback, names, GetInvalidOptions(feature));
             }
             method.ResolvedFeaturesSource.emplace_back(feature, *newOption);
 

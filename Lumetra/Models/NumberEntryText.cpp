@@ -114,34 +114,78 @@ bool IsDigit(char32_t cp)
     return cp >= U'0' && cp <= U'9';
 }
 
-constexpr std::int64_t Pow10(int n)
+using Wide = __int128;
+
+// The decimals a value holds at most: a 64-bit mantissa has 18 whole digits, so
+// that a mantissa times any power of ten up to 10^18 (a step factor, a rescale
+// for a comparison) stays far inside 128 bits.
+constexpr int kMaxScale = 18;
+
+// 10^n for 0 <= n <= 38, the powers a 128-bit number holds.
+constexpr Wide Pow10(int n)
 {
-    std::int64_t value = 1;
+    Wide value = 1;
     for (int i = 0; i < n; ++i) {
         value *= 10;
     }
     return value;
 }
 
-using Wide = __int128;
-
-Wide Scaled(const Decimal& value, int scale)
+// The value with at most kMaxScale decimals, the further ones cut toward zero; a
+// negative scale (a multiple of a power of ten) becomes a whole number, held at
+// the 64-bit limits. Every operation starts here, so that no power of ten it
+// takes leaves the 128-bit range whatever Decimal it is given.
+Decimal Bounded(const Decimal& value)
 {
-    Wide mantissa = value.Mantissa;
-    for (int i = value.Scale; i < scale; ++i) {
-        mantissa *= 10;
+    if (value.Scale > kMaxScale) {
+        // |Mantissa| < 10^19: beyond 19 more decimals nothing is left.
+        const int cut = value.Scale - kMaxScale;
+        const Wide mantissa = cut > 19 ? 0 : static_cast<Wide>(value.Mantissa) / Pow10(cut);
+        return Decimal{static_cast<std::int64_t>(mantissa), kMaxScale};
     }
-    return mantissa;
+    if (value.Scale < 0) {
+        const int up = std::min(-value.Scale, 19);
+        Wide mantissa = static_cast<Wide>(value.Mantissa) * Pow10(up);
+        mantissa = std::clamp<Wide>(mantissa, std::numeric_limits<std::int64_t>::min(),
+                                    std::numeric_limits<std::int64_t>::max());
+        return Decimal{static_cast<std::int64_t>(mantissa), 0};
+    }
+    return value;
 }
 
-// The smallest scale that holds the value exactly.
+// The mantissa of a bounded value at a scale of kMaxScale or less, not below its own.
+Wide Scaled(const Decimal& value, int scale)
+{
+    return static_cast<Wide>(value.Mantissa) * Pow10(scale - value.Scale);
+}
+
+// The smallest scale that holds the value exactly. A mantissa beyond 64 bits
+// loses decimals, cut toward zero, until it fits; a whole number beyond them is
+// held at the limit.
 Decimal Trimmed(Wide mantissa, int scale)
 {
     while (scale > 0 && mantissa % 10 == 0) {
         mantissa /= 10;
         --scale;
     }
-    return Decimal{static_cast<std::int64_t>(mantissa), scale};
+    constexpr Wide high = std::numeric_limits<std::int64_t>::max();
+    constexpr Wide low = std::numeric_limits<std::int64_t>::min();
+    while (scale > 0 && (mantissa > high || mantissa < low)) {
+        mantissa /= 10;
+        --scale;
+    }
+    return Decimal{static_cast<std::int64_t>(std::clamp(mantissa, low, high)), scale};
+}
+
+// The number of decimals of a step factor (10 gives 1, 100 gives 2): its
+// digits after the first, at most kMaxScale.
+int FactorScale(std::int64_t factor)
+{
+    int scale = 0;
+    for (std::int64_t f = factor; f > 1 && scale < kMaxScale; f /= 10) {
+        ++scale;
+    }
+    return scale;
 }
 
 Wide FloorDiv(Wide a, Wide b)
@@ -321,49 +365,85 @@ Decimal Decimal::FromDouble(double value, int digits)
     return parsed.value_or(Decimal{});
 }
 
+Decimal Decimal::FromDoubleSignificant(double value)
+{
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    // d.dddddddddddddde±x: 15 significant digits, whatever the C locale says.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    Wide mantissa = 0;
+    for (char c : text.substr(0, e)) {
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + (c - '0');
+        }
+    }
+    if (text.front() == '-') {
+        mantissa = -mantissa;
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    // value = mantissa * 10^(exponent - 14)
+    const int shift = exponent - 14;
+    if (shift >= 0) {
+        return Bounded(Decimal{static_cast<std::int64_t>(mantissa), -std::min(shift, 19)});
+    }
+    const int scale = -shift;
+    if (scale > kMaxScale) {
+        const int cut = scale - kMaxScale;
+        return Trimmed(cut > 19 ? 0 : mantissa / Pow10(cut), kMaxScale);
+    }
+    return Trimmed(mantissa, scale);
+}
+
 Decimal Decimal::Truncate(int digits) const
 {
-    if (Scale <= digits) {
-        return *this;
+    const Decimal value = Bounded(*this);
+    digits = std::max(digits, 0);
+    if (value.Scale <= digits) {
+        return value;
     }
-    const Wide mantissa = static_cast<Wide>(Mantissa) / Pow10(Scale - digits);
+    const Wide mantissa = static_cast<Wide>(value.Mantissa) / Pow10(value.Scale - digits);
     return Trimmed(mantissa, digits);
 }
 
+// Floor(value * factor + delta) or Round(…) (half to even) over factor, for a
+// factor of a power of ten up to 10^18: |Mantissa| * factor < 10^37 and
+// |delta| * 10^Scale < 10^28, so nothing leaves the 128-bit range.
 Decimal Decimal::FloorStep(std::int64_t factor, int delta) const
 {
-    // Floor(value * factor + delta) / factor
-    const Wide scaled = static_cast<Wide>(Mantissa) * factor + static_cast<Wide>(delta) * Pow10(Scale);
-    const Wide floored = FloorDiv(scaled, Pow10(Scale));
-    int scale = 0;
-    for (std::int64_t f = factor; f > 1; f /= 10) {
-        ++scale;
-    }
-    return Trimmed(floored, scale);
+    const Decimal value = Bounded(*this);
+    factor = std::clamp<std::int64_t>(factor, 1, static_cast<std::int64_t>(Pow10(kMaxScale)));
+    const Wide unit = Pow10(value.Scale);
+    const Wide scaled = static_cast<Wide>(value.Mantissa) * factor + static_cast<Wide>(delta) * unit;
+    return Trimmed(FloorDiv(scaled, unit), FactorScale(factor));
 }
 
 Decimal Decimal::RoundStep(std::int64_t factor, int delta) const
 {
-    const Wide scaled = static_cast<Wide>(Mantissa) * factor + static_cast<Wide>(delta) * Pow10(Scale);
-    const Wide unit = Pow10(Scale);
+    const Decimal value = Bounded(*this);
+    factor = std::clamp<std::int64_t>(factor, 1, static_cast<std::int64_t>(Pow10(kMaxScale)));
+    const Wide unit = Pow10(value.Scale);
+    const Wide scaled = static_cast<Wide>(value.Mantissa) * factor + static_cast<Wide>(delta) * unit;
     Wide q = FloorDiv(scaled, unit);
     const Wide remainder = scaled - q * unit;
     if (remainder * 2 > unit || (remainder * 2 == unit && q % 2 != 0)) {
         ++q;
     }
-    int scale = 0;
-    for (std::int64_t f = factor; f > 1; f /= 10) {
-        ++scale;
-    }
-    return Trimmed(q, scale);
+    return Trimmed(q, FactorScale(factor));
 }
 
 int Decimal::Compare(const Decimal& other) const
 {
-    const int scale = std::max(Scale, other.Scale);
-    const Wide a = Scaled(*this, scale);
-    const Wide b = Scaled(other, scale);
-    return a < b ? -1 : a > b ? 1 : 0;
+    const Decimal a = Bounded(*this);
+    const Decimal b = Bounded(other);
+    const int scale = std::max(a.Scale, b.Scale);
+    const Wide left = Scaled(a, scale);
+    const Wide right = Scaled(b, scale);
+    return left < right ? -1 : left > right ? 1 : 0;
 }
 
 std::optional<Decimal> ParseDecimal(std::string_view text)
@@ -388,23 +468,16 @@ std::optional<Decimal> ParseDecimal(std::string_view text, const NumberCulture& 
         signed_ = true;
         ++i;
     }
-    Wide mantissa = 0;
-    int scale = 0;
-    int significant = 0;
-    bool anyDigit = false;
-    const auto takeDigit = [&](char32_t cp) {
-        anyDigit = true;
-        if (mantissa != 0 || cp != U'0') {
-            ++significant;
-        }
-        mantissa = mantissa * 10 + (cp - U'0');
-    };
+    // The digits as typed, the whole part's and then the decimals; the value is
+    // made of them once the text is known to be a number.
+    std::string digits;
+    std::size_t decimals = 0;
     // Integer part with group separators between digits.
     while (i < cps.size()) {
         if (IsDigit(cps[i])) {
-            takeDigit(cps[i]);
+            digits.push_back(static_cast<char>(cps[i]));
             ++i;
-        } else if (anyDigit && cps[i] == culture.GroupSeparator && i + 1 < cps.size() && IsDigit(cps[i + 1])) {
+        } else if (!digits.empty() && cps[i] == culture.GroupSeparator && i + 1 < cps.size() && IsDigit(cps[i + 1])) {
             ++i;
         } else {
             break;
@@ -413,12 +486,12 @@ std::optional<Decimal> ParseDecimal(std::string_view text, const NumberCulture& 
     if (i < cps.size() && cps[i] == culture.DecimalSeparator) {
         ++i;
         while (i < cps.size() && IsDigit(cps[i])) {
-            takeDigit(cps[i]);
-            ++scale;
+            digits.push_back(static_cast<char>(cps[i]));
+            ++decimals;
             ++i;
         }
     }
-    if (!anyDigit) {
+    if (digits.empty()) {
         return std::nullopt;
     }
     if (!signed_ && i < cps.size() && (cps[i] == U'-' || cps[i] == U'+')) {
@@ -426,10 +499,29 @@ std::optional<Decimal> ParseDecimal(std::string_view text, const NumberCulture& 
         ++i;
     }
     skipWhite();
-    if (i != cps.size() || significant > 18) {
+    if (i != cps.size()) {
         return std::nullopt;
     }
-    return Decimal{static_cast<std::int64_t>(negative ? -mantissa : mantissa), scale};
+    // Zeros at the end of the decimals go where the scale would pass its bound
+    // ("0." and 64 zeros is 0) and where they would take a significant digit's
+    // place; zeros in front of the first other digit are not significant.
+    const std::size_t first = digits.find_first_not_of('0');
+    const std::size_t last = digits.find_last_not_of('0');
+    const std::size_t bound = static_cast<std::size_t>(kMaxScale);
+    const std::size_t significant = first == std::string::npos ? 0 : digits.size() - first;
+    const std::size_t trailingZeros = last == std::string::npos ? digits.size() : digits.size() - 1 - last;
+    const std::size_t over = std::max({decimals > bound ? decimals - bound : 0, significant > 18 ? significant - 18 : 0});
+    const std::size_t dropped = std::min({over, trailingZeros, decimals});
+    digits.resize(digits.size() - dropped);
+    decimals -= dropped;
+    if (significant - std::min(significant, dropped) > 18 || decimals > bound) {
+        return std::nullopt;
+    }
+    std::int64_t mantissa = 0;
+    for (char digit : digits) {
+        mantissa = mantissa * 10 + (digit - '0');
+    }
+    return Decimal{negative ? -mantissa : mantissa, static_cast<int>(decimals)};
 }
 
 std::optional<double> ParseCultureDouble(std::string_view text)
@@ -477,9 +569,11 @@ std::optional<double> ParseCultureDouble(std::string_view text)
 
 std::string FormatFixed(const Decimal& value, int digits)
 {
-    // Half away from zero, as decimal formatting rounds.
-    Wide mantissa = value.Mantissa;
-    int scale = value.Scale;
+    // Half away from zero, as decimal formatting rounds; at most kMaxScale decimals.
+    const Decimal bounded = Bounded(value);
+    digits = std::clamp(digits, 0, kMaxScale);
+    Wide mantissa = bounded.Mantissa;
+    int scale = bounded.Scale;
     if (scale > digits) {
         const Wide unit = Pow10(scale - digits);
         const bool negative = mantissa < 0;
@@ -521,7 +615,8 @@ std::string FormatFixed(double value, int digits)
 
 std::string FormatPlain(const Decimal& value)
 {
-    const Decimal trimmed = Trimmed(value.Mantissa, value.Scale);
+    const Decimal bounded = Bounded(value);
+    const Decimal trimmed = Trimmed(bounded.Mantissa, bounded.Scale);
     return FormatFixed(trimmed, trimmed.Scale);
 }
 

@@ -45,10 +45,14 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 struct Decimal
 {
     std::int64_t Mantissa = 0;  // value = Mantissa / 10^Scale
-    int Scale = 0;
+    int Scale = 0;              // 0 to 18 as parsed; the operations cut a larger one to 18 decimals
 
     double ToDouble() const;
     static Decimal FromDouble(double value, int digits);
+    // The decimal a computed double stands for: rounded to 15 significant
+    // digits, as a decimal conversion of a double does, so that 8.00 * 2540 / 100
+    // is 203.2 and not 203.19999999999998 (nothing for infinities and NaN).
+    static Decimal FromDoubleSignificant(double value);
     // Cut toward zero to `digits` decimals.
     Decimal Truncate(int digits) const;
     // Floor(value * factor + delta) / factor, factor a power of ten.
@@ -65,7 +69,8 @@ struct Decimal
 
 // A decimal in the user's number format: [space][sign]digits with group
 // separators[decimal separator digits][sign][space]. Nothing when it does not
-// parse or has more than 18 significant digits.
+// parse, has more than 18 significant digits or a digit past the 18th decimal
+// (zeros at the end of the decimals do not count: "0." and 64 zeros is 0).
 std::optional<Decimal> ParseDecimal(std::string_view text);
 std::optional<Decimal> ParseDecimal(std::string_view text, const NumberCulture& culture);
 // A floating-point number in the user's number format (as ParseDecimal, also

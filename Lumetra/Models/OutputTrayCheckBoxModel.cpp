@@ -29,6 +29,12 @@ void OutputTrayCheckBoxModel::SetPropertyByDependFeature()
         return;
     }
     if (!(_outputBinModel->*_row.HasTray)()) {
+        if (_row.WhenNoTray == WithoutTray::Offer) {
+            if (SupportFeature && ViewModelIns) {
+                ViewModelIns->ChangeEnableProperty(true);
+            }
+            return;
+        }
         SupportFeature = false;
         SetViewModelVisible(ViewModelIns, false);
         if (_row.WhenNoTray == WithoutTray::HideEnabled && ViewModelIns) {

@@ -23,14 +23,17 @@ enum class WithoutOutputBin
     HideDisabled,
 };
 
-// What the check box does while the printer lacks its tray; it is always
-// unsupported and hidden.
+// What the check box does while the printer lacks its tray.
 enum class WithoutTray
 {
-    // The enabled state is left as it is.
+    // Unsupported and hidden; the enabled state is left as it is.
     Hide,
-    // Enabled again, so that it is not left disabled by an earlier tray.
+    // Unsupported and hidden, and enabled again, so that it is not left
+    // disabled by an earlier tray.
     HideEnabled,
+    // Offered with every output tray: the printer does it wherever the job
+    // goes (a finisher that is not the maker's "SFoutput" tray).
+    Offer,
 };
 
 // One feature that follows the output tray.
@@ -80,14 +83,14 @@ inline constexpr OutputTrayCheckBoxRow kJogOffsetTrayRow{"JobBindAllDocuments",
                                                          &OutputBin::IsSupportSFOutputTray,
                                                          &OutputBin::IsSFOutputTray,
                                                          WithoutOutputBin::Keep,
-                                                         WithoutTray::Hide};
+                                                         WithoutTray::Offer};
 inline constexpr OutputTrayCheckBoxRow kStapleTrayRow{"JobStapleAllDocuments",
                                                       &PskNamespace,
                                                       "Staple",
                                                       "None",
                                                       &OutputBin::IsSupportSFOutputTray,
                                                       &OutputBin::IsSFOutputTray,
-                                                      WithoutOutputBin::HideDisabled,
-                                                      WithoutTray::HideEnabled};
+                                                      WithoutOutputBin::Keep,
+                                                      WithoutTray::Offer};
 
 } // namespace Lumetra::Models

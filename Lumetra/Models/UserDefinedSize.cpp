@@ -299,6 +299,13 @@ std::optional<LocalizedPrintTicketOption> SelectedUserDefinedSize::CreateSelecte
     return std::nullopt;
 }
 
+void SelectedUserDefinedSize::NoticeWorkingSetChanged()
+{
+    if (auto* viewModel = dynamic_cast<ISelectedUserDefinedSizeViewModel*>(ViewModelIns)) {
+        viewModel->NoticeChangeUserDefinedSizeItemsFromModel();
+    }
+}
+
 void SelectedUserDefinedSize::AddDeleteUserDefinedPaperList(std::int32_t id, bool isAdd,
                                                             KindUserDefinedPaperList kind,
                                                             const UserDefinedPaperYamlItem& record)
@@ -311,9 +318,7 @@ void SelectedUserDefinedSize::AddDeleteUserDefinedPaperList(std::int32_t id, boo
     } else {
         map.Remove(id);
     }
-    if (auto* viewModel = dynamic_cast<ISelectedUserDefinedSizeViewModel*>(ViewModelIns)) {
-        viewModel->NoticeChangeUserDefinedSizeItemsFromModel();
-    }
+    NoticeWorkingSetChanged();
 }
 
 void SelectedUserDefinedSize::SetDependFunc()
@@ -445,9 +450,7 @@ void SelectedUserDefinedSize::SetOption(const std::any& option)
         }
         // Into the slot the size removed last freed, if any.
         SaveUserDefinedPaper().Add(entry->ID, record);
-        if (auto* viewModel = dynamic_cast<ISelectedUserDefinedSizeViewModel*>(ViewModelIns)) {
-            viewModel->NoticeChangeUserDefinedSizeItemsFromModel();
-        }
+        NoticeWorkingSetChanged();
     }
     SelectedOption = entry;
     if (ViewModelIns != nullptr) {
@@ -918,6 +921,7 @@ void UserDefinedSizeTitle::ChangingText(const std::string& text)
     if (working.contains(id)) {
         working.at(id).Title = trimmed;
         working.at(id).IsChange = SelectedUserDefinedSize::IsUserDefinedPaperInfoChanged(id) ? 1 : 0;
+        sizes.NoticeWorkingSetChanged();
     }
 }
 

@@ -97,6 +97,9 @@ class SelectedUserDefinedSize : public Base::Model::BaseComboBoxModel
     // Class-wide state of the page, held by the container (a reset container
     // starts empty).
     static UserDefinedPaperMap& SaveUserDefinedPaper();
+    // The working set changed (a size added, removed, renamed or resized): the
+    // list's view model refreshes the page's Save from the sizes' validity.
+    void NoticeWorkingSetChanged();
     static UserDefinedPaperMap& BaseUserDefinedPaper();
     static std::vector<LocalizedPrintTicketOption>& RecordUserDefinedPaper();
     static std::vector<std::int32_t>& DeleteUserDefinedPaper();

@@ -301,6 +301,13 @@ void CustomWatermarkSettingsChoice::InitModel(Base::ViewModel::IViewModel* viewM
     _initOption = SelectedOption;
 }
 
+void CustomWatermarkSettingsChoice::ReloadOptions(Base::ViewModel::IViewModel* viewModel)
+{
+    const auto starting = _initOption;
+    InitModel(viewModel);
+    _initOption = starting;
+}
+
 std::optional<LocalizedPrintTicketOption> CustomWatermarkSettingsChoice::CreateSelectedOption()
 {
     if (m_options.empty()) {

@@ -114,6 +114,9 @@ class CustomWatermarkSettingsChoice : public Base::Model::BaseComboBoxModel,
     void SetOptionToInitOption() override;
     void SetInitOptionToCurrentOption() override { _initOption = SelectedOption; }
     void SetPropertyByDependFeature() override {}
+    // Makes the options again from the region's file, as InitModel does, but
+    // keeps the starting choice that Cancel returns to.
+    void ReloadOptions(Base::ViewModel::IViewModel* viewModel);
 
   protected:
     const char* LogClassName() const override { return "CustomWatermarkSettings"; }

@@ -62,8 +62,10 @@ void BaseUnitConvertNumberTextBoxViewModel::SetOutOfRangeMessage(bool isRangeMes
     if (isRangeMessage && model != nullptr) {
         const bool isInch = model->GetUnitIsInch();
         const int digits = isInch ? 2 : 1;
+        // Each bound is cut on the decimal the double stands for: a range converted
+        // between the units carries binary error (203.19999999999998 for 203.2).
         const auto limit = [&](double value) {
-            return Model::FormatPlain(Model::Decimal::FromDouble(value, 15).Truncate(digits));
+            return Model::FormatPlain(Model::Decimal::FromDoubleSignificant(value).Truncate(digits));
         };
         SetOutOfRangeMessageText(QString::fromStdString(FillPlaceholders(
             LoadString("PageMediaSize", "OutOfRangeMessage"), {limit(model->MinValue), limit(model->MaxValue)})));

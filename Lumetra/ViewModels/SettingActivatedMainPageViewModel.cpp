@@ -240,34 +240,53 @@ Base::Task<> SettingActivatedMainPageViewModel::NoticeOnNavigatedToInitializeFor
 Base::Task<> SettingActivatedMainPageViewModel::NoticeOnNavigatedToBackgroundInit()
 {
     const int threshold = Models::PrintTicket::GetInstance().IsSettingsLaunched ? 39 : 29;
-    const auto rest = Band(threshold + 1, INT_MAX, false);
+    _backgroundMembers = Band(threshold + 1, INT_MAX, false);
+    _backgroundStarted = 0;
+    _backgroundBound = 0;
     const auto alive = LivenessToken();
     const std::string printerName = PrinterName;
     Base::IScheduler* scheduler = _services.Scheduler;
     const auto container = Models::ServiceLocator::Generation();
     // The members are the container's and outlive this view model; the steps
     // stop when the window's view model is gone or the container was dropped.
+    // A navigation meanwhile may have run the steps left (FinishBackgroundInit).
     const auto stopped = [&] { return alive.expired() || Models::ServiceLocator::Generation() != container; };
-    for (const auto& member : rest) {
+    while (true) {
         NextUiStep step{scheduler};
         co_await step;
         if (stopped()) {
             co_return;
         }
-        Base::PoolContextScope pool;
-        member.ViewModel->NoticeOnNavigatedTo();
-    }
-    for (const auto& member : rest) {
-        NextUiStep step{scheduler};
-        co_await step;
-        if (stopped()) {
-            co_return;
+        if (!BackgroundInitStep()) {
+            break;
         }
-        Base::PoolContextScope pool;
-        member.ViewModel->NoticeAllFeatureModelSet();
     }
     auto removal = DeleteWatermarkImageFiles(printerName);
     co_await std::move(removal);
+}
+
+bool SettingActivatedMainPageViewModel::BackgroundInitStep()
+{
+    Base::PoolContextScope pool;
+    if (_backgroundStarted < _backgroundMembers.size()) {
+        _backgroundMembers[_backgroundStarted++].ViewModel->NoticeOnNavigatedTo();
+        return true;
+    }
+    if (_backgroundBound < _backgroundMembers.size()) {
+        _backgroundMembers[_backgroundBound++].ViewModel->NoticeAllFeatureModelSet();
+        return true;
+    }
+    _backgroundInitDone = true;
+    return false;
+}
+
+void SettingActivatedMainPageViewModel::FinishBackgroundInit()
+{
+    if (_backgroundMembers.empty()) {
+        return;
+    }
+    while (BackgroundInitStep()) {
+    }
 }
 
 void SettingActivatedMainPageViewModel::RegisterHandlers()
@@ -433,6 +452,12 @@ void SettingActivatedMainPageViewModel::NavigateChange(const std::string& pageNa
     FrameSizeChange();
     ChangeShowPrintQueueUI();
     _currentFramePage = tabLayout ? std::string(TabContainerPage) : *page;
+    // A detail page works on view models the background half of the start-up
+    // may not have reached yet (the watermark pages' among them): they start
+    // now, before the page pushes its choices into them.
+    if (!tabLayout) {
+        FinishBackgroundInit();
+    }
     FrameNavigatePageChanged.Raise(pageName, isBackPage);
 }
 

@@ -139,6 +139,8 @@ class SettingActivatedMainPageViewModel : public Base::ViewModel::BaseSettingPag
     // The widths of the setting frame and the information area for the window.
     void FrameSizeChange();
     bool HandlersRegistered() const { return _handlersRegistered; }
+    // True once the background half of the start-up has initialised every member.
+    bool BackgroundInitDone() const { return _backgroundInitDone; }
 
     // The bus's three messages.
     void MovePageMessageHandler(const Models::MovePageItem& item);
@@ -188,6 +190,12 @@ class SettingActivatedMainPageViewModel : public Base::ViewModel::BaseSettingPag
         int Priority;
     };
     std::vector<Member> Band(int low, int high, bool byPriority) const;
+    // One step of the background half: the next member's start, or once all
+    // have started the next member's binding; false when none is left.
+    bool BackgroundInitStep();
+    // Runs what is left of the background half at once: a page is shown only
+    // over started and bound view models.
+    void FinishBackgroundInit();
     void RegisterHandlers();
     Base::Task<> ResolveConflicts();
     void CommitToSession();
@@ -200,6 +208,11 @@ class SettingActivatedMainPageViewModel : public Base::ViewModel::BaseSettingPag
     QString _printQueueNameText;
     std::string _currentFramePage;
     bool _handlersRegistered = false;
+    bool _backgroundInitDone = false;
+    // The background half's members and how far each of its passes got.
+    std::vector<Member> _backgroundMembers;
+    std::size_t _backgroundStarted = 0;
+    std::size_t _backgroundBound = 0;
     Base::DelegateCommand* _applyButtonClickCommand = nullptr;
     Base::DelegateCommand* _backButtonClickCommand = nullptr;
 };

@@ -177,8 +177,13 @@ fs::path ExportViewModel::WriteArchive(const fs::path& pickedFolder)
     const std::string baseName = "Export_" + Models::PrinterInfo::GetInstance().ValidPrinterName();
     const fs::path exportFolder = Platform::Storage::ConfinedPath(local, baseName);
     const fs::path localArchive = Platform::Storage::ConfinedPath(local, baseName + ".zip");
-    // A folder left by an interrupted export fails this one.
+    // What an interrupted export of this printer left (the app was closed or
+    // killed while it wrote) goes first; a folder that still cannot be made
+    // fails this export.
     fs::create_directories(local);
+    std::error_code leftover;
+    fs::remove_all(exportFolder, leftover);
+    fs::remove(localArchive, leftover);
     if (!fs::create_directory(exportFolder)) {
         throw std::runtime_error("the export folder exists already");
     }
@@ -545,15 +550,18 @@ Base::Task<std::optional<std::string>> ImportViewModel::ImportFile(fs::path arch
         co_return CreatErrorMessage(errors);
     }
     const fs::path handOver = local / "Import";
+    // The pictures of an earlier import still waiting fail this one, before
+    // anything is handed over: a failed import leaves "Import" as it was.
+    const fs::path pictures = temp / SettingsFiles::WatermarkImageFolder;
+    const bool hasPictures = fs::is_directory(pictures);
+    if (hasPictures && fs::exists(handOver / SettingsFiles::WatermarkImageFolder)) {
+        throw std::runtime_error("a watermark picture folder waits in the hand-over folder");
+    }
     fs::create_directories(handOver);
     for (const auto& name : results->Accepted()) {
         MoveReplacing(temp / name, handOver / name);
     }
-    const fs::path pictures = temp / SettingsFiles::WatermarkImageFolder;
-    if (fs::is_directory(pictures)) {
-        if (fs::exists(handOver / SettingsFiles::WatermarkImageFolder)) {
-            throw std::runtime_error("a watermark picture folder waits in the hand-over folder");
-        }
+    if (hasPictures) {
         fs::rename(pictures, handOver / SettingsFiles::WatermarkImageFolder);
     }
     co_return std::nullopt;

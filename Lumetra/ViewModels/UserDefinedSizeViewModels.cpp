@@ -153,7 +153,23 @@ void SelectedUserDefinedSizeViewModel::AddButtonClick()
     entry.ID = Models::SelectedUserDefinedSize::NewID();
     model->LocalizedOptions.Append(entry);
     model->SetOption(entry);
-    ChangeSelectIndex(static_cast<int>(model->LocalizedOptions.size()) - 1);
+    // The working set put the new size into the slot a deleted one freed, if
+    // any; the list shows it there too, in the order the file and the paper
+    // combos are written in.
+    std::size_t position = model->LocalizedOptions.size() - 1;
+    std::size_t slot = 0;
+    for (const auto& [id, paper] : Models::SelectedUserDefinedSize::SaveUserDefinedPaper()) {
+        (void)paper;
+        if (id == entry.ID) {
+            break;
+        }
+        ++slot;
+    }
+    if (slot < position) {
+        model->LocalizedOptions.Move(position, slot);
+        position = slot;
+    }
+    ChangeSelectIndex(static_cast<int>(position));
     Base::LogUi(point, "end");
 }
 

@@ -216,11 +216,14 @@ void WatermarkEditPageViewModel::SaveButtonClick()
     const std::string otherChoice = ChoiceName(other);
     // Both regions' files, the stored copy and the stored pictures.
     list->CommitWorkingCopy();
-    // The choices are made again from the written file, in the list's order.
+    // The choices are made again from the written file, in the list's order;
+    // their starting values stay, so the setting page's Cancel returns to them.
     auto* firstVm = CustomWatermarkSettingsFirstViewModel();
     auto* otherVm = CustomWatermarkSettingsOtherViewModel();
-    first->InitModel(firstVm != nullptr ? static_cast<Base::ViewModel::IViewModel*>(firstVm) : first->ViewModelIns);
-    other->InitModel(otherVm != nullptr ? static_cast<Base::ViewModel::IViewModel*>(otherVm) : other->ViewModelIns);
+    first->ReloadOptions(firstVm != nullptr ? static_cast<Base::ViewModel::IViewModel*>(firstVm)
+                                            : first->ViewModelIns);
+    other->ReloadOptions(otherVm != nullptr ? static_cast<Base::ViewModel::IViewModel*>(otherVm)
+                                            : other->ViewModelIns);
     if (first->GetOptionsNum() > 1) {
         Base::Forget(first->ChangeOption(std::max(0, IndexOfName(*first, listChoice)), false), log);
         Base::Forget(other->ChangeOption(std::max(0, IndexOfName(*other, otherChoice)), false), log);
@@ -250,11 +253,20 @@ void WatermarkEditPageViewModel::DiscardChanges()
 {
     if (auto* list = Models::ServiceLocator::Instance().GetService<SelectedWatermark>()) {
         list->DiscardWorkingCopy();
+        ChangeSelectedWatermarkOption(*list);
         if (auto* listVm = SelectedWatermarkViewModel()) {
             listVm->SetInitProperty();
         }
     }
     GoBack();
+}
+
+void WatermarkEditPageViewModel::ChangeSelectedWatermarkOption(SelectedWatermark& list)
+{
+    auto* first = Models::ServiceLocator::Instance().GetService<Models::CustomWatermarkSettingsFirst>();
+    const int index = IndexOfName(list, ChoiceName(first));
+    Base::Forget(list.ChangeOption(std::max(0, index), false),
+                 "WatermarkEditPageViewModel.ChangeSelectedWatermarkOption");
 }
 
 void WatermarkEditPageViewModel::CancelButtonClick()

@@ -16,6 +16,10 @@
 #include "Lumetra/Models/WatermarkSupport.h"
 #include "Lumetra/ViewModels/SettingPageSupport.h"
 
+namespace Lumetra::Models {
+class SelectedWatermark;
+}
+
 namespace Lumetra::ViewModels {
 
 class CustomWatermarkSettingsFirstViewModel;
@@ -129,7 +133,8 @@ class WatermarkEditPageViewModel : public Base::ViewModel::BaseSettingPageViewMo
     // Leaves without saving; asks first when the working copy was changed.
     void CancelButtonClick() override;
     Base::Task<> ShowCancelWarningDialog();
-    // The working copy becomes the stored copy again, the edit pictures go.
+    // The working copy becomes the stored copy again, the edit pictures go;
+    // the list selects the first-page choice's watermark.
     void DiscardChanges();
 
     // The selected watermark is text (else its picture is placed), its
@@ -142,6 +147,9 @@ class WatermarkEditPageViewModel : public Base::ViewModel::BaseSettingPageViewMo
 
   private:
     void GoBack();
+    // Selects in the list the watermark of the first-page choice (the first
+    // entry when none has its name).
+    static void ChangeSelectedWatermarkOption(Models::SelectedWatermark& list);
 
     EventSubscriptions _subscriptions;
 };

@@ -91,6 +91,9 @@ Page {
             Button {
                 id: addProfileButton
                 objectName: "AddProfileButton"
+                // Tab and Shift+Tab go on into the setting page.
+                Keys.onTabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(addProfileButton) }
+                Keys.onBacktabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(addProfileButton) }
                 text: page.vm ? page.vm.AddProfileContent : ""
                 visible: page.vm !== null && page.vm.AddProfileButtonIsVisible
                 enabled: page.vm !== null && page.vm.AddProfileButtonIsEnabled

@@ -126,7 +126,10 @@ Page {
                         text: row.modelData.PageName
                         checked: row.modelData.IsChecked
                         leftPadding: row.modelData.IsCheckBoxHidden ? 0 : indicator.width + spacing
-                        onToggled: row.modelData.OnCheckedChanged(checked)
+                        // Every checked notice reaches the row, the first one
+                        // of a row made ticked included: that one enables Print.
+                        onCheckedChanged: row.modelData.OnCheckedChanged(checked)
+                        Component.onCompleted: if (checked) row.modelData.OnCheckedChanged(checked)
                         onClicked: row.modelData.OnClick()
                         // The pages print together: only the name shows.
                         Binding {

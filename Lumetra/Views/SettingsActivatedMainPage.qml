@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Lumetra.Shell
 
 // The settings window's root page: the title row with the print-queue name, the
 // frame of the setting pages beside the information area, and the window's
@@ -43,7 +44,11 @@ Page {
             spacing: 8
             Item { objectName: "LeftPaddingColumn"; width: 0 }
             Button {
+                id: backButton
                 objectName: "SettingActivatedMainPageBackButton"
+                // Tab and Shift+Tab go the page's way.
+                Keys.onTabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(backButton) }
+                Keys.onBacktabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(backButton) }
                 text: "\u2190"
                 visible: page.isWindow && page.vm.BackButtonIsVisible
                 onClicked: page.vm.BackButtonClickCommand.Execute(undefined)
@@ -86,7 +91,11 @@ Page {
             Layout.margins: 8
             spacing: 8
             CheckBox {
+                id: previewCheckBox
                 objectName: "PrintPreviewCheckBox"
+                // Tab and Shift+Tab go the page's way.
+                Keys.onTabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(previewCheckBox) }
+                Keys.onBacktabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(previewCheckBox) }
                 readonly property QtObject optionVm: page.isWindow ? page.vm.PrintPreviewViewModel : null
                 text: page.isWindow ? page.vm.PrintPreview : ""
                 visible: optionVm !== null && optionVm.IsVisible
@@ -106,7 +115,11 @@ Page {
                 onClicked: page.vm.OKButtonClickCommand.Execute(undefined)
             }
             Button {
+                id: cancelButton
                 objectName: "SettingActivatedMainPageCancelButton"
+                // Tab and Shift+Tab go the page's way.
+                Keys.onTabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(cancelButton) }
+                Keys.onBacktabPressed: (event) => { event.accepted = FocusBridge.moveTabFocus(cancelButton) }
                 text: page.isWindow ? page.vm.CancelButtonText : ""
                 visible: page.isWindow && page.vm.OKCancelApplyButtonIsVisible
                 onClicked: page.vm.CancelButtonClickCommand.Execute(undefined)

@@ -85,16 +85,31 @@ std::string Masked(const std::string& text)
     }
 }
 
-bool ReplaceItem(zip_t* archive, zip_uint64_t index, const std::string& text)
+// A buffer source over its own copy of the bytes, which libzip frees with the
+// source. libzip keeps no buffer of length 0 (it would never free it), so the
+// source of no bytes is given none.
+zip_source_t* CopiedSource(std::string_view bytes, zip_error_t* error)
 {
-    void* copy = std::malloc(std::max<std::size_t>(text.size(), 1));
-    if (copy == nullptr) {
-        return false;
+    if (bytes.empty()) {
+        return zip_source_buffer_create(nullptr, 0, 0, error);
     }
-    std::memcpy(copy, text.data(), text.size());
-    zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
+    void* copy = std::malloc(bytes.size());
+    if (copy == nullptr) {
+        zip_error_set(error, ZIP_ER_MEMORY, 0);
+        return nullptr;
+    }
+    std::memcpy(copy, bytes.data(), bytes.size());
+    zip_source_t* source = zip_source_buffer_create(copy, bytes.size(), 1, error);
     if (source == nullptr) {
         std::free(copy);
+    }
+    return source;
+}
+
+bool ReplaceItem(zip_t* archive, zip_uint64_t index, const std::string& text)
+{
+    zip_source_t* source = CopiedSource(text, zip_get_error(archive));
+    if (source == nullptr) {
         return false;
     }
     if (zip_file_replace(archive, index, source, 0) != 0) {
@@ -116,16 +131,12 @@ std::optional<std::string> MaskSecretsInPackage(std::string_view package)
     zip_error_t error;
     zip_error_init(&error);
     // libzip rewrites the archive in the buffer it is given: its own copy.
-    void* copy = std::malloc(std::max<std::size_t>(package.size(), 1));
-    if (copy == nullptr) {
-        return std::string();
-    }
-    std::memcpy(copy, package.data(), package.size());
-    zip_source_t* source = zip_source_buffer_create(copy, package.size(), 1, &error);
+    zip_source_t* source = CopiedSource(package, &error);
     if (source == nullptr) {
-        std::free(copy);
+        // Out of memory, the package is not dumped; else it is no archive.
+        const bool noMemory = zip_error_code_zip(&error) == ZIP_ER_MEMORY;
         zip_error_fini(&error);
-        return Unreadable(package);
+        return noMemory ? std::optional<std::string>(std::string()) : Unreadable(package);
     }
     zip_t* opened = zip_open_from_source(source, 0, &error);
     zip_error_fini(&error);

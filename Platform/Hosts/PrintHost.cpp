@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,14 @@
 #include "Platform/Ipp/IppExchange.h"
 #include "Platform/Printing/BasePdcGenerator.h"
 #include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Printing/PrintSchemaNamespaces.h"
+#include "Platform/Printing/PrintTicketFeature.h"
+#include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
 #include "Platform/Xps/XpsError.h"
+#include "Platform/Xps/XpsFactory.h"
+#include "Platform/Xps/XpsIo.h"
+#include "Platform/Xps/XpsPage.h"
 
 extern char** environ;
 
@@ -130,14 +137,35 @@ std::string NewSessionId()
            std::to_string(++counter);
 }
 
+// Whether the first page of an XPS document is wider than tall; false for a
+// document that cannot be read (the job then reports why).
+bool FirstPageIsLandscape(const std::shared_ptr<Xps::RandomAccessSource>& document)
+{
+    try {
+        const auto package = Xps::Factory().CreatePackageFromSource(document);
+        for (const auto& fixed : package->GetDocumentSequence()->GetDocuments()) {
+            for (const auto& reference : fixed->GetPageReferences()) {
+                const Xps::Size size = reference->GetPage()->GetPageDimensions();
+                return size.width > size.height;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
 // The job's ticket as the print system hands it to the task: the printer's
 // default ticket, the stored user default (what the user saved in the settings
 // window) laid over it, and the given ticket laid over that, as a print dialog
-// starts from the user's settings and the job changes only what it names.
+// starts from the user's settings and the job changes only what it names. When
+// neither names an orientation, an XPS document prints in its first page's
+// orientation, as the application that prints it would ask.
 std::shared_ptr<Printing::WorkflowPrintTicket>
 MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
-              const PrintArguments& arguments)
+              const PrintArguments& arguments, const std::function<bool()>& documentIsLandscape)
 {
+    const std::string_view psk = Printing::PrintSchemaNamespaces::PskUri;
+    bool namesOrientation = false;
     const auto layOver = [&](const std::shared_ptr<Printing::WorkflowPrintTicket>& base,
                              const std::string& path, const char* what) {
         const std::string text = ReadTextFile(path, what);
@@ -147,6 +175,7 @@ MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
         } catch (const std::exception& error) {
             throw std::runtime_error("the ticket " + path + " is not a print ticket: " + error.what());
         }
+        namesOrientation = namesOrientation || delta->GetFeature("PageOrientation", psk) != nullptr;
         return base->MergeAndValidateTicket(delta);
     };
     auto ticket = Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(nullptr);
@@ -155,6 +184,13 @@ MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
     }
     if (arguments.ticketFile) {
         ticket = layOver(ticket, *arguments.ticketFile, "the ticket");
+    }
+    if (!namesOrientation && documentIsLandscape()) {
+        if (const auto orientation = ticket->GetFeature("PageOrientation", psk)) {
+            if (const auto landscape = orientation->GetOption("Landscape", psk)) {
+                orientation->SetSelectedOption(landscape);
+            }
+        }
     }
     return ticket;
 }
@@ -372,8 +408,10 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
             model = Printing::LoadCapabilities(base.pdc, &base.pdr);
             pdcText = base.pdc.GetXml();
         }
-        auto ticket = MakeJobTicket(model, *parsed);
         std::shared_ptr<Xps::RandomAccessSource> spool = Xps::OpenFile(parsed->documentFile);
+        auto ticket = MakeJobTicket(model, *parsed, [&] {
+            return contentType == "application/oxps" && FirstPageIsLandscape(spool);
+        });
 
         const std::string sessionId = NewSessionId();
         PrinterJobSetup setup{parsed->printerUri,
@@ -383,6 +421,7 @@ int RunPrintCommand(const std::vector<std::string>& arguments, const WorkflowTas
                               pdcText,
                               options.printerTimeout,
                               taskDeadline,
+                              [notices](const std::string& line) { notices->Write(line); },
                               [notices](const std::string& line) { notices->Write(line); }};
         auto launcher = std::make_shared<JobUiLauncher>(JobUiCommand(options), parsed->printerUri,
                                                         parsed->printerName, sessionId, ticket, contentType);

@@ -132,6 +132,13 @@ void PrintWorkflowPdlModificationRequestedEventArgs::CancelPrinterJob()
     }
 }
 
+void PrintWorkflowPdlModificationRequestedEventArgs::TellUser(const std::string& line) const
+{
+    if (m_setup.userNotice) {
+        m_setup.userNotice(line);
+    }
+}
+
 Pdl::Converter PrintWorkflowPdlModificationRequestedEventArgs::GetPdlConverter(Pdl::ConversionType type) const
 {
     static const Ipp::IppAttributeMap kNoAttributes;

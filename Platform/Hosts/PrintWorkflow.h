@@ -131,6 +131,9 @@ struct PrinterJobSetup
     // job's own bound), and tells each wait to the notice.
     std::optional<std::chrono::steady_clock::time_point> busyUntil;
     Ipp::PrinterJob::WaitingNotice waitingNotice;
+    // Where the job tells its user what it could not do as asked (a choice
+    // the printer cannot be asked for, and why); none: nowhere.
+    std::function<void(const std::string& line)> userNotice;
 };
 
 // The job's request to produce the printer's document: holds the request's
@@ -161,6 +164,9 @@ class PrintWorkflowPdlModificationRequestedEventArgs
     // made later, is canceled at the printer at once, while the task may still
     // write to it (its writes then fail).
     void CancelPrinterJob();
+
+    // Tells the job's user one line about the job (the host's notice).
+    void TellUser(const std::string& line) const;
 
     // The converter of the type, over the printer's output attributes.
     Pdl::Converter GetPdlConverter(Pdl::ConversionType type) const;

@@ -193,10 +193,24 @@ IppAttributeMap::IppAttributeMap(std::initializer_list<value_type> entries)
 
 bool IppAttributeMap::contains(std::string_view name) const { return find(name) != nullptr; }
 
+std::size_t IppAttributeMap::Position(std::string_view name) const
+{
+    if (!m_index.empty()) {
+        const auto it = m_index.find(name);
+        return it == m_index.end() ? m_entries.size() : it->second;
+    }
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].first == name) {
+            return i;
+        }
+    }
+    return m_entries.size();
+}
+
 const IppAttributeValue* IppAttributeMap::find(std::string_view name) const
 {
-    const auto it = m_index.find(std::string(name));
-    return it == m_index.end() ? nullptr : &m_entries[it->second].second;
+    const std::size_t position = Position(name);
+    return position == m_entries.size() ? nullptr : &m_entries[position].second;
 }
 
 const IppAttributeValue& IppAttributeMap::at(std::string_view name) const
@@ -210,33 +224,37 @@ const IppAttributeValue& IppAttributeMap::at(std::string_view name) const
 
 bool IppAttributeMap::emplace(std::string name, IppAttributeValue value)
 {
-    if (m_index.count(name) != 0) {
+    if (Position(name) != m_entries.size()) {
         return false;
     }
-    m_index.emplace(name, m_entries.size());
+    if (!m_index.empty()) {
+        m_index.emplace(name, m_entries.size());
+    }
     m_entries.emplace_back(std::move(name), std::move(value));
+    if (m_index.empty() && m_entries.size() >= kIndexedSize) {
+        Reindex();
+    }
     return true;
 }
 
 bool IppAttributeMap::insert_or_assign(std::string name, IppAttributeValue value)
 {
-    const auto it = m_index.find(name);
-    if (it != m_index.end()) {
-        m_entries[it->second].second = std::move(value);
+    const std::size_t position = Position(name);
+    if (position != m_entries.size()) {
+        m_entries[position].second = std::move(value);
         return true;
     }
-    m_index.emplace(name, m_entries.size());
-    m_entries.emplace_back(std::move(name), std::move(value));
+    emplace(std::move(name), std::move(value));
     return false;
 }
 
 bool IppAttributeMap::erase(std::string_view name)
 {
-    const auto it = m_index.find(std::string(name));
-    if (it == m_index.end()) {
+    const std::size_t position = Position(name);
+    if (position == m_entries.size()) {
         return false;
     }
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
     Reindex();
     return true;
 }
@@ -250,6 +268,10 @@ void IppAttributeMap::clear()
 void IppAttributeMap::Reindex()
 {
     m_index.clear();
+    if (m_entries.size() < kIndexedSize) {
+        return;
+    }
+    m_index.reserve(m_entries.size());
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         m_index.emplace(m_entries[i].first, i);
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -256,10 +257,24 @@ public:
     friend bool operator==(const IppAttributeMap& a, const IppAttributeMap& b);
 
 private:
+    // Maps of up to this many entries (every collection a printer sends, such
+    // as a media-col entry) are searched in order: cheaper to copy and to look
+    // up than a hash index. Larger ones (a printer's whole answer) keep one.
+    static constexpr std::size_t kIndexedSize = 24;
+
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+
+    // Position of the name in m_entries, or m_entries.size().
+    std::size_t Position(std::string_view name) const;
     void Reindex();
 
     std::vector<value_type> m_entries;
-    std::unordered_map<std::string, std::size_t> m_index;
+    // Empty while the map is smaller than kIndexedSize.
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> m_index;
 };
 
 }  // namespace Platform::Ipp

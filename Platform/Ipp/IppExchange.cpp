@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -110,12 +111,90 @@ Endpoint ParsePrinterUri(const std::string& printerUri)
         throw IppRequestError(printerUri, "the printer URI names no host");
     }
     Endpoint endpoint;
+    endpoint.RequestUri = WithoutUserInfo(printerUri);
+    const std::string_view userInfo = userpass;
+    const std::size_t colon = userInfo.find(':');
+    endpoint.User = std::string(userInfo.substr(0, colon));
+    endpoint.Password = colon == std::string_view::npos ? std::string() : std::string(userInfo.substr(colon + 1));
     endpoint.Host = host;
     endpoint.Port = port;
     endpoint.Resource = resource[0] != '\0' ? resource : "/";
     endpoint.Encryption =
         (schemeText == "ipps" || schemeText == "https") ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
     return endpoint;
+}
+
+std::string WithoutUserInfo(std::string_view uri)
+{
+    // The user information is what the authority ("//" after the scheme, up to
+    // the path, query or fragment) holds before its last "@".
+    const auto colon = uri.find(':');
+    if (colon == std::string_view::npos || uri.substr(colon + 1, 2) != "//") {
+        return std::string(uri);
+    }
+    const std::size_t authority = colon + 3;
+    const std::size_t authorityEnd = std::min(uri.find_first_of("/?#", authority), uri.size());
+    const std::size_t at = uri.substr(0, authorityEnd).rfind('@');
+    if (at == std::string_view::npos || at < authority) {
+        return std::string(uri);
+    }
+    return std::string(uri.substr(0, authority)) + std::string(uri.substr(at + 1));
+}
+
+namespace {
+
+// What libcups asks when nothing is offered: no password, never a prompt.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*)
+{
+    return nullptr;
+}
+
+bool OffersBasic(http_t* http)
+{
+    std::string header = httpGetField(http, HTTP_FIELD_WWW_AUTHENTICATE);
+    for (char& c : header) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (std::size_t at = header.find("basic"); at != std::string::npos; at = header.find("basic", at + 5)) {
+        const bool starts = at == 0 || header[at - 1] == ' ' || header[at - 1] == ',';
+        const bool ends = at + 5 == header.size() || header[at + 5] == ' ' || header[at + 5] == ',';
+        if (starts && ends) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+PasswordOffer::PasswordOffer(http_t* connection, const RequestTarget& target)
+    : m_connection(connection), m_password(target.Password)
+{
+    cupsSetUser(target.User.empty() ? nullptr : std::string(target.User).c_str());
+    cupsSetPasswordCB2(&PasswordOffer::Answer, this);
+}
+
+PasswordOffer::~PasswordOffer()
+{
+    cupsSetPasswordCB2(&NoPassword, nullptr);
+    cupsSetUser(nullptr);
+}
+
+const char* PasswordOffer::Answer(const char*, http_t* http, const char*, const char*, void* context)
+{
+    auto* offer = static_cast<PasswordOffer*>(context);
+    if (offer == nullptr || http == nullptr || http != offer->m_connection || offer->m_offered ||
+        offer->m_password.empty()) {
+        return nullptr;
+    }
+    http_addr_t* peer = httpGetAddress(http);
+    if (!httpIsEncrypted(http) && !(peer != nullptr && httpAddrLocalhost(peer)) && OffersBasic(http)) {
+        offer->m_withheld = "the printer asks for the password in the clear (HTTP Basic without TLS); "
+                            "an ipps:// URI sends it encrypted";
+        return nullptr;
+    }
+    offer->m_offered = true;
+    return offer->m_password.c_str();
 }
 
 [[noreturn]] void Fail(const RequestTarget& target, const std::string& reason)
@@ -236,6 +315,10 @@ void PostRequest(Connection& connection, ipp_t* request)
     http_t* http = connection.Http();
     httpClearFields(http);
     httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    // The credentials the printer asked for on an earlier try, if any.
+    if (const char* authorization = httpGetAuthString(http); authorization != nullptr && *authorization != '\0') {
+        httpSetField(http, HTTP_FIELD_AUTHORIZATION, authorization);
+    }
     httpSetLength(http, ippLength(request));
     if (httpPost(http, connection.Target().Resource) != 0) {
         connection.Broken("the request could not be sent");
@@ -265,6 +348,9 @@ Exchange ReadAnswer(Connection& connection)
     }
     if (status == HTTP_STATUS_UPGRADE_REQUIRED && target.Encryption == HTTP_ENCRYPTION_IF_REQUESTED) {
         return {{}, true};
+    }
+    if (status == HTTP_STATUS_UNAUTHORIZED) {
+        return {{}, false, true};
     }
     const std::string statusText = "HTTP " + std::to_string(static_cast<int>(status)) + " " + httpStatus(status);
     if (status >= HTTP_STATUS_MULTIPLE_CHOICES && status < HTTP_STATUS_BAD_REQUEST) {
@@ -316,12 +402,48 @@ Exchange ReadAnswer(Connection& connection)
     return exchange;
 }
 
+// The authorization libcups makes for the printer's 401 on the connection.
+static std::string Authorize(const Connection& connection)
+{
+    const RequestTarget& target = connection.Target();
+    if (target.User.empty() && target.Password.empty()) {
+        Fail(target, "the printer asks for a user name and password (HTTP 401 Unauthorized), and the printer URI "
+                     "gives none");
+    }
+    PasswordOffer offer(connection.Http(), target);
+    if (cupsDoAuthentication(connection.Http(), "POST", target.Resource) != 0 || !offer.Offered()) {
+        Fail(target, "the printer asks for a user name and password (HTTP 401 Unauthorized), and they were not "
+                     "offered: " +
+                         (offer.Withheld().empty() ? LastCupsError("no way of authenticating it asks for")
+                                                   : offer.Withheld()));
+    }
+    const char* authorization = httpGetAuthString(connection.Http());
+    return authorization != nullptr ? authorization : "";
+}
+
 Exchange Send(const RequestTarget& target, ipp_t* request)
 {
-    Connection connection(target);
-    connection.StartDeadline(target.Deadline);
-    PostRequest(connection, request);
-    return ReadAnswer(connection);
+    std::string authorization;
+    for (int attempt = 0;; ++attempt) {
+        Connection connection(target);
+        connection.StartDeadline(target.Deadline);
+        if (!authorization.empty()) {
+            // "Scheme data", as libcups made it for the earlier connection.
+            const std::size_t space = authorization.find(' ');
+            httpSetAuthString(connection.Http(), authorization.substr(0, space).c_str(),
+                              space == std::string::npos ? nullptr : authorization.c_str() + space + 1);
+        }
+        PostRequest(connection, request);
+        Exchange exchange = ReadAnswer(connection);
+        if (!exchange.Unauthorized) {
+            return exchange;
+        }
+        if (attempt > 0) {
+            Fail(target, "the printer refused the user name and password of the printer URI (HTTP 401 "
+                         "Unauthorized)");
+        }
+        authorization = Authorize(connection);
+    }
 }
 
 }  // namespace Platform::Ipp::Detail

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace Platform::Ipp::Detail {
@@ -103,6 +104,10 @@ struct RequestTarget
     Clock::time_point Deadline;
     std::chrono::milliseconds DeadlineLength;
     std::size_t MaxResponseBytes;
+    // The user information of the printer URI, offered to the printer only
+    // when it asks for it (HTTP 401) on the connection to this target.
+    std::string_view User = {};
+    std::string_view Password = {};
 };
 
 // What one connection to the printer gave: the answer's IPP octets, or the
@@ -111,19 +116,57 @@ struct Exchange
 {
     std::string Octets;
     bool UpgradeRequired = false;
+    bool Unauthorized = false;  // HTTP 401: the printer asks for credentials
 };
 
 // Host, port, resource and encryption of a printer URI ("ipp", "ipps",
 // "http", "https") with a host; throws IppRequestError naming the URI
-// otherwise.
+// otherwise. The user information ("user:password@") is split off: the
+// requests name the printer by RequestUri, which has none, and the user and
+// password go only to the HTTP layer, when the printer asks.
 struct Endpoint
 {
     std::string Host;
     int Port = 0;
     std::string Resource;
     http_encryption_t Encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+    std::string RequestUri;
+    std::string User;
+    std::string Password;
 };
 Endpoint ParsePrinterUri(const std::string& printerUri);
+
+// The URI without its user information ("ipp://host/..." of "ipp://user:pass@host/...").
+std::string WithoutUserInfo(std::string_view uri);
+
+// For as long as it lives, libcups' password callback of this thread (a
+// thread's own, as libcups keeps it) offers the target's password once, and
+// only for the one connection given: not for another connection, and not when
+// the printer asks for HTTP Basic (the password readable on the wire) over an
+// unencrypted connection to another host than this one. libcups asks the user
+// name of cupsUser(), set here to the URI's. Without a password nothing is
+// offered, and never does libcups prompt on a terminal.
+class PasswordOffer
+{
+public:
+    PasswordOffer(http_t* connection, const RequestTarget& target);
+    ~PasswordOffer();
+    PasswordOffer(const PasswordOffer&) = delete;
+    PasswordOffer& operator=(const PasswordOffer&) = delete;
+
+    bool Offered() const { return m_offered; }
+    // Why the password was held back, when it was.
+    const std::string& Withheld() const { return m_withheld; }
+
+private:
+    static const char* Answer(const char* prompt, http_t* http, const char* method, const char* resource,
+                              void* offer);
+
+    http_t* m_connection;
+    std::string m_password;
+    bool m_offered = false;
+    std::string m_withheld;
+};
 
 [[noreturn]] void Fail(const RequestTarget& target, const std::string& reason);
 HttpPtr Connect(const RequestTarget& target);

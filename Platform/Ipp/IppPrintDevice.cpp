@@ -127,7 +127,8 @@ std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std:
     const Endpoint endpoint = ParsePrinterUri(m_printerUri);
 
     std::unique_ptr<ipp_t, IppDeleter> request(ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES));
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, m_printerUri.c_str());
+    // Named without the URI's user information: that goes to the HTTP layer only.
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, endpoint.RequestUri.c_str());
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     if (!names.empty()) {
         std::vector<const char*> keywords;
@@ -141,7 +142,7 @@ std::shared_ptr<IppAttributeMap> IppPrintDevice::GetPrinterAttributes(const std:
 
     RequestTarget target{m_printerUri,  endpoint.Host.c_str(), endpoint.Port,    endpoint.Resource.c_str(),
                          endpoint.Encryption, m_timeout,      deadline,         m_requestDeadline,
-                         m_maxResponseBytes};
+                         m_maxResponseBytes,  endpoint.User,  endpoint.Password};
     Exchange exchange = Send(target, request.get());
     if (exchange.UpgradeRequired) {
         // The printer takes the request only over TLS: once more, on a new

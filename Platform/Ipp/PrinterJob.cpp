@@ -204,13 +204,17 @@ private:
     {
         return RequestTarget{m_printerUri, m_endpoint.Host.c_str(), m_endpoint.Port, m_endpoint.Resource.c_str(),
                              m_endpoint.Encryption, m_timeout, deadline, length,
-                             IppPrintDevice::DefaultMaxResponseBytes};
+                             IppPrintDevice::DefaultMaxResponseBytes, m_endpoint.User, m_endpoint.Password};
     }
 
     IppPtr ParseMessage(const Exchange& exchange, const char* operation) const
     {
         if (exchange.UpgradeRequired) {
             Fail(std::string(operation) + " answered that the printer wants TLS first");
+        }
+        if (exchange.Unauthorized) {
+            Fail(std::string(operation) + " answered HTTP 401 Unauthorized: the printer did not take the user name "
+                                          "and password of the printer URI");
         }
         IppPtr response = ParseIpp(exchange.Octets);
         if (!response) {
@@ -247,7 +251,9 @@ private:
     IppPtr NewRequest(ipp_op_t operation) const
     {
         IppPtr request(ippNewRequest(operation));
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, m_printerUri.c_str());
+        // Named without the URI's user information: that goes to the HTTP layer only.
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     m_endpoint.RequestUri.c_str());
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                      m_userName.c_str());
         return request;
@@ -344,8 +350,12 @@ private:
         // The document may take long: the deadline covers only the answer.
         m_target = std::make_unique<RequestTarget>(Target(Clock::time_point::max(), IppPrintDevice::DefaultRequestDeadline));
         m_connection = std::make_unique<Connection>(*m_target);
-        const http_status_t status =
-            cupsSendRequest(m_connection->Http(), request.get(), m_endpoint.Resource.c_str(), CUPS_LENGTH_VARIABLE);
+        // libcups answers a 401 here itself, with what the offer gives.
+        const http_status_t status = [&] {
+            const PasswordOffer offer(m_connection->Http(), *m_target);
+            return cupsSendRequest(m_connection->Http(), request.get(), m_endpoint.Resource.c_str(),
+                                   CUPS_LENGTH_VARIABLE);
+        }();
         if (status != HTTP_STATUS_CONTINUE) {
             // The printer answered before it took the document, or not at all.
             Broken(std::string(m_printJob ? "Print-Job" : "Send-Document") + " could not be started (" +

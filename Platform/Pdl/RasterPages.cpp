@@ -122,6 +122,21 @@ Xps::Size PaperFor(const Raster::GxpsDocument& document, const PlannedPage& page
     return paper;
 }
 
+SheetOnPaper FitOnPaper(Xps::Size sheet, Xps::Size paper, double slack)
+{
+    SheetOnPaper fit;
+    if (!(sheet.width > 0 && sheet.height > 0)) {
+        return fit;
+    }
+    if (sheet.width > paper.width + slack || sheet.height > paper.height + slack) {
+        fit.scale = std::min(static_cast<double>(paper.width) / sheet.width,
+                             static_cast<double>(paper.height) / sheet.height);
+    }
+    fit.x = std::max(0.0, (paper.width - fit.scale * sheet.width) / 2);
+    fit.y = std::max(0.0, (paper.height - fit.scale * sheet.height) / 2);
+    return fit;
+}
+
 void TurnForPage(cairo_t* cr, const Raster::GxpsDocument& document, const PlannedPage& page)
 {
     if (!page.source || page.quarterTurns == 0) {
@@ -193,11 +208,11 @@ void RenderRasterPage(const Raster::GxpsDocument& document, const PlannedPage& p
                     cairo_scale(cr.get(), 1, -1);
                 }
                 cairo_scale(cr.get(), sx, sy);
-                // A turned page is centred on its paper; others start at the
-                // top-left corner.
-                if (page.quarterTurns != 0) {
-                    cairo_translate(cr.get(), (width / sx - placed.width) / 2, (height / sy - placed.height) / 2);
-                }
+                const SheetOnPaper fit =
+                    FitOnPaper(placed, {static_cast<float>(width / sx), static_cast<float>(height / sy)},
+                               std::max(1 / sx, 1 / sy));
+                cairo_translate(cr.get(), fit.x, fit.y);
+                cairo_scale(cr.get(), fit.scale, fit.scale);
                 TurnForPage(cr.get(), document, page);
                 document.RenderPage(*page.source, cr.get());
             }

@@ -50,6 +50,19 @@ Xps::Size PaperFor(const Raster::GxpsDocument& document, const PlannedPage& page
 // The page's size once turned as planned.
 Xps::Size PlacedSize(const Raster::GxpsDocument& document, const PlannedPage& page);
 
+// Where a sheet (as placed, in XPS units) lands on its paper: a sheet larger
+// than the paper either way by more than `slack` (a device pixel: the paper is
+// whole pixels) is scaled down to fit it whole, and the sheet is centred, as a
+// printer's print-scaling "auto" places a document; it is never cut, nor
+// enlarged.
+struct SheetOnPaper
+{
+    double scale = 1;
+    double x = 0;  // the sheet's top-left corner on the paper, in XPS units
+    double y = 0;
+};
+SheetOnPaper FitOnPaper(Xps::Size sheet, Xps::Size paper, double slack);
+
 // Turns the context so that the page, drawn from its own top-left corner,
 // lands turned as planned with its top-left corner at the origin.
 void TurnForPage(cairo_t* cr, const Raster::GxpsDocument& document, const PlannedPage& page);

@@ -112,16 +112,17 @@ std::vector<IppResolution> AttributeReader::Resolutions(const IppAttributeMap& m
     return value->GetResolutionArray();
 }
 
-std::vector<IppAttributeMap> AttributeReader::Collections(const IppAttributeMap& map, std::string_view name,
-                                                          std::string_view path)
+const std::vector<IppAttributeMap>& AttributeReader::Collections(const IppAttributeMap& map, std::string_view name,
+                                                                 std::string_view path)
 {
+    static const std::vector<IppAttributeMap> none;
     const auto* value = Present(map, name);
     if (value == nullptr) {
-        return {};
+        return none;
     }
     if (value->Kind() != IppAttributeValueKind::Collection) {
         Unexpected(*value, name, path, "collections");
-        return {};
+        return none;
     }
     return value->GetCollectionArray();
 }

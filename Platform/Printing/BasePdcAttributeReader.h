@@ -40,8 +40,9 @@ class AttributeReader
 
     std::vector<IppResolution> Resolutions(const IppAttributeMap& map, std::string_view name);
 
-    std::vector<IppAttributeMap> Collections(const IppAttributeMap& map, std::string_view name,
-                                             std::string_view path = {});
+    // The collections as the map holds them (no copy); empty when absent or of another kind.
+    const std::vector<IppAttributeMap>& Collections(const IppAttributeMap& map, std::string_view name,
+                                                    std::string_view path = {});
 
     // A member holding exactly one integer, read without notes (the callers
     // decide what a member of another kind means).

@@ -50,6 +50,7 @@ std::vector<BasePaperSize> BasePdcGenerator::PaperSizes(const Ipp::IppAttributeM
     for (auto& [keyword, size] : Generator(printerAttributes, notes).PaperSizes()) {
         BasePaperSize paper;
         paper.keyword = keyword;
+        paper.optionName = size.Name.Local;
         paper.width = size.Width;
         paper.height = size.Height;
         paper.topMargin = size.Margins[BasePdcDetail::Top];

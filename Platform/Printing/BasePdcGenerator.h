@@ -51,6 +51,9 @@ struct BasePdc
 struct BasePaperSize
 {
     std::string keyword;
+    // The option's local name: the table's ("ISOA4"), else the keyword as an
+    // NCName of the IPP-derived namespace ("om_small-label_29x90mm").
+    std::string optionName;
     long long width = 0;
     long long height = 0;
     long long topMargin = 0;

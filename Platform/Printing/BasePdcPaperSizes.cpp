@@ -185,7 +185,9 @@ std::vector<std::pair<std::string, PaperSize>> Generator::MediaSupportedSizes()
     std::vector<std::pair<std::string, PaperSize>> sizes;
     std::set<std::string> names;
     for (const auto& keyword : Strings("media-supported")) {
-        if (keyword.rfind("custom_", 0) == 0) {
+        // The bounds of custom sizes and of rolls ("roll_max_62x1000mm") are
+        // no paper of their own.
+        if (keyword.rfind("custom_", 0) == 0 || keyword.rfind("roll_", 0) == 0) {
             continue;
         }
         // The first keyword of an option name wins.

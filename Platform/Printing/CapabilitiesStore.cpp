@@ -223,6 +223,26 @@ void RemoveOtherGenerations(const std::filesystem::path& generations, const std:
     }
 }
 
+// Removes the new links of saves that died before they renamed them
+// ("<link>.<generation>.tmp"). Called with the lock held: no save is placing one.
+void RemoveLinkTemporaries(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".tmp")) {
+            continue;
+        }
+        for (const char* link : {PdcFileName, PdrFileName, CurrentLinkName}) {
+            if (name.starts_with(std::string(link) + ".")) {
+                std::error_code ignored;
+                std::filesystem::remove(entry.path(), ignored);
+                break;
+            }
+        }
+    }
+}
+
 // The URI recorded in the file, its password masked (a record written before
 // the store masked it included); empty when there is none.
 std::string ReadUri(const std::filesystem::path& path)
@@ -319,6 +339,7 @@ void SavePair(std::string_view printerName, const std::string& pdcXml, const std
     }
     try {
         const Storage::FileLock lock(folder / LockFileName, Storage::FileLock::Kind::Exclusive);
+        RemoveLinkTemporaries(folder);
         // The URI is recorded without its password, which a file must not keep.
         const std::string recordedUri = MaskUriPassword(printerUri);
         std::optional<std::string> keptPdr;

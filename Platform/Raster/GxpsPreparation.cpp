@@ -178,7 +178,14 @@ namespace {
 // The markup with every change libgxps needs; nothing when it needs none.
 std::optional<std::string> PrepareMarkup(std::string_view markup)
 {
-    const std::optional<std::string> simulated = SimulateGlyphStyles(markup);
+    const std::optional<std::string> inlined = InlineStaticResources(markup);
+    if (inlined) {
+        markup = *inlined;
+    }
+    std::optional<std::string> simulated = SimulateGlyphStyles(markup);
+    if (!simulated) {
+        simulated = inlined;
+    }
     if (simulated) {
         markup = *simulated;
     }

@@ -22,6 +22,11 @@
 // a run that asks for a simulated bold is drawn regular. Such runs are drawn
 // as copies that make it (GxpsStyleSimulations.cpp).
 //
+// libgxps also refuses a page whose "{StaticResource key}" names an entry it
+// did not take from the dictionary (a VisualBrush whose visual takes its
+// brushes from the same dictionary): each reference is written out as a copy
+// of its entry where it is used (GxpsStaticResources.cpp).
+//
 // libgxps also draws the tile of a VisualBrush opacity mask at the origin of
 // the masked element's space, where a clip or the edge of the surface can cut
 // it away with all the masked ink; such masks are moved onto a canvas whose
@@ -62,6 +67,13 @@ std::optional<std::string> ScopePageResources(std::string_view markup);
 // which libgxps draws). Nothing when no run asks for one (or the markup is not
 // XML).
 std::optional<std::string> SimulateGlyphStyles(std::string_view markup);
+
+// The page markup with every "{StaticResource key}" of its local dictionaries
+// replaced by a property element holding a copy of the entry (itself
+// resolved), and the dictionaries left out when nothing refers to them any
+// more; nothing when the page has no reference it can resolve, the markup is
+// not a FixedPage, or the copies would make it more than eight times larger.
+std::optional<std::string> InlineStaticResources(std::string_view markup);
 
 // The page markup with every element masked by a VisualBrush wrapped in a
 // canvas that carries the mask, its origin in the middle of the area the

@@ -10,6 +10,16 @@
 // clips leave visible, and the mask moves to that canvas: the element keeps its
 // place through a transform that takes the canvas's offset back, and the
 // brush's Transform does the same for the mask, so the page looks as before.
+//
+// A VisualBrush that fills or strokes a path or a glyph run under a clip
+// fares no better: libgxps takes the tile from the corner of the clip's
+// extents in the element's space instead of the brush's Viewport, so with a
+// clip that does not start at the element's origin (every N-up or booklet
+// cell is a clipped canvas) the tiles come out scaled a second time and
+// shifted, or not at all. Such an element gets its origin moved to that
+// corner: its geometry (or glyph origin) and its clip move back by the same
+// amount, its transform moves forward, and each of its brushes keeps its
+// place through its Transform.
 
 #include <algorithm>
 #include <cmath>
@@ -208,8 +218,9 @@ class MaskMover
     explicit MaskMover(Xml::XmlDocument& document) : m_document(document) {}
 
     // Walks the content of `parent`, whose space maps to the page through
-    // `toPage`, inside the page box `visible` the clips leave.
-    void Walk(Xml::XmlNode parent, const Matrix& toPage, const Box& visible)
+    // `toPage`, inside the page box `visible` the clips leave (`clipped`
+    // when a canvas clip is among them).
+    void Walk(Xml::XmlNode parent, const Matrix& toPage, const Box& visible, bool clipped = false)
     {
         std::vector<Xml::XmlNode> children;
         for (Xml::XmlNode child = parent.FirstChild(); child; child = child.NextSibling()) {
@@ -222,6 +233,9 @@ class MaskMover
             if (name != "Canvas" && name != "Path" && name != "Glyphs") {
                 continue;
             }
+            if (clipped && name != "Canvas" && HasVisualBrushPaint(child)) {
+                MoveOriginToClipCorner(child, toPage, visible);
+            }
             const auto own = OwnTransform(child);
             if (!own) {
                 continue;
@@ -232,12 +246,14 @@ class MaskMover
             if (name == "Canvas") {
                 const Matrix inner = Then(*own, toPage);
                 Box box = visible;
+                bool inClip = clipped;
                 if (child.HasAttribute("Clip")) {
                     if (const auto clip = ClipBox(child.GetAttribute("Clip"), inner)) {
                         box = Intersect(box, *clip);
+                        inClip = true;
                     }
                 }
-                Walk(child, inner, box);
+                Walk(child, inner, box, inClip);
             }
         }
     }
@@ -285,6 +301,202 @@ class MaskMover
         element.SetAttribute("RenderTransform", Xps::Markup::FormatMatrix(Then(own, back)));
         canvas.AppendChild(element);
         m_changed = true;
+    }
+
+    // Whether the element's fill or stroke is a VisualBrush given inline.
+    static bool HasVisualBrushPaint(const Xml::XmlNode& element)
+    {
+        for (const char* paint : {".Fill", ".Stroke"}) {
+            const Xml::XmlNode property = PropertyElement(element, element.LocalName() + paint);
+            if (property && PropertyElement(property, "VisualBrush")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The brush's transform composed with the shift; false when the brush
+    // gives a transform this code cannot read (it is then left alone).
+    static bool ReadBrushTransform(const Xml::XmlNode& brush, Matrix& transform)
+    {
+        std::optional<Matrix> read = Matrix{};
+        if (brush.HasAttribute("Transform")) {
+            read = Xps::Markup::ParseMatrix(brush.GetAttribute("Transform"));
+        } else if (const Xml::XmlNode property = PropertyElement(brush, brush.LocalName() + ".Transform")) {
+            const Xml::XmlNode matrix = PropertyElement(property, "MatrixTransform");
+            read = matrix ? MatrixOf(matrix.GetAttribute("Matrix")) : std::nullopt;
+        }
+        if (!read) {
+            return false;
+        }
+        transform = *read;
+        return true;
+    }
+
+    // Geometry text (the abbreviated syntax) with every point moved by
+    // (dx, dy); nothing when it is not geometry.
+    static std::optional<std::string> ShiftedFigures(std::string_view text, double dx, double dy)
+    {
+        const auto geometry = Xps::Markup::ParseAbbreviatedGeometry(text);
+        if (!geometry) {
+            return std::nullopt;
+        }
+        for (const auto& figure : geometry->GetFigures()) {
+            const Xps::Point start = figure->GetStartPoint();
+            figure->SetStartPoint({static_cast<float>(start.x + dx), static_cast<float>(start.y + dy)});
+            std::vector<float> data = figure->GetSegmentData();
+            std::size_t at = 0;
+            for (const auto type : figure->GetSegmentTypes()) {
+                const std::size_t count = Xps::SegmentDataCount(type);
+                // An arc moves its end point only; other segments all their points.
+                const std::size_t points = type == Xps::SegmentType::Line || type == Xps::SegmentType::Bezier ||
+                                                   type == Xps::SegmentType::QuadraticBezier
+                                               ? count
+                                               : 2;
+                for (std::size_t i = 0; i + 1 < points; i += 2) {
+                    data[at + i] = static_cast<float>(data[at + i] + dx);
+                    data[at + i + 1] = static_cast<float>(data[at + i + 1] + dy);
+                }
+                at += count;
+            }
+            figure->SetSegments(figure->GetSegmentTypes(), std::move(data), figure->GetSegmentStrokes());
+        }
+        return Xps::Markup::FormatAbbreviatedFigures(*geometry, true);
+    }
+
+    // A geometry of the element (its Data or Clip) moved by (dx, dy) in the
+    // element's space. libgxps draws a PathGeometry's Transform into the space
+    // the brush is laid out in, so the points themselves move. False when it
+    // is one this code cannot move (a resource, figures given as elements);
+    // `apply` false only checks.
+    static bool ShiftGeometry(Xml::XmlNode& element, const std::string& name, double dx, double dy, bool apply)
+    {
+        if (element.HasAttribute(name)) {
+            const std::string value = element.GetAttribute(name);
+            if (Trimmed(value).empty()) {
+                return true;
+            }
+            const auto shifted = ShiftedFigures(value, dx, dy);
+            if (shifted && apply) {
+                element.SetAttribute(name, *shifted);
+            }
+            return shifted.has_value();
+        }
+        const Xml::XmlNode property = PropertyElement(element, element.LocalName() + "." + name);
+        if (!property) {
+            return true;
+        }
+        Xml::XmlNode geometry = PropertyElement(property, "PathGeometry");
+        if (!geometry || PropertyElement(geometry, "PathGeometry.Transform") ||
+            PropertyElement(geometry, "PathFigure") || !geometry.HasAttribute("Figures")) {
+            return false;
+        }
+        // Through the geometry's own transform: the move in its space.
+        const auto transform = MatrixOf(geometry.GetAttribute("Transform"));
+        const auto inverse = transform ? Inverse(*transform) : std::nullopt;
+        if (!inverse) {
+            return false;
+        }
+        const double gx = dx * inverse->m11 + dy * inverse->m21;
+        const double gy = dx * inverse->m12 + dy * inverse->m22;
+        const auto shifted = ShiftedFigures(geometry.GetAttribute("Figures"), gx, gy);
+        if (shifted && apply) {
+            geometry.SetAttribute("Figures", *shifted);
+        }
+        return shifted.has_value();
+    }
+
+    // Moves the element's origin to the corner of the visible box in its
+    // own space, keeping everything it draws in place; an element this code
+    // cannot move whole is left as it is.
+    void MoveOriginToClipCorner(Xml::XmlNode& element, const Matrix& toPage, const Box& visible)
+    {
+        const auto own = OwnTransform(element);
+        if (!own || visible.Empty()) {
+            return;
+        }
+        const auto fromElement = Inverse(Then(*own, toPage));
+        if (!fromElement) {
+            return;
+        }
+        Box corner{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const double x : {visible.x0, visible.x1}) {
+            for (const double y : {visible.y0, visible.y1}) {
+                Extend(corner, *fromElement, x, y);
+            }
+        }
+        const double cx = corner.x0;
+        const double cy = corner.y0;
+        if (!std::isfinite(cx) || !std::isfinite(cy) || (std::abs(cx) < 1e-3 && std::abs(cy) < 1e-3)) {
+            return;
+        }
+        const Matrix back = Translation(-cx, -cy);
+        const bool glyphs = element.LocalName() == "Glyphs";
+        // Everything that moves must be movable before anything moves.
+        struct Paint
+        {
+            Xml::XmlNode brush;
+            Matrix transform;
+        };
+        std::vector<Paint> paints;
+        for (const char* part : {".Fill", ".Stroke", ".OpacityMask"}) {
+            const Xml::XmlNode property = PropertyElement(element, element.LocalName() + part);
+            if (!property) {
+                continue;
+            }
+            for (Xml::XmlNode brush = property.FirstChild(); brush; brush = brush.NextSibling()) {
+                if (brush.NodeType() != Xml::XmlNodeType::Element || brush.LocalName() == "SolidColorBrush") {
+                    continue;
+                }
+                Paint paint{brush, {}};
+                if (!ReadBrushTransform(brush, paint.transform)) {
+                    return;
+                }
+                paints.push_back(paint);
+            }
+        }
+        for (const char* attribute : {"Fill", "Stroke", "OpacityMask"}) {
+            if (Trimmed(element.GetAttribute(attribute)).starts_with("{")) {
+                return; // a resource this code does not see
+            }
+        }
+        std::optional<float> originX, originY;
+        if (glyphs) {
+            originX = Xps::Markup::ParseFloat(element.GetAttribute("OriginX"));
+            originY = Xps::Markup::ParseFloat(element.GetAttribute("OriginY"));
+            if (!originX || !originY) {
+                return;
+            }
+        } else if (!ShiftGeometry(element, "Data", -cx, -cy, false)) {
+            return;
+        }
+        if (!ShiftGeometry(element, "Clip", -cx, -cy, false)) {
+            return;
+        }
+
+        if (glyphs) {
+            element.SetAttribute("OriginX", Xps::Markup::FormatFloat(static_cast<float>(*originX - cx)));
+            element.SetAttribute("OriginY", Xps::Markup::FormatFloat(static_cast<float>(*originY - cy)));
+        } else {
+            ShiftGeometry(element, "Data", -cx, -cy, true);
+        }
+        ShiftGeometry(element, "Clip", -cx, -cy, true);
+        for (Paint& paint : paints) {
+            RemoveProperty(paint.brush, paint.brush.LocalName() + ".Transform");
+            paint.brush.SetAttribute("Transform", Xps::Markup::FormatMatrix(Then(paint.transform, back)));
+        }
+        RemoveProperty(element, element.LocalName() + ".RenderTransform");
+        element.SetAttribute("RenderTransform", Xps::Markup::FormatMatrix(Then(Translation(cx, cy), *own)));
+        m_changed = true;
+    }
+
+    static std::string_view Trimmed(std::string_view text)
+    {
+        const auto first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) {
+            return {};
+        }
+        return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     }
 
     Xml::XmlDocument& m_document;

@@ -84,6 +84,11 @@ MarkupElement* Reader::ChooseAlternative(MarkupElement* alternateContent)
 {
     MarkupElement* fallback = nullptr;
     for (MarkupElement* child = alternateContent->firstChild; child != nullptr; child = child->next) {
+        // An element of a namespace declared ignorable (here or further out)
+        // is skipped, as anywhere else.
+        if (!child->ns.empty() && child->ns != Names::kMarkupCompatibility && IsIgnorable(child->ns)) {
+            continue;
+        }
         if (child->ns != Names::kMarkupCompatibility) {
             Bad(child, "unexpected element in AlternateContent");
         }
@@ -125,7 +130,11 @@ void Reader::AppendChildren(MarkupElement* parent, std::vector<MarkupElement*>& 
             if (child->name != "AlternateContent") {
                 Bad(child, "unexpected markup-compatibility element " + std::string(child->name));
         }
+            // The block's own mc:Ignorable, and then the chosen branch's,
+            // hold for what lies inside them.
+            IgnorableScope block(*this, child);
             if (MarkupElement* chosen = ChooseAlternative(child)) {
+                IgnorableScope branch(*this, chosen);
                 AppendChildren(chosen, out);
             }
             continue;

@@ -360,10 +360,11 @@ std::shared_ptr<ImageResource> PackageContext::Image(const PartUri& part)
         auto [bytes, packed] = ReadResourcePart(part, "image");
         std::string type = m_types.Of(part);
         ImageType imageType;
-        auto starts = [&](std::initializer_list<unsigned> magic) {
+        // An init-capture: clang before 16 refuses to capture a structured binding.
+        auto starts = [&content = bytes](std::initializer_list<unsigned> magic) {
             std::size_t i = 0;
             for (unsigned byte : magic) {
-                if (i >= bytes->size() || std::to_integer<unsigned>((*bytes)[i]) != byte) {
+                if (i >= content->size() || std::to_integer<unsigned>((*content)[i]) != byte) {
                     return false;
                 }
                 ++i;

@@ -15,6 +15,7 @@
 #include "Tasks/Ipp/CachedAttributes.h"
 #include "Tasks/Shared/CacheInformation.h"
 #include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/FileReplace.h"
 #include "Tasks/Shared/MakeEmptyYamlFile.h"
 #include "Tasks/Shared/MappedFileUtil.h"
 #include "Tasks/Shared/YamlFileUtil.h"
@@ -164,6 +165,11 @@ void PrintSupportExtensionBackGroundTask::HandleEvent(
     if (ApiInformation::IsPropertyPresent(PrintSupportPrintDeviceCapabilitiesChangedEventArgs::TypeName,
                                           "MxdcImageQualityConfiguration")) {
         SetImageQualityForPrint(args.MxdcImageQualityConfiguration());
+    }
+    // What a run killed while it wrote a settings file left behind.
+    for (const auto& removed :
+         Shared::RemoveAbandonedTemporaries(Platform::Storage::AppData::LocalFolder() / "yaml")) {
+        Log("removed the temporary file " + removed.filename().string() + " of an interrupted write");
     }
     CopySampleYamlFileToLocalFolder();
 

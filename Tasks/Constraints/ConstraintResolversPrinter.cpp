@@ -259,9 +259,14 @@ void AddCustomSizeLimit(const std::string& name, const IppAttributeValue& member
 // The three-member rule of a constraint on paper size, margins and sides:
 // sizes x borderless x (sides without booklet), after (booklet, borderless).
 // False when two members share a feature.
+// A constraint of three members: every combination holds all three, and is
+// broken only when all three are selected. Paper size, margins and sides
+// (the borderless booklet rule) take the sides other than the booklet as
+// their third member, and the booklet with borderless is a combination of its
+// own. `features` are the features of the three option lists.
 bool UpdateBookletBorderlessEntry(const std::vector<ParsedMember>& entries, std::vector<std::string>& opts1,
                                   std::vector<std::string>& opts2, std::vector<std::string>& third,
-                                  std::vector<Combination>& combinations)
+                                  std::vector<Combination>& combinations, std::vector<std::string>& features)
 {
     Platform::Text::OrderedMap<std::string, std::vector<std::string>> byFeature;
     for (const ParsedMember& entry : entries) {
@@ -272,8 +277,14 @@ bool UpdateBookletBorderlessEntry(const std::vector<ParsedMember>& entries, std:
     }
     if (!byFeature.contains("psk:PageBorderless") || !byFeature.contains("qvpsk:JobDuplexBooklet") ||
         !byFeature.contains("psk:PageMediaSize")) {
+        // A third member that names no feature cannot be selected or left
+        // out: the rule stays one of the first two.
+        if (!entries[2].Feature.empty()) {
+            third = entries[2].Options;
+        }
         return true;
     }
+    features = {"psk:PageMediaSize", "psk:PageBorderless", "qvpsk:JobDuplexBooklet"};
     opts1 = byFeature.at("psk:PageMediaSize");
     opts2 = byFeature.at("psk:PageBorderless");
     const auto& sides = byFeature.at("qvpsk:JobDuplexBooklet");
@@ -368,7 +379,10 @@ void ConstraintResolvers::AddPrinterConstraints(const IppAttributeMap& attribute
         std::vector<std::string> opts2 = entries[1].Options;
         std::vector<std::string> third{""};
         std::vector<Combination> combinations;
-        if (entries.size() > 2 && !UpdateBookletBorderlessEntry(entries, opts1, opts2, third, combinations)) {
+        std::vector<std::string> features{entries[0].Feature, entries[1].Feature,
+                                          entries.size() > 2 ? entries[2].Feature : std::string()};
+        if (entries.size() > 2 &&
+            !UpdateBookletBorderlessEntry(entries, opts1, opts2, third, combinations, features)) {
             log.WriteTextLogs(_logType, kFunction,
                               "constraint " + *name + " skipped: two members name one feature");
             continue;
@@ -377,10 +391,10 @@ void ConstraintResolvers::AddPrinterConstraints(const IppAttributeMap& attribute
             for (const std::string& b : opts2) {
                 for (const std::string& c : third) {
                     Combination combination{
-                        {a == stapleName ? "psk:JobStapleAllDocuments" : entries[0].Feature, a},
-                        {b == stapleName ? "psk:JobStapleAllDocuments" : entries[1].Feature, b}};
+                        {a == stapleName ? "psk:JobStapleAllDocuments" : features[0], a},
+                        {b == stapleName ? "psk:JobStapleAllDocuments" : features[1], b}};
                     if (!c.empty()) {
-                        combination.push_back({entries[2].Feature, c});
+                        combination.push_back({features[2], c});
                     }
                     combinations.push_back(std::move(combination));
                 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
@@ -427,14 +429,168 @@ CombinationEntry ExclusiveUtil::GetLowRetainValuePriorityFeature(const RulePair&
     return {};
 }
 
+namespace {
+
+// Whether the feature's option, with the ticket's other current options, is
+// one of the rules (every entry of the rule selected).
+bool FormsRule(const std::string& feature, const std::string& option,
+               const std::vector<ExclusiveUtil::RulePair>& rules, const ExclusiveUtil::CurrentParameters& current)
+{
+    std::map<std::string, std::string> options;
+    for (const ExclusiveUtil::CurrentParameter& parameter : current) {
+        const std::string name = parameter.Feature->Name();
+        options[name] = name == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY || name == FeatureName::PAGEPOSTER
+                            ? parameter.OptionName
+                            : DeviceCapabilities::GetPdcOptionName(parameter.Option->Name()).value_or("");
+    }
+    options[feature] = DeviceCapabilities::GetPdcOptionName(option).value_or(option);
+    return std::any_of(rules.begin(), rules.end(), [&](const ExclusiveUtil::RulePair& rule) {
+        return Holds(rule.first, feature) &&
+               std::all_of(rule.first.begin(), rule.first.end(), [&](const CombinationEntry& entry) {
+                   const auto found = options.find(Bare(entry.Feature));
+                   return found != options.end() && found->second == Bare(entry.Option);
+               });
+    });
+}
+
+} // namespace
+
+std::vector<std::string> ExclusiveUtil::GetInvalidOptions(const std::string& feature,
+                                                          const std::vector<Combination>& conflicts,
+                                                          const std::vector<RulePair>& rules)
+{
+    std::vector<std::string> options;
+    for (const Combination& conflict : conflicts) {
+        if (!Holds(conflict, feature)) {
+            continue;
+        }
+        for (const RulePair& rule : rules) {
+            if (rule.first.size() != conflict.size() ||
+                !std::equal(rule.first.begin(), rule.first.end(), conflict.begin(),
+                            [](const CombinationEntry& a, const CombinationEntry& b) {
+                                return a.Feature == b.Feature;
+                            })) {
+                continue;
+            }
+            for (const CombinationEntry& entry : rule.first) {
+                if (Bare(entry.Feature) != feature) {
+                    continue;
+                }
+                std::string option = Bare(entry.Option);
+                if (std::find(options.begin(), options.end(), option) == options.end()) {
+                    options.push_back(std::move(option));
+                }
+            }
+        }
+    }
+    return options;
+}
+
+std::string ExclusiveUtil::GetFallbackOption(const std::string& fallback,
+                                             const std::vector<std::string>& options,
+                                             const std::vector<std::string>& invalid)
+{
+    const auto isInvalid = [&](const std::string& option) {
+        return std::find(invalid.begin(), invalid.end(), option) != invalid.end();
+    };
+    if (!isInvalid(fallback)) {
+        return fallback;
+    }
+    const auto valid = std::find_if_not(options.begin(), options.end(), isInvalid);
+    return valid != options.end() ? *valid : fallback;
+}
+
+namespace {
+
+// The ticket's feature of a validated feature's name; none when the ticket
+// lacks it.
+std::shared_ptr<Shared::IPrintTicketFeature> TicketFeature(Shared::IWorkflowPrintTicket& ticket,
+                                                           const std::string& name)
+{
+    const auto validated = std::find_if(ValidatedFeatures().begin(), ValidatedFeatures().end(),
+                                        [&](const ValidatedFeature& f) { return f.Name == name; });
+    return validated == ValidatedFeatures().end() ? nullptr
+                                                  : ticket.GetFeature(validated->Name, validated->Namespace);
+}
+
+} // namespace
+
+// What a rule without resolver changes, and to what. The least important
+// feature of the rule falls back to its default, or, when the same kind of
+// rule rules that out (tray 1 for an envelope tray 1 does not hold), to the
+// first option no such rule names, as the settings window offers. Nor may the
+// fallback form another rule with what the ticket holds (a tray that takes
+// the paper but not its media type): then the first option that forms none.
+// When every option of that feature forms one, the next more important
+// feature of the rule is tried the same way, the paper size aside (the user's
+// paper is the last thing a repair changes); when none can, the first
+// fallback stays.
+std::pair<std::string, std::string> ExclusiveUtil::FallbackWithoutResolver(
+    Shared::IWorkflowPrintTicket& ticket, const DefaultMap& defaults, const RulePair& rule,
+    const std::vector<RulePair>& known, const std::vector<RulePair>& rules, const std::string& feature,
+    const std::string& option)
+{
+    // N-up keeps its default; a feature the ticket lacks is the caller's to skip.
+    if (feature == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY || feature == FeatureName::PAGEPOSTER ||
+        TicketFeature(ticket, feature) == nullptr) {
+        return {feature, option};
+    }
+    std::vector<Combination> conflicts;
+    for (const RulePair& broken : known) {
+        conflicts.push_back(broken.first);
+    }
+    const CurrentParameters current = GetValidTargetFeaturesCurrentParameter(ticket);
+    std::optional<std::pair<std::string, std::string>> first;
+    const auto priority = GetRetainValuePriorityFeatureList();
+    for (auto name = priority.rbegin(); name != priority.rend(); ++name) {
+        if (!Holds(rule.first, *name) || *name == FeatureName::JOBNUPALLDOCUMENTCONTIGUOUSLY ||
+            *name == FeatureName::PAGEPOSTER || (first && *name == priority.front())) {
+            continue;
+        }
+        const auto target = TicketFeature(ticket, *name);
+        const auto fallback = defaults.find(*name);
+        if (target == nullptr || (fallback == defaults.end() && *name != feature)) {
+            continue;
+        }
+        std::vector<std::string> names;
+        for (const auto& candidate : *target->Options()) {
+            names.push_back(candidate->Name());
+        }
+        std::string choice = GetFallbackOption(*name == feature ? option : Bare(fallback->second), names,
+                                               GetInvalidOptions(*name, conflicts, rules));
+        if (!first) {
+            first.emplace(*name, choice);
+        }
+        if (!FormsRule(*name, choice, rules, current)) {
+            return {*name, choice};
+        }
+        const auto valid = std::find_if(names.begin(), names.end(), [&](const std::string& candidate) {
+            return !FormsRule(*name, candidate, rules, current);
+        });
+        if (valid != names.end()) {
+            return {*name, *valid};
+        }
+    }
+    return first.value_or(std::make_pair(feature, option));
+}
+
 bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket,
                                               const DefaultMap& defaults, const RulePair& rule,
                                               std::vector<RulePair>& known, LogName logName)
 {
+    return ResolveInvalidCombination(ticket, defaults, rule, known, {}, logName);
+}
+
+bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket,
+                                              const DefaultMap& defaults, const RulePair& rule,
+                                              std::vector<RulePair>& known, const std::vector<RulePair>& rules,
+                                              LogName logName)
+{
     Log(logName, "ResolveInvalidCombination", "start");
     std::string feature = Bare(rule.second.FeatureName);
     std::string option = Bare(rule.second.Option);
-    if (feature.empty()) {
+    const bool hasResolver = !feature.empty();
+    if (!hasResolver) {
         feature = Bare(GetLowRetainValuePriorityFeature(rule, logName).Feature);
         const auto fallback = defaults.find(feature);
         if (fallback == defaults.end()) {
@@ -444,6 +600,10 @@ bool ExclusiveUtil::ResolveInvalidCombination(Shared::IWorkflowPrintTicket& tick
         option = Bare(fallback->second);
     }
 
+    if (!hasResolver && !rules.empty()) {
+        std::tie(feature, option) =
+            FallbackWithoutResolver(ticket, defaults, rule, known, rules, feature, option);
+    }
     const auto validated = std::find_if(ValidatedFeatures().begin(), ValidatedFeatures().end(),
                                         [&](const ValidatedFeature& f) { return f.Name == feature; });
     if (validated == ValidatedFeatures().end()) {
@@ -542,7 +702,7 @@ void ExclusiveUtil::ResolveTicket(Shared::IWorkflowPrintTicket& ticket, const st
             }
             const RulePair target =
                 GetResolveTargetCombination(feature, GetResolveTargetCombinations(known, logName), logName);
-            if (!ResolveInvalidCombination(ticket, defaults, target, known, logName)) {
+            if (!ResolveInvalidCombination(ticket, defaults, target, known, active, logName)) {
                 std::erase(active, target);
             }
             current = GetValidTargetFeaturesCurrentParameter(ticket);

@@ -95,6 +95,32 @@ class ExclusiveUtil
     static bool ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket, const DefaultMap& defaults,
                                           const RulePair& rule, std::vector<RulePair>& known,
                                           Shared::LogName logName);
+    // The same, and a rule without resolver whose least important feature's
+    // default is itself ruled out (GetInvalidOptions over the broken rules of
+    // that feature and `rules`) takes the feature's first option that is not,
+    // as the settings window's conflict resolution does.
+    static bool ResolveInvalidCombination(Shared::IWorkflowPrintTicket& ticket, const DefaultMap& defaults,
+                                          const RulePair& rule, std::vector<RulePair>& known,
+                                          const std::vector<RulePair>& rules, Shared::LogName logName);
+    // The feature and option a rule without resolver changes, starting from
+    // the least important feature and its default (ResolveInvalidCombination).
+    static std::pair<std::string, std::string>
+    FallbackWithoutResolver(Shared::IWorkflowPrintTicket& ticket, const DefaultMap& defaults,
+                            const RulePair& rule, const std::vector<RulePair>& known,
+                            const std::vector<RulePair>& rules, const std::string& feature,
+                            const std::string& option);
+    // The options (bare names) of the feature that the rules of the same shape
+    // as one of the conflicts that hold the feature name: the same number of
+    // entries with the same features, as written, at every position. Each
+    // once, in order of first appearance.
+    static std::vector<std::string> GetInvalidOptions(const std::string& feature,
+                                                      const std::vector<Combination>& conflicts,
+                                                      const std::vector<RulePair>& rules);
+    // What a feature without resolver falls back to: its default, unless that
+    // is one of the invalid options; then the first of the feature's options
+    // that is not (the default when every option is).
+    static std::string GetFallbackOption(const std::string& fallback, const std::vector<std::string>& options,
+                                         const std::vector<std::string>& invalid);
     // Removes, in place, every rule that holds the feature (bare name).
     static std::vector<RulePair>& DeleteCurrentInvalidCombination(const std::string& feature,
                                                                   std::vector<RulePair>& rules);

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <utility>
 
+#include "Platform/Printing/BasePdcGenerator.h"
 #include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Constraints/MediaAttributeReader.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
 #include "Tasks/Constraints/MediaCollaborationDetail.h"
+#include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/IppAttributeName.h"
 #include "Tasks/Ipp/IppToPdcDictionary.h"
 #include "Tasks/Ipp/IppToPdcDictionaryExtension.h"
@@ -105,6 +107,23 @@ std::vector<std::string> WithoutNone(const std::vector<std::optional<std::string
     return present;
 }
 
+// The sizes the paper-size list offers on a printer without a media database:
+// those of the base capabilities, whose tray the printer does not tell. Every
+// named tray takes them; without this, no size would lie in any named tray.
+std::vector<std::string> SizesOfEveryTray(const IppAttributeMap& attributes)
+{
+    const auto table = IppToPdcDictionary::PaperSizeDictionary();
+    std::vector<std::string> notes;
+    std::vector<std::string> sizes;
+    for (const Platform::Printing::BasePaperSize& size :
+         Platform::Printing::BasePdcGenerator::PaperSizes(attributes, notes)) {
+        if (std::optional<std::string> name = IppToPdcDictionaryExtension::ToPdcNameWithPrefix(table, size.keyword)) {
+            sizes.push_back(std::move(*name));
+        }
+    }
+    return sizes;
+}
+
 } // namespace
 
 std::vector<MediaCollaboration::Combination>
@@ -136,8 +155,13 @@ MediaCollaboration::GetInvalidCollaborationList(bool isConstraintsBorderless,
                                       [](const std::string& type) { return IsHagaki(type); }),
                           _isMediaColHagakiMediaTypeExist};
 
+    const bool hasDatabase =
+        attributes != nullptr && DevCapsUtil::ContainsAttributes(attributes, IppAttributeName::MediaColDatabase);
+    const std::vector<std::string> everyTray =
+        hasDatabase || attributes == nullptr ? std::vector<std::string>() : SizesOfEveryTray(*attributes);
     for (const std::string& bin : inputBins) {
-        const std::vector<std::string> validPaperSize = GetValidPaperSizeListWithInputBin(bin);
+        const std::vector<std::string> validPaperSize =
+            hasDatabase || attributes == nullptr ? GetValidPaperSizeListWithInputBin(bin) : everyTray;
         std::vector<std::string> invalidPaperSize;
         for (const std::string& size : paperSizes) {
             if (!size.empty() && !Contains(validPaperSize, size)) {

@@ -145,6 +145,25 @@ GetCustomPaperSizeCaps(const std::string& trayName, bool isPdcItem, const IppAtt
                                isPdcItem);
 }
 
+// One range collection that spans every given range collection.
+IppAttributeMap RangesSpan(const std::vector<const IppAttributeMap*>& ranges)
+{
+    using Range = Platform::Ipp::IppIntegerRange;
+    Range x = FirstRange(*ranges.front(), kXDimension).value_or(Range{});
+    Range y = FirstRange(*ranges.front(), kYDimension).value_or(Range{});
+    for (const IppAttributeMap* range : ranges) {
+        const auto rx = FirstRange(*range, kXDimension).value_or(x);
+        const auto ry = FirstRange(*range, kYDimension).value_or(y);
+        x = {std::min(x.Start, rx.Start), std::max(x.End, rx.End)};
+        y = {std::min(y.Start, ry.Start), std::max(y.End, ry.End)};
+    }
+    IppAttributeMap span;
+    using Value = Platform::Ipp::IppAttributeValue;
+    span.insert_or_assign(std::string(kXDimension), Value::CreateRangeOfInteger(x));
+    span.insert_or_assign(std::string(kYDimension), Value::CreateRangeOfInteger(y));
+    return span;
+}
+
 // The custom-size key of a general custom name: the name without its
 // "custom_min_" or "custom_max_"; none for a name with neither "min" nor "max".
 std::optional<std::string> GeneralCustomKey(std::string name)
@@ -256,11 +275,27 @@ void PaperSizeList::AddBaseSizes(const IppAttributeMap& attributes, const std::s
         Shared::DebugUtil::GetInstance().WriteTextLogs(logName, kFunction, note);
     }
     constexpr long long kLargest = std::numeric_limits<std::int32_t>::max();
+    // Label and roll printers name every size by their own names, which the
+    // table does not hold: such a printer is offered its sizes by those
+    // names rather than none at all.
+    _isOwnNamedSizes =
+        std::none_of(sizes.begin(), sizes.end(), [&](const Platform::Printing::BasePaperSize& size) {
+            return table.ContainsKey(size.keyword) && !Contains(size.keyword, "custom_");
+        });
     for (const Platform::Printing::BasePaperSize& size : sizes) {
-        if (Contains(size.keyword, "custom_") || !table.ContainsKey(size.keyword)) {
+        // A roll's or a custom size's bounds are no paper of their own.
+        if (Contains(size.keyword, "custom_") || size.keyword.starts_with("roll_")) {
             continue;
         }
-        const std::string pdcName = IppToPdcDictionaryExtension::ToPdcName(table, size.keyword).value_or("");
+        // On such a printer a size is offered by its own name, with the
+        // dimensions the base capabilities read from that name.
+        const bool ownName = !table.ContainsKey(size.keyword);
+        if (ownName && (!_isOwnNamedSizes || size.optionName.empty())) {
+            continue;
+        }
+        const std::string pdcName =
+            ownName ? size.optionName
+                    : IppToPdcDictionaryExtension::ToPdcName(table, size.keyword).value_or("");
         isA6 = isA6 || pdcName == "ISOA6";
         const std::array<long long, 6> lengths = {size.width,        size.height,     size.topMargin,
                                                   size.bottomMargin, size.leftMargin, size.rightMargin};
@@ -276,12 +311,12 @@ void PaperSizeList::AddBaseSizes(const IppAttributeMap& attributes, const std::s
             static_cast<std::int32_t>(size.topMargin), static_cast<std::int32_t>(size.bottomMargin),
             static_cast<std::int32_t>(size.leftMargin), static_cast<std::int32_t>(size.rightMargin)};
         UpdatePaperSizeItemSupportRange(CustomSizeRange{width, width, height, height});
-        _paperSizeItemList.emplace_back(
-            size.keyword,
-            PaperSizeItem(pdcName, width, height,
-                          size.longEdgeFirst ? FEEDDIRECTION::LongEdgeFirst : FEEDDIRECTION::ShortEdgeFirst,
-                          margin, IppToPdcDictionaryExtension::IsVendor(table, size.keyword),
-                          size.keyword == mediaDefault, size.borderless));
+        PaperSizeItem item(pdcName, width, height,
+                           size.longEdgeFirst ? FEEDDIRECTION::LongEdgeFirst : FEEDDIRECTION::ShortEdgeFirst,
+                           margin, !ownName && IppToPdcDictionaryExtension::IsVendor(table, size.keyword),
+                           size.keyword == mediaDefault, size.borderless);
+        item.IsOwnName = ownName;
+        _paperSizeItemList.emplace_back(size.keyword, std::move(item));
     }
 }
 
@@ -326,6 +361,10 @@ void PaperSizeList::ReadCustomSizeCaps(const IppAttributeMap* attributes,
     };
     if (trayNames.empty() && ranges.size() == 1) {
         add("", true, *ranges.front());
+    } else if (trayNames.empty() && _isOwnNamedSizes) {
+        // Ranges that name no tray on a printer of its own names (a label
+        // printer's rolls of several widths): one custom size over them all.
+        add("", true, RangesSpan(ranges));
     } else {
         for (std::size_t k = 0; k < trayNames.size(); k += 2) {
             if (k / 2 >= ranges.size() || k + 1 >= trayNames.size()) {

@@ -192,7 +192,9 @@ class PaperSizeList
     void AddStandardSizes(const MediaCollaboration& mediaCollaboration, const std::string& mediaDefault,
                           bool& isA6);
     // The sizes of a printer that reports no "media-col-database": those the
-    // base PDC offers, with its margins and borderless flags.
+    // base PDC offers, with its margins and borderless flags. A printer none
+    // of whose sizes the table holds (a label printer) gets them by its own
+    // names.
     void AddBaseSizes(const Platform::Ipp::IppAttributeMap& attributes, const std::string& mediaDefault,
                       bool& isA6, Shared::LogName logName);
     void ReadCustomSizeCaps(const Platform::Ipp::IppAttributeMap* attributes,
@@ -228,6 +230,8 @@ class PaperSizeList
     std::optional<CustomSizeRange> _paperSizeItemSupportRange;
     std::optional<std::vector<std::string>> CustomPaperSizeList;
     bool _isCustomMediaSizeSupported = false;
+    // The sizes are the printer's own names: none is the table's.
+    bool _isOwnNamedSizes = false;
     std::optional<std::vector<RegistedCustomDefinedPaperSize>> CustomDefinedUserSizeList;
 };
 

@@ -205,8 +205,11 @@ void PaperSizeList::SetOptionElements(XmlNode feature, XmlDocument* resources, c
         }
         const bool isDefault =
             defaultIndex == -1 ? item.IsDefault && !userDefault : item.PdcName == defaultName;
-        XmlNode option = Option(document, item.IsVnd ? PrintSchema::QVPRINT_TICKET_SCHEMA : Psk(),
-                                (item.IsVnd ? "qvpsk:" : "psk:") + item.PdcName, isDefault);
+        XmlNode option =
+            item.IsOwnName
+                ? Option(document, PrintSchema::PRINT_TICKET_SCHEMA_IPP, "ns0000:" + item.PdcName, isDefault)
+                : Option(document, item.IsVnd ? PrintSchema::QVPRINT_TICKET_SCHEMA : Psk(),
+                         (item.IsVnd ? "qvpsk:" : "psk:") + item.PdcName, isDefault);
         const Tasks::Margin& m = item.Margin;
         AppendSize(document, option, item.Width, item.Height,
                    Join({m.Left, m.Top, static_cast<std::int64_t>(item.Width) - m.Right - m.Left,

@@ -66,6 +66,9 @@ class PaperSizeItem
     Tasks::Margin Margin;
     // The size can also be printed without margins.
     bool SupportBorderless;
+    // The option is the printer's own name of a size the table does not hold
+    // (a label's "om_small-label_29x90mm"), in the IPP-derived namespace.
+    bool IsOwnName = false;
 
     friend bool operator==(const PaperSizeItem&, const PaperSizeItem&) = default;
 };

@@ -27,20 +27,30 @@ using Platform::Ipp::IppAttributeMap;
 
 constexpr std::string_view kClassName = "InputBinList";
 const std::string kTray1 = "tray-1";
+const std::string kAuto = "auto";
 constexpr std::int64_t kMaxMicrometres = std::numeric_limits<std::int32_t>::max();
 
-// The "media-source" of the printer's first "media-col-default"; "tray-1" when
-// there is none.
+// The "media-source" of the printer's first "media-col-default". Without one,
+// "tray-1"; a printer that does not list "tray-1" but lists "auto" takes its
+// paper from its automatic source (else no source would be the default, and
+// no ticket could be repaired to it).
 std::string PrinterDefaultSource(const IppAttributeMap& attributes)
 {
     const auto collections =
         DevCapsUtil::GetAttributeValue<IppAttributeMap>(attributes, IppAttributeName::MediaColDefault);
-    if (collections.empty()) {
-        return kTray1;
+    if (!collections.empty()) {
+        const auto source =
+            DevCapsUtil::GetAttributeValue<std::string>(collections.front(), IppAttributeName::MediaSource);
+        if (!source.empty()) {
+            return source.front();
+        }
     }
-    return DevCapsUtil::FirstOr(
-        DevCapsUtil::GetAttributeValue<std::string>(collections.front(), IppAttributeName::MediaSource),
-        kTray1);
+    const auto supported =
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaSourceSupported);
+    const auto lists = [&](const std::string& keyword) {
+        return std::find(supported.begin(), supported.end(), keyword) != supported.end();
+    };
+    return !lists(kTray1) && lists(kAuto) ? kAuto : kTray1;
 }
 
 // The first "media-col-ready" collection whose "media-source" is the keyword.

@@ -67,7 +67,8 @@ class InputBinList
     static OptionNamespace GetInputBinNamespace(const std::string& keyword);
 
     // The option name of the "media-source" of the first "media-col-default";
-    // "tray-1"'s when there is none or the table lacks it.
+    // without one, "tray-1"'s, or "auto"'s on a printer that lists "auto" but
+    // not "tray-1"; "tray-1"'s when the table lacks it.
     static std::string GetDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
 
     // ("media-source", keyword of the selected option with that version);

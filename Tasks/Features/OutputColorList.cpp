@@ -36,6 +36,24 @@ FeatureElements::TypedChild BitsPerPixel(const std::string& localName, const std
             SchemaPrefix::XSD + "integer", bits};
 }
 
+// The printer's default colour mode. "auto" leaves the choice to the printer,
+// which prints colour pages in colour: on a colour printer that is the colour
+// option, never a grey one.
+std::string PrinterDefaultMode(const IppAttributeMap& attributes)
+{
+    const std::string mode = DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::PrintColorModeDefault),
+        kMonochrome);
+    if (mode == "auto") {
+        const auto supported =
+            DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::PrintColorModeSupported);
+        if (std::find(supported.begin(), supported.end(), "color") != supported.end()) {
+            return "color";
+        }
+    }
+    return mode;
+}
+
 } // namespace
 
 OutputColorList::OutputColorList(const IppAttributeMap& attributes, bool isInkjet, Shared::LogName logType)
@@ -43,9 +61,7 @@ OutputColorList::OutputColorList(const IppAttributeMap& attributes, bool isInkje
 {
     _ouputColorNameList =
         DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::PrintColorModeSupported);
-    const std::string printerDefault = DevCapsUtil::FirstOr(
-        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::PrintColorModeDefault),
-        kMonochrome);
+    const std::string printerDefault = PrinterDefaultMode(attributes);
     const auto table = IppToPdcDictionary::ColorDictionary();
     for (const std::string& keyword : _ouputColorNameList) {
         if (const PdcOption* option = table.Find(keyword)) {
@@ -145,9 +161,7 @@ std::optional<std::string> OutputColorList::ToIppValue(const std::string& pdcNam
 std::string OutputColorList::GetDefaultOption(const IppAttributeMap& attributes)
 {
     const auto table = IppToPdcDictionary::ColorDictionary();
-    const PdcOption* option = table.Find(DevCapsUtil::FirstOr(
-        DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::PrintColorModeDefault),
-        kMonochrome));
+    const PdcOption* option = table.Find(PrinterDefaultMode(attributes));
     return option != nullptr ? option->Name : table.Find(kMonochrome)->Name;
 }
 

@@ -32,7 +32,8 @@ class OutputColorList
     const OptionItemList<std::string>& GetOutputColorItemList() const { return _outputColorItemList; }
 
     // The option name of "print-color-mode-default" ("monochrome"'s when there
-    // is none or the table lacks it), never adjusted for inkjet printers.
+    // is none or the table lacks it; "color"'s for "auto" on a printer that
+    // lists "color"), never adjusted for inkjet printers.
     static std::string GetDefaultOption(const Platform::Ipp::IppAttributeMap& attributes);
 
     // ("print-color-mode", keyword of the selected option); "monochrome" when

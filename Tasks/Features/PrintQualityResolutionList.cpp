@@ -65,7 +65,7 @@ PrintQualityResolutionList::PrintQualityResolutionList(const IppAttributeMap& at
 
     // The resolutions of the format the printer's jobs are converted to.
     const std::string& resolutionAttribute =
-        PdlProperty::GetDocumentFormat(attributes) == PdlProperty::PwgRaster
+        PdlProperty::FindDocumentFormat(attributes) == PdlProperty::PwgRaster
             ? IppAttributeName::PwgRasterDocumentResolutionSupported
             : IppAttributeName::PrinterResolutionSupported;
     const auto defaults = DevCapsUtil::GetAttributeValue<Platform::Ipp::IppResolution>(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Tasks/Shared/LogName.h"
+#include "Tasks/Shared/YamlBounds.h"
 #include "Tasks/Shared/YamlRecords.h"
 
 namespace Tasks::Shared {
@@ -20,16 +21,16 @@ namespace Tasks::Shared {
 //
 // Import files come from outside: only a regular file (not a link, folder or
 // device) of at most LargestImportFile bytes is read, and any other entry
-// fails its check without being opened. Reads of the import and target files
+// fails its check without being opened; a record whose lists hold more entries
+// than the window lets a user make (YamlBounds) fails its check too. Reads of the import and target files
 // are logged under the category by the YAML store.
 class CheckAndUpdateImportYaml
 {
   public:
     using CheckResults = std::vector<std::string>;
 
-    // Exported settings files are a few kilobytes; this leaves room for a
-    // great many watermarks and profiles.
-    static constexpr std::uintmax_t LargestImportFile = 4 * 1024 * 1024;
+    // The bound of every settings file the YAML store reads.
+    static constexpr std::uintmax_t LargestImportFile = YamlBounds::LargestFile;
 
     // "PrintSettingYamlFile.yml"; also gives the record read.
     static std::optional<PrintSettingYamlFile>

@@ -1,6 +1,7 @@
 #include "Tasks/Shared/FileReplace.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -21,6 +22,44 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path)
 {
     return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
                                  std::to_string(::gettid()) + ".tmp");
+}
+
+std::vector<std::filesystem::path> RemoveAbandonedTemporaries(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> removed;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        // ".<file name>.<process id>.<thread id>.tmp"
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 6 || name.front() != '.' || !name.ends_with(".tmp")) {
+            continue;
+        }
+        const std::string stem = name.substr(0, name.size() - 4);
+        const std::size_t threadDot = stem.rfind('.');
+        const std::size_t processDot = threadDot == 0 ? std::string::npos : stem.rfind('.', threadDot - 1);
+        if (processDot == std::string::npos || processDot == 0) {
+            continue;
+        }
+        const std::string process = stem.substr(processDot + 1, threadDot - processDot - 1);
+        const std::string thread = stem.substr(threadDot + 1);
+        const auto digits = [](const std::string& text) {
+            return !text.empty() && text.size() < 10 &&
+                   text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (!digits(process) || !digits(thread)) {
+            continue;
+        }
+        const pid_t pid = static_cast<pid_t>(std::stol(process));
+        // Alive, or another user's (EPERM): left alone.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && std::filesystem::remove(entry.path(), ignored)) {
+            removed.push_back(entry.path());
+        }
+    }
+    return removed;
 }
 
 void ReplaceFileContent(const std::filesystem::path& path, std::string_view content)

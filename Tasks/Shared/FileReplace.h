@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace Tasks::Shared {
 
@@ -18,5 +19,12 @@ void ReplaceFileContent(const std::filesystem::path& path, std::string_view cont
 // file, unique per process and thread (".<file name>.<process id>.<thread id>.tmp"),
 // so that concurrent writers of one file never share a temporary file.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+
+// Removes the temporary files of ReplaceFileContent in the folder that a
+// writer left when it was killed: those whose process id names no running
+// process. A running writer's file (this process's included) and every name of
+// another form stay. Gives the removed files; a folder that cannot be read
+// gives none.
+std::vector<std::filesystem::path> RemoveAbandonedTemporaries(const std::filesystem::path& folder);
 
 }  // namespace Tasks::Shared

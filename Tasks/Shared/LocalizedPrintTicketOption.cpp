@@ -111,7 +111,13 @@ std::string LocalizedPrintTicketOption::ComputeDisplayName() const
             return localization.LoadStringWithModelType(row.TextMap, pdcName, _isInkjet);
         }
     }
-    return localization.LoadStringWithModelType(featureName, pdcName, _isInkjet);
+    std::string text = localization.LoadStringWithModelType(featureName, pdcName, _isInkjet);
+    if (featureName == FeatureName::PAGEMEDIASIZE && text == Localization::UndefinedText) {
+        // A size the printer names itself (a label's "om_small-label_29x90mm")
+        // has no text of ours: the capabilities' own name of it.
+        return option.DisplayName();
+    }
+    return text;
 }
 
 std::string LocalizedPrintTicketOption::DisplayName()

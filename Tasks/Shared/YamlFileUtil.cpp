@@ -153,6 +153,11 @@ std::string YamlFileUtil::GetYamlContentFromPath(LogName category, const std::st
         return {};
     }
     logger.WriteTextLogs(category, kReadFunction, fileName + " end");
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > YamlBounds::LargestFile) {
+        throw std::filesystem::filesystem_error(
+            "larger than " + std::to_string(YamlBounds::LargestFile) + " bytes; refused unread", path,
+            std::make_error_code(std::errc::file_too_large));
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::filesystem::filesystem_error("cannot open the file", path,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Tasks/Shared/DebugUtil.h"
+#include "Tasks/Shared/YamlBounds.h"
 #include "Tasks/Shared/YamlSerialization.h"
 
 namespace Platform::Storage {
@@ -71,8 +72,9 @@ public:
     static std::optional<T> GetYamlContentFromPath(LogName category, const std::string& path);
 
     // The file's whole text (a byte-order mark selects the encoding, UTF-8
-    // otherwise); the empty string when the file does not exist. Read errors
-    // are thrown.
+    // otherwise); the empty string when the file does not exist. Read errors,
+    // and a file larger than YamlBounds::LargestFile (refused unread), are
+    // thrown.
     static std::string GetYamlContentFromPath(LogName category, const std::string& path);
 
     // Writes the record as the file's whole content. Errors (a text that is not
@@ -110,7 +112,13 @@ std::optional<T> YamlFileUtil::GetYamlContentFromPath(LogName category, const st
         if (text.empty()) {
             return std::nullopt;
         }
-        return DeserializeYaml<T>(text);
+        std::optional<T> record = DeserializeYaml<T>(text);
+        if (const auto exceeded = record ? YamlBoundExceeded(*record) : std::nullopt) {
+            DebugUtil::GetInstance().WriteTextLogs(category, "YamlFileUtil.GetYamlContentFromPath",
+                                                   FileNameOf(path) + " refused: " + *exceeded);
+            return std::nullopt;
+        }
+        return record;
     } catch (const std::exception& e) {
         DebugUtil::GetInstance().WriteTextLogs(category, "YamlFileUtil.GetYamlContentFromPath",
                                                FileNameOf(path) + "exception:" + e.what());

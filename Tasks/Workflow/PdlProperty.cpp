@@ -35,12 +35,25 @@ void SelectStandardOption(Shared::IWorkflowPrintTicket& ticket, const std::strin
 
 std::optional<std::string> PdlProperty::GetSupportPdlConverter(const std::vector<std::string>& supported)
 {
-    for (const std::string* format : {&Pdf, &PwgRaster}) {
+    for (const std::string* format : {&Pdf, &PwgRaster, &Pclm}) {
         if (std::find(supported.begin(), supported.end(), *format) != supported.end()) {
             return *format;
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> PdlProperty::FindDocumentFormat(const Platform::Ipp::IppAttributeMap& attributes)
+{
+    const auto supported =
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-supported");
+    if (!supported.empty()) {
+        // "document-format-default" is often application/octet-stream, which
+        // is no format of converted pages: only the list decides.
+        return GetSupportPdlConverter(supported);
+    }
+    return DevCapsUtil::FirstOr(
+        DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-default"), Pdf);
 }
 
 std::string
@@ -52,13 +65,16 @@ PdlProperty::GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAtt
 
 std::string PdlProperty::GetDocumentFormat(const Platform::Ipp::IppAttributeMap& attributes)
 {
-    const auto supported =
-        DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-supported");
-    if (auto format = GetSupportPdlConverter(supported)) {
+    if (auto format = FindDocumentFormat(attributes)) {
         return *format;
     }
-    return DevCapsUtil::FirstOr(
-        DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-default"), Pdf);
+    std::string listed;
+    for (const std::string& format :
+         DevCapsUtil::GetAttributeValue<std::string>(attributes, "document-format-supported")) {
+        listed += (listed.empty() ? "" : ", ") + format;
+    }
+    throw std::runtime_error("the printer takes none of the formats this app prints (" + Pdf + ", " +
+                             PwgRaster + ", " + Pclm + "): it takes " + listed + "; nothing was sent");
 }
 
 std::string PdlProperty::GetPassThroughDocumentFormat(

@@ -27,12 +27,20 @@ class PdlProperty
 
     PdlProperty() = delete;
 
-    // "application/pdf" when the printer lists it, else "image/pwg-raster" when
-    // listed, else the first "document-format-default", else "application/pdf".
-    // No attributes read as a printer that reports no format.
+    // The format the printer's converted pages go in: "application/pdf" when
+    // the printer lists it, else "image/pwg-raster", else "application/PCLm".
+    // A printer that lists formats but none of these three takes nothing this
+    // app makes: none. A printer that lists no format at all gets the first
+    // "document-format-default", else "application/pdf"; no attributes read
+    // as a printer that reports no format.
+    static std::optional<std::string> FindDocumentFormat(const Platform::Ipp::IppAttributeMap& attributes);
+    // FindDocumentFormat, or std::runtime_error naming the formats the
+    // printer takes when there is none.
     static std::string
     GetDocumentFormat(const std::shared_ptr<const Platform::Ipp::IppAttributeMap>& attributes);
     static std::string GetDocumentFormat(const Platform::Ipp::IppAttributeMap& attributes);
+    // The first of "application/pdf", "image/pwg-raster" and "application/PCLm"
+    // that the list holds.
     static std::optional<std::string> GetSupportPdlConverter(const std::vector<std::string>& supported);
     // The format a document passed through unchanged is announced with: its
     // own content type, as the printer writes it in "document-format-supported"

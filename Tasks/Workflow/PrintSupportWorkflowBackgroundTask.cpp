@@ -16,6 +16,7 @@
 #include "Tasks/Constraints/ExclusiveUtil.h"
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Ipp/CachedAttributes.h"
+#include "Tasks/Ipp/DevCapsUtil.h"
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Shared/DebugUtil.h"
 #include "Tasks/Shared/DorrowActivation.h"
@@ -56,6 +57,32 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// The ticket text the page editing reads. A printer that offers only the
+// portrait orientation ("orientation-requested-supported" without landscape)
+// leaves the ticket no way to say how the document's pages stand: the text
+// then names no orientation, and the pages are laid out as they stand.
+std::string TicketForPageEditing(const std::string& ticketText, const Platform::Ipp::IppAttributeMap& attributes)
+{
+    const auto* supported = attributes.find("orientation-requested-supported");
+    if (supported == nullptr || supported->Kind() != Platform::Ipp::IppAttributeValueKind::Enum) {
+        return ticketText;
+    }
+    const auto& orientations = supported->GetEnumArray();
+    if (orientations.empty() ||
+        std::any_of(orientations.begin(), orientations.end(), [](std::int32_t value) { return value != 3; })) {
+        return ticketText;
+    }
+    auto document = Platform::Xml::XmlDocument::Parse(ticketText);
+    const auto feature = document.SelectSingleNodeNS(
+        "/psf:PrintTicket/psf:Feature[substring-after(@name, ':') = 'PageOrientation']",
+        "xmlns:psf='" + PrintSchema::PRINT_TICKET_FLAMEWORK + "'");
+    if (!feature) {
+        return ticketText;
+    }
+    feature.ParentNode().RemoveChild(feature);
+    return document.GetXml();
 }
 
 // The attribute names asked of the printer when the job has no device
@@ -192,13 +219,18 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
     Log("PrintStart", "start");
     Shared::ExtendWorkflowPrintTicket ticket(m_args.PrinterJob().GetJobPrintTicket());
     // The job's "media-col" holds only what the printer lists in the three
-    // media attributes; a secure-print PIN is checked against the printer's
-    // "job-password-supported".
+    // media attributes, and a size it cannot hold goes by a name of
+    // "media-supported"; a secure-print PIN is checked against the printer's
+    // "job-password-supported"; a printer that offers only portrait has its
+    // pages laid out as they stand.
     std::vector<std::string> requested = {"document-format-default",     "document-format-supported",
                                           "job-pages-per-set-supported", "pwg-raster-document-sheet-back",
                                           "print-quality-supported",     "job-password-encryption-supported",
                                           "media-source-supported",      "media-col-supported",
-                                          "media-size-supported",        "job-password-supported"};
+                                          "media-size-supported",        "job-password-supported",
+                                          "media-supported",             "orientation-requested-supported",
+                                          "finishings-supported",        "finishings-col-supported",
+                                          "finishing-template-supported"};
     const auto& printer = m_args.PrinterJob().Printer();
     m_printerName = Platform::Storage::FileNameSafe(printer.PrinterName());
 
@@ -226,13 +258,13 @@ void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
         Log("PrintStart", ExceptionText(error));
     }
     Log("PrintStart", "Printer.GetPrinterAttributes() end");
-    const std::string documentFormat = PdlProperty::GetDocumentFormat(m_attributes);
-
     if (!EqualsIgnoringCase(m_args.SourceContent().ContentType(), "application/OXPS")) {
         PassThrough();
     } else if (UseDefaultPDLConvert()) {
         try {
-            DefaultPdlConvert(ticket, documentFormat);
+            // A printer that takes none of the converters' formats fails the
+            // job here, before any page is made or sent.
+            DefaultPdlConvert(ticket, PdlProperty::GetDocumentFormat(m_attributes));
         } catch (const std::exception& error) {
             Fail(error);
         }
@@ -269,6 +301,20 @@ void PrintSupportWorkflowBackgroundTask::Road::PassThrough()
 void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket,
                                                                  const std::string& documentFormat)
 {
+    // A printer none of whose media is a size the app knows (a print queue
+    // set to "unknown" paper) gets no paper size in its capabilities: its
+    // job cannot be laid out, and fails before anything is made or sent.
+    if (!ticket.GetFeature("PageMediaSize", PrintSchema::PRINT_TICKET_SCHEMA)) {
+        std::string listed;
+        if (m_attributes) {
+            for (const std::string& media :
+                 DevCapsUtil::GetAttributeValue<std::string>(*m_attributes, "media-supported")) {
+                listed += (listed.empty() ? "" : ", ") + media;
+            }
+        }
+        throw std::runtime_error("the printer offers no paper size this app can print on (its media: " +
+                                 (listed.empty() ? std::string("none") : listed) + "); nothing was sent");
+    }
     auto& logger = Shared::DebugUtil::GetInstance();
     // The job as it came, dumped when that log is on; the road reads on the
     // stream the dump hands back.
@@ -338,7 +384,7 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
     // thread goes on changing it for the printer (job attributes, page order,
     // orientation), and a ticket is used by one thread at a time: Dorrow gets
     // its text as it stands when the delivery starts.
-    source->SetJobTicket(Platform::Printing::SerializeTicket(*platformTicket));
+    source->SetJobTicket(TicketForPageEditing(Platform::Printing::SerializeTicket(*platformTicket), *m_attributes));
     Dorrow::Ref<Dorrow::IInputStream> edited;
     Shared::DorrowActivation::Check(document->GetWatermarkedStream(edited.Put()), "opening the edited pages");
     std::unique_ptr<Platform::Xps::InputStream> pages = std::make_unique<DorrowPageStream>(edited);
@@ -352,7 +398,8 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
             const std::int64_t pages = count->load();
             return pages < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(pages));
         },
-        m_pdcString, documentFormat, margin, m_printerName);
+        m_pdcString, documentFormat, margin, m_printerName,
+        [this](const std::string& line) { m_args.TellUser(line); });
     PdlProperty::SetJobPageOrder(ticket);
     PdlProperty::SetPageOrientation(ticket,
                                     xpsEditOption.nUpSettings.nUpNum == 2 ||

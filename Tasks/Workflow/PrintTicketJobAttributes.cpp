@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -137,7 +138,8 @@ PrintTicketJobAttributes::WaitForComposedPageCount(const ComposedPageCount& comp
 void PrintTicketJobAttributes::SetCustomAttribute(
     Shared::IWorkflowPrintTicket& ticket, const Attributes& attributes, IppAttributeMap& jobAttributes,
     const ComposedPageCount& composedPageCount, const std::optional<std::string>& pdcString,
-    const std::string& documentFormat, const Margin& margin, const std::string& printerName)
+    const std::string& documentFormat, const Margin& margin, const std::string& printerName,
+    const Notice& notice)
 {
     WorkflowLog::Write("PrintTicket.SetCustomAttribute", "start");
     static const IppAttributeMap kNoAttributes;
@@ -197,7 +199,7 @@ void PrintTicketJobAttributes::SetCustomAttribute(
         AddJobAttribute(jobAttributes, OutputColorList::GetCustomJobAttribute(
                                            ticket, ticket.GetFeature("PageBorderless", Psk) != nullptr));
     }
-    SetFinishingsAttribute(ticket, jobAttributes);
+    SetFinishingsAttribute(ticket, attributes, jobAttributes, notice);
     SetNupNumberTo1(ticket, jobAttributes, supported("JobNUpAllDocumentsContiguously"));
     for (auto& attribute : SecurePrintList::GetCustomJobAttribute(ticket, printer, isSecure)) {
         AddJobAttribute(jobAttributes, std::move(attribute));
@@ -247,13 +249,19 @@ void PrintTicketJobAttributes::SetCustomMediaColAttribute(Shared::IWorkflowPrint
         mediaSize.emplace(std::move(member.first), std::move(member.second));
     }
     IppAttributeMap mediaCol;
-    mediaCol.emplace("media-size", IppAttributeValue::CreateCollection(std::move(mediaSize)));
+    const IppAttributeValue sizeValue = IppAttributeValue::CreateCollection(std::move(mediaSize));
+    mediaCol.emplace("media-size", sizeValue);
     auto mediaType = MediaTypeList::GetCustomJobAttribute(ticket, mediaTypeVersion);
     mediaCol.emplace(std::move(mediaType.first), std::move(mediaType.second));
     // A source the printer does not list would make it refuse the job.
+    // A printer that answered without any source (a print queue) takes its
+    // paper where it is set to: no source is sent.
     std::optional<JobAttribute> mediaSource;
     if (attributes && attributes->contains(IppAttributeName::MediaSourceSupported)) {
         mediaSource = InputBinList::GetSupportedJobAttribute(ticket, inputBinVersion, *attributes);
+    } else if (attributes && !attributes->empty()) {
+        WorkflowLog::Write("PrintTicket.SetCustomAttribute",
+                           "media-col member media-source left out: the printer lists no source");
     } else {
         mediaSource = InputBinList::GetCustomJobAttribute(ticket, inputBinVersion);
     }
@@ -266,8 +274,62 @@ void PrintTicketJobAttributes::SetCustomMediaColAttribute(Shared::IWorkflowPrint
         mediaCol.emplace("media-right-margin", IppAttributeValue::CreateInteger(margin.Right));
         mediaCol.emplace("media-top-margin", IppAttributeValue::CreateInteger(margin.Top));
     }
-    AddJobAttribute(jobAttributes, {"media-col", IppAttributeValue::CreateCollection(
-                                                     SupportedMediaColMembers(attributes, mediaCol))});
+    IppAttributeMap members = SupportedMediaColMembers(attributes, mediaCol);
+    // A size the collection cannot carry goes by the printer's own name for
+    // it, or a print queue prints every page on its default paper.
+    if (attributes && !members.contains(IppAttributeName::MediaSize)) {
+        if (auto keyword = MediaKeyword(*attributes, sizeValue)) {
+            WorkflowLog::Write("PrintTicket.SetCustomAttribute", "paper size sent as media " + *keyword);
+            AddJobAttribute(jobAttributes, {"media", IppAttributeValue::CreateKeyword(*keyword)});
+        }
+    }
+    AddJobAttribute(jobAttributes, {"media-col", IppAttributeValue::CreateCollection(std::move(members))});
+}
+
+std::optional<std::string> PrintTicketJobAttributes::MediaKeyword(const IppAttributeMap& attributes,
+                                                                  const IppAttributeValue& mediaSize)
+{
+    using K = Platform::Ipp::IppAttributeValueKind;
+    if (mediaSize.Kind() != K::Collection || mediaSize.GetCollectionArray().empty()) {
+        return std::nullopt;
+    }
+    const IppAttributeMap& size = mediaSize.GetCollectionArray().front();
+    const IppAttributeValue* x = size.find("x-dimension");
+    const IppAttributeValue* y = size.find("y-dimension");
+    if (x == nullptr || y == nullptr || x->Kind() != K::Integer || y->Kind() != K::Integer || x->Count() == 0 ||
+        y->Count() == 0) {
+        return std::nullopt;
+    }
+    const double width = x->GetIntegerArray().front();
+    const double height = y->GetIntegerArray().front();
+    // "class_name_WxHunit": the dimensions after the last underscore.
+    const auto number = [](std::string_view text) -> std::optional<double> {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc() && end == text.data() + text.size() ? std::optional<double>(value)
+                                                                         : std::nullopt;
+    };
+    for (const std::string& keyword :
+         DevCapsUtil::GetAttributeValue<std::string>(attributes, IppAttributeName::MediaSupported)) {
+        const auto underscore = keyword.rfind('_');
+        if (underscore == std::string::npos || keyword.size() < underscore + 4) {
+            continue;
+        }
+        const std::string_view dimensions = std::string_view(keyword).substr(underscore + 1);
+        const std::string_view unit = dimensions.substr(dimensions.size() - 2);
+        const double scale = unit == "mm" ? 100.0 : unit == "in" ? 2540.0 : 0.0;
+        const auto times = dimensions.find('x');
+        if (scale == 0.0 || times == std::string_view::npos) {
+            continue;
+        }
+        const auto w = number(dimensions.substr(0, times));
+        const auto h = number(dimensions.substr(times + 1, dimensions.size() - 2 - times - 1));
+        // Names round their numbers: they give the size to a millimetre.
+        if (w && h && std::abs(*w * scale - width) <= 100.0 && std::abs(*h * scale - height) <= 100.0) {
+            return keyword;
+        }
+    }
+    return std::nullopt;
 }
 
 IppAttributeMap PrintTicketJobAttributes::SupportedMediaColMembers(const Attributes& attributes,
@@ -377,49 +439,6 @@ void PrintTicketJobAttributes::SetPrintQualityAndResolutionAttribute(const Attri
         PrintQualityResolutionList::GetResolutionFromPrintQuality(quality, resolution->Options().get());
     AddJobAttribute(jobAttributes, {"printer-resolution", IppAttributeValue::CreateResolution(
                                                               {resolutions.at(0), resolutions.at(1)})});
-}
-
-void PrintTicketJobAttributes::SetFinishingsAttribute(Shared::IWorkflowPrintTicket& ticket,
-                                                      IppAttributeMap& jobAttributes)
-{
-    if (!ticket.GetFeature("JobOutputBin", Psk) || !ticket.GetFeature("JobStapleAllDocuments", Psk) ||
-        !ticket.GetFeature("JobBindAllDocuments", Psk)) {
-        return;
-    }
-    const auto bin = IppToPdcDictionaryExtension::ToIppValue(IppToPdcDictionary::OutputBinDictionary(),
-                                                             SelectedName(ticket, "JobOutputBin"), 0);
-    const auto finishings = IppToPdcDictionary::FinishingsDictionary();
-    // The finishing of the feature's choice; none for an option without an
-    // IPP value.
-    const auto finishing = [&](const std::string& feature) -> std::optional<FINISHINGS> {
-        const auto name = SelectedName(ticket, feature);
-        if (!name || name->empty() || bin != "top") {
-            return FINISHINGS::NONE;
-        }
-        const FINISHINGS value = IppToPdcDictionaryExtension::ToIppValue(finishings, name, 0);
-        if (finishings.Find(value) == nullptr) {
-            WorkflowLog::Write("PrintTicket.SetCustomAttribute",
-                               "finishings left out: the option " + *name + " has no IPP value");
-            return std::nullopt;
-        }
-        return value;
-    };
-    const std::optional<FINISHINGS> staple = finishing("JobStapleAllDocuments");
-    const std::optional<FINISHINGS> bind = finishing("JobBindAllDocuments");
-    if (!staple || !bind) {
-        // Half of what was asked for would be a different job: the printer
-        // keeps its own finishings.
-        return;
-    }
-    IppAttributeValue value;
-    if (*staple != FINISHINGS::NONE && *bind != FINISHINGS::NONE) {
-        value = IppAttributeValue::CreateEnumArray(
-            {static_cast<std::int32_t>(*staple), static_cast<std::int32_t>(*bind)});
-    } else {
-        value = IppAttributeValue::CreateEnum(
-            static_cast<std::int32_t>(*staple != FINISHINGS::NONE ? *staple : *bind));
-    }
-    AddJobAttribute(jobAttributes, {"finishings", std::move(value)});
 }
 
 void PrintTicketJobAttributes::SetNupNumberTo1(Shared::IWorkflowPrintTicket& ticket,

@@ -39,6 +39,10 @@ class PrintTicketJobAttributes
 
     PrintTicketJobAttributes() = delete;
 
+    // What the job tells its user on the way: a choice of the ticket that
+    // the printer cannot be asked for, and why (also logged).
+    using Notice = std::function<void(const std::string& line)>;
+
     // Adds the job's attributes to `jobAttributes`, which holds the stored
     // custom attributes. A stored attribute whose name a computed one takes is
     // replaced by the computed one (logged). Failures of the feature readers
@@ -48,7 +52,7 @@ class PrintTicketJobAttributes
                                    const ComposedPageCount& composedPageCount,
                                    const std::optional<std::string>& pdcString,
                                    const std::string& documentFormat, const Margin& margin,
-                                   const std::string& printerName);
+                                   const std::string& printerName, const Notice& notice = {});
 
     // True when the printer takes no job attribute for the ticket feature:
     // from the PDC's qvpsk:JobAttributesNotSupportFeatures when there is PDC
@@ -80,11 +84,18 @@ class PrintTicketJobAttributes
     // equal dimensions, or a range that holds them.
     static bool IsListedMediaSize(const Platform::Ipp::IppAttributeMap& attributes,
                                   const Platform::Ipp::IppAttributeValue& mediaSize);
+    // The keyword of "media-supported" whose size (the PWG name's own
+    // dimensions, to the millimetre) is the "media-size" value's; none when
+    // the printer lists no such name.
+    static std::optional<std::string> MediaKeyword(const Platform::Ipp::IppAttributeMap& attributes,
+                                                   const Platform::Ipp::IppAttributeValue& mediaSize);
     static void SetPrintQualityAndResolutionAttribute(const Attributes& attributes,
                                                       Shared::IWorkflowPrintTicket& ticket,
                                                       Platform::Ipp::IppAttributeMap& jobAttributes);
-    static void SetFinishingsAttribute(Shared::IWorkflowPrintTicket& ticket,
-                                       Platform::Ipp::IppAttributeMap& jobAttributes);
+    // "finishings" (or "finishings-col") of the ticket's stapling and jog
+    // offset; a finishing chosen that cannot go to the printer is told.
+    static void SetFinishingsAttribute(Shared::IWorkflowPrintTicket& ticket, const Attributes& attributes,
+                                       Platform::Ipp::IppAttributeMap& jobAttributes, const Notice& notice);
     static void SetNupNumberTo1(Shared::IWorkflowPrintTicket& ticket,
                                 Platform::Ipp::IppAttributeMap& jobAttributes, bool supported);
     static void SetDocumentTypeAttribute(Shared::IWorkflowPrintTicket& ticket,

@@ -2,6 +2,7 @@
 // from the validated ticket, the app's settings files and the paper's feed
 // direction.
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -91,6 +92,8 @@ Tembrel::XpsEditOption PrintSupportWorkflowBackgroundTask::SetXpsEditOptionAsync
     option.isReversePrint = ReversePrint().IsChecked(ticket);
     option.isRotate90DegreesClockwise = rotate;
     option.isEvenPage180Degrees = even;
+    option.paperWidth = static_cast<std::uint32_t>(std::max(paperWidth, 0));
+    option.paperHeight = static_cast<std::uint32_t>(std::max(paperHeight, 0));
 
     if (type == Tembrel::TwoSidedBookletOption::TwoSided) {
         option.twoSidedSettings = {DuplexBooklet::GetTwoSidedType(ticket, type, orientation, n),

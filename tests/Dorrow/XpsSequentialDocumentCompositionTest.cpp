@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DorrowTestJobs.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
 #include "common/TestEnvironment.h"
 
 using Dorrow::IInputStream;
@@ -191,11 +193,12 @@ struct EngineJob
     Tasks::Shared::StreamContent content;
     std::shared_ptr<Platform::Xps::Package> written;
 
-    explicit EngineJob(const Tembrel::XpsEditOption& option)
+    explicit EngineJob(const Tembrel::XpsEditOption& option,
+                       const std::string& file = "four-documents-two-page-sizes.xps",
+                       const std::string& ticket = MakeTicket(1, false, false))
     {
-        job = std::make_unique<RecordedJob>(Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" /
-                                                                    "four-documents-two-page-sizes.xps"),
-                                            MakeTicket(1, false, false));
+        job = std::make_unique<RecordedJob>(
+            Platform::Xps::OpenFile(Lumetra::Testing::RealDataDir() / "xps" / file), ticket);
         EXPECT_EQ(job->document->SetXpsEditOption(&option), Dorrow::S_OK);
         Ref<IInputStream> stream;
         EXPECT_EQ(job->document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
@@ -394,3 +397,170 @@ TEST(XpsSequentialDocumentCompositionTest, PagesOfTwoSizesLandWholeInTheirHalves
         }
     }
 }
+
+namespace {
+
+// The job ticket of MakeTicket with the orientation option `orientation`
+// ("psk:Portrait", "psk:Landscape") selected; as it is for an empty one.
+std::string TicketWithOrientation(const std::string& orientation)
+{
+    std::string ticket = MakeTicket(1, false, false);
+    if (!orientation.empty()) {
+        ticket.insert(ticket.rfind("</psf:PrintTicket>"),
+                      "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"" + orientation +
+                          "\"/></psf:Feature>");
+    }
+    return ticket;
+}
+
+} // namespace
+
+// Landscape documents on two-up sheets: a ticket that names no orientation
+// lays the pages out as they stand, one above the other on a portrait sheet
+// and each as large as it fits (about 0.64 of its size), as a ticket that
+// names Landscape does; a ticket that names Portrait keeps them side by side.
+TEST(XpsSequentialDocumentCompositionTest, LandscapePagesOfATicketWithoutOrientationLieOneAboveTheOther)
+{
+    struct Case
+    {
+        const char* file;
+        const char* orientation;
+        bool booklet;
+        bool stacked;
+    };
+    const Case cases[] = {
+        {"wpf-cocoa-article-landscape-4p.xps", "", false, true},
+        {"wpf-cocoa-article-landscape-4p.xps", "", true, true},
+        {"second-set/office-charts-landscape-3p.xps", "", false, true},
+        {"wpf-cocoa-article-landscape-4p.xps", "psk:Landscape", false, true},
+        {"wpf-cocoa-article-landscape-4p.xps", "psk:Portrait", false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.file) + (c.booklet ? " as a booklet" : " 2-up") + " with \"" +
+                                 c.orientation + "\"";
+        Tembrel::XpsEditOption option;
+        if (c.booklet) {
+            option.twoSidedBookletOption = Tembrel::TwoSidedBookletOption::Booklet;
+        } else {
+            option.nUpSettings.nUpNum = 2;
+        }
+        const EngineJob job(option, c.file, TicketWithOrientation(c.orientation));
+        EXPECT_EQ(job.content.end, Dorrow::S_OK) << what;
+        const auto sheets = job.Sheets();
+        ASSERT_FALSE(sheets.empty()) << what;
+        const auto sheet = sheets.front();
+        const Platform::Xps::Size size = sheet->GetPageDimensions();
+        EXPECT_LT(size.width, size.height) << what << ": a portrait sheet";
+        const auto top = std::dynamic_pointer_cast<Platform::Xps::Canvas>(sheet->GetVisuals().at(0));
+        ASSERT_TRUE(top) << what;
+        ASSERT_EQ(top->GetVisuals().size(), 2u) << what;
+        const auto first = top->GetVisuals().at(0)->GetTransformLocal()->GetMatrix();
+        const auto second = top->GetVisuals().at(1)->GetTransformLocal()->GetMatrix();
+        if (c.stacked) {
+            EXPECT_GT(first.m11, 0.6) << what;
+            EXPECT_NEAR(first.m31, second.m31, 1) << what << ": one above the other";
+            EXPECT_GT(std::abs(first.m32 - second.m32), size.height / 3) << what;
+        } else {
+            EXPECT_LT(first.m11, 0.45) << what;
+            EXPECT_NEAR(first.m32, second.m32, 1) << what << ": side by side";
+        }
+    }
+}
+
+// A tiled VisualBrush as the fill of a path and as the stroke of a line, in
+// the cell of a 2-up sheet (a canvas turned into place and clipped at the
+// page's printable area inside the sheet's clipped canvas): the stripes come
+// out in phase and at the cell's scale, as on the page itself.
+TEST(XpsSequentialDocumentCompositionTest, TiledVisualBrushPaintKeepsItsTilesInATwoUpCell)
+{
+    // Stripes 10 units wide every 20, from the page's left edge.
+    const std::string stripes =
+        "<VisualBrush Viewbox=\"0,0,20,20\" Viewport=\"0,0,20,20\" TileMode=\"Tile\" "
+        "ViewboxUnits=\"Absolute\" ViewportUnits=\"Absolute\"><VisualBrush.Visual>"
+        "<Path Data=\"M 0,0 L 10,0 10,20 0,20 Z\" Fill=\"#FF000000\"/></VisualBrush.Visual></VisualBrush>";
+    const std::string page = "<Path Data=\"M 20,20 L 100,20 100,80 20,80 Z\"><Path.Fill>" + stripes +
+                             "</Path.Fill></Path>"
+                             "<Path Data=\"M 120,50 L 180,50\" StrokeThickness=\"40\"><Path.Stroke>" +
+                             stripes + "</Path.Stroke></Path>";
+    const std::string bytes = Lumetra::Testing::Xps::MinimalPackage(page).Build();
+    Tembrel::XpsEditOption option;
+    option.nUpSettings.nUpNum = 2;
+    option.margin = {423, 423, 423, 423};
+    RecordedJob job(Platform::Xps::MemorySource(Platform::Xps::MakeBytes(bytes.data(), bytes.size())),
+                    MakeTicket(1, false, false));
+    ASSERT_EQ(job.document->SetXpsEditOption(&option), Dorrow::S_OK);
+    Ref<IInputStream> stream;
+    ASSERT_EQ(job.document->GetWatermarkedStream(stream.Put()), Dorrow::S_OK);
+    const auto content = Tasks::Shared::ReadToEnd(*stream.Get());
+    ASSERT_TRUE(job.WaitForEnd());
+    const auto written = Platform::Xps::Factory().CreatePackageFromSource(
+        Platform::Xps::MemorySource(Platform::Xps::MakeBytes(content.bytes.data(), content.bytes.size())));
+    const auto sheet = written->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage();
+    const auto top = std::dynamic_pointer_cast<Platform::Xps::Canvas>(sheet->GetVisuals().at(0));
+    ASSERT_TRUE(top);
+    ASSERT_FALSE(top->GetTransformLocal()) << "the sheet is not turned";
+    const auto cell = top->GetVisuals().at(0)->GetTransformLocal()->GetMatrix();
+    ASSERT_GT(cell.m11, 0.3f);
+
+    Ref<Dorrow::IXpsPageWrapper> wrapper(new Dorrow::XpsPageWrapper(sheet));
+    const auto bitmap = DorrowTests::RenderThroughWrapper(*wrapper.Get(), 96.0f, true);
+    const auto inked = [&](double x, double y) {
+        return DorrowTests::PixelAt(bitmap, static_cast<uint32_t>(cell.m31 + cell.m11 * x),
+                                    static_cast<uint32_t>(cell.m32 + cell.m22 * y))[3] > 127;
+    };
+    for (const auto& [what, x0, x1] : {std::tuple{"fill", 20, 100}, std::tuple{"stroke", 120, 180}}) {
+        for (int x = x0 + 5; x < x1; x += 10) {
+            for (const double y : {40.0, 50.0, 60.0}) {
+                // Ink in the first half of every 20 units, paper in the second.
+                EXPECT_EQ(inked(x, y), x % 20 < 10) << what << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Sheets of pages of two sizes on the job's paper (A4): the sheet is the
+// paper whatever the size of its first page, and each page is fitted whole
+// into its own cell. On a 2-up sheet that starts with the narrow page its A4
+// partner keeps about 0.70 of its size (not the 0.34 of a sheet laid out on
+// the narrow page); on a 4-up sheet every page takes half its size.
+TEST(XpsSequentialDocumentCompositionTest, TheSheetIsThePaperAndEveryPageFitsItsOwnCell)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t pagesPerSheet;
+        Platform::Xps::Size sheet;
+        float scale;
+    };
+    const float a4Long = 297000 * 96.0f / 25400;
+    const float a4Short = 210000 * 96.0f / 25400;
+    const Case cases[] = {
+        {"2-up", 2, {a4Long, a4Short}, 0.707f},
+        {"4-up", 4, {a4Short, a4Long}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Tembrel::XpsEditOption option;
+        option.nUpSettings.nUpNum = c.pagesPerSheet;
+        option.paperWidth = 210000;
+        option.paperHeight = 297000;
+        const EngineJob job(option);
+        EXPECT_EQ(job.content.end, Dorrow::S_OK) << c.name;
+        const auto sheets = job.Sheets();
+        ASSERT_FALSE(sheets.empty()) << c.name;
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            const std::string what = std::string(c.name) + ", sheet " + std::to_string(s + 1);
+            const Platform::Xps::Size size = sheets[s]->GetPageDimensions();
+            EXPECT_NEAR(size.width, c.sheet.width, 0.5) << what;
+            EXPECT_NEAR(size.height, c.sheet.height, 0.5) << what;
+            const auto top = std::dynamic_pointer_cast<Platform::Xps::Canvas>(sheets[s]->GetVisuals().at(0));
+            ASSERT_TRUE(top) << what;
+            for (size_t i = 0; i < top->GetVisuals().size(); ++i) {
+                const size_t page = s * static_cast<size_t>(c.pagesPerSheet) + i;
+                const auto m = top->GetVisuals().at(i)->GetTransformLocal()->GetMatrix();
+                const float scale = std::hypot(m.m11, m.m12);
+                EXPECT_NEAR(scale, c.scale, 0.01) << what << ", page " << page + 1;
+            }
+        }
+    }
+}
+

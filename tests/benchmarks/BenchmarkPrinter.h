@@ -71,13 +71,29 @@ class Printer
     Printer()
     {
         const auto script = (SourceDir() / "scripts" / "test-printer.sh").string();
-        const auto profile =
-            (SourceDir().parent_path() / "shared" / "printers" / "mono-laser-mfp-a4.conf").string();
+        // The real printer's attributes, served without its own format list:
+        // the test printer would send document-format-supported twice, which
+        // ipptool -t counts as a failed test. Nothing measured here depends
+        // on the formats.
+        const auto profile = (std::filesystem::temp_directory_path() /
+                              ("ipp-benchmark-" + std::to_string(::getpid()) + ".conf"))
+                                 .string();
+        {
+            std::ifstream real(std::filesystem::path(LUMETRA_REAL_DATA_DIR) / "printers" / "mono-laser-mfp-a4.conf");
+            std::ofstream served(profile);
+            std::string attribute;
+            while (std::getline(real, attribute)) {
+                if (attribute.rfind("# ATTR mimeMediaType document-format-supported ", 0) != 0) {
+                    served << attribute << "\n";
+                }
+            }
+        }
         const auto output =
             std::filesystem::temp_directory_path() / ("ipp-benchmark-" + std::to_string(::getpid()));
         if (Run({script, "start", profile, std::to_string(::getpid())}, output.string()) != 0) {
             throw std::runtime_error("the test printer did not start with " + profile);
         }
+        std::filesystem::remove(profile);  // read by the printer as it started
         std::ifstream in(output);
         std::string line;
         while (std::getline(in, line)) {

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -84,7 +86,7 @@ std::vector<std::filesystem::path> ConfFiles(const std::filesystem::path& folder
 
 } // namespace
 
-TestPrinter::TestPrinter(const std::filesystem::path& profile) : TestPrinter(profile, {}) {}
+TestPrinter::TestPrinter(const std::filesystem::path& profile) : TestPrinter(profile, std::filesystem::path()) {}
 
 TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder)
     : TestPrinter(profile, spoolFolder, JobSpeed::Simulated)
@@ -92,14 +94,23 @@ TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesy
 
 TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder,
                          JobSpeed speed)
+    : TestPrinter(profile, spoolFolder, std::string(speed == JobSpeed::Instant ? "instant" : ""))
+{}
+
+TestPrinter::TestPrinter(const std::filesystem::path& profile, const Options& options)
+    : TestPrinter(profile, std::filesystem::path(), options.Words)
+{}
+
+TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder,
+                         const std::string& options)
     : m_profile(profile)
 {
     std::vector<std::string> args{"start", profile.string(), std::to_string(::getpid())};
-    if (!spoolFolder.empty() || speed == JobSpeed::Instant) {
+    if (!spoolFolder.empty() || !options.empty()) {
         args.push_back(spoolFolder.string());
     }
-    if (speed == JobSpeed::Instant) {
-        args.push_back("instant");
+    if (!options.empty()) {
+        args.push_back(options);
     }
     const ScriptResult result = RunScript(args);
     // The printer's line is the last one: "URI PID".
@@ -122,6 +133,16 @@ TestPrinter::TestPrinter(const std::filesystem::path& profile, const std::filesy
 TestPrinter::~TestPrinter()
 {
     Stop();
+}
+
+std::string TestPrinter::Log() const
+{
+    // The script writes it to ${TMPDIR:-/tmp}/lumetra-test-<port>.log.
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string port = m_uri.substr(m_uri.rfind(':') + 1, m_uri.find('/', m_uri.rfind(':')) - m_uri.rfind(':') - 1);
+    std::ifstream in(std::filesystem::path(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") /
+                     ("lumetra-test-" + port + ".log"));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void TestPrinter::Stop()
@@ -159,6 +180,11 @@ std::vector<std::filesystem::path> TestPrinter::OwnProfiles()
 std::vector<std::filesystem::path> TestPrinter::SharedProfiles()
 {
     return ConfFiles(RealDataDir() / "printers");
+}
+
+std::vector<std::filesystem::path> TestPrinter::SecondSetProfiles()
+{
+    return ConfFiles(RealDataDir() / "printers" / "second-set");
 }
 
 std::vector<std::filesystem::path> TestPrinter::AllProfiles()

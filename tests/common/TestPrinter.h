@@ -31,6 +31,14 @@ class TestPrinter
     };
     TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder,
                 JobSpeed speed);
+    // Started with more of the words of scripts/test-printer.sh, comma-separated:
+    // "verbose" (the log shows every request's attributes), "auth" (job
+    // operations ask for HTTP Basic credentials, checked through PAM).
+    struct Options
+    {
+        std::string Words;
+    };
+    TestPrinter(const std::filesystem::path& profile, const Options& options);
     ~TestPrinter();
     TestPrinter(const TestPrinter&) = delete;
     TestPrinter& operator=(const TestPrinter&) = delete;
@@ -41,6 +49,8 @@ class TestPrinter
 
     // Stops the printer now (the destructor then does nothing).
     void Stop();
+    // What the running printer has logged so far.
+    std::string Log() const;
 
     // tests/fixtures/printers/<name>.conf
     static std::filesystem::path OwnProfile(const std::string& name);
@@ -49,10 +59,16 @@ class TestPrinter
     // The real printers' attribute sets of the first set
     // (tests/fixtures/real/printers/*.conf), sorted.
     static std::vector<std::filesystem::path> SharedProfiles();
+    // The real printers' attribute sets of the second set
+    // (tests/fixtures/real/printers/second-set/*.conf), sorted.
+    static std::vector<std::filesystem::path> SecondSetProfiles();
     // Own profiles first, then the real printers' sets.
     static std::vector<std::filesystem::path> AllProfiles();
 
   private:
+    TestPrinter(const std::filesystem::path& profile, const std::filesystem::path& spoolFolder,
+                const std::string& options);
+
     std::filesystem::path m_profile;
     std::string m_uri;
     pid_t m_pid = -1;

@@ -26,7 +26,16 @@ namespace Lumetra::App {
 
 QtDialogService::QtDialogService(QQmlEngine& engine, QQuickWindow* window) : m_engine(engine), m_window(window) {}
 
-QtDialogService::~QtDialogService() = default;
+QtDialogService::~QtDialogService()
+{
+    if (m_isOpen && !m_openAnswer.IsSet()) {
+        // Its waiter goes on now, while the service is whole.
+        m_openAnswer.SetResult(m_answerOfOpen ? m_answerOfOpen() : 0);
+    }
+    for (const auto& dialog : m_dialogs) {
+        delete dialog.data();
+    }
+}
 
 Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap properties,
                                             std::unique_ptr<QObject> viewModel,
@@ -61,11 +70,17 @@ Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap proper
     }
     m_isOpen = true;
     m_open = dialog;
+    std::erase_if(m_dialogs, [](const QPointer<QObject>& made) { return made.isNull(); });
+    m_dialogs.emplace_back(dialog);
     Base::Completion<int> done;
+    m_openAnswer = done;
+    m_answerOfOpen = [dialog, answerOf] {
+        return answerOf ? answerOf(dialog) : dialog->property("answer").toInt();
+    };
     auto* relay = new PickerRelay;
     relay->setParent(dialog);
-    relay->Finish = [relay, dialog, done, answerOf](bool) mutable {
-        const int answer = answerOf ? answerOf(dialog) : dialog->property("answer").toInt();
+    relay->Finish = [relay, done, answerOf = m_answerOfOpen](bool) mutable {
+        const int answer = answerOf();
         // Answered after the dialog's signal has returned: the waiter may go on to
         // drop the dialog or open the next one.
         QMetaObject::invokeMethod(
@@ -83,6 +98,7 @@ Base::Task<int> QtDialogService::ShowDialog(const char* page, QVariantMap proper
     const int answer = co_await std::move(closed);
     m_isOpen = false;
     m_open = nullptr;
+    m_answerOfOpen = nullptr;
     dialog->deleteLater();
     co_return answer;
 }

@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "Lumetra/Base/Completion.h"
 #include "Lumetra/Base/DialogServices.h"
 
 class QQmlEngine;
@@ -26,6 +28,9 @@ class QtDialogService final : public Base::IDialogService
 {
   public:
     QtDialogService(QQmlEngine& engine, QQuickWindow* window);
+    // The dialog still open answers as when it is hidden, and every dialog the
+    // service made goes with it: before what the dialogs show that the service
+    // owns, though the window that holds them outlives it.
     ~QtDialogService() override;
 
     Base::Task<Base::ContentDialogResult> ShowNoticeAsync(std::string title, std::string text,
@@ -64,6 +69,11 @@ class QtDialogService final : public Base::IDialogService
     QQuickWindow* m_window;
     QPointer<QObject> m_open;
     bool m_isOpen = false;
+    // The open dialog's answer, and what it answers once closed.
+    Base::Completion<int> m_openAnswer;
+    std::function<int()> m_answerOfOpen;
+    // The dialogs made and not yet gone (a closed one goes later).
+    std::vector<QPointer<QObject>> m_dialogs;
     // The promotion's view model when the service container has none.
     std::unique_ptr<ViewModels::PLRAdvertisementViewModel> m_advertisementViewModel;
 };

@@ -21,6 +21,7 @@
 #include "Lumetra/App/PageLocations.h"
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/ControlBridge.h"
+#include "Lumetra/App/Shell/FocusBridge.h"
 #include "Lumetra/App/Shell/InformationAreaImageProvider.h"
 #include "Lumetra/App/Shell/PreviewImageProvider.h"
 #include "Lumetra/App/Shell/PrintPreviewPage.h"
@@ -71,6 +72,8 @@ ShellHost::ShellHost() : m_engine(std::make_unique<QQmlApplicationEngine>())
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new Converter::ConverterBridge; });
         qmlRegisterSingletonType<PageBridge>("Lumetra.Shell", 1, 0, "PageBridge",
                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new PageBridge; });
+        qmlRegisterSingletonType<FocusBridge>("Lumetra.Shell", 1, 0, "FocusBridge",
+                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new FocusBridge; });
         return true;
     }();
     (void)registered;

@@ -142,6 +142,7 @@ int RunUserInterface(int argc, char** argv)
         QObject::connect(&host, &ShellHost::FirstFrameShown, &host,
                          [] { Base::LogUi("ShellHost.FirstFrame", "shown"); });
         Base::LogUi("App.Activation", "kind:" + KindText(args.Kind));
+        App::SizeUnhostedWindow(host, args.Kind);
         Base::Forget(Activate(app, args), "App.Activation");
         const int status = application.exec();
         JobActivatedMainPage::SetAppLifetime(nullptr);

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 // two-level breadcrumb (the page the user came from, then this page), the page's
 // title, the controls in a scrolling area, and the Default, Save and Cancel
 // buttons over the page view model's commands (`vm`). Save keeps the page's
-// changes and Cancel restores what the page found, both then go back; Default
+// changes (only while the page's input is valid) and Cancel restores what the
+// page found, both then go back; Default
 // puts the page's options to their defaults and stays.
 //
 // The elements are named after the page (`namePrefix`): "<prefix>Grid",
@@ -27,9 +28,6 @@ ColumnLayout {
     property bool hasDefaultButton: true
     // A page two levels below a tab shows a third breadcrumb item.
     property bool hasThirdBreadCrumb: false
-    // Save stays off while the page view model reports invalid input
-    // (OKButtonIsEnabled), for pages whose Save depends on it.
-    property bool saveNeedsValidInput: false
     property alias scrollViewer: scroll
     default property alias content: contentColumn.data
 
@@ -145,7 +143,8 @@ ColumnLayout {
             text: frame.hasCommands ? frame.vm.SaveButtonText : ""
             highlighted: true
             Layout.minimumWidth: 96
-            enabled: frame.hasCommands && (!frame.saveNeedsValidInput || frame.vm.OKButtonIsEnabled)
+            // Off while an input of the page is invalid (the page's OK state).
+            enabled: frame.hasCommands && frame.vm.OKButtonIsEnabled
                      && frame.vm.SaveButtonClickCommand.revision >= 0
                      && frame.vm.SaveButtonClickCommand.CanExecute(undefined)
             onClicked: frame.vm.SaveButtonClickCommand.Execute(undefined)

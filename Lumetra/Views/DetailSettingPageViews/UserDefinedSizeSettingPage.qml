@@ -28,7 +28,6 @@ Page {
         titleName: "UserDefinedSettingPageTitle"
         hasDefaultButton: false
         hasScrollViewer: false
-        saveNeedsValidInput: true
 
         RowLayout {
             objectName: "SelectItem"

@@ -25,29 +25,54 @@ Page {
 
     // A web link of the tab list's foot: its text and the new-window icon; a
     // press opens the link's address through the view model.
-    component Link: RowLayout {
+    component Link: Item {
         id: link
         property alias text: linkText.text
         property string linkName
         property QtObject viewModel
-        spacing: 4
         Layout.fillWidth: true
-        Label {
-            id: linkText
-            color: "#0a64c8"
-            font.underline: true
-            wrapMode: Text.Wrap
-            Layout.fillWidth: true
+        implicitWidth: linkRow.implicitWidth
+        implicitHeight: linkRow.implicitHeight
+        // In the keyboard's way: Enter or Space opens the link.
+        activeFocusOnTab: true
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                link.viewModel.WebsiteLinkTappedCommand.Execute(link.linkName)
+                event.accepted = true
+            }
         }
-        Image {
-            source: link.viewModel ? Converters.imageSource(link.viewModel.NewWindowIconSource) : ""
-            sourceSize.width: 12
-            sourceSize.height: 12
-            Layout.alignment: Qt.AlignVCenter
+        RowLayout {
+            id: linkRow
+            anchors.fill: parent
+            spacing: 4
+            Label {
+                id: linkText
+                color: "#0a64c8"
+                font.underline: true
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            Image {
+                source: link.viewModel ? Converters.imageSource(link.viewModel.NewWindowIconSource) : ""
+                sourceSize.width: 12
+                sourceSize.height: 12
+                Layout.alignment: Qt.AlignVCenter
+            }
         }
+        FocusFrame { visible: link.activeFocus }
         TapHandler {
             onTapped: link.viewModel.WebsiteLinkTappedCommand.Execute(link.linkName)
         }
+    }
+
+    // The frame around an element that has the keyboard focus.
+    component FocusFrame: Rectangle {
+        anchors.fill: parent
+        anchors.margins: -2
+        color: "transparent"
+        border.color: "#1a1a1a"
+        border.width: 1
+        radius: 2
     }
 
     Connections {
@@ -75,6 +100,35 @@ Page {
                 clip: true
                 model: page.vm ? page.vm.TabItems : null
                 currentIndex: -1
+                // A stop of the keyboard's way: Up and Down move through the
+                // tabs, Enter or Space shows the tab.
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                // The keys start from the tab shown.
+                onActiveFocusChanged: {
+                    if (!activeFocus)
+                        return
+                    for (let i = 0; i < count; ++i) {
+                        const tab = itemAtIndex(i)
+                        if (tab && tab.selected) {
+                            currentIndex = i
+                            return
+                        }
+                    }
+                }
+                Keys.onPressed: (event) => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                            && tabList.currentItem) {
+                        PageBridge.tabSelected(page.vm, tabList.currentItem.item)
+                        event.accepted = true
+                    }
+                }
+                // Tabs that do not fit above the banner and the links scroll.
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "PrintSettingsTabListScrollBar"
+                    policy: tabList.contentHeight > tabList.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
                 delegate: ItemDelegate {
                     id: tab
                     required property QtObject item
@@ -87,6 +141,10 @@ Page {
                     onClicked: PageBridge.tabSelected(page.vm, item)
                     background: Rectangle {
                         color: tab.selected ? "#e6eef8" : tab.hovered ? "#f2f2f2" : "transparent"
+                        FocusFrame {
+                            anchors.margins: 1
+                            visible: tabList.activeFocus && tab.ListView.isCurrentItem
+                        }
                         Rectangle {
                             width: 3
                             height: parent.height - 12
@@ -124,9 +182,21 @@ Page {
                             Layout.fillWidth: true
                         }
                         Label {
+                            id: closeBanner
                             objectName: "PrintSettingspLRInstallCloseButton"
                             text: "\u2715"
                             Layout.alignment: Qt.AlignTop
+                            // In the keyboard's way: Enter or Space closes the banner.
+                            activeFocusOnTab: true
+                            Keys.onPressed: (event) => {
+                                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                        || event.key === Qt.Key_Space)
+                                        && page.vm && page.vm.ClosePLRAdCommand.CanExecute(undefined)) {
+                                    page.vm.ClosePLRAdCommand.Execute(undefined)
+                                    event.accepted = true
+                                }
+                            }
+                            FocusFrame { visible: closeBanner.activeFocus }
                             // Only a left press of a mouse closes the banner.
                             TapHandler {
                                 acceptedDevices: PointerDevice.Mouse

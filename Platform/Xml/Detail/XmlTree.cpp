@@ -98,17 +98,31 @@ bool IsAllowedCharacter(char32_t c)
 
 std::string XmlText(std::string_view text)
 {
+    auto plain = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80;
+    };
+    // Most texts (names, keywords, numbers) are plain printable ASCII: copied
+    // whole, and runs of such bytes at once in the others.
+    std::size_t i = 0;
+    while (i < text.size() && plain(text[i]))
+        ++i;
+    if (i == text.size())
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
+    out.append(text.substr(0, i));
     std::size_t replaced = 0;
-    std::size_t i = 0;
     while (i < text.size())
     {
         auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x80)
+        if (plain(text[i]))
         {
-            out += static_cast<char>(byte);
-            ++i;
+            std::size_t end = i + 1;
+            while (end < text.size() && plain(text[end]))
+                ++end;
+            out.append(text.substr(i, end - i));
+            i = end;
             continue;
         }
         std::size_t length = byte < 0x80 ? 1 : (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3

@@ -22,6 +22,8 @@
 #include "Lumetra/App/ProgramRun.h"
 #include "Lumetra/Models/UiYamlRecords.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
+#include "Tasks/Shared/YamlFileUtil.h"
+#include "Tasks/Shared/YamlRecords.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -175,6 +177,79 @@ std::string LoneLetters(const fs::path& pdf)
     return letters;
 }
 
+// One word of a page as pdftotext places it, in points from the top-left corner.
+struct Word
+{
+    std::string text;
+    double x = 0;
+    double y = 0;
+    double height = 0;
+    double width = 0;
+};
+
+std::vector<Word> Words(const fs::path& pdf, int page)
+{
+    const std::string page_ = std::to_string(page);
+    const std::string html = Output("pdftotext -bbox -f " + page_ + " -l " + page_ + " '" + pdf.string() + "' -");
+    std::vector<Word> words;
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const double x0 = std::stod((*it)[1]);
+        const double y0 = std::stod((*it)[2]);
+        const double x1 = std::stod((*it)[3]);
+        const double y1 = std::stod((*it)[4]);
+        words.push_back({(*it)[5], (x0 + x1) / 2, (y0 + y1) / 2, y1 - y0, x1 - x0});
+    }
+    return words;
+}
+
+// The middle size of a page's words across their lines (their height, or
+// their width on a page turned a quarter): the size its text is printed at.
+double MedianWordHeight(const fs::path& pdf, int page)
+{
+    std::vector<double> heights;
+    for (const Word& word : Words(pdf, page)) {
+        heights.push_back(std::min(word.height, word.width));
+    }
+    if (heights.empty()) {
+        return 0;
+    }
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+// A word of `page` of the PDF that no other of its `pages` pages holds.
+std::string WordOnlyOn(const fs::path& pdf, int page, int pages)
+{
+    for (const Word& word : Words(pdf, page)) {
+        if (word.text.size() < 6) {
+            continue;
+        }
+        bool elsewhere = false;
+        for (int other = 1; other <= pages && !elsewhere; ++other) {
+            if (other != page) {
+                const auto words = Words(pdf, other);
+                elsewhere = std::any_of(words.begin(), words.end(), [&](const Word& w) { return w.text == word.text; });
+            }
+        }
+        if (!elsewhere) {
+            return word.text;
+        }
+    }
+    return {};
+}
+
+// Where the word stands on the page; nothing when the page lacks it.
+std::optional<Word> Find(const fs::path& pdf, int page, const std::string& text)
+{
+    for (const Word& word : Words(pdf, page)) {
+        if (word.text == text) {
+            return word;
+        }
+    }
+    return std::nullopt;
+}
+
 int JobIdOf(const ProgramRun& run)
 {
     std::smatch match;
@@ -314,6 +389,16 @@ TEST(ProgramPrinterTest, SampleTicketsDoWhatTheirNamesSay)
         } else if (name == "booklet.xml") {
             EXPECT_EQ(PageCount(kept), 2) << "4 pages make the two sides of one folded sheet";
             EXPECT_EQ(printer.JobValue(job, "sides"), "two-sided-short-edge");
+            // Bound for a left-to-right reader: the front holds page 4 in its
+            // first half and page 1, the cover, in its second (the landscape
+            // pages lie one above the other).
+            const std::string first = WordOnlyOn(printer.Kept(plain), 1, 4);
+            const std::string last = WordOnlyOn(printer.Kept(plain), 4, 4);
+            ASSERT_FALSE(first.empty() || last.empty());
+            const auto cover = Find(kept, 1, first);
+            const auto back = Find(kept, 1, last);
+            ASSERT_TRUE(cover && back) << "pages 1 and 4 on the front";
+            EXPECT_GT(cover->y, back->y) << "page 1 in the second half, below page 4";
         } else if (name == "duplex.xml") {
             EXPECT_EQ(PageCount(kept), 4);
             EXPECT_EQ(printer.JobValue(job, "sides"), "two-sided-long-edge");
@@ -403,6 +488,51 @@ TEST(ProgramPrinterTest, TheInstalledPackageHoldsTheLicenceOfEveryLibraryItLinks
                 << "the text of " << name << " is missing";
         }
     }
+
+// An import the settings window handed over waits in "Import"; nothing else
+// raises the capabilities event, so the next job (or window) of the printer
+// takes it over first: the imported files go into "yaml" and "Import" is gone
+// before the job prints.
+TEST(ProgramPrinterTest, AWaitingImportIsTakenOverBeforeTheNextJob)
+{
+    ProfilePrinter printer("letter-colour-laser", {},
+                           "ATTR mimeMediaType document-format-supported \"application/pdf\"\n");
+    TemporaryFolder home;
+    const fs::path local = home / "LocalState";
+    const std::map<std::string, std::optional<std::string>> environment = {
+        {"LUMETRA_DATA_HOME", home.Path().string()}};
+    ASSERT_EQ(RunLumetra({"extension", "--printer", printer.Uri(), "--printer-name", "office"}, environment).status,
+              0);
+
+    // What the window's import leaves for the colour laser printer "office".
+    const fs::path import = local / "Import";
+    fs::create_directories(import);
+    for (const char* name : {"UserDefinedColorYamlFile.yml", "WatermarkSampleFileJP.yml",
+                             "WatermarkSampleFileOther.yml", "ColorLaserPrintProfiles.yml"}) {
+        fs::copy_file(PackageFolder() / "Assets" / "Yaml" / name, import / name);
+    }
+    Tasks::Shared::PrintSettingYamlFile setting;
+    setting.ModelFlag = 2;
+    setting.PrinterName = "office";
+    setting.IsFirstSetting = true;
+    Tasks::Shared::YamlFileUtil::SaveYamlContentFromPath(Tasks::Shared::LogName::USERINTERFACE,
+                                                         (import / "PrintSettingYamlFile.yml").string(), setting);
+    Tasks::Shared::UserDefinedSizeYamlFile sizes;
+    sizes.Paper.emplace();
+    Tasks::Shared::YamlFileUtil::SaveYamlContentFromPath(Tasks::Shared::LogName::USERINTERFACE,
+                                                         (import / "UserDefinedSizeYamlFile.yml").string(), sizes);
+    WriteFile(import / "UserDefinedColorYamlFile.yml",
+              ReadFile(import / "UserDefinedColorYamlFile.yml") + "# imported\n");
+    const std::string imported = ReadFile(import / "UserDefinedColorYamlFile.yml");
+
+    printer.WaitIdle();
+    const ProgramRun run =
+        RunLumetra({"print", "--printer", printer.Uri(), "--printer-name", "office", Article().string()}, environment);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(JobIdOf(run), 0);
+    EXPECT_FALSE(fs::exists(import)) << "the import still waits";
+    EXPECT_TRUE(fs::exists(local / "yaml" / "officePrintSettingYamlFile.yml"));
+    EXPECT_EQ(ReadFile(local / "yaml" / "UserDefinedColorYamlFile.yml"), imported);
 }
 
 // `cmake --install` into a prefix of its own gives a working program: the
@@ -479,4 +609,57 @@ TEST(ProgramPrinterTest, TheInstalledProgramRuns)
     EXPECT_NE(settings.errors.find("calling init: " + libexec + "/liblumetra_ui.so"), std::string::npos);
 }
 
-} // namespace
+// A landscape document printed two-up takes the orientation of its pages: a
+// ticket that names none prints it landscape, and on a printer that offers
+// only portrait the pages are laid out as they stand all the same. Either
+// way the two pages lie one above the other, their text at about 0.64 of its
+// size rather than side by side at 0.39.
+TEST(ProgramPrinterTest, LandscapeDocumentsTwoUpKeepTheirPagesLarge)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> drop;
+        std::string extra;
+    };
+    const Case cases[] = {
+        {"a printer that offers landscape", {}, ""},
+        {"a printer that offers only portrait",
+         {"orientation-requested-supported"},
+         "ATTR enum orientation-requested-supported 3\n"},
+    };
+    const fs::path nUp = PackageFolder() / "Assets" / "Tickets" / "nup-2.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfilePrinter printer("letter-colour-laser", c.drop,
+                               c.extra + "ATTR mimeMediaType document-format-supported \"application/pdf\"\n");
+        TemporaryFolder home;
+        const std::map<std::string, std::optional<std::string>> environment = {
+            {"LUMETRA_DATA_HOME", home.Path().string()}};
+        ASSERT_EQ(RunLumetra({"extension", "--printer", printer.Uri()}, environment).status, 0);
+        const auto print = [&](const std::vector<std::string>& ticket) {
+            printer.WaitIdle();
+            std::vector<std::string> arguments = {"print", "--printer", printer.Uri()};
+            arguments.insert(arguments.end(), ticket.begin(), ticket.end());
+            arguments.push_back(Article().string());
+            const ProgramRun run = RunLumetra(arguments, environment);
+            EXPECT_EQ(run.status, 0) << run.errors;
+            return JobIdOf(run);
+        };
+        const int plain = print({});
+        const int twoUp = print({"--ticket", nUp.string()});
+        ASSERT_GT(plain, 0);
+        ASSERT_GT(twoUp, 0);
+        const fs::path kept = printer.Kept(twoUp);
+        ASSERT_EQ(PageCount(kept), 2);
+        const double scale = MedianWordHeight(kept, 1) / MedianWordHeight(printer.Kept(plain), 1);
+        EXPECT_GT(scale, 0.55);
+        EXPECT_LT(scale, 0.7);
+        const auto first = Find(kept, 1, WordOnlyOn(printer.Kept(plain), 1, 4));
+        const auto second = Find(kept, 1, WordOnlyOn(printer.Kept(plain), 2, 4));
+        ASSERT_TRUE(first && second);
+        EXPECT_GT(second->y, first->y) << "page 2 below page 1";
+    }
+}
+
+}  // namespace

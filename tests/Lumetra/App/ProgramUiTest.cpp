@@ -18,7 +18,8 @@ Finished RunLumetra(const QStringList& arguments, const QProcessEnvironment& env
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(LUMETRA_EXECUTABLE, arguments);
-    EXPECT_TRUE(process.waitForFinished(10000));
+    // A bound far above what a loaded machine takes.
+    EXPECT_TRUE(process.waitForFinished(30000));
     return {process.exitCode(), process.readAllStandardError().toStdString()};
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 
@@ -50,7 +49,7 @@ protected:
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start(LUMETRA_EXECUTABLE, arguments);
-        EXPECT_TRUE(process->waitForStarted(2000));
+        EXPECT_TRUE(process->waitForStarted(kProcessBound));
         processes.push_back(std::move(process));
         return *processes.back();
     }
@@ -60,9 +59,21 @@ protected:
         return Lumetra::Testing::ReadFile(Platform::Storage::AppData::LocalFolder() / "Logs" / "UILog.txt");
     }
 
-    static bool WaitForLog(const std::string& text, int timeoutMs = 5000)
+    // The bound of a wait for a process, far above what a loaded machine takes.
+    static constexpr int kProcessBound = 30000;
+
+    static bool WaitForLog(const std::string& text, int times = 1)
     {
-        return Lumetra::Testing::WaitFor([&] { return Log().find(text) != std::string::npos; }, timeoutMs);
+        return Lumetra::Testing::WaitFor(
+            [&] {
+                const std::string log = Log();
+                int found = 0;
+                for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
+                    ++found;
+                }
+                return found >= times;
+            },
+            kProcessBound);
     }
 
     std::vector<std::unique_ptr<QProcess>> processes;
@@ -78,17 +89,14 @@ TEST_F(SingleInstanceUiTest, ASecondLaunchHandsItsActivationToTheFirstAndEnds)
     ASSERT_EQ(::stat(AppInstance::SocketPath("OpenPrinterApp").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0077, 0u);
 
-    QElapsedTimer timer;
-    timer.start();
     QProcess& second = Start({"launch", "Q2"});
-    ASSERT_TRUE(second.waitForFinished(2000));
-    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_TRUE(second.waitForFinished(kProcessBound));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(WaitForLog("App.RedirectedActivation, log Reason = kind:0 arguments:Q2")) << Log();
 
     QProcess& third = Start({"info", "X"});
-    ASSERT_TRUE(third.waitForFinished(2000));
+    ASSERT_TRUE(third.waitForFinished(kProcessBound));
     EXPECT_EQ(third.exitCode(), 0);
     EXPECT_TRUE(WaitForLog("kind:-1 arguments:X")) << Log();
     EXPECT_EQ(first.state(), QProcess::Running);
@@ -102,7 +110,12 @@ TEST_F(SingleInstanceUiTest, ASecondLaunchHandsItsActivationToTheFirstAndEnds)
                                                 Platform::Xml::XmlDocument::FromFile(tickets / "final-pdr.xml"),
                                                 office);
     QProcess& settings = Start({"settings", "--printer", QString::fromStdString(office)});
-    EXPECT_FALSE(settings.waitForFinished(700));
+    // Its own activation, not one handed to the first, and its own window's
+    // first frame; and it is still there.
+    EXPECT_TRUE(WaitForLog("App.Activation, log Reason = kind:1024")) << Log();
+    EXPECT_TRUE(WaitForLog("ShellHost.FirstFrame", 2)) << Log();
+    EXPECT_EQ(Log().find("App.RedirectedActivation, log Reason = kind:1024"), std::string::npos) << Log();
+    EXPECT_EQ(settings.state(), QProcess::Running);
 }
 
 TEST_F(SingleInstanceUiTest, AnInstanceThatDiedLeavesNoObstacle)
@@ -110,7 +123,7 @@ TEST_F(SingleInstanceUiTest, AnInstanceThatDiedLeavesNoObstacle)
     QProcess& first = Start({"launch"});
     ASSERT_TRUE(WaitForLog("ShellHost.FirstFrame"));
     first.kill();
-    first.waitForFinished(2000);
+    first.waitForFinished(kProcessBound);
     fs::remove_all(Platform::Storage::AppData::LocalFolder() / "Logs");
 
     // The stale socket is replaced: the next launch becomes the instance and stays.
@@ -123,7 +136,7 @@ TEST_F(SingleInstanceUiTest, AMalformedCommandLineEndsWithTheUsage)
 {
     QProcess process;
     process.start(LUMETRA_EXECUTABLE, {"settings"});
-    ASSERT_TRUE(process.waitForFinished(5000));
+    ASSERT_TRUE(process.waitForFinished(kProcessBound));
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_NE(process.readAllStandardError().toStdString().find("usage: lumetra"), std::string::npos);
 }

@@ -2,7 +2,8 @@
 // and the attribute sets of real printers): a choice that breaks one of the
 // printer's rules asks the user which option to keep and writes the answer;
 // whatever the checker lets into the ticket, the job side's validation leaves as
-// it is; a conflict the rules cannot settle leaves the ticket as it stands.
+// it is, unless it breaks a rule, which the job repairs; a conflict the rules
+// cannot settle leaves the window's ticket as it stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "Platform/Printing/PrintTicketFeature.h"
 #include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Tasks/Capabilities/DeviceCapabilities.h"
 #include "Tasks/Capabilities/DeviceFiles.h"
 #include "Tasks/Capabilities/PrintTicket.h"
 #include "Tasks/Constraints/ExclusiveUtil.h"
@@ -300,17 +302,47 @@ Strings JobSelections(Tasks::Shared::ExtendWorkflowPrintTicket& job)
     return texts;
 }
 
+Strings BrokenRules(Tasks::Shared::ExtendWorkflowPrintTicket& job, const std::string& pdcText);
+
 // The window's ticket as the job side finds it: its selections before and after
-// the job side's validation over the same capabilities text.
-std::pair<Strings, Strings> JobSideValidation()
+// the job side's validation over the same capabilities text, and the rules it
+// breaks before and after.
+struct JobSide
+{
+    Strings before;
+    Strings after;
+    Strings brokenBefore;
+    Strings brokenAfter;
+};
+
+JobSide JobSideValidation()
 {
     const auto& ticket = PrintTicket::GetInstance().Ticket();
     Tasks::Shared::ExtendWorkflowPrintTicket job(
         Platform::Printing::ParseTicket(ticket->Model(), Platform::Printing::SerializeTicket(*ticket)));
-    Strings before = JobSelections(job);
+    const std::string pdcText = PrintTicket::GetInstance().PrintDeviceCapabilities().value_or("");
+    JobSide side;
+    side.before = JobSelections(job);
+    side.brokenBefore = BrokenRules(job, pdcText);
     Tasks::PrintTicket::SetValidCombination(job, nullptr,
                                             PrintTicket::GetInstance().PrintDeviceCapabilities());
-    return {std::move(before), JobSelections(job)};
+    side.after = JobSelections(job);
+    side.brokenAfter = BrokenRules(job, pdcText);
+    return side;
+}
+
+// What the job side makes of the window's ticket: a ticket that breaks no
+// rule goes as it is; one that breaks a rule the window never checked (the
+// printer's own defaults: Letter in tray 1 of the colour laser, whose media
+// database holds no Letter there) is repaired until it breaks none.
+void ExpectTheJobSideKeepsOrRepairs(const JobSide& side)
+{
+    EXPECT_EQ(side.brokenAfter, Strings{}) << testing::PrintToString(side.before) << "\n"
+                                           << testing::PrintToString(side.brokenBefore) << "\n"
+                                           << testing::PrintToString(side.after);
+    if (side.brokenBefore.empty()) {
+        EXPECT_EQ(side.after, side.before);
+    }
 }
 
 std::string UiLog()
@@ -419,7 +451,8 @@ TEST_P(ConstraintCheckerPrinterTest, APaperThatConflictsWithTheMediaTypeAsksWhic
 // either settle or, when no choice can settle them, end with the ticket as it
 // stands and a log record; then every rule of the printer, chosen option by
 // option. Whatever the window leaves in the ticket, the job side's validation
-// (the same capabilities text's rules, ranges and defaults) leaves unchanged.
+// (the same capabilities text's rules, ranges and defaults) leaves unchanged,
+// and no job goes out with a pair the rules forbid.
 TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUnchanged)
 {
     using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -509,7 +542,7 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
             AddRulesToDeviceFile(name, xml);
         }
         CheckerWindow window(capabilities, name);
-        const Strings shown = JobSideValidation().first;
+        const Strings shown = JobSideValidation().before;
         const std::size_t logged = UiLog().size();
         if (!found.Bin.empty() && found.Bin != window.TicketOption("JobInputBin", PskNamespace())) {
             ASSERT_TRUE(window.Choose("JobInputBin", found.Bin));
@@ -523,7 +556,8 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
             EXPECT_GE(window.dialogs.ConflictRequests.size(), 1U);
         }
         const std::string log = UiLog().substr(logged);
-        const auto [before, after] = JobSideValidation();
+        const JobSide side = JobSideValidation();
+        const Strings& before = side.before;
         if (row.Logged == nullptr) {
             // Settled or not, the choice is checked as the user's are.
         } else if (*row.Logged == '\0') {
@@ -543,7 +577,7 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
             };
             EXPECT_EQ(paperAndType(before), paperAndType(shown));
         }
-        EXPECT_EQ(after, before);
+        ExpectTheJobSideKeepsOrRepairs(side);
     }
 
     CheckerWindow window(CapabilitiesOf(GetParam()), PrinterName(GetParam()));
@@ -562,8 +596,88 @@ TEST_P(ConstraintCheckerPrinterTest, WhatTheCheckerLetsThroughTheJobSideLeavesUn
         }
         SCOPED_TRACE(made);
         EXPECT_TRUE(window.checker->CurrentInvalidCombinations.empty());
-        const auto [before, after] = JobSideValidation();
-        EXPECT_EQ(after, before);
+        ExpectTheJobSideKeepsOrRepairs(JobSideValidation());
+    }
+}
+
+// The rules of the capabilities text that the job's ticket still breaks, as
+// "feature=option ..." texts.
+Strings BrokenRules(Tasks::Shared::ExtendWorkflowPrintTicket& job, const std::string& pdcText)
+{
+    const auto rules =
+        Tasks::DeviceCapabilities::GetInvalidCombinationsFromPdc(pdcText, Tasks::Shared::LogName::NOTOUTPUT);
+    const auto ranges = Tasks::DeviceCapabilities::GetValidCustomMediaSizeDataFromPdc(
+        pdcText, Tasks::Shared::LogName::NOTOUTPUT);
+    const auto current = Tasks::ExclusiveUtil::GetValidTargetFeaturesCurrentParameter(job);
+    std::vector<Tasks::ExclusiveUtil::RulePair> broken;
+    for (const std::string& feature : Tasks::ExclusiveUtil::GetRetainValuePriorityFeatureList()) {
+        Tasks::ExclusiveUtil::IsValidCombinations(job, rules, broken, ranges, feature, current);
+    }
+    Strings texts;
+    for (const auto& rule : broken) {
+        std::string text;
+        for (const auto& [feature, option] : Entries(rule)) {
+            text += feature + "=" + option + " ";
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// A paper that the shown input bin does not hold, on printers whose media
+// rules have no resolver: the window, keeping the paper, and the job side,
+// repairing a ticket of that paper, move to the same input bin, and the job's
+// ticket breaks no rule of the printer (the default tray 1 holds no envelope
+// on these printers: falling back to it would print a forbidden pair).
+TEST(ConstraintCheckerAndJobPrinterTest, APaperTheTrayDoesNotHoldMovesBothToTheSameValidBin)
+{
+    for (const fs::path& profile :
+         {RealDataDir() / "printers" / "mono-laser-mfp-a4.conf", TestPrinter::OwnProfile("letter-colour-laser")}) {
+        SCOPED_TRACE(profile.stem().string());
+        const auto capabilities = CapabilitiesOf(profile);
+        Strings papers;
+        {
+            CheckerWindow window(capabilities, PrinterName(profile));
+            papers = window.Selection("PageMediaSize")->GetOptionNames();
+        }
+        int conflicts = 0;
+        for (const std::string& paper : papers) {
+            std::string windowBin;
+            std::string pdcText;
+            {
+                CheckerWindow window(capabilities, PrinterName(profile));
+                pdcText = PrintTicket::GetInstance().PrintDeviceCapabilities().value_or("");
+                if (!window.Selection("PageMediaSize")->FindOption(paper)->SrcOption()) {
+                    continue;
+                }
+                window.dialogs.ConflictAnswers.push_back(0);
+                ASSERT_TRUE(window.Choose("PageMediaSize", paper)) << paper;
+                if (window.dialogs.ConflictRequests.empty()) {
+                    continue;
+                }
+                const auto& methods = window.dialogs.ConflictRequests.front().Methods;
+                ASSERT_FALSE(methods.empty());
+                if (methods.front().FeatureName != "PageMediaSize" ||
+                    methods.front().ResolvedFeaturesSource.size() != 1 ||
+                    methods.front().ResolvedFeaturesSource.front().first != "JobInputBin") {
+                    continue;
+                }
+                ++conflicts;
+                EXPECT_EQ(window.TicketOption("PageMediaSize", PskNamespace()), paper);
+                windowBin = window.TicketOption("JobInputBin", PskNamespace());
+            }
+            SCOPED_TRACE(paper + " (the window chose " + windowBin + ")");
+            ASSERT_FALSE(pdcText.empty());
+            Tasks::Shared::ExtendWorkflowPrintTicket job(Platform::Printing::CreateDefaultTicket(capabilities));
+            const auto size = job.GetFeature("PageMediaSize", PskNamespace());
+            size->SetSelectedOption(size->GetOption(paper, size->GetSelectedOption()->XmlNamespace()));
+            Tasks::PrintTicket::SetValidCombination(job, nullptr, pdcText);
+            const auto bin = job.GetFeature("JobInputBin", PskNamespace());
+            EXPECT_EQ(bin->GetSelectedOption()->Name(), windowBin);
+            EXPECT_EQ(job.GetFeature("PageMediaSize", PskNamespace())->GetSelectedOption()->Name(), paper);
+            EXPECT_EQ(BrokenRules(job, pdcText), Strings{});
+        }
+        EXPECT_GT(conflicts, 0) << "no paper of the printer conflicts with the shown bin";
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -126,6 +127,14 @@ TEST_F(ControlModelsTest, TypedAndImportedNumbersReachTheTicketAsTheUnitAndRange
         {"decimal comma", "de-DE", Box::Millimetres, Way::Typed, "12,345", "12,3", 12300, false},
         {"full-width decimal comma", "de-DE", Box::Millimetres, Way::Typed,
          "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x8C\xEF\xBC\x95", "12,5", 12500, false},
+        // Hostile typing: the value, or a refusal that leaves the ticket alone.
+        {"0. and 64 zeros", "en-US", Box::Millimetres, Way::Typed, "0." + std::string(64, '0'), "0.0", 0, false},
+        {"zeros past every decimal", "de-DE", Box::Inches, Way::Typed, "1,5" + std::string(40, '0'), "1,50", 38100,
+         false},
+        {"40 digits", "en-US", Box::Millimetres, Way::Typed, std::string(40, '9'), std::string(40, '9'), std::nullopt,
+         true},
+        {"a digit past the 18th decimal", "en-US", Box::Millimetres, Way::Typed, "0." + std::string(18, '0') + "5",
+         "0." + std::string(18, '0') + "5", std::nullopt, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Case);
@@ -170,6 +179,76 @@ TEST_F(ControlModelsTest, TypedAndImportedNumbersReachTheTicketAsTheUnitAndRange
         }
         EXPECT_EQ(after, row.Ticket ? row.Ticket : before);
     }
+}
+
+// Exact decimals from any text in the four number formats: a value that reads
+// back from its own text, or nothing; and the operations of the boxes on any
+// decimal, the scale far past what a text can give included.
+TEST_F(ControlModelsTest, AnyTypedNumberIsAnExactDecimalOrRefused)
+{
+    using Base::Model::Decimal;
+    struct Row
+    {
+        const char* Culture;
+        std::string Text;
+        std::optional<std::string> Plain;  // FormatPlain of the value; nothing: refused
+    };
+    const Row rows[] = {
+        {"en-US", "0." + std::string(64, '0'), "0"},
+        {"en-US", "-0." + std::string(300, '0'), "0"},
+        {"en-US", "12.5" + std::string(100, '0'), "12.5"},
+        {"de-DE", "1.234,5", "1234,5"},
+        {"fr-FR", "1 234,5", "1234,5"},
+        {"de-CH", "1'234.56-", "-1234.56"},
+        {"en-US", "999999999999999999", "999999999999999999"},
+        {"en-US", "0.000000000000000001", "0.000000000000000001"},
+        {"en-US", "0.0000000000000000001", std::nullopt},
+        {"en-US", "1234567890123456789", std::nullopt},
+        {"en-US", std::string(39, '9'), std::nullopt},
+        {"en-US", std::string(400, '9') + ".5", std::nullopt},
+        {"en-US", std::string(80, '0') + "7", "7"},
+        {"de-DE", "1,2,3", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Text.substr(0, 40));
+        Base::Model::SetCurrentNumberCulture(row.Culture);
+        const auto value = Base::Model::ParseDecimal(row.Text);
+        ASSERT_EQ(value.has_value(), row.Plain.has_value());
+        if (value) {
+            EXPECT_EQ(Base::Model::FormatPlain(*value), *row.Plain);
+            EXPECT_EQ(Base::Model::ParseDecimal(*row.Plain), value);
+        }
+    }
+
+    struct Operation
+    {
+        const char* Case;
+        Decimal Value;
+        Decimal Truncated;  // to one decimal
+        Decimal Up;         // FloorStep(10, 1)
+        Decimal Down;       // FloorStep(10, -1)
+    };
+    const Operation operations[] = {
+        {"scale 64", {1, 64}, {0, 0}, {1, 1}, {-1, 1}},
+        {"scale 40", {25, 40}, {0, 0}, {1, 1}, {-1, 1}},
+        // Cut toward zero to 18 decimals first: -0.0000000000000000005 steps as 0.
+        {"scale 19", {-5, 19}, {0, 0}, {1, 1}, {-1, 1}},
+        {"negative scale", {3, -2}, {300, 0}, {3001, 1}, {2999, 1}},
+        {"largest mantissa", {INT64_MAX, 0}, {INT64_MAX, 0}, {INT64_MAX, 0}, {INT64_MAX - 1, 0}},
+        {"largest mantissa, one decimal", {INT64_MAX, 1}, {INT64_MAX, 1}, {INT64_MAX / 10, 0},
+         {INT64_MAX - 1, 1}},
+    };
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.Case);
+        EXPECT_EQ(op.Value.Truncate(1), op.Truncated);
+        EXPECT_EQ(op.Value.FloorStep(10, 1), op.Up);
+        EXPECT_EQ(op.Value.FloorStep(10, -1), op.Down);
+        EXPECT_EQ(op.Value.Compare(op.Value), 0);
+    }
+    EXPECT_LT((Decimal{1, 18}), (Decimal{1, 17}));
+    EXPECT_EQ((Decimal{7, 64}).Compare(Decimal{0, 0}), 0);  // past 18 decimals nothing is kept
+    Base::Model::SetCurrentNumberCulture("en-US");
+    EXPECT_EQ(Base::Model::FormatFixed(Decimal{5, 64}, 80), "0." + std::string(18, '0'));
 }
 
 TEST_F(ControlModelsTest, TicketMicrometresShowInTheUserUnit)

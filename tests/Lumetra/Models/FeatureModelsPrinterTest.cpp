@@ -160,11 +160,10 @@ bool ExpectSupported(const std::string& keyword,
         return std::count_if(optionsOf.at(keyword).begin(), optionsOf.at(keyword).end(),
                              [](const std::string& name) { return name != "AutoSelect"; }) >= 2;
     }
-    if (keyword == "JobStapleAllDocuments") {
-        return outputBinSupported && HasOption(outputBins, "SFoutput");
-    }
-    if (keyword == "JobBindAllDocuments") {
-        return !outputBinSupported || HasOption(outputBins, "SFoutput");
+    // Stapling and jog offset are offered with every bin, but only with the
+    // finisher's bin on a printer that has it.
+    if (keyword == "JobStapleAllDocuments" || keyword == "JobBindAllDocuments") {
+        return true;
     }
     if (keyword == "JobAvoidMailBoxFull") {
         return outputBinSupported &&
@@ -187,7 +186,9 @@ bool FeatureModelsPrinterTest::ExpectEnabled(const std::string& keyword) const
         return !copies || n >= 2 || pinPrint;
     }
     if (keyword == "JobStapleAllDocuments" || keyword == "JobBindAllDocuments") {
-        return selected("JobOutputBin", PskNamespace()) == "SFoutput";
+        const auto bins = session->Ticket->GetFeature("JobOutputBin", PskNamespace());
+        return !bins || !HasOption(UniqueOptionNames(bins), "SFoutput") ||
+               selected("JobOutputBin", PskNamespace()) == "SFoutput";
     }
     if (keyword == "JobAvoidMailBoxFull") {
         return selected("JobOutputBin", PskNamespace()).find("Mailbox") != std::string::npos;

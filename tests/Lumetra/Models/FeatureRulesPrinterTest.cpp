@@ -14,6 +14,7 @@
 #include "Platform/Printing/PrintTicketOption.h"
 #include "Platform/Printing/PrintTicketParameterInitializer.h"
 #include "Platform/Printing/PrintTicketValue.h"
+#include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
 namespace Lumetra::Models {
@@ -172,6 +173,33 @@ TEST(FeatureRulesPrinterTest, TheOutputTrayDecidesStaplingJogOffsetAndMailboxFul
     EXPECT_FALSE(printer.Enabled("JobStapleAllDocuments"));
     EXPECT_TRUE(printer.Checked("JobStapleAllDocuments"));
     EXPECT_EQ(printer.TicketOption("JobStapleAllDocuments", PskNamespace()), "Staple");
+}
+
+// A printer whose stapler is not in the maker's "SFoutput" tray staples in
+// whichever output bin the job goes to (the enterprise laser's mailboxes; the
+// project's colour laser offers no output bin choice at all): stapling is
+// offered and usable with every bin, and reaches the ticket.
+TEST(FeatureRulesPrinterTest, AStaplerOutsideTheFinisherTrayIsOfferedWithEveryBin)
+{
+    {
+        const RulesSession printer(
+            Lumetra::Testing::StoredCapabilities(
+                Lumetra::Testing::FixturesDir() / "printer-kinds" / "enterprise-laser-stapler-four-bins.conf",
+                "Enterprise laser"),
+            "Enterprise laser");
+        ASSERT_TRUE(printer.Visible("JobStapleAllDocuments"));
+        for (const char* bin : {"Mailbox1", "Mailbox2", "Mailbox3"}) {
+            SCOPED_TRACE(bin);
+            printer.ChooseCombo("JobOutputBin", bin);
+            EXPECT_EQ(printer.TicketOption("JobOutputBin", PskNamespace()), bin);
+            EXPECT_TRUE(printer.Enabled("JobStapleAllDocuments"));
+        }
+        printer.Check("JobStapleAllDocuments", true);
+        EXPECT_EQ(printer.TicketOption("JobStapleAllDocuments", PskNamespace()), "Staple");
+    }
+    const auto printer = ColourLaserPrinter();
+    EXPECT_TRUE(printer.Visible("JobStapleAllDocuments"));
+    EXPECT_TRUE(printer.Enabled("JobStapleAllDocuments"));
 }
 
 TEST(FeatureRulesPrinterTest, CopiesSecurePrintAndStaplingDecideCollation)

@@ -238,6 +238,34 @@ TEST_P(PaperSizeModelsPrinterTest, PaperListOffersTicketSizesAndStoredSizesThatF
     EXPECT_EQ(working, committed);
 }
 
+// A label printer that names its sizes itself: the paper list offers them by
+// the printer's own names and shows them by their sizes, and the custom size
+// spans the printer's rolls.
+TEST(PaperSizeModelsLabelPrinterTest, TheLabelsAreOfferedAndShownByTheirSizes)
+{
+    const fs::path profile = Lumetra::Testing::FixturesDir() / "printer-kinds" / "label-printer-rolls.conf";
+    const auto session = Lumetra::Testing::OpenSettingsSession(CapabilitiesOf(profile), PrinterName(profile));
+    auto harness = std::make_unique<FeatureHarness>();
+    harness->Start();
+    auto* paper = FeatureHarness::Model<MediaSize>();
+    ASSERT_TRUE(paper->SupportFeature);
+    std::vector<std::string> shown;
+    for (auto entry : paper->LocalizedOptions.Items()) {
+        shown.push_back(entry.Name() + " " + entry.DisplayName());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "om_small-address-label_29x90mm 29 x 90 mm", "om_address-label_38x90mm 38 x 90 mm",
+                         "om_shipping-label_62x100mm 62 x 100 mm", "om_name-badge-label_62x29mm 62 x 29 mm",
+                         "om_file-folder-label_12x87mm 12 x 87 mm", "om_round-label_24x24mm 24 x 24 mm"}));
+    ASSERT_TRUE(paper->SelectedOption);
+    EXPECT_EQ(paper->SelectedOption->Name(), "om_shipping-label_62x100mm");
+    EXPECT_TRUE(paper->IsSupportCustomPaperSize());
+    EXPECT_EQ(PrintTicket::GetInstance().GetParamRanges("PageMediaSizeMediaSizeWidth", PskNamespace()),
+              std::make_pair(12000, 62000));
+    harness.reset();
+    PrintTicket::GetInstance().Reset();
+}
+
 // Letter typed in inches on the size page reaches the ticket as micrometres;
 // saved and chosen from the paper list it selects "CustomMediaSize" with the
 // same size.

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/ViewModels/OptionViewModelSession.h"
 #include "Platform/Printing/PrintTicketFeature.h"
@@ -101,6 +102,19 @@ TEST_P(DuplexBookletDetailViewModelsPrinterTest, TheOffsetHeaderNamesTheRangeOfT
             QString::fromUtf8(chosen));
         EXPECT_EQ(unit->SelectedOption->Name(), chosen);
         EXPECT_EQ(number->Header().toStdString(), expected(chosen));
+        // Typing shows the range, its bounds cut on their decimal values: the
+        // maximum converted from 8.00 in is 203.2 mm, which the box takes.
+        const bool inch = std::string(chosen) == "UnitInch";
+        Base::SetStringSource([](std::string_view map, std::string_view key) {
+            return std::string(map) + "/" + std::string(key) + " %s to %s";
+        });
+        number->NoticeValueChangingFromUI(inch ? "8" : "203.2");
+        EXPECT_EQ(number->OutOfRangeMessage().toStdString(),
+                  std::string("PageMediaSize/OutOfRangeMessage 0 to ") + (inch ? "8" : "203.2"));
+        EXPECT_FALSE(number->IsErrorValue());
+        number->NoticeValueChangingFromUI(inch ? "8.01" : "203.3");
+        EXPECT_TRUE(number->IsErrorValue());
+        Base::SetStringSource(nullptr);
     }
 }
 

@@ -4,12 +4,14 @@
 // without a trace.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -298,7 +300,7 @@ TEST_P(SettingsExchangePrinterTest, ExportWritesTheArchiveWithTheBlankingRulesAn
     EXPECT_TRUE(dialogs.Requests[1].starts_with("UserDefinedWarning:" + std::to_string(ExportSucceed)));
 }
 
-TEST_P(SettingsExchangePrinterTest, ExportCancelledOrBlockedByALeftoverFolder)
+TEST_P(SettingsExchangePrinterTest, ExportCancelledOrAfterAnInterruptedOne)
 {
     AppInformationPageViewModel page;
     pickers.Picks.push_back(std::nullopt);
@@ -307,12 +309,20 @@ TEST_P(SettingsExchangePrinterTest, ExportCancelledOrBlockedByALeftoverFolder)
     EXPECT_TRUE(cancelled.IsCompleted());
     EXPECT_TRUE(dialogs.Requests.empty()) << "a cancelled picker shows nothing";
 
-    // An interrupted export's folder fails the next one, which still cleans up.
-    fs::create_directories(Local() / ("Export_" + Models::PrinterInfo::GetInstance().ValidPrinterName()));
-    Export();
-    EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ExportError) + ":"});
-    EXPECT_FALSE(fs::exists(picked / ArchiveName()));
-    EXPECT_FALSE(fs::exists(Local() / ("Export_" + Models::PrinterInfo::GetInstance().ValidPrinterName())));
+    // What an export killed midway leaves (its folder with a file, its
+    // archive) goes before the next one, which succeeds without the stale file.
+    const fs::path leftover = Local() / ("Export_" + Models::PrinterInfo::GetInstance().ValidPrinterName());
+    fs::create_directories(leftover);
+    Testing::WriteFile(leftover / "Stale.yml", "stale: 1\n");
+    Testing::WriteFile(Local() / ArchiveName(), "half an archive");
+    const fs::path archive = Export();
+    EXPECT_EQ(dialogs.Requests.size(), 1U);
+    EXPECT_TRUE(!dialogs.Requests.empty() &&
+                dialogs.Requests[0].starts_with("UserDefinedWarning:" + std::to_string(ExportSucceed)));
+    EXPECT_TRUE(fs::exists(archive));
+    EXPECT_FALSE(EntryNames(archive).contains("Stale.yml"));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(fs::exists(Local() / ArchiveName()));
 }
 
 TEST_P(SettingsExchangePrinterTest, ImportOfAnExportHandsTheFilesOverAndEndsTheApp)
@@ -398,6 +408,36 @@ TEST_P(SettingsExchangePrinterTest, ImportOfAnotherKindOfPrintersArchiveNamesThe
     EXPECT_NE(TicketOption("PageImportSettings"), "On");
 }
 
+// The pictures of an earlier import still wait in "Import": the new import
+// fails with the format error and hands nothing over, so the next extension
+// run finds "Import" as the earlier import left it.
+TEST_P(SettingsExchangePrinterTest, AnImportBehindWaitingPicturesFailsAndLeavesImportAsItFoundIt)
+{
+    const fs::path archive = Export();
+    dialogs.Requests.clear();
+    const fs::path handOver = Local() / "Import";
+    fs::create_directories(handOver / "WatermarkImage");
+    Testing::WriteFile(handOver / "WatermarkImage" / (std::string(32, 'f') + ".png"), "an earlier import's picture");
+    const auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(handOver)) {
+            files[fs::relative(entry.path(), handOver).string()] =
+                entry.is_regular_file() ? Testing::ReadFile(entry.path()) : std::string("/");
+        }
+        return files;
+    };
+    const auto before = listing();
+
+    Import(archive);
+
+    EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ImportError) + ":" +
+                                        Base::LoadString("WarningDialog", "ImportFormatError")});
+    EXPECT_EQ(listing(), before);
+    EXPECT_FALSE(fs::exists(Local() / "ImportTemp"));
+    EXPECT_NE(TicketOption("PageImportSettings"), "On");
+    EXPECT_EQ(lifetime.Exits, 0);
+}
+
 TEST_P(SettingsExchangePrinterTest, HostileArchivesAreRefusedWithTheFormatErrorAndLeaveNoTrace)
 {
     const std::string escaped = "lumetra-escaped-" + std::to_string(::getpid()) + ".yml";
@@ -451,6 +491,69 @@ TEST_P(SettingsExchangePrinterTest, HostileArchivesAreRefusedWithTheFormatErrorA
     EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ImportError) + ":" +
                                         Base::LoadString("WarningDialog", "ImportFormatError")});
     EXPECT_FALSE(fs::exists(Local() / "ImportTemp"));
+}
+
+// The window's import keeps the bounds of the extension's: a settings file
+// past the size bound, or a list past what the window lets a user make,
+// refuses the archive whole.
+TEST_P(SettingsExchangePrinterTest, SettingsPastTheBoundsRefuseTheArchiveWhole)
+{
+    const fs::path archive = Export();
+    const auto colours = [](std::size_t count) {
+        Tasks::Shared::UserDefinedColorYamlFile record;
+        record.Colors.emplace();
+        for (std::size_t i = 0; i < count; ++i) {
+            Tasks::Shared::CustomDefinedColorYamlItem item;
+            item.ColorName = "Colour " + std::to_string(i);
+            item.ColorInt = static_cast<int32_t>(i);
+            record.Colors->push_back(item);
+        }
+        return Tasks::Shared::SerializeYaml(record);
+    };
+    std::string padded = EntryContent(archive, SettingsFiles::UserDefinedColor) + "# ";
+    padded.append(Tasks::Shared::YamlBounds::LargestFile + 1 - padded.size(), 'x');
+    struct Row
+    {
+        const char* Case;
+        std::string Colours;
+    };
+    const Row rows[] = {
+        {"a colour file past the size bound", padded + "\n"},
+        {"21 colours of the user", colours(21)},
+        {"10,000 colours of the user", colours(10000)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Case);
+        std::vector<HandEntry> entries;
+        for (const auto& entry : EntryNames(archive)) {
+            if (!entry.ends_with("/")) {
+                entries.push_back(
+                    {entry, entry == SettingsFiles::UserDefinedColor ? row.Colours : EntryContent(archive, entry)});
+            }
+        }
+        const fs::path bounded = picked / "bounded.zip";
+        MakeArchive(bounded, entries);
+        dialogs.Requests.clear();
+
+        Import(bounded);
+
+        EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ImportError) + ":" +
+                                            Base::LoadString("WarningDialog", "ImportFormatError")});
+        EXPECT_FALSE(fs::exists(Local() / "Import"));
+        EXPECT_FALSE(fs::exists(Local() / "ImportTemp"));
+        EXPECT_EQ(lifetime.Exits, 0);
+    }
+    // The same archive with 20 colours goes through.
+    std::vector<HandEntry> entries;
+    for (const auto& entry : EntryNames(archive)) {
+        if (!entry.ends_with("/")) {
+            entries.push_back({entry, entry == SettingsFiles::UserDefinedColor ? colours(20) : EntryContent(archive, entry)});
+        }
+    }
+    MakeArchive(picked / "within.zip", entries);
+    dialogs.Requests.clear();
+    Import(picked / "within.zip");
+    EXPECT_EQ(dialogs.Requests, Strings{"UserDefinedWarning:" + std::to_string(ImportSucceed) + ":"});
 }
 
 TEST_P(SettingsExchangePrinterTest, TheAppInformationTabShowsThePrinterTheVersionAndTheLicences)

@@ -3,6 +3,9 @@
 // then start from the imported settings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -21,6 +24,8 @@
 #include "Platform/Ipp/IppPrintDevice.h"
 #include "Platform/Printing/CapabilitiesStore.h"
 #include "Platform/Storage/AppData.h"
+#include "Tasks/Shared/FileReplace.h"
+#include "Tasks/Shared/YamlFileUtil.h"
 #include "Tasks/Capabilities/PrintSupportExtensionBackGroundTask.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
@@ -118,6 +123,39 @@ TEST_F(SettingsImportExtensionPrinterTest, TheNextExtensionRunTakesTheImportOver
     ASSERT_TRUE(record && record->PrintSetting);
     EXPECT_EQ(record->PrintSetting->find("PageOrientation")->second, "Landscape");
     EXPECT_EQ(DefaultOption(name, "psk:PageOrientation"), "psk:Landscape") << "the PDC starts from the import";
+}
+
+// A run killed while it wrote leaves its temporary files: a settings file's
+// beside the file, a new link of the stored capabilities beside the link. The
+// next run of the extension removes them; a live writer's file stays.
+TEST_F(SettingsImportExtensionPrinterTest, TheNextRunRemovesWhatAKilledRunWasWriting)
+{
+    const std::string name = "killed-writer";
+    std::string errors;
+    ASSERT_EQ(RunExtension(Printer().Uri(), name, errors), 0) << errors;
+    const fs::path settings = Tasks::Shared::YamlFileUtil::GetYamlPath("UserDefinedSizeYamlFile.yml");
+    // A writer killed before its rename (a shell that writes the temporary
+    // file under its own process id, then kills itself): the file names it.
+    const std::string prefix = (settings.parent_path() / ("." + settings.filename().string() + ".")).string();
+    std::FILE* shell = ::popen(("sh -c 'echo $$; printf half > \"" + prefix + "$$.$$.tmp\"; kill -9 $$'").c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    char pid[32] = {};
+    ASSERT_NE(std::fgets(pid, sizeof pid, shell), nullptr);
+    ::pclose(shell);
+    const std::string child = std::string(pid, std::strcspn(pid, "\n"));
+    const fs::path abandoned = prefix + child + "." + child + ".tmp";
+    ASSERT_TRUE(fs::exists(abandoned));
+    const fs::path live = Tasks::Shared::TemporaryPathFor(settings);
+    Testing::WriteFile(live, "being written");
+    const fs::path store = Platform::Printing::CapabilitiesStore::PrinterFolder(name);
+    fs::create_symlink("generations/gone", store / "current.gone.tmp");
+
+    ASSERT_EQ(RunExtension(Printer().Uri(), name, errors), 0) << errors;
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(live)) << "a writer that still runs keeps its file";
+    EXPECT_FALSE(fs::is_symlink(store / "current.gone.tmp"));
+    EXPECT_TRUE(Platform::Printing::CapabilitiesStore::Load(name));
+    fs::remove(live);
 }
 
 } // namespace

@@ -215,12 +215,19 @@ TEST_P(UserDefinedPagesPrinterTest, SizeSaveWritesSlotOrderAndRefreshMarks)
     ASSERT_EQ(dialogs.Requests.back(), "UserDefinedWarning:10:User Defined Size (1)");
     ASSERT_EQ(sizes->LocalizedOptions.size(), 2u);
     list->AddButtonClick();
-    EXPECT_EQ(DisplayNames(sizes->LocalizedOptions.Items()).back(), "User Defined Size (1)");
+    // The list shows the new size in the freed slot, selected, as the file and
+    // the paper combos will hold it.
+    const std::vector<std::string> slotOrder{"User Defined Size", "User Defined Size (1)",
+                                             "User Defined Size (1) (1)"};
+    EXPECT_EQ(DisplayNames(sizes->LocalizedOptions.Items()), slotOrder);
+    EXPECT_EQ(list->SelectedIndex(), 1);
+    EXPECT_EQ(sizes->SelectedIndex(), 1);
+    ASSERT_TRUE(sizes->SelectedOption);
+    EXPECT_EQ(DisplayNames({*sizes->SelectedOption}), std::vector<std::string>{"User Defined Size (1)"});
 
     Navigation navigation;
     page->SaveButtonClick();
-    const std::vector<std::string> slotOrder{"User Defined Size", "User Defined Size (1)",
-                                             "User Defined Size (1) (1)"};
+    EXPECT_EQ(DisplayNames(sizes->LocalizedOptions.Items()), slotOrder);
     EXPECT_EQ(FileTitles(), slotOrder);
     const auto file =
         Models::YamlFileUiUtil::GetYamlContentFromPath<UserDefinedSizeYamlFile>(YamlPath("UserDefinedSizeYamlFile.yml"));

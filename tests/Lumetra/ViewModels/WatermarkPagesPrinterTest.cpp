@@ -372,6 +372,62 @@ TEST_F(WatermarkPagesPrinterTest, CancelRestoresTheListAndLeavesEveryStoredFileA
     }
 }
 
+// Leaving the edit page by Save or Cancel leaves the setting page's choices
+// where the user can go on from them: Cancel there still returns to the
+// choices the setting page started with, and a discarded edit leaves the list
+// on the first-page choice's watermark.
+TEST_F(WatermarkPagesPrinterTest, LeavingTheEditPageKeepsTheSettingPagesChoicesAndTheListsSelection)
+{
+    auto* first = Shared<Models::CustomWatermarkSettingsFirst>();
+    auto* other = Shared<Models::CustomWatermarkSettingsOther>();
+    auto* list = Shared<SelectedWatermark>();
+    ASSERT_GE(first->GetOptionsNum(), 3);
+    ASSERT_GE(list->GetOptionsNum(), 2);
+    const auto nameOf = [](Base::Model::BaseComboBoxModel* model) {
+        if (!model->SelectedOption) {
+            return std::string("(none)");
+        }
+        auto option = *model->SelectedOption;
+        return option.DisplayName();
+    };
+    const std::string startFirst = nameOf(first);
+    const std::string startOther = nameOf(other);
+
+    enum class Leave
+    {
+        Save,
+        Cancel,
+    };
+    for (const Leave leave : {Leave::Cancel, Leave::Save}) {
+        SCOPED_TRACE(leave == Leave::Save ? "Save" : "Cancel");
+        // On the setting page the user picks other watermarks, then edits the
+        // list and looks at another entry there.
+        Base::Forget(first->ChangeOption(first->SelectedIndex() == 1 ? 2 : 1, false), "test");
+        Base::Forget(other->ChangeOption(other->SelectedIndex() == 2 ? 1 : 2, false), "test");
+        const std::string picked = nameOf(first);
+        ASSERT_NE(picked, startFirst);
+        auto page = OpenEditPage();
+        ASSERT_EQ(nameOf(list), picked) << "Edit shows the first-page choice";
+        Base::Forget(list->ChangeOption(list->SelectedIndex() == 0 ? 1 : 0, false), "test");
+        ASSERT_NE(nameOf(list), picked);
+        PageMoveRecorder recorder;
+        if (leave == Leave::Save) {
+            page->SaveButtonClick();
+        } else {
+            page->CancelButtonClick();
+            EXPECT_EQ(nameOf(list), picked) << "the list is back on the first-page choice";
+            EXPECT_NE(list->SelectedRecord(), nullptr);
+        }
+        EXPECT_EQ(recorder.Moves, (std::vector<std::pair<std::string, bool>>{{"WatermarkSettingPage", true}}));
+
+        // The setting page's Cancel returns to the choices it started with.
+        WatermarkSettingPageViewModel settingPage(SettingControls());
+        settingPage.CancelButtonClick();
+        EXPECT_EQ(nameOf(first), startFirst);
+        EXPECT_EQ(nameOf(other), startOther);
+    }
+}
+
 TEST_F(WatermarkPagesPrinterTest, FontColourButtonsAskForTheColourPageNamingTheirCaller)
 {
     PageMoveRecorder recorder;

@@ -78,6 +78,18 @@ double CentreOf(QQuickItem* item)
     return item->mapToScene(QPointF(item->width() / 2, 0)).x();
 }
 
+// Every slider of the page has told its view model the width it was laid out
+// with (it does so once its layout pass has ended).
+bool SlidersReported(QQuickItem* item)
+{
+    const QVariant reported = item->property("reportedWidth");
+    if (reported.isValid() && item->isVisible() && reported.toDouble() != item->width()) {
+        return false;
+    }
+    const auto children = item->childItems();
+    return std::all_of(children.begin(), children.end(), SlidersReported);
+}
+
 class AdvancedGraphicsPagesUiTest : public ::testing::TestWithParam<fs::path>
 {
   protected:
@@ -108,8 +120,9 @@ class AdvancedGraphicsPagesUiTest : public ::testing::TestWithParam<fs::path>
         EXPECT_EQ(page->objectName().toStdString(), pageClass);
         // The page is laid out, and what the layout's end started (the sliders
         // report their width after it) has run.
-        EXPECT_TRUE(WaitFor([&] { return page->width() > 0 && page->isVisible(); })) << pageClass;
-        QTest::qWait(50);
+        EXPECT_TRUE(WaitFor([&] {
+            return page->width() > 0 && page->isVisible() && WaitForLayout(host.Window()) && SlidersReported(page);
+        })) << pageClass;
         return page;
     }
 
@@ -122,8 +135,7 @@ class AdvancedGraphicsPagesUiTest : public ::testing::TestWithParam<fs::path>
 
     void Click(QQuickItem* item)
     {
-        QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        ASSERT_TRUE(MouseClick(item));
     }
 
     std::string Shot(const std::string& page) const

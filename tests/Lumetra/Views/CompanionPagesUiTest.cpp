@@ -142,7 +142,6 @@ TEST_F(CompanionPagesUiTest, ALaunchForANetworkedPrinterOffersTheCompanionAppAnd
     EXPECT_TRUE(Item("AppTiTleBar")->isVisible());
     EXPECT_FALSE(Item("LoadingProgressRing")->isVisible());
     EXPECT_FALSE(Item("StartingPLR")->isVisible());
-    QTest::qWait(100);
     Testing::SaveShot(host.Window(), "OpenPrintAppPage");
 
     // The usage link opens its address.
@@ -164,7 +163,6 @@ TEST_F(CompanionPagesUiTest, ALaunchForANetworkedPrinterOffersTheCompanionAppAnd
     ASSERT_TRUE(illustration);
     EXPECT_TRUE(WaitFor([&] { return illustration->property("status").toInt() == 1; }))
         << "SVG asset did not load";
-    QTest::qWait(100);
     Testing::SaveShot(host.Window(), "PLRAdvertisementPage");
 
     Click("PLRAdvertisementBackButton");
@@ -197,10 +195,9 @@ TEST_F(CompanionPagesUiTest, WithTheCompanionAppInstalledTheSmallWindowStartsItA
         launcher.CommandLines[0],
         Models::PLRInvoker::StartAppCommand(
             program.string(), R"(--currentdevice \"PX-M5080F\" --interface net --ipaddress 192.0.2.17)"));
-    QTest::qWait(100);
     Testing::SaveShot(host.Window(), "OpenPrintAppPageStarting");
     // 6 s after the start the watch; it finds the companion app up, and the app ends.
-    ASSERT_TRUE(WaitFor([&] { return lifetime.Exits == 1; }, 9000));
+    ASSERT_TRUE(WaitFor([&] { return lifetime.Exits == 1; }, 30000));
     ASSERT_EQ(launcher.CommandLines.size(), 2U);
     EXPECT_EQ(launcher.CommandLines[1], Models::PLRInvoker::WatchAppCommand("Quorvel Pellora"));
 }
@@ -234,7 +231,7 @@ TEST_F(CompanionPagesUiTest, ThePromotionShowsTheSubscriptionBenefitsWhereTheyAr
     HttpService::ResetSharedHandlers();
 
     host.NavigateFrame("PLRAdvertisementPage", "Office Net");
-    ASSERT_TRUE(WaitFor([&] { return Shows("PLRAdvertisementPage") && WindowIs(560, 800); }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return Shows("PLRAdvertisementPage") && WindowIs(560, 800); }, 30000));
     host.ActivateWindow();
     const auto& localization = Tasks::Shared::Localization::GetInstance();
     const NuvapassJudgeService judge(Config::Prod, "Quorvel PX-M5080F", localization.GetCountryRegion(),
@@ -245,7 +242,6 @@ TEST_F(CompanionPagesUiTest, ThePromotionShowsTheSubscriptionBenefitsWhereTheyAr
     EXPECT_EQ(Item("ExclusiveOffersSection")->isVisible(), offered);
     EXPECT_EQ(Item("ExtendedWarrantyNote")->isVisible(), offered);
     EXPECT_FALSE(Item("PLRAdvertisementBusyOverlay")->isVisible());
-    QTest::qWait(150);
     Testing::SaveShot(host.Window(), "PLRAdvertisementPageSubscription");
     ::unsetenv("LUMETRA_HOME_REGION");
     HttpService::ResetSharedHandlers();

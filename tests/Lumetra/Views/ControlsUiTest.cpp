@@ -157,8 +157,7 @@ Column {
     EXPECT_EQ(Selected("PageMirrorImage", Qvpsk()), "None");
 
     // A click on a radio button selects its option; Space on a focused one too.
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      landscape->mapToScene(QPointF(10, landscape->height() / 2)).toPoint());
+    ASSERT_TRUE(Lumetra::Testing::MouseClick(landscape, Lumetra::Testing::FromLeft(10)));
     EXPECT_TRUE(landscape->property("checked").toBool());
     EXPECT_FALSE(portrait->property("checked").toBool());
     EXPECT_EQ(Selected("PageOrientation", Psk()), "Landscape");

@@ -200,6 +200,16 @@ bool ShownOption(VM::IViewModel* control)
     return object != nullptr && object->property("IsVisible").toBool();
 }
 
+// A PIN the printer takes: as many digits as its PIN length.
+std::string ValidPin()
+{
+    std::string pin;
+    for (std::int64_t i = 0; i < Shared<Models::PINPrintPass>()->MaxLength; ++i) {
+        pin += static_cast<char>('2' + (i * 2) % 8);
+    }
+    return pin;
+}
+
 class DetailSettingPagesUiTest : public ::testing::TestWithParam<fs::path>
 {
   protected:
@@ -246,6 +256,8 @@ class DetailSettingPagesUiTest : public ::testing::TestWithParam<fs::path>
         item->setSize(content->size());
         shownViewModel = std::move(viewModel);
         shownPage = std::move(created);
+        // The tests point at the page's items and read their places.
+        EXPECT_TRUE(Lumetra::Testing::WaitForLayout(host.Window())) << className << " is not laid out";
         return item;
     }
     QQuickItem* Show(const PageRow& row) { return Show(row.ClassName, row.Create()); }
@@ -258,14 +270,12 @@ class DetailSettingPagesUiTest : public ::testing::TestWithParam<fs::path>
     void Click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        ASSERT_TRUE(Lumetra::Testing::MouseClick(item));
     }
     void ClickAtStart(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(10, item->height() / 2)).toPoint());
+        ASSERT_TRUE(Lumetra::Testing::MouseClick(item, Lumetra::Testing::FromLeft(10)));
     }
     void Type(const char* text)
     {
@@ -469,15 +479,19 @@ TEST_P(DetailSettingPagesUiTest, ThePinBoxAndItsViewModelAgreeAfterEditsCancelAn
     ClickAtStart(FindItem(page, "PINPrintCheckBox"));
     ASSERT_TRUE(WaitFor([&] { return box->isEnabled(); }));
     box->forceActiveFocus();
-    Type("2468");
-    EXPECT_EQ(pin->Password(), "2468");
+    const std::string valid = ValidPin();
+    Type(valid.c_str());
+    EXPECT_EQ(pin->Password().toStdString(), valid);
+    // Save takes the PIN once the box gives it up.
+    FindItem(page, "SecurePrintSettingPageCancelButton")->forceActiveFocus();
+    ASSERT_TRUE(WaitFor([&] { return FindItem(page, "SecurePrintSettingPageSaveButton")->isEnabled(); }));
     Click(FindItem(page, "SecurePrintSettingPageSaveButton"));
     Testing::SaveShot(host.Window(), "DetailSettingPage-SecurePrintSettingPage-saved-" + PrinterStem());
 
     page = Show("SecurePrintSettingPage", FromContainer<SecurePrintSettingPageViewModel>()());
     ASSERT_TRUE(page);
     box = FindItem(page, "PINPrintPasswordBox");
-    EXPECT_EQ(Text(box), "2468");
+    EXPECT_EQ(Text(box).toStdString(), valid);
     EXPECT_TRUE(box->isEnabled());
 
     // A PIN the view model gets from elsewhere (a print profile, Default) goes
@@ -487,6 +501,71 @@ TEST_P(DetailSettingPagesUiTest, ThePinBoxAndItsViewModelAgreeAfterEditsCancelAn
     EXPECT_EQ(Text(box), "13579");
     EXPECT_EQ(recorder.Moves, (std::vector<std::pair<std::string, bool>>{{"AdvancedSettingPage", true},
                                                                          {"AdvancedSettingPage", true}}));
+}
+
+// Save follows the page's OK state on every page: an input the page finds
+// invalid turns Save off until it is mended, and then Save keeps it.
+TEST_P(DetailSettingPagesUiTest, SaveIsOffWhileAnInputOfThePageIsInvalid)
+{
+    auto* offsetX = Shared<DocumentPositionAdjustmentXViewModel>();
+    struct Row
+    {
+        const char* ClassName;
+        PageFactory Create;
+        std::function<bool()> Offered;
+        // Brings the box to where it takes input.
+        std::function<void(QQuickItem* page)> Prepare;
+        const char* Box;
+        const char* Invalid;
+        std::string Valid;
+        const char* SaveButton;
+        const char* CancelButton;
+    };
+    const Row rows[] = {
+        {"SecurePrintSettingPage", FromContainer<SecurePrintSettingPageViewModel>(),
+         [] { return Shared<Models::PINPrint>()->SupportFeature; },
+         [&](QQuickItem* page) {
+             ClickAtStart(FindItem(page, "PINPrintCheckBox"));
+             ASSERT_TRUE(WaitFor([&] { return FindItem(page, "PINPrintPasswordBox")->isEnabled(); }));
+         },
+         "PINPrintPasswordBox", "12", ValidPin(), "SecurePrintSettingPageSaveButton",
+         "SecurePrintSettingPageCancelButton"},
+        {"DocumentPositionAdjustmentSettingPage", FromContainer<DocumentPositionAdjustmentSettingPageViewModel>(),
+         [&] { return offsetX->IsVisible() && offsetX->IsEnable(); }, [](QQuickItem*) {},
+         "DocumentPositionAdjustmentXNumberBox", "999", "1", "DocumentPositionAdjustmentSettingPageSaveButton",
+         "DocumentPositionAdjustmentSettingPageCancelButton"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ClassName);
+        if (!row.Offered()) {
+            continue;
+        }
+        QQuickItem* page = Show(row.ClassName, row.Create());
+        ASSERT_TRUE(page);
+        auto* viewModel = shownViewModel.get();
+        QQuickItem* save = FindItem(page, row.SaveButton);
+        QQuickItem* box = FindItem(page, row.Box);
+        ASSERT_TRUE(save && box);
+        row.Prepare(page);
+        EXPECT_EQ(save->isEnabled(), viewModel->OKButtonIsEnabled());
+
+        const auto enter = [&](const char* text) {
+            box->forceActiveFocus();
+            QTest::keyClick(host.Window(), Qt::Key_A, Qt::ControlModifier);
+            Type(text);
+            // The box gives its value up when it loses the focus.
+            FindItem(page, row.CancelButton)->forceActiveFocus();
+            EXPECT_FALSE(box->hasActiveFocus());
+        };
+        enter(row.Invalid);
+        EXPECT_FALSE(viewModel->OKButtonIsEnabled()) << Text(box).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !save->isEnabled(); })) << "Save keeps " << row.Invalid;
+        Testing::SaveShot(host.Window(), std::string("DetailSettingPage-") + row.ClassName + "-invalid-" + PrinterStem());
+
+        enter(row.Valid.c_str());
+        EXPECT_TRUE(viewModel->OKButtonIsEnabled()) << Text(box).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return save->isEnabled(); }));
+    }
 }
 
 // The colour page on the real page: Up and Down in the colour list move the
@@ -529,8 +608,7 @@ TEST_P(DetailSettingPagesUiTest, ColourListKeysAndThePickerReachTheColourViewMod
     const std::int32_t id = model->SelectedOption->ID;
     QQuickItem* square = FindItem(page, "ColorPickerSpectrum");
     ASSERT_TRUE(square);
-    QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                      square->mapToScene(QPointF(1, square->height() - 1)).toPoint());
+    ASSERT_TRUE(Lumetra::Testing::MouseClick(square, [](const QQuickItem& item) { return QPointF(1, item.height() - 1); }));
     ASSERT_TRUE(WaitFor([&] { return (colors->CustomColor() & 0xFFFFFFu) < 0x030303u; }));
     const auto* working = Models::UserDefinedColor::SaveUserDefinedColor().Find(id);
     ASSERT_TRUE(working);

@@ -3,6 +3,7 @@
 // promotion, what they show, what they answer, and their right-to-left mirror.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -35,6 +36,10 @@ namespace Lumetra::App {
 namespace {
 
 using Base::ContentDialogResult;
+using Lumetra::Testing::FromLeft;
+using Lumetra::Testing::FromRight;
+using Lumetra::Testing::MouseClick;
+using Lumetra::Testing::WaitForLayout;
 using Testing::FindItem;
 using Testing::WaitFor;
 
@@ -54,11 +59,6 @@ QString Styled(const std::string& text)
 {
     return QString::fromStdString(
         Converter::RunsToStyledText(Converter::HtmlToTextInlineConverter::Convert(text)));
-}
-
-QPoint CentreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 class DialogsUiTest : public ::testing::Test
@@ -93,7 +93,7 @@ class DialogsUiTest : public ::testing::Test
     void Click(QQuickItem* item) const
     {
         ASSERT_TRUE(item);
-        QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(item));
+        ASSERT_TRUE(MouseClick(item));
     }
 
     ShellHost host;
@@ -315,8 +315,7 @@ TEST_F(DialogsUiTest, TheConflictDialogAnswersTheWayOutCheckedWhenItClosesHoweve
 
         if (row.Pick >= 0) {
             QQuickItem* way = ways[row.Pick];
-            QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                              way->mapToScene(QPointF(12, way->height() / 2)).toPoint());
+            ASSERT_TRUE(MouseClick(way, FromLeft(12)));
             EXPECT_TRUE(way->property("checked").toBool());
             EXPECT_FALSE(ways[0]->property("checked").toBool());
             // The changes shown are the picked way's.
@@ -358,8 +357,7 @@ TEST_F(DialogsUiTest, TheConflictDialogMirrorsWhenTheTextsReadRightToLeft)
     EXPECT_TRUE(WaitFor([&] { return ok->mapToScene({ok->width(), 0}).x() < middle + 1; }));
     Lumetra::Testing::SaveShot(host.Window(), "WarningContentDialogRightToLeft");
     // Picked from the right-hand indicator, the way out is the answer.
-    QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                      way->mapToScene(QPointF(way->width() - 12, way->height() / 2)).toPoint());
+    ASSERT_TRUE(MouseClick(way, FromRight(12)));
     Click(ok);
     ASSERT_TRUE(WaitFor([&] { return answer.IsCompleted(); }));
     EXPECT_EQ(answer.Get(), 1);
@@ -439,7 +437,6 @@ TEST_F(DialogsUiTest, ThePromotionDialogShowsThePageAndAnswersHoweverItCloses)
             EXPECT_GE(y, 0);
             EXPECT_LE(x + Open()->property("width").toReal(), host.Window()->width());
             EXPECT_LE(y + Open()->property("height").toReal(), host.Window()->height());
-            QTest::qWait(100);
             Lumetra::Testing::SaveShot(host.Window(), "PLRInstallAdDialog");
             // One dialog at a time.
             auto second = dialogs->ShowCompanionInstallDialogAsync("");
@@ -463,6 +460,36 @@ TEST_F(DialogsUiTest, ThePromotionDialogShowsThePageAndAnswersHoweverItCloses)
     ViewModels::SettingsWindowServices::Process() = {};
 }
 
+// The program ends its dialog service before the window that holds the
+// dialogs: the service takes its dialogs with it (an open one answering as when
+// hidden), so that no promotion page outlives the view model the service owns.
+TEST_F(DialogsUiTest, TheDialogsGoWithTheServiceBeforeTheWindow)
+{
+    Base::SetStringSource(&AppString);
+    ViewModels::SettingsWindowServices::Process() = {};
+    struct Row
+    {
+        const char* Case;
+        bool CloseFirst;
+    };
+    const Row rows[] = {{"open", false}, {"closed, not yet deleted", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        dialogs = std::make_unique<QtDialogService>(host.Engine(), host.Window());
+        auto shown = dialogs->ShowCompanionInstallDialogAsync("");
+        ASSERT_TRUE(WaitFor([&] { return PromotionShown(Open()); }));
+        QPointer<QObject> dialog = Open();
+        if (row.CloseFirst) {
+            dialogs->HideOpenDialog();
+            ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted(); }));
+        }
+        dialogs.reset();
+        EXPECT_TRUE(dialog.isNull());
+        ASSERT_TRUE(shown.IsCompleted());
+        EXPECT_NO_THROW(shown.Get());
+    }
+}
+
 TEST_F(DialogsUiTest, ThePromotionDialogMirrorsWhenTheTextsReadRightToLeft)
 {
     Base::SetStringSource(&RightToLeftString);
@@ -480,7 +507,6 @@ TEST_F(DialogsUiTest, ThePromotionDialogMirrorsWhenTheTextsReadRightToLeft)
     const double middle = Open()->property("x").toReal() + Open()->property("width").toReal() / 2;
     EXPECT_LT(cancel->mapToScene({cancel->width(), 0}).x(), middle);
     EXPECT_EQ(title->property("effectiveHorizontalAlignment").toInt(), Qt::AlignRight);
-    QTest::qWait(100);
     Lumetra::Testing::SaveShot(host.Window(), "PLRInstallAdDialogRightToLeft");
     Click(cancel);
     ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted(); }));
@@ -526,20 +552,19 @@ TEST_F(CompanionBannerUiTest, WithoutTheCompanionAppTheBannerOpensThePromotionDi
     const QSize windowSize = window.Window()->size();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(Banner()));
+        ASSERT_TRUE(MouseClick(Banner()));
         ASSERT_TRUE(WaitFor([&] { return PromotionShown(dialogs->OpenDialog()); }));
         ExpectPromotionPage(dialogs->OpenDialog());
         // The dialog has the promotion's size; the settings window keeps its own.
-        QTest::qWait(50);
+        ASSERT_TRUE(WaitForLayout(window.Window()));
         EXPECT_EQ(window.Window()->size(), windowSize);
         EXPECT_FALSE(Banner()->isEnabled()) << "the banner's button is off while the dialog is open";
         if (round == 0) {
-            QTest::qWait(100);
             Lumetra::Testing::SaveShot(window.Window(), "SettingsWindowPLRInstallAdDialog");
         }
         QQuickItem* cancel = PromotionItem(dialogs->OpenDialog(), "PLRAdvertisementCancelButton");
         ASSERT_TRUE(cancel);
-        QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(cancel));
+        ASSERT_TRUE(MouseClick(cancel));
         ASSERT_TRUE(WaitFor([&] { return dialogs->OpenDialog() == nullptr && Banner()->isEnabled(); }));
     }
     EXPECT_TRUE(launcher.CommandLines.empty());

@@ -298,8 +298,7 @@ TEST_F(InformationAreaUiTest, TheAreaFillsItsGroupsAndFollowsTheWindowsChanges)
         QQuickItem* landscape = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (landscape = FindItem(controls, "LandscapeRadioButton")) != nullptr; }));
         ASSERT_TRUE(WaitFor([&] { return landscape->isVisible() && landscape->isEnabled(); }));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          landscape->mapToScene(QPointF(10, landscape->height() / 2)).toPoint());
+        ASSERT_TRUE(Lumetra::Testing::MouseClick(landscape, Lumetra::Testing::FromLeft(10)));
         EXPECT_TRUE(WaitFor([&] { return IconSources(*area).find("_Landscape_") != std::string::npos; }))
             << IconSources(*area);
 
@@ -320,7 +319,6 @@ TEST_F(InformationAreaUiTest, TheAreaFillsItsGroupsAndFollowsTheWindowsChanges)
                 return image->property("status").toInt() != 2; // Image.Loading
             });
         }));
-        QTest::qWait(50);
         Testing::SaveShot(window, std::string("InformationArea-") + profile);
 
         // The area and its view model go with the settings window.

@@ -203,8 +203,6 @@ void TourPages(Testing::SettingsWindowFixture& window, const std::string& prefix
                 EXPECT_NE(text.find(part), std::string::npos) << part;
             }
         }
-        // The first frames of a page may still be laid out.
-        Testing::WaitFor([] { return false; }, 30);
         Lumetra::Testing::SaveShot(window.Window(), prefix + "-" + (pageName.empty() ? "Empty" : pageName));
     }
 }

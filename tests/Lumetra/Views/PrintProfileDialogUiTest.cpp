@@ -28,11 +28,6 @@ using Testing::FindItem;
 using Testing::WaitFor;
 using ViewModels::PrintProfilesSettingPageViewModel;
 
-QPoint CentreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 class PrintProfileDialogUiTest : public ::testing::Test
 {
   protected:
@@ -121,7 +116,7 @@ TEST_F(PrintProfileDialogUiTest, SaveStaysOffOnAnEmptyNameAndTheErrorWaitsForTyp
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(error->opacity(), 0.0);
 
-    QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(save));
+    ASSERT_TRUE(Testing::MouseClick(save));
     ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted(); }));
     EXPECT_EQ(shown.Get(), ContentDialogResult::Primary);
     EXPECT_EQ(PrintProfilesSettingPageViewModel::TrimmedTitle(), std::string(49, 'x'));

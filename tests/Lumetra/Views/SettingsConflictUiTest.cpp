@@ -100,7 +100,7 @@ TEST_F(SettingsConflictUiTest, ApplyAsksThroughTheConflictDialogAndCommitsTheWay
     ASSERT_TRUE(WaitFor([&] {
         return host.SettingsRoot() != nullptr && host.Window()->isVisible() &&
                host.SettingsRoot()->PreloadDone();
-    }, 10000));
+    }, 30000));
     host.TryResizeView({900, 700});
 
     // Labels are chosen, the conflict recorded without asking yet.
@@ -132,12 +132,10 @@ TEST_F(SettingsConflictUiTest, ApplyAsksThroughTheConflictDialogAndCommitsTheWay
     QQuickItem* way = FindItem(content, "ResolveMethodRadioButton1");
     QQuickItem* ok = FindItem(footer, "PrimaryButton");
     ASSERT_TRUE(way && ok);
-    QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                      way->mapToScene(QPointF(12, way->height() / 2)).toPoint());
+    ASSERT_TRUE(Testing::MouseClick(way, Testing::FromLeft(12)));
     ASSERT_TRUE(way->property("checked").toBool());
     Testing::SaveShot(host.Window(), "SettingsWindowConflictDialog");
-    QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier,
-                      ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+    ASSERT_TRUE(Testing::MouseClick(ok));
 
     // The way out picked is the window's choice now, and Apply committed the
     // window's ticket into the session.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -41,6 +42,7 @@ namespace Lumetra::App::Testing {
 
 using Lumetra::Testing::FindItem;
 using Lumetra::Testing::WaitFor;
+using Lumetra::Testing::WaitForLayout;
 
 // The fixture printers, one per printer kind.
 inline const char* const kPrinterKinds[] = {"letter-colour-laser", "a4-mono-laser", "photo-inkjet-borderless"};
@@ -65,9 +67,13 @@ class SettingsWindowFixture
     }
     ~SettingsWindowFixture()
     {
-        // Whatever the window left running ends with it, before the container goes.
+        // Whatever the window left running ends with it, before the container
+        // goes: the settings page and its view models are gone, and what their
+        // going posted has been delivered.
+        const QPointer<QObject> settingsPage = host.CurrentPage();
         host.NavigateCurrentFrame("AppInfo", ActivationArgs{}, false);
-        WaitFor([] { return false; }, 50);
+        EXPECT_TRUE(WaitFor([&] { return settingsPage.isNull(); })) << "the settings page is still alive";
+        WaitForLayout(host.Window());
         ViewModels::SettingsWindowServices::Process() = {};
         Models::ServiceLocator::Reset();
         Models::ServiceLocator::SetConfigureServices({});
@@ -75,8 +81,8 @@ class SettingsWindowFixture
     }
 
     // Opens the settings window over the printer of that profile, sized
-    // width × height; false (with a failure) when it does not show its tab
-    // container.
+    // width × height (a size of 0 opens it as the program does);
+    // false (with a failure) when it does not show its tab container.
     bool Open(const std::string& profile, int width = 900, int height = 700)
     {
         printer = std::make_unique<Lumetra::Testing::TestPrinter>(Lumetra::Testing::TestPrinter::OwnProfile(profile));
@@ -102,14 +108,21 @@ class SettingsWindowFixture
         Models::ServiceLocator::Reset();
         Models::ServiceLocator::SetConfigureServices(&Models::ConfigureServices);
         EXPECT_EQ(Models::StartSettingsSession(args.PrinterUri, args.PrinterName, args.TicketFile), std::nullopt);
-        host.TryResizeView({double(width), double(height)});
+        if (width > 0 && height > 0) {
+            host.TryResizeView({double(width), double(height)});
+        } else {
+            App::SizeUnhostedWindow(host, args.Kind);
+        }
         Base::Forget(app.OnActivated(args), "test");
         const bool shown = WaitFor([&] {
             return Page() != nullptr && Page()->objectName() == "SettingsActivatedMainPage" &&
                    host.Window()->isVisible() && host.Window()->isExposed() && TabPage() != nullptr;
         });
         EXPECT_TRUE(shown) << "the settings window shows no tab page";
-        return shown;
+        // The tests point at the window's items: its layout has placed them.
+        const bool laidOut = shown && WaitForLayout(host.Window());
+        EXPECT_TRUE(shown == laidOut) << "the settings window is not laid out";
+        return laidOut;
     }
 
     QQuickWindow* Window() const { return host.Window(); }
@@ -129,12 +142,13 @@ class SettingsWindowFixture
     ViewModels::SettingActivatedMainPageViewModel& WindowViewModel() { return host.SettingsRoot()->ViewModel(); }
 
     // Moves the window to the page name, as a page's button does, and waits
-    // until the setting frame shows a new page.
+    // until the setting frame shows a new page, laid out.
     bool Navigate(const std::string& pageName)
     {
         QQuickItem* before = FramePage();
         WindowViewModel().NavigateChange(pageName, std::nullopt);
-        return WaitFor([&] { return FramePage() != nullptr && FramePage() != before; });
+        return WaitFor([&] { return FramePage() != nullptr && FramePage() != before; }) &&
+               WaitForLayout(host.Window());
     }
 
     Lumetra::Testing::ScopedDataHome home;

@@ -5,11 +5,13 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Lumetra/App/Shell/FocusBridge.h"
 #include "Lumetra/App/Shell/SettingFrame.h"
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
 #include "Lumetra/ViewModels/PrintSettingsViewModel.h"
@@ -25,6 +27,10 @@
 namespace Lumetra::App {
 namespace {
 
+using Lumetra::Testing::FromLeft;
+using Lumetra::Testing::MouseClick;
+using Lumetra::Testing::WaitForItem;
+using Lumetra::Testing::WaitForLayout;
 using Testing::FindItem;
 using Testing::SelectedOption;
 using Testing::WaitFor;
@@ -34,11 +40,6 @@ int Copies(const std::shared_ptr<Platform::Printing::WorkflowPrintTicket>& ticke
     return ticket->GetParameterInitializer("JobCopiesAllDocuments", Tasks::PrintSchema::PRINT_TICKET_SCHEMA)
         ->Value()
         ->GetValueAsInteger();
-}
-
-QPoint LeftOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(10, item->height() / 2)).toPoint();
 }
 
 // Each printer kind in a test of its own (and so a process of its own under
@@ -65,7 +66,7 @@ TEST_P(SettingsWindowUiTest, TheBasicTabWritesTheSessionsTicket)
     QQuickItem* landscape = FindItem(basic, "LandscapeRadioButton");
     ASSERT_TRUE(portrait && landscape);
     EXPECT_EQ(portrait->property("checked").toBool(), SelectedOption("PageOrientation") == "Portrait");
-    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(landscape));
+    ASSERT_TRUE(MouseClick(landscape, FromLeft(10)));
     EXPECT_EQ(SelectedOption("PageOrientation"), "Landscape");
     EXPECT_TRUE(WaitFor([&] { return landscape->property("checked").toBool(); }));
     EXPECT_FALSE(portrait->property("checked").toBool());
@@ -84,7 +85,7 @@ TEST_P(SettingsWindowUiTest, TheBasicTabWritesTheSessionsTicket)
     QQuickItem* collate = FindItem(basic, "CollateCheckBox");
     ASSERT_TRUE(collate);
     const std::string collated = SelectedOption("DocumentCollate");
-    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(collate));
+    ASSERT_TRUE(MouseClick(collate, FromLeft(10)));
     EXPECT_NE(SelectedOption("DocumentCollate"), collated);
     EXPECT_EQ(collate->property("checked").toBool(), SelectedOption("DocumentCollate") == "Collated");
 
@@ -102,6 +103,180 @@ TEST_P(SettingsWindowUiTest, TheBasicTabWritesTheSessionsTicket)
     window.host.NavigateCurrentFrame("AppInfo", ActivationArgs{}, false);
     EXPECT_TRUE(WaitFor([&] { return viewModel.isNull() && containerViewModel.isNull(); }))
         << "a left page's view model is still alive";
+}
+
+// Nothing hosts the settings window here, so it opens at the size its large
+// layout needs: every tab and the whole information area are in the window. In
+// a window too low for the tabs above the banner and the links, the tab list
+// scrolls and its scroll bar brings the last tab into view.
+TEST_P(SettingsWindowUiTest, TheWindowOpensAtItsLayoutsSizeAndTheTabListScrollsWhenItDoesNotFit)
+{
+    ASSERT_TRUE(window.Open(GetParam(), 0, 0));
+    QQuickWindow* shown = window.Window();
+    EXPECT_EQ(shown->size(), QSize(900, 700));
+    QQuickItem* list = FindItem(window.FramePage(), "PrintSettingsSettingPageNavigationView");
+    ASSERT_TRUE(list);
+    const auto tabs = [&] {
+        std::vector<QQuickItem*> found;
+        std::vector<QQuickItem*> open{list};
+        while (!open.empty()) {
+            QQuickItem* item = open.back();
+            open.pop_back();
+            if (item->objectName().startsWith("Tab_")) {
+                found.push_back(item);
+            }
+            for (QQuickItem* child : item->childItems()) {
+                open.push_back(child);
+            }
+        }
+        return found;
+    };
+    // Whole inside the list's visible band.
+    const auto inView = [&](QQuickItem* tab) {
+        const QRectF shownPart = tab->mapRectToItem(list, QRectF(0, 0, tab->width(), tab->height()));
+        return tab->isVisible() && shownPart.top() >= -0.5 && shownPart.bottom() <= list->height() + 0.5;
+    };
+    // Once the list has laid its tabs out, every one is whole in view.
+    const auto allInView = [&] {
+        const auto shownTabs = tabs();
+        return !shownTabs.empty() && std::all_of(shownTabs.begin(), shownTabs.end(), inView);
+    };
+    EXPECT_TRUE(WaitFor(allInView));
+    for (QQuickItem* tab : tabs()) {
+        EXPECT_TRUE(inView(tab)) << tab->objectName().toStdString() << " at "
+                                 << tab->mapRectToItem(list, QRectF(0, 0, tab->width(), tab->height())).top()
+                                 << "+" << tab->height() << " in " << list->height();
+    }
+    QQuickItem* information = FindItem(window.Page(), "InformationAreaFrame");
+    ASSERT_TRUE(information);
+    if (information->isVisible()) {
+        EXPECT_LE(information->mapToScene(QPointF(information->width(), 0)).x(), shown->width() + 0.5);
+    }
+    Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-opened-") + GetParam());
+
+    const qreal tallList = list->height();
+    window.host.TryResizeView({640, 480});
+    ASSERT_TRUE(WaitFor([&] { return shown->size() == QSize(640, 480) && list->height() < tallList; }));
+    QQuickItem* bar = FindItem(list, "PrintSettingsTabListScrollBar");
+    ASSERT_TRUE(bar) << "the tab list has no scroll bar";
+    ASSERT_TRUE(WaitFor([&] { return list->property("contentHeight").toReal() > 0; }));
+    const bool overflows = list->property("contentHeight").toReal() > list->height() + 0.5;
+    EXPECT_EQ(bar->isVisible(), overflows);
+    Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-640x480-") + GetParam());
+    if (overflows) {
+        // Dragged to its end, the bar shows the last tab whole.
+        const QPoint top = bar->mapToScene(QPointF(bar->width() / 2, 4)).toPoint();
+        QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, top);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(shown, top + QPoint(0, step * int(bar->height()) / 8));
+        }
+        QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, top + QPoint(0, int(bar->height()) + 20));
+        QQuickItem* last = nullptr;
+        for (QQuickItem* tab : tabs()) {
+            if (last == nullptr || tab->y() > last->y()) {
+                last = tab;
+            }
+        }
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(WaitFor([&] { return inView(last); })) << last->objectName().toStdString();
+        Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-640x480-scrolled-") + GetParam());
+    }
+}
+
+// Tab on the root page's own elements goes the page's ways: from Cancel to the
+// add-profile button, from there and from Back into the setting frame's first
+// control, from the preview box to the first main button. The setting frame's
+// first control is the tab list, which Up, Down and Enter work, and Tab goes
+// on from it through the banner's close button and the web links.
+TEST_P(SettingsWindowUiTest, TabGoesThePagesWaysAndTheKeyboardWorksTheTabList)
+{
+    ASSERT_TRUE(window.Open(GetParam()));
+    QQuickWindow* shown = window.Window();
+    QQuickItem* page = window.Page();
+    const auto focused = [&] {
+        QQuickItem* item = shown->activeFocusItem();
+        return item != nullptr ? item->objectName().toStdString() : std::string();
+    };
+    QQuickItem* list = FindItem(window.FramePage(), "PrintSettingsSettingPageNavigationView");
+    QQuickItem* cancel = FindItem(page, "SettingActivatedMainPageCancelButton");
+    QQuickItem* addProfile = FindItem(page, "AddProfileButton");
+    QQuickItem* information = FindItem(page, "InformationAreaFrame");
+    ASSERT_TRUE(list && cancel && information);
+    const bool addProfileReady =
+        information->isVisible() && addProfile != nullptr && addProfile->isVisible() && addProfile->isEnabled();
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        cancel->forceActiveFocus();
+        QTest::keyClick(shown, key);
+        if (addProfileReady) {
+            EXPECT_EQ(focused(), "AddProfileButton");
+            QTest::keyClick(shown, key);
+        }
+        EXPECT_TRUE(list->hasActiveFocus()) << focused();
+    }
+
+    QQuickItem* preview = FindItem(page, "PrintPreviewCheckBox");
+    ASSERT_TRUE(preview);
+    if (preview->isVisible()) {
+        QQuickItem* ok = FindItem(page, "SettingActivatedMainPageOKButton");
+        QQuickItem* apply = FindItem(page, "SettingActivatedMainPageApplyButton");
+        const std::string first = ok->isEnabled() && ok->isVisible()         ? "SettingActivatedMainPageOKButton"
+                                  : apply->isEnabled() && apply->isVisible() ? "SettingActivatedMainPageApplyButton"
+                                                                             : "SettingActivatedMainPageCancelButton";
+        preview->forceActiveFocus();
+        QTest::keyClick(shown, Qt::Key_Tab);
+        EXPECT_EQ(focused(), first);
+    }
+
+    // The tab list: Down and Enter show the next tab; the list keeps the keys.
+    list->forceActiveFocus();
+    const QString firstTab = window.TabPage()->objectName();
+    QTest::keyClick(shown, Qt::Key_Down);
+    QTest::keyClick(shown, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return window.TabPage() != nullptr && window.TabPage()->objectName() != firstTab; }))
+        << "Down and Enter left the tab " << firstTab.toStdString();
+    EXPECT_TRUE(list->hasActiveFocus());
+    Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-tab-list-keys-") + GetParam());
+    QTest::keyClick(shown, Qt::Key_Up);
+    QTest::keyClick(shown, Qt::Key_Space);
+    EXPECT_TRUE(WaitFor([&] { return window.TabPage() != nullptr && window.TabPage()->objectName() == firstTab; }));
+
+    // Tab from the list: the banner's close button (while the banner shows) and
+    // the links come before the tab's page.
+    QQuickItem* close = FindItem(window.FramePage(), "PrintSettingsTvWLink");
+    ASSERT_TRUE(close);
+    std::vector<std::string> way;
+    for (int press = 0; press < 8 && !window.TabPage()->isAncestorOf(shown->activeFocusItem()); ++press) {
+        QTest::keyClick(shown, Qt::Key_Tab);
+        way.push_back(focused());
+    }
+    const auto reached = [&](const char* name) { return std::find(way.begin(), way.end(), name) != way.end(); };
+    QQuickItem* banner = FindItem(window.FramePage(), "PrintSettingspLRInstallCloseButton");
+    if (banner != nullptr && banner->isVisible()) {
+        EXPECT_TRUE(reached("PrintSettingspLRInstallCloseButton"));
+    }
+    EXPECT_TRUE(reached("PrintSettingsTvWLink"));
+    EXPECT_TRUE(window.TabPage()->isAncestorOf(shown->activeFocusItem())) << "the way ends at " << focused();
+
+    // Back on a detail page: the detail page's first control.
+    for (const char* detail : {"WatermarkSettingPage", "GraphicsSettingPage", "SecurePrintSettingPage",
+                               "DuplexBookletSettingPage", "UserDefinedSizeSettingPage"}) {
+        if (!window.Navigate(detail) || window.FramePage()->objectName() != detail) {
+            continue;
+        }
+        SCOPED_TRACE(detail);
+        QQuickItem* back = FindItem(page, "SettingActivatedMainPageBackButton");
+        ASSERT_TRUE(back && back->isVisible());
+        QQuickItem* first = FocusBridge::FindFirstFocusableElement(FindItem(page, "PrintSettingFrame"));
+        ASSERT_TRUE(first);
+        back->forceActiveFocus();
+        QTest::keyClick(shown, Qt::Key_Tab);
+        EXPECT_TRUE(first->hasActiveFocus()) << focused();
+        EXPECT_TRUE(window.FramePage()->isAncestorOf(first));
+        Lumetra::Testing::SaveShot(shown, std::string("SettingsWindow-back-tab-") + detail + "-" + GetParam());
+        break;
+    }
 }
 
 // The shared key and text handlers on the real pages: the keys go to the
@@ -198,10 +373,10 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     QQuickItem* container = window.FramePage();
     ASSERT_EQ(container->objectName(), "PrintSettings");
 
-    QQuickItem* layoutTab = FindItem(container, "Tab_LayoutSettingPage");
+    QQuickItem* layoutTab = WaitForItem(container, "Tab_LayoutSettingPage");
     ASSERT_TRUE(layoutTab);
     QQuickItem* basic = window.TabPage();
-    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(layoutTab));
+    ASSERT_TRUE(MouseClick(layoutTab, FromLeft(10)));
     ASSERT_TRUE(WaitFor([&] { return window.TabPage() != basic; }));
     EXPECT_EQ(window.TabPage()->objectName(), "LayoutSettingPage");
     EXPECT_TRUE(layoutTab->property("selected").toBool());
@@ -211,10 +386,10 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     QQuickItem* banner = FindItem(container, "PrintSettingspLRInstallButton");
     ASSERT_TRUE(close && banner);
     if (banner->isVisible()) {
-        const QPoint at = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
-        QTest::mouseClick(shown, Qt::RightButton, Qt::NoModifier, at);
+        ASSERT_TRUE(MouseClick(close, Lumetra::Testing::Centre, Qt::RightButton));
+        WaitForLayout(shown);
         EXPECT_TRUE(banner->isVisible()) << "a right click closed the banner";
-        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(MouseClick(close));
         EXPECT_TRUE(WaitFor([&] { return !banner->isVisible(); }));
     }
 
@@ -227,7 +402,7 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     ASSERT_TRUE(quietMode);
     if (quietMode->isVisible()) {
         QQuickItem* other = window.FramePage();
-        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, LeftOf(quietMode));
+        ASSERT_TRUE(MouseClick(quietMode, FromLeft(10)));
         ASSERT_TRUE(WaitFor([&] { return window.FramePage() != other; }));
         EXPECT_EQ(window.FramePage()->objectName(), "QuietModeSettingPage");
     }
@@ -251,7 +426,7 @@ TEST_P(SettingsWindowUiTest, TheTabContainerAnswersThePointerAndAMissingPageChan
     SCOPED_TRACE(missing);
     QQuickItem* layout = window.TabPage();
     window.WindowViewModel().NavigateChange(missing, std::nullopt);
-    WaitFor([] { return false; }, 100);
+    ASSERT_TRUE(WaitForLayout(shown));
     EXPECT_EQ(window.FramePage(), container);
     EXPECT_EQ(window.TabPage(), layout);
     // The window still navigates afterwards.

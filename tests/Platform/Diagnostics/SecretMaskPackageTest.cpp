@@ -60,6 +60,7 @@ TEST(SecretMaskPackageTest, PackagesWithoutSecretsStayAsTheyAre)
     const std::string plain = Xps::MinimalPackage("<Path Data=\"M 0,0 L 9,9\"/>").Build();
     EXPECT_FALSE(Platform::MaskSecretsInPackage(plain).has_value());
     EXPECT_FALSE(Platform::MaskSecretsInPackage("not a package").has_value());
+    EXPECT_FALSE(Platform::MaskSecretsInPackage("").has_value());
     // What cannot be read or parsed but names the PIN is not dumped at all.
     EXPECT_EQ(Platform::MaskSecretsInPackage("not a package " + Lumetra::Testing::SecurePrintTicket(kPin)), "");
     auto broken = Xps::MinimalPackage("");

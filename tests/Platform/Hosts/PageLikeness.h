@@ -142,9 +142,15 @@ inline double Correlation(const std::vector<float>& a, const std::vector<float>&
         aa += (a[i] - meanA) * (a[i] - meanA);
         bb += (b[i] - meanB) * (b[i] - meanB);
     }
-    if (aa < 1e-6 || bb < 1e-6) {
-        // Even ink (a filled page): alike when both are even.
-        return aa < 1e-6 && bb < 1e-6 ? 1.0 : 0.0;
+    // Even ink (a filled page, or one flat shape filling the inked box): alike
+    // when both are about even and about as dark. (A flat shape drawn with a
+    // soft edge and one drawn sharp differ by a little variance only, which
+    // says nothing of their likeness.)
+    const double n = static_cast<double>(a.size());
+    constexpr double kEven = 1e-4;
+    constexpr double kNearlyEven = 1e-3;
+    if (aa / n < kEven || bb / n < kEven) {
+        return aa / n < kNearlyEven && bb / n < kNearlyEven && std::abs(meanA - meanB) < 0.1 ? 1.0 : 0.0;
     }
     return ab / std::sqrt(aa * bb);
 }

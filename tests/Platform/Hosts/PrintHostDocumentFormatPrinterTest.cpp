@@ -81,4 +81,50 @@ TEST(PrintHostDocumentFormat, DocumentsThePrinterCannotPrintFailBeforeAnythingIs
     EXPECT_TRUE(printer.JobIds().empty());
 }
 
+// Real printers, each with the formats it lists: an office inkjet that takes
+// PCLm but neither PDF nor PWG raster gets PCLm; a laser that takes URF, PCL
+// and PostScript only fails the job with one line naming what it takes, and
+// receives nothing.
+TEST(PrintHostDocumentFormat, ARealPrinterGetsTheFirstOfPdfPwgRasterAndPclmThatItLists)
+{
+    struct Case
+    {
+        const char* printer;
+        const char* format;  // what the job arrives as; empty: the job fails
+        const char* message; // the failure's line holds this
+    };
+    const std::vector<Case> cases = {
+        {"colour-inkjet-pclm-only-duplex-letter", "application/PCLm", ""},
+        {"colour-inkjet-pclm-only-simplex-letter", "application/PCLm", ""},
+        {"mono-laser-pclm-ps-duplex-a4", "application/PCLm", ""},
+        {"mono-laser-pdf-pclm-duplex-letter", "application/pdf", ""},
+        {"mono-laser-urf-pcl-ps-only-a4", "",
+         "the printer takes none of the formats this app prints (application/pdf, image/pwg-raster, "
+         "application/PCLm): it takes application/octet-stream, application/PCL, application/postscript"},
+    };
+    const auto document = RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        FormatPrinter printer(
+            FormatPrinter::AsItIs{RealDataDir() / "printers" / "second-set" / (std::string(c.printer) + ".conf")});
+        ASSERT_EQ(printer.RunExtension(c.printer), "");
+        const auto run = RunPrint({"--printer", printer.Uri(), "--printer-name", c.printer, document.string()});
+        if (*c.format == '\0') {
+            EXPECT_EQ(run.status, 1) << run.output;
+            const auto lines = Lines(run.errors);
+            ASSERT_EQ(lines.size(), 1u) << run.errors;
+            EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+            EXPECT_TRUE(printer.JobIds().empty());
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.output.find(std::string("(") + c.format + ")"), std::string::npos) << run.output;
+        const std::string kept = printer.KeptDocument(run.JobId());
+        EXPECT_EQ(kept.substr(0, 4), "%PDF") << c.format;
+        if (std::string(c.format) == "application/PCLm") {
+            EXPECT_NE(kept.find("PCLm"), std::string::npos);
+        }
+    }
+}
+
 } // namespace

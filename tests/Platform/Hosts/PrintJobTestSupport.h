@@ -63,6 +63,17 @@ class FormatPrinter
         m_printer = std::make_unique<TestPrinter>(m_folder / "printer.conf", m_folder / "spool");
     }
 
+    // A printer of that attribute file as it is, with its own formats.
+    struct AsItIs
+    {
+        std::filesystem::path profile;
+    };
+    explicit FormatPrinter(const AsItIs& printer)
+    {
+        std::filesystem::create_directories(m_folder / "spool");
+        m_printer = std::make_unique<TestPrinter>(printer.profile, m_folder / "spool");
+    }
+
     const std::string& Uri() const { return m_printer->Uri(); }
 
     // `lumetra extension` for the printer, as before its first job: the app

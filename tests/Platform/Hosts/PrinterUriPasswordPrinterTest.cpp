@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Ipp/IppExchange.h"
 #include "Platform/Hosts/PrintJobTestSupport.h"
 #include "Platform/Pdl/PdlTestSupport.h"
 #include "Platform/Printing/CapabilitiesStore.h"
@@ -123,6 +124,88 @@ TEST(PrinterUriPassword, TheRoadOfAJobNeverShowsThePassword)
     for (const auto& text : texts) {
         EXPECT_EQ(text.find("secret"), std::string::npos) << text.substr(0, 3000);
     }
+}
+
+// The user information of the URI is the HTTP layer's: every request names
+// the printer without it, and the password is offered only when the printer
+// asks, only on the connection to the URI's printer, and only once.
+TEST(PrinterUriPassword, ThePasswordGoesToTheHttpLayerAloneAndOnlyWhenThePrinterAsks)
+{
+    ScopedDataHome home;
+    // Job operations of this printer ask for HTTP Basic credentials (checked
+    // through PAM, which knows no such user); its log shows every request.
+    TestPrinter printer(TestPrinter::OwnProfile("a4-mono-laser"), TestPrinter::Options{"verbose,auth"});
+    const std::string uri = WithUser(printer.Uri(), "alice:secret");
+    TemporaryFolder folder;
+    WriteFile(folder / "pages.xps", Pdl::ColouredPages({{816, 1056}}));
+    const std::string document = (folder / "pages.xps").string();
+    const auto offers = [&] {
+        const std::string log = printer.Log();
+        std::size_t count = 0;
+        for (auto at = log.find("pam_authenticate"); at != std::string::npos; at = log.find("pam_authenticate", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+
+    // The printer's attributes need no credentials: none are sent.
+    std::ostringstream errors;
+    ASSERT_EQ(Platform::Hosts::RunExtensionCommand(
+                  {"--printer", uri, "--printer-name", "Front desk"},
+                  [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors),
+              0)
+        << errors.str();
+    EXPECT_EQ(offers(), 0U);
+
+    // A job: the printer asks, the URI's credentials are offered once, and the
+    // printer's refusal is what the user reads.
+    const auto run = RunPrint({"--printer", uri, "--printer-name", "Front desk", document});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find("refused the user name and password"), std::string::npos) << run.errors;
+    EXPECT_EQ(offers(), 1U);
+    // Without credentials in the URI nothing is offered, and the user reads why.
+    const auto bare = RunPrint({"--printer", printer.Uri(), "--printer-name", "Front desk", document});
+    EXPECT_NE(bare.status, 0);
+    EXPECT_NE(bare.errors.find("gives none"), std::string::npos) << bare.errors;
+    EXPECT_EQ(offers(), 1U);
+
+    const std::string log = printer.Log();
+    EXPECT_NE(log.find("printer-uri (uri) " + printer.Uri()), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find("alice"), std::string::npos);
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+    for (const auto* text : {&run.errors, &run.output, &bare.errors}) {
+        EXPECT_EQ(text->find("secret"), std::string::npos) << *text;
+    }
+
+    // The offer answers libcups for its own connection only, once, and ends
+    // with its life; another connection (to the same printer) gets nothing.
+    const auto endpoint = Platform::Ipp::Detail::ParsePrinterUri(uri);
+    EXPECT_EQ(endpoint.RequestUri, printer.Uri());
+    EXPECT_EQ(endpoint.User, "alice");
+    EXPECT_EQ(endpoint.Password, "secret");
+    const auto connect = [&] {
+        return Platform::Ipp::Detail::HttpPtr(httpConnect2(endpoint.Host.c_str(), endpoint.Port, nullptr, AF_UNSPEC,
+                                                           HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
+    };
+    const auto mine = connect();
+    const auto other = connect();
+    ASSERT_TRUE(mine && other);
+    const Platform::Ipp::Detail::RequestTarget target{uri, endpoint.Host.c_str(), endpoint.Port,
+                                                      endpoint.Resource.c_str(), endpoint.Encryption,
+                                                      std::chrono::milliseconds(5000),
+                                                      Platform::Ipp::Detail::Clock::now(),
+                                                      std::chrono::milliseconds(5000), 1024,
+                                                      endpoint.User, endpoint.Password};
+    {
+        const Platform::Ipp::Detail::PasswordOffer offer(mine.get(), target);
+        EXPECT_STREQ(cupsUser(), "alice");
+        EXPECT_EQ(cupsGetPassword2("?", other.get(), "POST", "/ipp/print"), nullptr);
+        const char* given = cupsGetPassword2("?", mine.get(), "POST", "/ipp/print");
+        EXPECT_TRUE(given != nullptr && std::string(given) == "secret");
+        EXPECT_EQ(cupsGetPassword2("?", mine.get(), "POST", "/ipp/print"), nullptr) << "offered once";
+    }
+    EXPECT_EQ(cupsGetPassword2("?", mine.get(), "POST", "/ipp/print"), nullptr) << "nor prompted after";
+    EXPECT_STRNE(cupsUser(), "alice");
 }
 
 } // namespace

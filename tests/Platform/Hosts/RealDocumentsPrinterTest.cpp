@@ -1,13 +1,25 @@
-// Every real printer's attribute set with every real document, as a user prints
-// them: `lumetra extension`, then `lumetra print` one page per side, two pages
-// per side on both sides, and as a booklet. Each job must reach the printer,
-// and what the printer received, rendered at low resolution, must show the
-// document's own pages: each page once, whole, in its place among the sides.
+// Every real printer's attribute set with every real document (both sets), as
+// a user prints them: `lumetra extension`, then `lumetra print` one page per
+// side, two pages per side on both sides, and as a booklet, each printer
+// offering the document formats it really takes. Each job must reach the
+// printer, and what the printer received, rendered at low resolution, must
+// show the document's own pages: each page once, whole, in its place among the
+// sides. A printer that can print none of them, and a damaged document, must
+// fail the job with one clear line and send nothing.
+//
+// The tests run a sample in which every printer and every document stands at
+// least twice; with LUMETRA_PRINT_MATRIX=whole they run every printer with
+// every document (scripts/print-matrix.sh, which prints the table of the
+// "[matrix]" lines these tests write).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <iostream>
 #include <map>
+#include <set>
+#include <span>
 #include <sstream>
 #include <tuple>
 
@@ -71,19 +83,59 @@ const std::vector<Layout>& Layouts()
     return layouts;
 }
 
+// The real documents of both sets, sorted within each set.
 std::vector<std::filesystem::path> Documents()
 {
     std::vector<std::filesystem::path> documents;
-    if (!std::filesystem::is_directory(RealDataDir() / "xps")) {
-        return documents;
+    for (const auto& folder : {RealDataDir() / "xps", RealDataDir() / "xps" / "second-set"}) {
+        std::vector<std::filesystem::path> set;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".xps" || entry.path().extension() == ".oxps") {
+                set.push_back(entry.path());
+            }
+        }
+        std::sort(set.begin(), set.end());
+        documents.insert(documents.end(), set.begin(), set.end());
     }
-    for (const auto& entry : std::filesystem::directory_iterator(RealDataDir() / "xps")) {
-        if (entry.path().extension() == ".xps" || entry.path().extension() == ".oxps") {
-            documents.push_back(entry.path());
+    return documents;
+}
+
+// The real printers of both sets.
+std::vector<std::filesystem::path> Printers()
+{
+    auto printers = TestPrinter::SharedProfiles();
+    for (auto& printer : TestPrinter::SecondSetProfiles()) {
+        printers.push_back(std::move(printer));
+    }
+    return printers;
+}
+
+// Rows that must fail, by the stem of their printer or document, with what
+// the command's one line of error says.
+struct Refusal
+{
+    const char* stem;
+    const char* message;
+};
+const Refusal kRefusedPrinters[] = {
+    // URF, PCL and PostScript only.
+    {"mono-laser-urf-pcl-ps-only-a4", "the printer takes none of the formats this app prints"},
+    // Its only medium is "unknown".
+    {"cups-queue-unknown-media-only", "the printer offers no paper size this app can print on (its media: unknown)"},
+};
+const Refusal kRefusedDocuments[] = {
+    // Parts of the package are missing or misnamed.
+    {"corrupt-package-no-relationships", "reading the job's document: part "},
+};
+
+const char* Refused(const std::filesystem::path& path, std::span<const Refusal> refusals)
+{
+    for (const Refusal& refusal : refusals) {
+        if (path.stem() == refusal.stem) {
+            return refusal.message;
         }
     }
-    std::sort(documents.begin(), documents.end());
-    return documents;
+    return nullptr;
 }
 
 // Each page of the document drawn on its own (a one-page package of what the
@@ -342,6 +394,70 @@ bool PrintsTwoSided(const std::filesystem::path& profile)
 // One real printer and one real document.
 using PrinterAndDocument = std::tuple<std::filesystem::path, std::filesystem::path>;
 
+// Every printer with every document when LUMETRA_PRINT_MATRIX is "whole".
+// Otherwise a sample in which every printer and every document stands at
+// least twice: row k pairs printer k mod P with document k mod D (the next
+// document not yet paired with that printer when that pair is taken), until
+// each has its two rows.
+std::vector<PrinterAndDocument> Rows()
+{
+    const auto printers = Printers();
+    const auto documents = Documents();
+    std::vector<PrinterAndDocument> rows;
+    const char* matrix = std::getenv("LUMETRA_PRINT_MATRIX");
+    if (matrix != nullptr && std::string(matrix) == "whole") {
+        for (const auto& printer : printers) {
+            for (const auto& document : documents) {
+                rows.emplace_back(printer, document);
+            }
+        }
+        return rows;
+    }
+    if (printers.empty() || documents.empty()) {
+        return rows;
+    }
+    std::vector<int> printerRows(printers.size(), 0);
+    std::vector<int> documentRows(documents.size(), 0);
+    std::set<std::pair<std::size_t, std::size_t>> taken;
+    const auto done = [&] {
+        return std::all_of(printerRows.begin(), printerRows.end(), [](int n) { return n >= 2; }) &&
+               std::all_of(documentRows.begin(), documentRows.end(), [](int n) { return n >= 2; });
+    };
+    for (std::size_t k = 0; !done() && taken.size() < printers.size() * documents.size(); ++k) {
+        const std::size_t p = k % printers.size();
+        std::size_t d = k % documents.size();
+        while (taken.contains({p, d})) {
+            d = (d + 1) % documents.size();
+        }
+        taken.insert({p, d});
+        ++printerRows[p];
+        ++documentRows[d];
+        rows.emplace_back(printers[p], documents[d]);
+    }
+    return rows;
+}
+
+// One line of the matrix's table on standard output.
+void TableLine(const std::string& printer, const std::filesystem::path& document, const std::string& layout,
+               const std::string& result, std::string detail)
+{
+    std::replace(detail.begin(), detail.end(), '\n', ' ');
+    std::cout << "[matrix] " << printer << " | " << document.filename().string() << " | " << layout << " | "
+              << result << " | " << detail << std::endl;
+}
+
+std::vector<std::string> ErrorLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 class RealDocumentsPrinterTest : public ::testing::TestWithParam<PrinterAndDocument>
 {
 };
@@ -350,17 +466,44 @@ TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
 {
     const auto& [profile, document] = GetParam();
     const std::string printerName = profile.stem().string();
+    const char* refusedPrinter = Refused(profile, kRefusedPrinters);
+    const char* refusedDocument = Refused(document, kRefusedDocuments);
+    // The printer is looked at before the document is read.
+    const char* refusal = refusedPrinter != nullptr ? refusedPrinter : refusedDocument;
+    // A row that cannot start still stands in the table, with the reason.
+    const auto fails = [&](const std::string& why) {
+        ADD_FAILURE() << why;
+        for (const auto& layout : Layouts()) {
+            TableLine(printerName, document, layout.name, "FAILED", why);
+        }
+    };
     TemporaryFolder spool("lumetra-matrix-spool");
-    TestPrinter printer(profile, spool.Path(), TestPrinter::JobSpeed::Instant);
+    std::unique_ptr<TestPrinter> started;
+    try {
+        started = std::make_unique<TestPrinter>(profile, spool.Path(), TestPrinter::JobSpeed::Instant);
+    } catch (const std::exception& error) {
+        return fails(error.what());
+    }
+    const TestPrinter& printer = *started;
     {
         std::ostringstream errors;
         const int status = Platform::Hosts::RunExtensionCommand(
             {"--printer", printer.Uri(), "--printer-name", printerName},
             [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); }, errors);
-        ASSERT_EQ(status, 0) << errors.str();
+        if (status != 0) {
+            return fails("lumetra extension failed: " + errors.str());
+        }
     }
     const auto shots = std::filesystem::path(LUMETRA_BINARY_DIR) / "print-matrix" / printerName;
-    const auto pages = DocumentPages(document);
+    std::vector<GreyImage> pages;
+    if (refusal == nullptr) {
+        try {
+            pages = DocumentPages(document);
+        } catch (const std::exception& error) {
+            // Nothing to compare the printed pages with.
+            return fails(std::string("the document's own pages cannot be drawn: ") + error.what());
+        }
+    }
     for (const auto& layout : Layouts()) {
         SCOPED_TRACE(document.filename().string() + " " + layout.name);
         const auto folder = shots / (document.stem().string() + "-" + layout.name);
@@ -369,8 +512,24 @@ TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
         WriteFile(scratch / "ticket.xml", layout.ticket);
         const auto run = RunPrint({"--printer", printer.Uri(), "--printer-name", printerName, "--ticket",
                                    (scratch / "ticket.xml").string(), document.string()});
+        if (refusal != nullptr) {
+            // One line that says why, and nothing at the printer.
+            const auto lines = ErrorLines(run.errors);
+            bool received = false;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(spool.Path())) {
+                received = received || entry.is_regular_file();
+            }
+            const bool clear = run.status != 0 && run.JobId() <= 0 && !received && lines.size() == 1 &&
+                               lines.front().find(refusal) != std::string::npos;
+            EXPECT_TRUE(clear) << "status " << run.status << ", output \"" << run.output << "\", errors \""
+                               << run.errors << "\"";
+            TableLine(printerName, document, layout.name, clear ? "refused" : "FAILED",
+                      clear ? lines.front() : "not refused with one clear line: " + run.errors + run.output);
+            continue;
+        }
         if (run.status != 0 || run.JobId() <= 0) {
             ADD_FAILURE() << "the job failed: " << run.errors;
+            TableLine(printerName, document, layout.name, "FAILED", "the job failed: " + run.errors);
             continue;
         }
         WaitUntilDone(printer.Uri(), run.JobId());
@@ -389,6 +548,7 @@ TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
         }
         if (kept.empty()) {
             ADD_FAILURE() << "the printer kept no document for job " << run.JobId();
+            TableLine(printerName, document, layout.name, "FAILED", "the printer kept no document");
             continue;
         }
         const auto sides = ReceivedSides(kept, scratch);
@@ -397,9 +557,15 @@ TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
             printed.pagesPerSide = 1;
         }
         const std::string problems = Compare(pages, sides, printed);
+        const std::string format = run.output.substr(run.output.find('(') == std::string::npos
+                                                         ? run.output.size()
+                                                         : run.output.find('('));
         if (!problems.empty()) {
             KeepSides(sides, pages, folder);
             ADD_FAILURE() << problems << "(received sides kept in " << folder.string() << ")";
+            TableLine(printerName, document, layout.name, "FAILED", format + " " + problems);
+        } else {
+            TableLine(printerName, document, layout.name, "ok", format);
         }
     }
 }
@@ -413,9 +579,7 @@ std::string MatrixTestName(const testing::TestParamInfo<PrinterAndDocument>& inf
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedPrinters, RealDocumentsPrinterTest,
-                         ::testing::Combine(::testing::ValuesIn(TestPrinter::SharedProfiles()),
-                                            ::testing::ValuesIn(Documents())),
+INSTANTIATE_TEST_SUITE_P(SharedPrinters, RealDocumentsPrinterTest, ::testing::ValuesIn(Rows()),
                          MatrixTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealDocumentsPrinterTest);
 

@@ -166,6 +166,41 @@ TEST(IppAttributeMapTest, KeepsInsertionOrderAndUniqueNames)
     EXPECT_THROW(map.at("z-last-name"), std::out_of_range);
 }
 
+// A printer's whole answer has well over a hundred attributes, its collections
+// a handful: lookups, replacement and removal agree at every size the map
+// passes through, growing and shrinking, and a copy reads like its original.
+TEST(IppAttributeMapTest, LookupsHoldAtEverySizeGrowingAndShrinking)
+{
+    IppAttributeMap map;
+    auto name = [](int i) { return "attribute-with-a-long-name-" + std::to_string(i); };
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(map.emplace(name(i), IppAttributeValue::CreateInteger(i)));
+        ASSERT_FALSE(map.emplace(name(i / 2), IppAttributeValue::CreateInteger(-1))) << i;
+        for (int j = 0; j <= i; ++j) {
+            ASSERT_NE(map.find(name(j)), nullptr) << i << " " << j;
+            ASSERT_EQ(map.at(name(j)).GetIntegerArray().front(), j);
+        }
+        ASSERT_EQ(map.find(name(i + 1)), nullptr);
+    }
+    const IppAttributeMap copy = map;
+    EXPECT_TRUE(copy == map);
+    EXPECT_EQ(copy.at(name(59)).GetIntegerArray().front(), 59);
+
+    EXPECT_TRUE(map.insert_or_assign(name(30), IppAttributeValue::CreateKeyword("replaced")));
+    EXPECT_EQ(std::next(map.begin(), 30)->first, name(30));
+    for (int i = 0; i < 60; i += 2) {
+        ASSERT_TRUE(map.erase(name(i)));
+        ASSERT_EQ(map.find(name(i)), nullptr);
+        for (int j = 1; j < 60; j += 2) {
+            ASSERT_NE(map.find(name(j)), nullptr) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(map.size(), 30u);
+    EXPECT_EQ(map.begin()->first, name(1));
+    EXPECT_FALSE(map.insert_or_assign(name(0), IppAttributeValue::CreateInteger(0)));
+    EXPECT_EQ(std::prev(map.end())->first, name(0));
+}
+
 TEST(IppConversionTest, EveryKindSurvivesTheWireInOrder)
 {
     const IppAttributeMap original = EveryKind();

@@ -203,10 +203,11 @@ TEST(IppPrintDevicePrinterTest, BrokenPrintersFailWithTheirUri)
         {"HTTP error", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false,
          "no valid IPP response"},
         {"no answer", "", true, "no valid IPP response"},
-        // Background requests never ask for a password.
+        // Background requests never prompt for a password: without one in the
+        // URI the request fails and says why.
         {"authentication",
          "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"printer\"\r\nContent-Length: 0\r\n\r\n",
-         false, "no valid IPP response"},
+         false, "asks for a user name and password (HTTP 401 Unauthorized)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -383,8 +383,12 @@ TEST(Converter, PwgRasterHoldsOnlyInkAndPaperColoursAndCompresses)
             for (unsigned x = 0; x < page.header.cupsWidth; ++x) {
                 const auto rgb = page.Rgb(x, y);
                 colours.insert(rgb);
-                shape += y < 200 && rgb != std::array<int, 3>{255, 255, 255} ? 1 : 0;
-                text += y >= 200 && rgb != std::array<int, 3>{255, 255, 255} ? 1 : 0;
+                // The page is centred on the paper: the shape is its one
+                // colour, the text its black.
+                const bool paper = rgb == std::array<int, 3>{255, 255, 255};
+                const bool black = rgb == std::array<int, 3>{0, 0, 0};
+                shape += !paper && !black ? 1 : 0;
+                text += black ? 1 : 0;
             }
         }
         EXPECT_EQ(colours.size(), 3u);
@@ -542,6 +546,124 @@ TEST(Converter, TiledVisualMasksSurviveClipsAndQuarterTurns)
             SCOPED_TRACE("PDF");
             expectStripes([&](int x, int y) { return pdf.At(x, y); });
         }
+    }
+}
+
+// The inked box of a raster page: the first and past-the-last columns and
+// rows holding a pixel visibly darker than the paper.
+std::array<double, 4> InkBox(const RasterPage& page)
+{
+    std::array<double, 4> box{1e9, 1e9, -1, -1};
+    for (unsigned y = 0; y < page.header.cupsHeight; ++y) {
+        for (unsigned x = 0; x < page.header.cupsWidth; ++x) {
+            const auto rgb = page.Rgb(x, y);
+            if (std::min({rgb[0], rgb[1], rgb[2]}) < 200) {
+                box = {std::min<double>(box[0], x), std::min<double>(box[1], y), std::max<double>(box[2], x + 1),
+                       std::max<double>(box[3], y + 1)};
+            }
+        }
+    }
+    return box;
+}
+
+// Real pages on a paper of another size, through both raster writers: a page
+// larger than the paper either way is scaled down to fit it whole, and every
+// page is centred on the paper, never cut nor placed at its corner. The ink
+// lands where the page's own raster (printed on a paper of its own size) puts
+// it, scaled and moved so.
+TEST(Converter, SheetsThatDoNotFitThePaperAreScaledDownAndEverySheetIsCentred)
+{
+    struct Case
+    {
+        const char* file;
+        std::int32_t paperWidthUm, paperHeightUm;
+        double scale;  // the page on the paper
+    };
+    const Case cases[] = {
+        // A4 on Letter: the page is 17.6 mm longer than the paper.
+        {"openxps-flyer-a4.oxps", 215900, 279400, 279.4 / 297.0},
+        // 11.3 x 14.7 inches on Letter: a quarter too large either way.
+        {"second-set/linear-gradient-larger-than-letter.xps", 215900, 279400, 0.75},
+        // 6.25 x 8.33 inches on A4: fits, and is centred at its own size.
+        {"dash-styles-600x800.xps", 210000, 297000, 1.0},
+    };
+    PrinterOutputCaps caps = ColourRasterCaps();
+    caps.pwgResolutions = caps.pclmResolutions = {{50, 50}};
+    for (const auto& c : cases) {
+        const std::string package = ReadAll(RealDataDir() / "xps" / c.file);
+        JobSettings own = ColourA4();
+        own.mediaWidthUm.reset();
+        own.mediaHeightUm.reset();
+        const auto alone = ReadPwgRaster(Convert(ConversionType::XpsToPwgr, caps, own, package, 14));
+        ASSERT_EQ(alone.size(), 1u) << c.file;
+        const auto source = InkBox(alone[0]);
+        ASSERT_GT(source[2], source[0]) << c.file << ": the page has ink";
+        JobSettings settings = ColourA4();
+        settings.mediaWidthUm = c.paperWidthUm;
+        settings.mediaHeightUm = c.paperHeightUm;
+        for (const auto type : {ConversionType::XpsToPwgr, ConversionType::XpsToPclm}) {
+            SCOPED_TRACE(std::string(c.file) + (type == ConversionType::XpsToPwgr ? " as PWG raster" : " as PCLm"));
+            std::vector<RasterPage> pages;
+            if (type == ConversionType::XpsToPwgr) {
+                pages = ReadPwgRaster(Convert(type, caps, settings, package, 14));
+            } else {
+                TemporaryFolder folder;
+                WriteFile(folder / "out.pdf", Convert(type, caps, settings, package, 14));
+                ASSERT_EQ(RunCommand("pdftoppm -r 50 -singlefile " + (folder / "out.pdf").string() + " " +
+                                     (folder / "page").string()).status, 0);
+                const Pixmap pixmap = ReadPpm(folder / "page.ppm");
+                RasterPage page;
+                page.header.cupsWidth = pixmap.width;
+                page.header.cupsHeight = pixmap.height;
+                page.header.cupsBitsPerPixel = 24;
+                page.header.cupsBytesPerLine = pixmap.width * 3;
+                page.data.assign(pixmap.rgb.begin(), pixmap.rgb.end());
+                pages.push_back(page);
+            }
+            ASSERT_EQ(pages.size(), 1u);
+            const auto& page = pages[0];
+            const double paperW = page.header.cupsWidth;
+            const double paperH = page.header.cupsHeight;
+            EXPECT_NEAR(paperW, c.paperWidthUm / 25400.0 * 50, 1.5);
+            EXPECT_NEAR(paperH, c.paperHeightUm / 25400.0 * 50, 1.5);
+            const double offsetX = (paperW - c.scale * alone[0].header.cupsWidth) / 2;
+            const double offsetY = (paperH - c.scale * alone[0].header.cupsHeight) / 2;
+            const auto ink = InkBox(page);
+            for (int k = 0; k < 4; ++k) {
+                const double expected = (k % 2 == 0 ? offsetX : offsetY) + c.scale * source[k];
+                EXPECT_NEAR(ink[k], expected, 2.5) << "edge " << k << " of the ink";
+            }
+        }
+    }
+}
+
+// Pages filled with a VisualBrush given as a StaticResource of the page's
+// dictionary, whose visual's paths take their brushes from the same
+// dictionary: every page comes out (libgxps alone refuses them), its table
+// drawn from the top-left corner of the brush's viewport (an inch in from
+// each edge) and inside it.
+TEST(Converter, FillsGivenAsStaticResourcesOfThePageAreDrawn)
+{
+    const std::string package = ReadAll(RealDataDir() / "xps" / "second-set" / "staticresource-fill-landscape-3p.xps");
+    PrinterOutputCaps caps = ColourRasterCaps();
+    caps.pwgResolutions = {{12, 12}};
+    JobSettings settings = ColourA4();
+    settings.mediaWidthUm.reset();
+    settings.mediaHeightUm.reset();
+    const auto pages = ReadPwgRaster(Convert(ConversionType::XpsToPwgr, caps, settings, package, 0));
+    ASSERT_EQ(pages.size(), 3u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const auto& page = pages[i];
+        // 44 x 34 inches at 12 dpi; the viewport runs from 12 to 516 across and 12 to 396 down.
+        ASSERT_NEAR(page.header.cupsWidth, 528, 1);
+        const auto ink = InkBox(page);
+        EXPECT_NEAR(ink[0], 12, 1.5);
+        EXPECT_NEAR(ink[1], 12, 1.5);
+        EXPECT_LE(ink[2], 517);
+        EXPECT_LE(ink[3], 397);
+        EXPECT_GT(ink[2] - ink[0], 40) << "the table's columns";
+        EXPECT_GT(ink[3] - ink[1], 200) << "the table's rows";
     }
 }
 

@@ -392,6 +392,58 @@ TEST(Rasterizer, EveryPageDrawsItsOwnResources)
     }
 }
 
+// Resource references written out for libgxps: a reference becomes a copy of
+// its entry (itself resolved) and the dictionary goes once nothing refers to
+// it; an entry that refers to itself stays a reference, and entries that
+// refer to each other many times over leave the page as it is rather than
+// multiply without bound.
+TEST(Rasterizer, StaticResourcesAreWrittenOutWithinBounds)
+{
+    const auto page = [](const std::string& entries, const std::string& content) {
+        return "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" "
+               "xmlns:x=\"http://schemas.microsoft.com/xps/2005/06/resourcedictionary-key\" Width=\"100\" "
+               "Height=\"100\"><FixedPage.Resources><ResourceDictionary>" +
+               entries + "</ResourceDictionary></FixedPage.Resources>" + content + "</FixedPage>";
+    };
+    {
+        SCOPED_TRACE("an entry that uses another");
+        const auto written = Raster::InlineStaticResources(
+            page("<SolidColorBrush x:Key=\"ink\" Color=\"#FF0000FF\"/>"
+                 "<VisualBrush x:Key=\"tile\" Viewbox=\"0,0,10,10\" Viewport=\"0,0,10,10\" ViewboxUnits=\"Absolute\" "
+                 "ViewportUnits=\"Absolute\"><VisualBrush.Visual><Path Data=\"M 0,0 L 5,0 5,5 Z\" "
+                 "Fill=\"{StaticResource ink}\"/></VisualBrush.Visual></VisualBrush>",
+                 "<Path Data=\"M 0,0 L 50,0 50,50 Z\" Fill=\"{StaticResource tile}\"/>"));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->find("StaticResource"), std::string::npos) << *written;
+        EXPECT_EQ(written->find("FixedPage.Resources"), std::string::npos) << *written;
+        EXPECT_NE(written->find("<Path.Fill><VisualBrush"), std::string::npos) << *written;
+        EXPECT_NE(written->find("<Path.Fill><SolidColorBrush Color=\"#FF0000FF\"/>"), std::string::npos) << *written;
+    }
+    {
+        SCOPED_TRACE("an entry that refers to itself");
+        const auto written = Raster::InlineStaticResources(
+            page("<VisualBrush x:Key=\"loop\" Viewbox=\"0,0,10,10\" Viewport=\"0,0,10,10\"><VisualBrush.Visual>"
+                 "<Path Data=\"M 0,0 L 5,0 5,5 Z\" Fill=\"{StaticResource loop}\"/></VisualBrush.Visual></VisualBrush>",
+                 "<Path Data=\"M 0,0 L 50,0 50,50 Z\" Fill=\"{StaticResource loop}\"/>"));
+        ASSERT_TRUE(written);
+        EXPECT_NE(written->find("{StaticResource loop}"), std::string::npos) << "the inner reference stays";
+        EXPECT_NE(written->find("FixedPage.Resources"), std::string::npos) << "its dictionary stays";
+    }
+    {
+        SCOPED_TRACE("entries that double at every step");
+        std::string entries = "<SolidColorBrush x:Key=\"b0\" Color=\"#FF000000\"/>";
+        for (int i = 1; i <= 24; ++i) {
+            const std::string previous = "{StaticResource b" + std::to_string(i - 1) + "}";
+            entries += "<VisualBrush x:Key=\"b" + std::to_string(i) +
+                       "\" Viewbox=\"0,0,10,10\" Viewport=\"0,0,10,10\"><VisualBrush.Visual><Canvas><Path Data=\"M 0,0 L 1,1\" "
+                       "Fill=\"" + previous + "\"/><Path Data=\"M 0,0 L 1,1\" Fill=\"" + previous +
+                       "\"/></Canvas></VisualBrush.Visual></VisualBrush>";
+        }
+        EXPECT_FALSE(Raster::InlineStaticResources(
+            page(entries, "<Path Data=\"M 0,0 L 50,0 50,50 Z\" Fill=\"{StaticResource b24}\"/>")));
+    }
+}
+
 // Every page of the real documents opens with its size and renders ink.
 TEST(Rasterizer, RealDocumentsRender)
 {

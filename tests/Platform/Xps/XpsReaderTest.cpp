@@ -731,4 +731,24 @@ TEST(XpsReader, MarkupCompatibilityTakesTheFallbackAndDropsIgnorableMarkup)
     EXPECT_EQ(page->GetVisuals().at(1)->Attributes().size(), 1u);
 }
 
+// A real page that tests a reader's markup compatibility: each block names
+// choices in namespaces the reader does not know (skipped), in the XPS
+// namespace (taken) and elements of a namespace the block declares ignorable
+// (dropped, even beside the choices); garbage text in a choice not taken does
+// not matter. The count comes out 1 to 4, and no "Error" run is read.
+TEST(XpsReader, MarkupCompatibilityOfARealPageChoosesAsTheRulesSay)
+{
+    std::vector<std::string> runs;
+    Walk(*FirstPage(*ReadShared("second-set/mc-alternatecontent-ignorable-text.xps")), [&](const Object& object) {
+        if (object.Type() == ObjectType::Glyphs) {
+            runs.push_back(static_cast<const Glyphs&>(object).GetUnicodeString().value_or(""));
+        }
+    });
+    ASSERT_GE(runs.size(), 6u);
+    const std::vector<std::string> count(runs.end() - 6, runs.end() - 1);
+    EXPECT_EQ(count, (std::vector<std::string>{"Count:", "1", "2", "3", "44"}));
+    EXPECT_EQ(runs.back(), "If the count went from 1 to 4, everything went OK.");
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), "Error"), 0);
+}
+
 }  // namespace

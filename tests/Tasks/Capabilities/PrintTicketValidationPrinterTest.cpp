@@ -132,11 +132,9 @@ using Selections = std::vector<std::pair<std::string, std::string>>;
 struct Expectation
 {
     const char* profile; // "own/<stem>" or "shared/<stem>"
-    // A ticket that breaks a media rule of size and tray (on a printer whose
-    // PDC offers no paper size the rule is judged on the tray alone), the
-    // tray the repair leaves, and whether the repair settles: the default
-    // tray may itself hold none of the sizes, and the loop then stops at its
-    // bound with the last ticket and a log record.
+    // A ticket naming a size and a tray (where the printer has a media
+    // database, one that breaks a media rule of the two), the tray the
+    // repair leaves, and whether the repair settles.
     Selections sizeTray;
     std::string repairedTray;
     bool settles;
@@ -152,11 +150,13 @@ const std::string kPasswordCollate =
 
 const std::vector<Expectation> kExpectations = {
     // The media database names no tray for letter, legal, A4 ... and only
-    // the manual feed for the envelopes: no size lies in the default tray 1.
+    // the manual feed for the envelopes: no size lies in the default tray 1,
+    // so the repair takes the first tray no such rule names (the automatic
+    // one), as the settings window does, and settles.
     {"own/letter-colour-laser",
      {{"PageMediaSize", "NorthAmericaNumber10Envelope"}, {"JobInputBin", "Tray2"}},
-     "Tray1",
-     false,
+     "AutoSelect",
+     true,
      {kPasswordCollate,
       "psk:PageMediaSize=psk:CustomMediaSize|psk:JobStapleAllDocuments=ns0000:Staple->psk:"
       "JobStapleAllDocuments=psk:None",
@@ -164,18 +164,22 @@ const std::vector<Expectation> kExpectations = {
       "qvpsk:None",
       "qvpsk:JobDuplexBooklet=qvpsk:Booklet|psk:PageMediaSize=psk:CustomMediaSize->qvpsk:JobDuplexBooklet="
       "qvpsk:None"}},
-    // The envelopes lie in the "envelope" tray only, which the app does not offer.
+    // The envelopes lie in the "envelope" tray only, which the app does not
+    // offer; the default tray 1 holds none either.
     {"shared/mono-laser-mfp-a4",
      {{"PageMediaSize", "NorthAmericaMonarchEnvelope"}, {"JobInputBin", "Manual"}},
-     "Tray1",
-     false,
+     "AutoSelect",
+     true,
      {kPasswordCollate}},
-    // No media database: every size is invalid in every tray, and the
-    // default tray is the automatic one, which no rule holds.
-    {"shared/colour-laser-mfp-letter", {{"JobInputBin", "Manual"}}, "AutoSelect", true, {}},
-    // No media database and tray 1 the default: even the default ticket
-    // breaks the rules and keeps its tray.
-    {"shared/inkjet-mfp-photo-tray", {}, "Tray1", false, {}},
+    // No media database: every tray takes the sizes the printer lists, so a
+    // ticket naming a tray keeps it.
+    {"shared/colour-laser-mfp-letter",
+     {{"PageMediaSize", "NorthAmericaLetter"}, {"JobInputBin", "Tray2"}},
+     "Tray2",
+     true,
+     {}},
+    // No media database and tray 1 the default: the default ticket is valid.
+    {"shared/inkjet-mfp-photo-tray", {}, "Tray1", true, {}},
 };
 
 const Expectation& ExpectationOf(const std::filesystem::path& profile)

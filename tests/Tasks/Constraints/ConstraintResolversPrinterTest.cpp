@@ -47,6 +47,9 @@ struct PrinterRule
     // feature with the option the repair gives it.
     std::vector<std::pair<std::string, std::string>> broken;
     std::pair<std::string, std::string> repaired;
+    // The third entry's, for a rule of three members.
+    std::string thirdFeature = {};
+    Strings thirdOptions = {};
 };
 
 struct PrinterExpectation
@@ -84,8 +87,8 @@ const std::vector<PrinterExpectation> kExpectations = {
        {}}}},
     {"own/photo-inkjet-borderless", false, {}},
     {"shared/a3-inkjet-mfp", false, {}},
-    // media-col { media-size x 12, media-type x 7 }: three members, of which
-    // the rule keeps the first two (sides and sizes). The #10 and monarch
+    // media-col { media-size x 12, media-type x 7 }: three members, all kept:
+    // two-sided is ruled out on these sizes only on these media types. The #10 and monarch
     // envelopes are given rounded (104.8 x 241.3, 98.4 x 190.5 mm); 100 x 150
     // mm is no size of the app's table. This set has no media-col-database:
     // its PDC offers the sizes the base PDC gives.
@@ -99,8 +102,10 @@ const std::vector<PrinterExpectation> kExpectations = {
         "psk:JapanDoubleHagakiPostcardRotated", "psk:NorthAmericaNumber10Envelope",
         "psk:NorthAmericaMonarchEnvelope", "psk:ISOB5Envelope", "psk:ISOC5Envelope", "psk:ISODLEnvelope"},
        {"duplex-unsupported-media", "qvpsk:JobDuplexBooklet", "qvpsk:None"},
-       {{"JobDuplexBooklet", "Duplex"}, {"PageMediaSize", "ISOA5"}},
-       kOneSided}}},
+       {{"JobDuplexBooklet", "Duplex"}, {"PageMediaSize", "ISOA5"}, {"PageMediaType", "Label"}},
+       kOneSided,
+       "psk:PageMediaType",
+       {"psk:Label", "psk:EnvelopePlain"}}}},
     {"shared/colour-laser-mfp-simplex-letter", false, {}},
     // Government letter, invoice, A2 envelope, the 4x8 and 4x12 photos and
     // 100 x 150 mm are no sizes of the app's table; A6 and 4x6 stand twice in
@@ -138,7 +143,13 @@ Strings Combinations(const PrinterRule& rule)
     Strings texts;
     for (const std::string& a : rule.firstOptions) {
         for (const std::string& b : rule.secondOptions) {
-            texts.push_back(rule.firstFeature + "=" + a + "|" + rule.secondFeature + "=" + b);
+            const std::string pair = rule.firstFeature + "=" + a + "|" + rule.secondFeature + "=" + b;
+            if (rule.thirdFeature.empty()) {
+                texts.push_back(pair);
+            }
+            for (const std::string& c : rule.thirdOptions) {
+                texts.push_back(pair + "|" + rule.thirdFeature + "=" + c);
+            }
         }
     }
     return texts;

@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Hosts/PrintJobTestSupport.h"
 #include "Platform/Ipp/IppPrintDevice.h"
+#include "Platform/Printing/BasePdcGenerator.h"
+#include "Platform/Printing/CapabilitiesStore.h"
+#include "Platform/Printing/PrintTicketCapabilitiesModel.h"
+#include "Platform/Printing/PrintTicketFeature.h"
+#include "Platform/Printing/PrintTicketOption.h"
+#include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Shared/ScopedDataHome.h"
 #include "PrinterProfileSupport.h"
 #include "Tasks/Constraints/MediaCollaboration.h"
 #include "Tasks/Constraints/PaperSizeList.h"
@@ -123,11 +132,12 @@ const std::vector<PrinterExpectation> kExpectations = {
      true,
      {"ns0000:Tray1"},
      {}},
+    // It takes PDF, which allows custom sizes, but reports no custom range.
     {"shared/colour-laser-mfp-letter",
      18,
      {{"na_letter_8.5x11in", "NorthAmericaLetter", 215900, 279400, Short, 4230, false, true},
       {"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4230, false, false}},
-     false,
+     true,
      std::nullopt,
      false,
      false,
@@ -167,12 +177,14 @@ const std::vector<PrinterExpectation> kExpectations = {
      {"ns0000:Tray1"},
      {}},
     // The real sets with media-col-database.
+    // It takes PDF: custom sizes within its custom range.
     {"shared/mono-laser-mfp-a4-two-bins",
      std::nullopt,
      {{"iso_a4_210x297mm", "ISOA4", 210000, 297000, Short, 4000, false, true},
       {"jpn_hagaki_100x148mm", "JapanHagakiPostcard", 100000, 148000, Short, 4000, false, false}},
-     false,
-     std::nullopt,
+     true,
+     std::vector<CustomPaperSizeCaps>{
+         CustomPaperSizeCaps("", CustomSizeRange{70000, 216000, 148000, 356000}, Same(4000), true)},
      true,
      false,
      {"ns0000:MPTray", "ns0000:Tray1"},
@@ -255,14 +267,18 @@ TEST_P(PaperSizeListPrinterTest, SizesCustomRangesAndMediaRulesAsTheAttributeFil
     }
     EXPECT_EQ(borderless, expectedBorderless);
     if (media.GetMediaCollaboration().empty()) {
-        // Without a database every listed size is ruled out in every bin.
-        const std::string letter = "psk:NorthAmericaLetter";
-        for (const std::string& bin : expected->bins) {
-            const MediaCollaboration::Combination rule{{"psk:PageMediaSize", letter},
-                                                       {"psk:JobInputBin", bin}};
-            EXPECT_NE(std::find(rules.begin(), rules.end(), rule), rules.end()) << bin;
+        // Without a database the printer does not tell which tray holds
+        // which size: every tray takes every size the list offers, and no
+        // rule rules one out in a named tray.
+        for (const auto& rule : rules) {
+            if (rule.size() != 2 || rule.back().Feature != "psk:JobInputBin") {
+                continue;
+            }
+            const std::string size = rule.front().Option.substr(rule.front().Option.find(':') + 1);
+            EXPECT_TRUE(std::none_of(items.begin(), items.end(),
+                                     [&](const auto& item) { return item.second.PdcName == size; }))
+                << rule.front().Option << " ruled out in " << rule.back().Option;
         }
-        EXPECT_EQ(rules.size() % expected->bins.size(), 0u);
     }
 }
 
@@ -271,6 +287,108 @@ INSTANTIATE_TEST_SUITE_P(OwnProfiles, PaperSizeListPrinterTest,
 INSTANTIATE_TEST_SUITE_P(RealPrinters, PaperSizeListPrinterTest,
                          ::testing::ValuesIn(TestPrinter::SharedProfiles()), ProfileTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PaperSizeListPrinterTest);
+
+// A label printer that names every size by its own PWG self-describing name
+// and takes continuous rolls of three widths: the list offers its named sizes
+// by the dimensions their names give (in the IPP-derived namespace, under
+// their own names), the roll and custom bounds are no sizes, and one custom
+// size spans the three ranges.
+TEST(PaperSizeListLabelPrinterTest, OwnNamedSizesByTheirDimensionsAndOneCustomSizeOverTheRanges)
+{
+    TestPrinter printer(FixturesDir() / "printer-kinds" / "label-printer-rolls.conf");
+    const auto attributes = FetchAttributes(printer);
+    ASSERT_NE(attributes, nullptr);
+    const MediaCollaboration media(attributes, LogName::NOTOUTPUT);
+    const PaperSizeList list(attributes, media, LogName::NOTOUTPUT);
+
+    struct Size
+    {
+        const char* media;
+        int width;
+        int height;
+        bool isDefault;
+    };
+    const Size sizes[] = {
+        {"om_small-address-label_29x90mm", 29000, 90000, false},
+        {"om_address-label_38x90mm", 38000, 90000, false},
+        {"om_shipping-label_62x100mm", 62000, 100000, true},
+        {"om_name-badge-label_62x29mm", 62000, 29000, false},
+        {"om_file-folder-label_12x87mm", 12000, 87000, false},
+        {"om_round-label_24x24mm", 24000, 24000, false},
+    };
+    const auto& items = list.GetPaperSizeItemList();
+    std::vector<std::string> offered;
+    for (const auto& [name, item] : items) {
+        offered.push_back(name);
+    }
+    std::vector<std::string> named;
+    for (const Size& size : sizes) {
+        named.push_back(size.media);
+    }
+    EXPECT_EQ(offered, named);
+    // Nor do the base capabilities, made before the app's, offer a roll's bounds.
+    std::vector<std::string> notes;
+    std::vector<std::string> base;
+    for (const auto& size : Platform::Printing::BasePdcGenerator::PaperSizes(*attributes, notes)) {
+        base.push_back(size.keyword);
+    }
+    EXPECT_EQ(base, named);
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.media);
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [&](const auto& pair) { return pair.first == size.media; });
+        ASSERT_NE(item, items.end());
+        Tasks::PaperSizeItem expected(size.media, size.width, size.height, Short, Same(0), false,
+                                      size.isDefault, true);
+        expected.IsOwnName = true;
+        EXPECT_EQ(item->second, expected);
+    }
+    EXPECT_TRUE(list.IsCustomMediaSizeSupported());
+    EXPECT_EQ(list.GetCustomPaperSizeCapsList(),
+              (std::vector<CustomPaperSizeCaps>{
+                  CustomPaperSizeCaps("", CustomSizeRange{12000, 62000, 12700, 1000000}, Same(0), true)}));
+}
+
+// The same printer end to end: the extension's capabilities offer the named
+// sizes and the custom size, and a job on the default ticket asks the printer
+// for the default label by its dimensions.
+TEST(PaperSizeListLabelPrinterTest, TheCapabilitiesOfferTheLabelsAndAJobAsksForItsLabel)
+{
+    using namespace Lumetra::Testing::PrintJob;
+    ScopedDataHome home;
+    FormatPrinter printer("\"image/pwg-raster\"",
+                          (FixturesDir() / "printer-kinds" / "label-printer-rolls.conf").string());
+    ASSERT_EQ(printer.RunExtension("Labels"), "");
+    const auto stored = Platform::Printing::CapabilitiesStore::Load("Labels");
+    ASSERT_TRUE(stored.has_value());
+    const auto capabilities =
+        Platform::Printing::LoadCapabilities(stored->pdc, stored->pdr ? &*stored->pdr : nullptr);
+    const auto ticket = Platform::Printing::CreateDefaultTicket(capabilities);
+    const auto feature = ticket->GetFeature("PageMediaSize", Tasks::PrintSchema::PRINT_TICKET_SCHEMA);
+    ASSERT_NE(feature, nullptr);
+    std::vector<std::string> options;
+    for (const auto& option : feature->Options()) {
+        options.push_back(option->Name());
+    }
+    EXPECT_EQ(options, (std::vector<std::string>{"om_small-address-label_29x90mm", "om_address-label_38x90mm",
+                                                 "om_shipping-label_62x100mm", "om_name-badge-label_62x29mm",
+                                                 "om_file-folder-label_12x87mm", "om_round-label_24x24mm",
+                                                 "CustomMediaSize"}));
+    ASSERT_NE(feature->GetSelectedOption(), nullptr);
+    EXPECT_EQ(feature->GetSelectedOption()->Name(), "om_shipping-label_62x100mm");
+
+    TemporaryFolder folder;
+    const auto run = RunPrint({"--printer", printer.Uri(), "--printer-name", "Labels",
+                               (RealDataDir() / "xps" / "dash-styles-600x800.xps").string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto recorded = printer.JobAttributes(run.JobId());
+    ASSERT_NE(recorded.find("media-col"), nullptr);
+    const auto& mediaCol = recorded.at("media-col").GetCollectionArray().at(0);
+    ASSERT_NE(mediaCol.find("media-size"), nullptr);
+    const auto& size = mediaCol.at("media-size").GetCollectionArray().at(0);
+    EXPECT_EQ(size.at("x-dimension").GetIntegerArray(), std::vector<std::int32_t>{6200});
+    EXPECT_EQ(size.at("y-dimension").GetIntegerArray(), std::vector<std::int32_t>{10000});
+}
 
 TEST(PaperSizeListRealPrintersTest, AreAllThere)
 {

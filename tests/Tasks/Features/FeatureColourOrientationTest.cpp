@@ -100,6 +100,29 @@ TEST(FeatureColourOrientationTest, ColourOptionsOfInkjetAndOtherPrinters)
     EXPECT_EQ(Tasks::OutputColorList::GetDefaultOption(
                   Printer({{"print-color-mode-default", V::CreateKeyword("auto")}})),
               "Monochrome");
+
+    // "auto" lets the printer decide: a colour printer defaults to colour, a
+    // printer without colour to its grey option.
+    struct AutoCase
+    {
+        Strings supported;
+        Strings options; // inkjet's
+        const char* defaultOption;
+    };
+    const AutoCase autoCases[] = {
+        {{"auto", "auto-monochrome", "monochrome", "color", "process-monochrome"},
+         {"psk:Grayscale=false 1/8", "psk:Color=true 24/24"},
+         "Color"},
+        {{"auto", "monochrome"}, {"psk:Grayscale=false 1/8"}, "Monochrome"},
+    };
+    for (const AutoCase& c : autoCases) {
+        const IppAttributeMap autoPrinter = Printer({
+            {"print-color-mode-supported", V::CreateKeywordArray(c.supported)},
+            {"print-color-mode-default", V::CreateKeyword("auto")},
+        });
+        EXPECT_EQ(ColourOptions(Coloured(autoPrinter, true)), c.options) << c.defaultOption;
+        EXPECT_EQ(Tasks::OutputColorList::GetDefaultOption(autoPrinter), c.defaultOption);
+    }
 }
 
 TEST(FeatureColourOrientationTest, OrientationOptions)

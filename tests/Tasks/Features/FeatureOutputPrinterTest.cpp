@@ -35,9 +35,11 @@ struct Expected
     Strings Orientations;
 };
 
-// Profile file name without extension -> the options of each feature. The test
-// printer offers PWG raster and no PDF, so the resolutions are those of
-// "pwg-raster-document-resolution-supported".
+// Profile file name without extension -> the options of each feature. Each
+// test printer offers its real formats: the resolutions are those of
+// "pwg-raster-document-resolution-supported" for a printer whose jobs go in PWG
+// raster, else those of "printer-resolution-supported". A default colour mode
+// "auto" lets the printer decide: colour on a colour printer.
 const std::map<std::string, Expected>& ExpectedOptions()
 {
     static const std::map<std::string, Expected> table = {
@@ -55,8 +57,7 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {},
           {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
           {"ns0000:DPI600x600=true"},
-          {// The default "auto" is no option.
-           "psk:Color=false", "psk:Monochrome=false"},
+          {"psk:Color=true", "psk:Monochrome=false"},
           {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"own/photo-inkjet-borderless",
          {{"psk:AutoSelect=false", "ns0000:Tray1=true"},
@@ -80,15 +81,15 @@ const std::map<std::string, Expected>& ExpectedOptions()
          {{"psk:AutoSelect=true", "qvpsk:Manual=false", "ns0000:Tray1=false", "ns0000:Tray2=false"},
           {"ns0000:FaceDown=true"},
           {"psk:Normal=true", "psk:Draft=false"},
-          // No raster resolutions reported.
-          {},
+          // PDF: the printer's resolutions.
+          {"ns0000:DPI600x600=true"},
           {"psk:Color=true", "psk:Monochrome=false"},
           {"psk:Portrait=true", "psk:Landscape=false"}}},
         {"real/colour-laser-mfp-simplex-letter",
          {{"ns0000:Tray1=true", "qvpsk:Manual=false", "psk:AutoSelect=false"},
           {"qvpsk:SFoutput=true"},
           {"psk:Normal=true"},
-          {},
+          {"ns0000:DPI600x600=true"},
           {"psk:Color=true", "psk:Monochrome=false"},
           {"psk:Portrait=true"}}},
         {"real/inkjet-mfp-photo-tray",
@@ -97,7 +98,7 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {"psk:Draft=false", "psk:Normal=true", "psk:High=false"},
           {"ns0000:DPI300x300=false", "ns0000:DPI600x600=true"},
           // Borderless sizes from the margin lists (no media-col-database): an inkjet model.
-          {"psk:Grayscale=false", "psk:Color=false"},
+          {"psk:Grayscale=false", "psk:Color=true"},
           {"psk:Portrait=true"}}},
         {"real/mono-laser-mfp-a4-two-bins",
          {{"psk:AutoSelect=false", "ns0000:MPTray=false", "ns0000:Tray1=true"},
@@ -121,7 +122,7 @@ const std::map<std::string, Expected>& ExpectedOptions()
           {"psk:Normal=true", "psk:High=false"},
           {},
           // Borderless sizes from the margin lists (no media-col-database): an inkjet model.
-          {"psk:Color=false", "psk:Grayscale=false"},
+          {"psk:Color=true", "psk:Grayscale=false"},
           {"psk:Portrait=true"}}},
     };
     return table;

@@ -122,6 +122,92 @@ TEST_F(CheckAndUpdateImportYamlTest, ProfilesOfTheModelKind)
     EXPECT_EQ(results, (Results{"InkjetPrintProfiles.yml"}));
 }
 
+// Lists longer than the window lets a user make them fail their check: the
+// sizes, colours, watermarks and user profiles beside the built-in samples.
+TEST_F(CheckAndUpdateImportYamlTest, ListsPastTheWindowsBoundsFailTheirCheck)
+{
+    const auto colours = [](std::size_t user, std::size_t samples) {
+        UserDefinedColorYamlFile record;
+        record.Colors.emplace();
+        for (std::size_t i = 0; i < user + samples; ++i) {
+            CustomDefinedColorYamlItem item;
+            item.ColorName = "Colour " + std::to_string(i);
+            item.ColorInt = static_cast<int32_t>(i);
+            if (i >= user) {
+                item.LangKey = "Sample" + std::to_string(i);
+            }
+            record.Colors->push_back(item);
+        }
+        return SerializeYaml(record);
+    };
+    const auto sizes = [](std::size_t count) {
+        std::vector<UserDefinedPaperYamlItem> paper;
+        for (std::size_t i = 0; i < count; ++i) {
+            paper.push_back(PaperItem(("Card " + std::to_string(i)).c_str(), 90, static_cast<int32_t>(i + 1), ""));
+        }
+        return SerializeYaml(SizeFile(paper, {}, static_cast<int32_t>(count)));
+    };
+    const auto watermarks = [](std::size_t count) {
+        WatermarkYamlFile record;
+        record.Watermark = std::vector<WatermarkYamlItem>(count);
+        return SerializeYaml(record);
+    };
+    const auto profiles = [](std::size_t user, std::size_t samples) {
+        PrintProfileYamlFile record;
+        record.PrintProfileInfos.emplace();
+        for (std::size_t i = 0; i < user + samples; ++i) {
+            PrintProfileYamlItem item;
+            item.PresetID = static_cast<int32_t>(i);
+            item.Title = "Profile " + std::to_string(i);
+            if (i >= user) {
+                item.LangKey = "Preset" + std::to_string(i);
+            }
+            record.PrintProfileInfos->push_back(item);
+        }
+        return SerializeYaml(record);
+    };
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::string content;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"20 sizes", "UserDefinedSizeYamlFile.yml", sizes(20), true},
+        {"21 sizes", "UserDefinedSizeYamlFile.yml", sizes(21), false},
+        {"20 colours beside the samples", "UserDefinedColorYamlFile.yml", colours(20, 7), true},
+        {"21 colours", "UserDefinedColorYamlFile.yml", colours(21, 0), false},
+        {"10,000 colours", "UserDefinedColorYamlFile.yml", colours(10000, 0), false},
+        {"a sample list of 21", "UserDefinedColorYamlFile.yml", colours(0, 21), false},
+        {"100 watermarks", "WatermarkSampleFileJP.yml", watermarks(100), true},
+        {"101 watermarks", "WatermarkSampleFileJP.yml", watermarks(101), false},
+        {"20 profiles beside the presets", "MonoLaserPrintProfiles.yml", profiles(20, 5), true},
+        {"21 profiles", "MonoLaserPrintProfiles.yml", profiles(21, 5), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Import());
+        std::filesystem::create_directories(Import());
+        Put(c.file, c.content);
+        Put("WatermarkSampleFileOther.yml", WatermarkText());
+        Results results;
+        const std::string file = c.file;
+        if (file == "UserDefinedSizeYamlFile.yml") {
+            CheckAndUpdateImportYaml::CheckUserDefinedSizeYamlFile(LogName::PRINTING, Import(), true, results);
+        } else if (file == "UserDefinedColorYamlFile.yml") {
+            CheckAndUpdateImportYaml::CheckUserDefinedColorYamlFile(LogName::PRINTING, Import(), results);
+        } else if (file == "WatermarkSampleFileJP.yml") {
+            CheckAndUpdateImportYaml::CheckWatermarkFile(LogName::PRINTING, Import(), results);
+            results.pop_back(); // the other watermark file's entry
+        } else {
+            CheckAndUpdateImportYaml::CheckAllPrintProfiles(LogName::PRINTING, Import(), results, 3);
+        }
+        EXPECT_EQ(results, (Results{c.accepted ? c.file : "false"}));
+    }
+    EXPECT_NE(m_folders.PrintingLog().find("refused: 21 sizes (at most 20)"), std::string::npos);
+}
+
 // Import folders come from outside. Whatever stands under a file's name,
 // the check says "false" without reading anything it should not.
 TEST_F(CheckAndUpdateImportYamlTest, HostileImportEntriesFailTheirCheck)

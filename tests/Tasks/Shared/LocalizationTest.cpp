@@ -260,6 +260,65 @@ TEST(LocalizationStringsTest, EnglishHoldsEveryTextTheCodeNamesAndEveryOtherLang
     EXPECT_FALSE(resources.Identifiers("ja-JP").empty());
 }
 
+// The texts the app fills in carry their placeholders in every shipped
+// language: a table without it would show the bare sentence (the text box's
+// "too long" message without its maximum length).
+TEST(LocalizationStringsTest, TextsThatAreFilledInCarryTheirPlaceholdersInEveryLanguage)
+{
+    struct Row
+    {
+        const char* map;
+        const char* key;
+        const char* placeholder;
+        std::size_t count;
+    };
+    const Row rows[] = {
+        {"TextBoxError", "OutOfRange", "%d", 1},
+        {"PageMediaSize", "OutOfRangeMessage", "%s", 2},
+        {"Settings", "Page", "%d", 1},
+        {"JobNUpAllDocumentsContiguously", "Normal", "%d", 1},
+        {"JobNUpAllDocumentsContiguously", "Nin1", "%d", 1},
+        {"PagePoster", "Poster", "%d", 1},
+        {"Help", "JobNUpPresentationDirection1", "%d", 1},
+        {"WarningDialog", "DeleteTitle", "%s", 1},
+        {"WarningDialog", "ExportSucceed", "%d", 1},
+        {"PrinterApp", "HowToUseMessage", "%s", 1},
+        {"pLRInstallPopUp", "PreferenceAdvertisement", "%s", 1},
+        {"pLRInstallPopUp", "Waiting", "%s", 1},
+        {"pLRInstallPopUp", "Title", "%s", 1},
+        {"pLRInstallPopUp", "Message", "%s", 1},
+        {"pLRInstallPopUp", "EnhancePrintScanDescription", "%s", 1},
+        {"pLRInstallPopUp", "PrinterManagementDescription", "%s", 1},
+    };
+    const StringResources resources(StringResources::PackageStringsFolder());
+    std::vector<std::string> languages;
+    for (const auto& entry : std::filesystem::directory_iterator(resources.Folder())) {
+        if (entry.path().extension() == ".yml") {
+            languages.push_back(entry.path().stem().string());
+        }
+    }
+    ASSERT_GE(languages.size(), 2u);
+    for (const std::string& language : languages) {
+        const auto own = resources.Identifiers(language);
+        const std::set<std::pair<std::string, std::string>> ids(own.begin(), own.end());
+        for (const Row& row : rows) {
+            // English holds every text; another language only the ones it translates.
+            if (language != "en-US" && !ids.count({row.map, row.key})) {
+                continue;
+            }
+            const auto text = resources.GetString(row.map, row.key, language);
+            ASSERT_TRUE(text) << language << ": " << row.map << "/" << row.key;
+            std::size_t found = 0;
+            for (auto at = text->find(row.placeholder); at != std::string::npos;
+                 at = text->find(row.placeholder, at + 2)) {
+                ++found;
+            }
+            EXPECT_GE(found, row.count) << language << ": " << row.map << "/" << row.key << " \"" << *text
+                                        << "\" lacks " << row.placeholder;
+        }
+    }
+}
+
 TEST(LocalizationStringsTest, LanguageSwitchesBetweenEnglishAndJapanese)
 {
     const auto resources = std::make_shared<StringResources>(StringResources::PackageStringsFolder());

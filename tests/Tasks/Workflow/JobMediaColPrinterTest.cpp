@@ -20,6 +20,7 @@
 #include "Tasks/Constraints/PaperSizeList.h"
 #include "Tasks/Shared/ExtendWorkflowPrintTicket.h"
 #include "Tasks/Shared/ScopedDataHome.h"
+#include "Tasks/Workflow/PdlProperty.h"
 #include "Tasks/Workflow/PrintTicketJobAttributes.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
@@ -38,11 +39,14 @@ struct Expectation
     const char* source;
     // Members of the "media-col" sent, in order.
     Strings members;
+    // The "media" sent beside it: the size by name where "media-col" cannot
+    // hold it; empty: none.
+    const char* media = "";
 };
 
 // The printers whose sources are "main" get "main", not "tray-1". Neither
 // colour laser lists its sizes in "media-size-supported", so "media-size"
-// stays out (the page size travels in the raster itself).
+// stays out of "media-col" and the size goes by its name in "media".
 const Expectation kExpectations[] = {
     {"inkjet-mfp-photo-tray",
      "main",
@@ -59,11 +63,13 @@ const Expectation kExpectations[] = {
     {"colour-laser-mfp-letter",
      "auto",
      {"media-type", "media-source", "media-bottom-margin", "media-left-margin", "media-right-margin",
-      "media-top-margin"}},
+      "media-top-margin"},
+     "na_letter_8.5x11in"},
     {"colour-laser-mfp-simplex-letter",
      "auto",
      {"media-type", "media-source", "media-bottom-margin", "media-left-margin", "media-right-margin",
-      "media-top-margin"}},
+      "media-top-margin"},
+     "na_letter_8.5x11in"},
 };
 
 TEST(JobMediaColPrinterTest, TheBasePdcsDefaultTicketGivesAMediaColThePrinterTakes)
@@ -83,12 +89,14 @@ TEST(JobMediaColPrinterTest, TheBasePdcsDefaultTicketGivesAMediaColThePrinterTak
             {"document-format-default", "document-format-supported", "job-pages-per-set-supported",
              "pwg-raster-document-sheet-back", "print-quality-supported", "job-password-encryption-supported",
              "media-source-supported", "media-col-supported", "media-size-supported",
-             "job-password-supported"});
+             "job-password-supported", "media-supported"});
         ASSERT_NE(attributes, nullptr);
+        // The format the printer's jobs go in (it offers its real formats).
+        const std::string format = Tasks::PdlProperty::GetDocumentFormat(attributes);
         IppAttributeMap jobAttributes;
         Tasks::PrintTicketJobAttributes::SetCustomAttribute(
             ticket, attributes, jobAttributes, [] { return std::optional<std::uint32_t>(1); }, std::nullopt,
-            "image/pwg-raster", Tasks::PaperSizeList::GetMarginValues(ticket), "Printer");
+            format, Tasks::PaperSizeList::GetMarginValues(ticket), "Printer");
 
         const IppAttributeValue* mediaCol = jobAttributes.find("media-col");
         ASSERT_NE(mediaCol, nullptr);
@@ -100,14 +108,16 @@ TEST(JobMediaColPrinterTest, TheBasePdcsDefaultTicketGivesAMediaColThePrinterTak
         EXPECT_EQ(names, expected.members);
         ASSERT_NE(members.find("media-source"), nullptr);
         EXPECT_EQ(members.find("media-source")->GetStringArray(), Strings{expected.source});
+        const IppAttributeValue* media = jobAttributes.find("media");
+        EXPECT_EQ(media == nullptr ? "" : media->GetStringArray().front(), expected.media);
 
         // The printer creates the job with these attributes.
         // (The printer refuses a job at its Create-Job; the few bytes are only
         // there to have the job created.)
         Platform::Ipp::PrinterJob job(printer.Uri(), "media-col", "tester");
-        auto target = job.CreateJobOnPrinterWithAttributes(jobAttributes, "image/pwg-raster");
+        auto target = job.CreateJobOnPrinterWithAttributes(jobAttributes, format);
         try {
-            const std::string syncWord = "RaS2";
+            const std::string syncWord = format == Tasks::PdlProperty::PwgRaster ? "RaS2" : "%PDF-1.7\n";
             target->GetOutputStream()->Write(std::as_bytes(std::span(syncWord)));
             target->CompleteStreamSubmission(Platform::Ipp::SubmittedStatus::Succeeded);
         } catch (const std::exception& error) {

@@ -266,3 +266,58 @@ TEST(JobQualityBinFinishingsTest, FinishingsWithoutAnIppValueAreNotSent)
 }
 
 } // namespace
+
+namespace {
+
+// A stapling ticket (made while the printer listed stapling) on the printer as
+// it answers the job: "finishings" when it lists the enum, "finishings-col"
+// with the template when it lists only that, else nothing, and the user is
+// told why. Without the jog-offset feature the staple choice still counts.
+TEST(JobQualityBinFinishingsTest, StaplingGoesAsTheEnumOrTheTemplateTheJobsPrinterLists)
+{
+    const IppAttributeMap stapler = Printer({{"finishings-supported", V::CreateEnumArray({3, 4})}});
+    const PatchedPdc documents = PatchedWith(stapler);
+    ASSERT_TRUE(documents.One("/*/psk:JobStapleAllDocuments"));
+    ASSERT_FALSE(documents.One("/*/psk:JobBindAllDocuments"));
+    struct Case
+    {
+        const char* Name;
+        IppAttributeMap Printer;
+        const char* Finishings;
+        const char* Template; // "finishing-template" of "finishings-col", "none" when not sent
+        const char* Told;     // "" when nothing
+    };
+    const Case cases[] = {
+        {"the enum listed", stapler, "finishings 4", "none", ""},
+        {"templates only",
+         Printer({{"finishings-supported", V::CreateEnumArray({3})},
+                  {"finishings-col-supported", V::CreateKeywordArray({"finishing-template"})},
+                  {"finishing-template-supported", V::CreateKeywordArray({"none", "staple"})}}),
+         "none", "staple", ""},
+        {"neither", Printer({{"finishings-supported", V::CreateEnumArray({3})}}), "none", "none",
+         "finishing Staple left out: the printer lists it neither in finishings-supported nor as a "
+         "finishing-template"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto ticket = Ticket(documents, Select("psk:JobStapleAllDocuments", "ns0000:Staple") +
+                                            Level("psk:JobCopiesAllDocuments", 1));
+        IppAttributeMap sent;
+        std::vector<std::string> told;
+        Tasks::PrintTicketJobAttributes::SetCustomAttribute(
+            ticket, std::make_shared<const IppAttributeMap>(c.Printer), sent,
+            [] { return std::optional<std::uint32_t>(1); }, std::nullopt, "application/pdf",
+            Tasks::PaperSizeList::GetMarginValues(ticket), "Printer",
+            [&](const std::string& line) { told.push_back(line); });
+        EXPECT_EQ(Sent(sent, "finishings"), c.Finishings);
+        const V* collection = sent.find("finishings-col");
+        const std::string sentTemplate =
+            collection == nullptr
+                ? "none"
+                : collection->GetCollectionArray().at(0).at("finishing-template").GetKeywordArray().at(0);
+        EXPECT_EQ(sentTemplate, c.Template);
+        EXPECT_EQ(told, *c.Told ? Strings{c.Told} : Strings{});
+    }
+}
+
+} // namespace

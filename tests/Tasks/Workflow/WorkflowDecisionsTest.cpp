@@ -45,8 +45,15 @@ TEST(PdlProperty, DocumentFormatAndConverter)
     const std::vector<Row> rows = {
         {{"image/pwg-raster", "application/pdf"}, {}, "application/pdf", ConversionType::XpsToPdf},
         {{"image/urf", "image/pwg-raster"}, {}, "image/pwg-raster", ConversionType::XpsToPwgr},
-        {{"image/urf"}, {"application/PCLm"}, "application/PCLm", ConversionType::XpsToPclm},
-        {{"image/urf"}, {"application/octet-stream"}, "application/octet-stream", ConversionType::XpsToPwgr},
+        // An office inkjet: PCLm, whatever its default says.
+        {{"application/vnd.hp-PCL", "application/PCLm", "image/urf", "application/octet-stream"},
+         {"application/octet-stream"},
+         "application/PCLm",
+         ConversionType::XpsToPclm},
+        {{"application/PCLm", "image/pwg-raster"}, {"application/PCLm"}, "image/pwg-raster",
+         ConversionType::XpsToPwgr},
+        // No list: the printer's default, else PDF.
+        {{}, {"application/PCLm"}, "application/PCLm", ConversionType::XpsToPclm},
         {{}, {}, "application/pdf", ConversionType::XpsToPdf},
     };
     for (const auto& row : rows) {
@@ -55,6 +62,24 @@ TEST(PdlProperty, DocumentFormatAndConverter)
         EXPECT_EQ(PdlProperty::GetPdlConversionType(format), row.type) << format;
     }
     EXPECT_EQ(PdlProperty::GetDocumentFormat(nullptr), "application/pdf");
+}
+
+// A printer that takes URF, PCL and PostScript only gets no format, and the
+// job's error names what the printer takes.
+TEST(PdlProperty, APrinterWithoutAnyOfTheConvertersFormatsHasNone)
+{
+    const auto attributes = Formats({"application/octet-stream", "image/urf", "application/postscript"},
+                                    {"image/urf"});
+    EXPECT_EQ(PdlProperty::FindDocumentFormat(*attributes), std::nullopt);
+    try {
+        PdlProperty::GetDocumentFormat(attributes);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(
+                      "it takes application/octet-stream, image/urf, application/postscript"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(PdlProperty, HostOperations)

@@ -10,8 +10,7 @@
 #include <QtTest/QTest>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
+#include <memory>
 #include <stdexcept>
 
 #include "Lumetra/App/App.h"
@@ -35,8 +34,9 @@ namespace {
 
 using Tasks::Shared::LocalSettingsAccess;
 using Testing::FindItem;
+using Testing::MouseClick;
 using Testing::WaitFor;
-using Testing::Preview::ClickItem;
+using Testing::WaitForItem;
 
 constexpr int kRenderWaitMs = 20000;
 
@@ -123,14 +123,17 @@ TEST_F(JobPreviewUiTest, UntickedRowsAreTheSkippedPagesOfPrint)
     EXPECT_TRUE(Vm()->PaginationViewModel().IsNextPageButtonEnabled());
     QQuickItem* print = FindItem(Page(), "PrintButton");
     ASSERT_TRUE(print);
-    EXPECT_FALSE(print->isEnabled()) << "Print waits for a row's checked state";
+    // The rows come ticked, and a ticked row enables Print: every page can be
+    // printed as it is, without touching a box.
+    EXPECT_TRUE(WaitFor([&] { return print->isEnabled(); })) << "Print waits for a toggled box";
+    EXPECT_TRUE(Vm()->IsPrintButtonEnabled());
     ASSERT_TRUE(WaitForFullPicture());
     Testing::SaveShot(window, "JobPreview");
 
     for (int row : {2, 5}) {
-        QQuickItem* box = FindItem(Page(), QString("PageCheckBox%1").arg(row));
+        QQuickItem* box = WaitForItem(Page(), QString("PageCheckBox%1").arg(row));
         ASSERT_TRUE(box) << row;
-        ClickItem(window, box);
+        ASSERT_TRUE(MouseClick(box));
         EXPECT_FALSE(Vm()->CheckBoxItems()[static_cast<std::size_t>(row - 1)]->IsChecked()) << row;
     }
     // A click on a row's box shows its page.
@@ -141,7 +144,7 @@ TEST_F(JobPreviewUiTest, UntickedRowsAreTheSkippedPagesOfPrint)
     ASSERT_TRUE(WaitForFullPicture());
     Testing::SaveShot(window, "JobPreviewTwoPagesLeftOut");
 
-    ClickItem(window, print);
+    ASSERT_TRUE(MouseClick(print));
     EXPECT_EQ(LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::SkipPagesSection), "2,5");
     EXPECT_EQ(LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewCommandSection), "Print");
     EXPECT_FALSE(Vm()->IsPrintButtonEnabled());
@@ -266,12 +269,24 @@ TEST_F(JobPreviewUiTest, AFailedFirstRenderDoesNotHoldThePageList)
 }
 
 // Paging before the first picture is on screen cancels that render; the page
-// paged to completes the load instead.
+// paged to completes the load instead, while the first one is still drawing.
 TEST_F(JobPreviewUiTest, PagingDuringTheFirstRenderStillCompletesTheLoad)
 {
-    Models::PrintPreviewControlModel::SetRenderer([](const Models::PreviewRenderJob& job) {
+    // The first page's render waits until the test lets it go (when it ends,
+    // whichever way).
+    const auto firstPageGoes = std::make_shared<std::atomic<bool>>(false);
+    struct LetGo
+    {
+        std::shared_ptr<std::atomic<bool>> Gate;
+        ~LetGo()
+        {
+            Gate->store(true);
+            Gate->notify_all();
+        }
+    } letGo{firstPageGoes};
+    Models::PrintPreviewControlModel::SetRenderer([firstPageGoes](const Models::PreviewRenderJob& job) {
         if (job.PageID == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            firstPageGoes->wait(false);
         }
         return Models::PrintPreviewControlModel::RenderWithDorrow(job);
     });
@@ -310,7 +325,7 @@ TEST_F(JobPreviewUiTest, OtherContentHidesThePreviewAndCancelAnswers)
     Activate("application/pdf");
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && Vm() != nullptr; }));
     EXPECT_FALSE(FindItem(Page(), "PreviewScrollViewer")->isVisible());
-    ClickItem(host.Window(), FindItem(Page(), "CancelButton"));
+    ASSERT_TRUE(MouseClick(FindItem(Page(), "CancelButton")));
     EXPECT_EQ(LocalSettingsAccess::GetSectionValue(LocalSettingsAccess::PreviewCommandSection), "");
     EXPECT_EQ(lifetime.Exits, 1);
 }
