@@ -488,6 +488,7 @@ TEST(ProgramPrinterTest, TheInstalledPackageHoldsTheLicenceOfEveryLibraryItLinks
                 << "the text of " << name << " is missing";
         }
     }
+}
 
 // An import the settings window handed over waits in "Import"; nothing else
 // raises the capabilities event, so the next job (or window) of the printer

@@ -154,7 +154,7 @@ TEST_F(PrintProfileDialogUiTest, TheFirstLineFollowsAddOrEdit)
         }
         QQuickItem* close = FindItem(Part("footer"), "CloseButton");
         ASSERT_TRUE(close && close->isVisible());
-        QTest::mouseClick(host.Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(close));
+        ASSERT_TRUE(Testing::MouseClick(close));
         ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted() && Open() == nullptr; }));
     }
 }
