@@ -153,6 +153,27 @@ void BiDirectional::SetPropertyByDependFeature(const std::string& changed)
             return;
         }
     }
+    // The changes below follow the paper and the uneven-line boxes, not the
+    // user: the print profile is not told of them.
+    auto* profileNotice = dynamic_cast<IBiDirectionalViewModel*>(ViewModelIns);
+    const struct SkipProfileNotice
+    {
+        IBiDirectionalViewModel* viewModel;
+        explicit SkipProfileNotice(IBiDirectionalViewModel* given) : viewModel(given)
+        {
+            if (viewModel != nullptr) {
+                viewModel->SetIsSkipProfileNotice(true);
+            }
+        }
+        ~SkipProfileNotice()
+        {
+            if (viewModel != nullptr) {
+                viewModel->SetIsSkipProfileNotice(false);
+            }
+        }
+        SkipProfileNotice(const SkipProfileNotice&) = delete;
+        SkipProfileNotice& operator=(const SkipProfileNotice&) = delete;
+    } skipProfileNotice(profileNotice);
     const bool allSupported = _mediaSizeModel->GetSupportFeature() &&
                               _reduceUnevenLinesStandardModel->SupportFeature && _scalingModel &&
                               _scalingModel->SupportFeature && _fitToPaperSizeScaleModel &&

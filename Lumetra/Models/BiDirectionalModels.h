@@ -21,6 +21,16 @@ class Scaling;
 class FitToPaperSzieScale;
 class BiDirectional;
 
+// Bidirectional printing's view model as the forcing rule drives it: while the
+// rule changes the option itself, the change is not the user's and must not
+// move the print profile away.
+class IBiDirectionalViewModel
+{
+  public:
+    virtual ~IBiDirectionalViewModel() = default;
+    virtual void SetIsSkipProfileNotice(bool isSkip) = 0;
+};
+
 // What the three uneven-line models and bidirectional printing share: the
 // option of the detail page's Cancel.
 class UnevenLinesCheckBoxModel : public FeatureCheckBoxModel, public Base::Model::IDetailSettingModel

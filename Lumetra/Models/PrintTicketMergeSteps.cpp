@@ -1,14 +1,11 @@
 // The steps of the ticket merge that go through the feature models: they run on
 // the window's thread once the validated ticket has replaced the current one.
-#include <charconv>
 #include <exception>
 #include <string>
 
 #include "Lumetra/Base/IScheduler.h"
 #include "Lumetra/Base/UiLog.h"
-#include "Lumetra/Models/BaseNumberTextBoxModel.h"
 #include "Lumetra/Models/BaseSelectionModel.h"
-#include "Lumetra/Models/BaseUnitConvertNumberTextBoxModel.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/ServiceLocator.h"
@@ -18,14 +15,6 @@
 namespace Lumetra::Models {
 
 namespace {
-
-// A model's last accepted value as a decimal integer; 0 when it is not one.
-std::int32_t RegistedNumber(const std::string& text)
-{
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
 
 // Micrometres of a length in millimetres, truncated toward zero.
 std::int32_t Micrometres(double millimetres)
@@ -73,27 +62,8 @@ void PrintTicket::WriteModelParameters()
         }
     }
 
-    // A profile just applied: the numbers of the layout models, then the header
-    // and footer's fonts, colours, custom name and darkness.
+    // A profile just applied: what it set is written again from the models.
     if (IsProfileMerge) {
-        auto* scale = dynamic_cast<Base::Model::BaseNumberTextBoxModel*>(
-            ServiceLocator::GetControlInterfaceService("PageScalingScale"));
-        if (scale != nullptr) {
-            SetParameterInitializer(scale->GetParamName(), scale->GetXmlNamespace(),
-                                    RegistedNumber(scale->GetRegistedValue()));
-        }
-        auto* sets = dynamic_cast<Base::Model::BaseNumberTextBoxModel*>(
-            ServiceLocator::GetControlInterfaceService("JobBindBookletDivideSheets"));
-        if (sets != nullptr && sets->GetSupportFeature()) {
-            SetParameterInitializer(sets->GetParamName(), sets->GetXmlNamespace(),
-                                    RegistedNumber(sets->GetRegistedValue()));
-        }
-        auto* offset = dynamic_cast<Base::Model::BaseUnitConvertNumberTextBoxModel*>(
-            ServiceLocator::GetControlInterfaceService("JobDuplexBookletOffset"));
-        if (offset != nullptr && offset->GetSupportFeature()) {
-            SetParameterInitializer(offset->GetParamName(), offset->GetXmlNamespace(),
-                                    RegistedNumber(offset->GetRegistedValue()));
-        }
         WriteProfileParameters();
         IsProfileMerge = false;
     }

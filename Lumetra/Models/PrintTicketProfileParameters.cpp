@@ -3,11 +3,14 @@
 #include <charconv>
 
 #include "Lumetra/Base/UiLog.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/Models/FeatureModelSupport.h"
 #include "Lumetra/Models/HeaderFooterFontModels.h"
 #include "Lumetra/Models/HeaderFooterModels.h"
+#include "Lumetra/Models/PrintOutputModels.h"
 #include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/PrintTicket.h"
+#include "Lumetra/Models/ScalingModels.h"
 
 namespace Lumetra::Models {
 
@@ -32,8 +35,26 @@ std::string EncodedColor(const Base::Model::BaseSelectionModel& model)
                                     selected ? selected->FontColor : 0);
 }
 
+// A number model's last accepted value, written under the model's own keyword.
+template <class M> void WriteRegistedNumber(PrintTicket& ticket, M* model)
+{
+    if (model != nullptr) {
+        ticket.SetParameterInitializer(model->GetParamName(), model->GetXmlNamespace(),
+                                       DecimalOr0(model->GetRegistedValue()));
+    }
+}
+
+template <class M> M* SupportedModel()
+{
+    auto* model = GetFeatureModel<M>();
+    return model != nullptr && model->SupportFeature ? model : nullptr;
+}
+
 } // namespace
 
+// Every value a profile sets that the ticket carries as a parameter, in a fixed
+// order: the profile's identifier, the header and footer's font, colours and
+// custom name, then the numbers of the layout, booklet and smudge models.
 void PrintTicket::WriteProfileParameters()
 {
     const std::string& maker = QvpskNamespace();
@@ -53,9 +74,12 @@ void PrintTicket::WriteProfileParameters()
         SetParameterInitializer(customName->GetParamName(), customName->GetXmlNamespace(),
                                 EncodeText(customName->GetValue()));
     }
-    if (auto* darkness = GetFeatureModel<HeaderFooterDarkness>()) {
-        SetParameterInitializer(darkness->GetParamName(), darkness->GetXmlNamespace(),
-                                DecimalOr0(darkness->GetRegistedValue()));
+    WriteRegistedNumber(*this, GetFeatureModel<HeaderFooterDarkness>());
+    WriteRegistedNumber(*this, GetFeatureModel<ScalingScale>());
+    WriteRegistedNumber(*this, SupportedModel<DivideIntoSetsNumber>());
+    WriteRegistedNumber(*this, SupportedModel<DuplexBookletOffsetNumber>());
+    if (auto* smudge = SupportedModel<ReduceSmudgeLevel>()) {
+        SetParameterInitializer(smudge->GetParamName(), smudge->GetXmlNamespace(), smudge->GetValue());
     }
 }
 

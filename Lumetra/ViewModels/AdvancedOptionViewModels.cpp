@@ -133,6 +133,11 @@ std::optional<std::string> ChosenWatermarkName(Base::Model::BaseComboBoxModel* c
 
 } // namespace
 
+std::string WatermarkViewModel::GetInformationHeader()
+{
+    return m_model != nullptr && m_model->SupportFeature ? Content().toStdString() : std::string();
+}
+
 Base::ViewModel::InformationFeatureOptionItem
 WatermarkViewModel::GetInformationFeatureOptionItem(std::optional<bool> isEnable)
 {
@@ -210,6 +215,11 @@ void HeaderFooterViewModel::NavigatedTo()
 void HeaderFooterViewModel::PrepareMoveDetailSettingPage()
 {
     SettingActivatedMainPageViewModel::SetIsExecuteMergePrintTicket(true);
+}
+
+std::string HeaderFooterViewModel::GetInformationHeader()
+{
+    return m_model != nullptr && m_model->SupportFeature ? Content().toStdString() : std::string();
 }
 
 InformationFeatureOptionItem

@@ -53,13 +53,15 @@ class TonerSaveModeViewModel final
 };
 
 class BiDirectionalViewModel final
-    : public DetailOptionViewModel<OptionCheckBoxViewModel, Models::BiDirectional, kListedWhenChanged>
+    : public DetailOptionViewModel<OptionCheckBoxViewModel, Models::BiDirectional, kListedWhenChanged>,
+      public Models::IBiDirectionalViewModel
 {
     Q_OBJECT
 
   public:
     // While set, the model's changes are not passed on to the print-profile page.
     bool IsSkipProfileNotice = false;
+    void SetIsSkipProfileNotice(bool isSkip) override { IsSkipProfileNotice = isSkip; }
     void ChangePrintProfileNoticeFromModel() override;
 };
 
@@ -145,11 +147,15 @@ class DocumentPositionAdjustmentYViewModel final
 // The watermark switch of the Advanced tab; its button leads to the watermark
 // setting page.
 class WatermarkViewModel final
-    : public OptionViewModel<OptionCheckBoxViewModel, Models::WatermarkCommon, kWatermarkRow>
+    : public OptionViewModel<OptionCheckBoxViewModel, Models::WatermarkCommon, kWatermarkRow>,
+      public Base::ViewModel::IInformationHeaderSourceViewModel
 {
     Q_OBJECT
 
   public:
+    // The information area lists the watermark under the check box's text
+    // while the printer offers watermarks, else under no heading.
+    std::string GetInformationHeader() override;
     // The information area names the first-page watermark, and the other
     // pages' one on a second line when they have a watermark of their own.
     Base::ViewModel::InformationFeatureOptionItem
@@ -164,11 +170,14 @@ class WatermarkViewModel final
 // header-and-footer setting page, and the information area and print profiles
 // show its On or Off text.
 class HeaderFooterViewModel final
-    : public OptionViewModel<OptionCheckBoxViewModel, Models::HeaderFooter, kHeaderFooterRow>
+    : public OptionViewModel<OptionCheckBoxViewModel, Models::HeaderFooter, kHeaderFooterRow>,
+      public Base::ViewModel::IInformationHeaderSourceViewModel
 {
     Q_OBJECT
 
   public:
+    // As the watermark's: the check box's text while the printer offers it.
+    std::string GetInformationHeader() override;
     // Which colour control last opened the user-defined colour page
     // ("HeaderFooterFontColor", "HeaderFooterBackgroudColor" or
     // "WatermarkFontColor"); empty at start.

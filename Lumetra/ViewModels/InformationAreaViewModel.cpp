@@ -286,7 +286,8 @@ QList<QObject*> InformationAreaViewModel::InformationAreaIconImageList() const
 
 QString InformationAreaViewModel::AddEditProfileHelpMessage() const
 {
-    return QString::fromStdString(LoadText("Help", "AddProfile1"));
+    // The profile page's own help: what a profile keeps and what it does not.
+    return QString::fromStdString(PrintProfilesSettingPageViewModel::GetAddEditProfileHelpMessage());
 }
 
 QString InformationAreaViewModel::AddProfileContent() const

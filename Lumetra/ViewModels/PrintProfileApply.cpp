@@ -25,6 +25,7 @@
 #include "Lumetra/ViewModels/BaseValueEntryViewModel.h"
 #include "Lumetra/ViewModels/BasicOptionViewModels.h"
 #include "Lumetra/ViewModels/BinOptionViewModels.h"
+#include "Lumetra/ViewModels/HeaderFooterOptionViewModels.h"
 #include "Lumetra/ViewModels/LayoutOptionViewModels.h"
 #include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/WatermarkPreviewViewModels.h"
@@ -88,16 +89,19 @@ bool NeedRotate(const Tasks::Shared::YamlStringMap& map)
                                                Shared<Models::Orientation>());
 }
 
-// The option named `name`, else the first (none on an empty list); set, then
-// remembered as the option a detail page starts from.
-template <class M> void ApplyFirstOrNamed(M* model, const std::string& name, std::optional<std::string> fallback = {})
+// The option named `name`, else the fallback (by default the first; none on an
+// empty list); set, then remembered as the option a detail page starts from.
+template <class M>
+void ApplyFirstOrNamed(M* model, const std::string& name,
+                       std::optional<Base::Model::LocalizedPrintTicketOption> (*fallback)(
+                           const BaseSelectionModel&) = nullptr)
 {
     if (model == nullptr) {
         return;
     }
     auto option = model->FindOption(name);
-    if (!option && fallback) {
-        option = model->FindOption(*fallback);
+    if (!option && fallback != nullptr) {
+        option = fallback(*model);
     }
     if (!option && !model->Options().empty()) {
         option = model->Options().front();
@@ -153,6 +157,18 @@ bool IsSupported(IViewModel* viewModel)
 
 } // namespace
 
+std::optional<Base::Model::LocalizedPrintTicketOption>
+PrintProfilesSettingPageViewModel::GetColorOrLastOption(const BaseSelectionModel& model)
+{
+    if (auto white = model.FindOption(Models::HeaderFooterBackgroudColor::GetWhiteName())) {
+        return white;
+    }
+    if (model.Options().empty()) {
+        return std::nullopt;
+    }
+    return model.Options().back();
+}
+
 void PrintProfilesSettingPageViewModel::SetPrintTicketOption(const Tasks::Shared::YamlStringMap& given)
 {
     Tasks::Shared::YamlStringMap map = given;
@@ -182,8 +198,7 @@ void PrintProfilesSettingPageViewModel::SetPrintTicketOption(const Tasks::Shared
             continue;
         }
         if (key == "PageBackgroudColor") {
-            ApplyFirstOrNamed(Shared<Models::HeaderFooterBackgroudColor>(), value,
-                              Models::HeaderFooterBackgroudColor::GetWhiteName());
+            ApplyFirstOrNamed(Shared<Models::HeaderFooterBackgroudColor>(), value, &GetColorOrLastOption);
             continue;
         }
         if (key == "PageMediaSize") {
@@ -249,14 +264,17 @@ void PrintProfilesSettingPageViewModel::SetPrintTicketOption(const Tasks::Shared
                     selection->ChangeToDefault();
                 }
             } else {
-                std::string text = value;
+                std::any given = value;
                 if (importMode) {
                     if (dynamic_cast<Base::ViewModel::BaseUnitConvertNumberTextBoxViewModel*>(viewModel) != nullptr ||
                         dynamic_cast<Base::ViewModel::BaseUnitConvertNumberBoxViewModel*>(viewModel) != nullptr) {
-                        text += "_import";
+                        given = value + "_import";
+                    } else if (dynamic_cast<IDPrintCustomNameViewModel*>(viewModel) != nullptr) {
+                        // An imported name may be longer than the box takes: the model cuts it.
+                        given = Base::Model::ImportTextInput{value, true};
                     }
                 }
-                viewModel->SetModelByProfile(std::any(text));
+                viewModel->SetModelByProfile(given);
             }
             if (auto* detail = dynamic_cast<Base::ViewModel::IDetailSettingViewModel*>(viewModel)) {
                 detail->SetInitOptionToCurrentOption();
@@ -366,10 +384,9 @@ bool PrintProfilesSettingPageViewModel::MovesAwayFromProfile(const std::string& 
         auto* model = Shared<Models::HeaderFooterBackgroudColor>();
         std::optional<std::string> fallback;
         if (model != nullptr) {
-            fallback = model->FindOption(Models::HeaderFooterBackgroudColor::GetWhiteName())
-                           ? std::optional<std::string>(Models::HeaderFooterBackgroudColor::GetWhiteName())
-                           : (model->Options().empty() ? std::nullopt
-                                                       : std::optional<std::string>(model->Options().back().Name()));
+            if (const auto option = GetColorOrLastOption(*model)) {
+                fallback = option->Name();
+            }
         }
         return differs(model, stored, fallback);
     }

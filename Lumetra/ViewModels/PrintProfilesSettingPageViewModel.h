@@ -15,6 +15,7 @@
 
 #include <any>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "Lumetra/Base/Event.h"
 #include "Lumetra/Base/Task.h"
 #include "Lumetra/Base/ViewModel/BaseSettingPageViewModel.h"
+#include "Lumetra/Models/BaseSelectionModel.h"
 #include "Lumetra/Models/BaseTextBoxModel.h"
 #include "Lumetra/Models/Messages.h"
 #include "Lumetra/Models/PrintProfiles.h"
@@ -47,7 +49,7 @@ class PrintProfilesSettingPageViewModel : public Base::ViewModel::BaseSettingPag
     Q_PROPERTY(QString SelectStandardTabToPrintProfileTabCheckBoxContent READ
                    SelectStandardTabToPrintProfileTabCheckBoxContent CONSTANT)
     Q_PROPERTY(QString PrintProfilesPictureText READ PrintProfilesPictureText CONSTANT)
-    Q_PROPERTY(QString PrintProfilesMessage1 READ PrintProfilesMessage1 CONSTANT)
+    Q_PROPERTY(QString PrintProfilesMessage1 READ PrintProfilesMessage1 NOTIFY TitleStateChanged)
     Q_PROPERTY(QString PrintProfilesMessage2 READ PrintProfilesMessage2 CONSTANT)
     Q_PROPERTY(QString PrintProfilesTitleText READ PrintProfilesTitleText CONSTANT)
     Q_PROPERTY(QString ShowTabFirstHelpMessage READ ShowTabFirstHelpMessage CONSTANT)
@@ -130,6 +132,10 @@ class PrintProfilesSettingPageViewModel : public Base::ViewModel::BaseSettingPag
     Q_INVOKABLE void OpenTitleDialog(const QString& route, int entryId);
     Q_INVOKABLE void SetProfileIcon(const QString& iconPath);
     static std::string GetAddEditProfileHelpMessage();
+    // The background colour a profile falls back to: the white sample, else the
+    // list's last colour; none on an empty list.
+    static std::optional<Base::Model::LocalizedPrintTicketOption>
+    GetColorOrLastOption(const Base::Model::BaseSelectionModel& model);
     static Base::Model::ErrorType ErrorTextType();
     static const std::string& ProfileTitleText();
     static const std::string& TmpProfileTitleText();

@@ -62,6 +62,8 @@ Page {
                     spacing: 2
 
                     Label {
+                        objectName: "InformationAreaHeading_" + modelData.GroupName
+                        horizontalAlignment: Text.AlignLeft
                         text: modelData.HeaderName
                         font.bold: true
                         color: "#1f2933"
@@ -74,6 +76,7 @@ Page {
                         Label {
                             required property QtObject modelData
                             objectName: "InformationAreaLine_" + modelData.FeatureNodeName
+                            horizontalAlignment: Text.AlignLeft
                             text: modelData.DisplayText
                             visible: modelData.IsVisible
                             color: "#3e4c59"
@@ -97,8 +100,10 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 10
                 Layout.bottomMargin: 12
-                ToolTip.visible: hovered && ToolTip.text !== ""
-                ToolTip.text: page.vm ? page.vm.AddEditProfileHelpMessage : ""
+                // The profile page's help, with its bold lines and breaks.
+                readonly property string helpText: page.vm ? Converters.styledText(page.vm.AddEditProfileHelpMessage) : ""
+                ToolTip.visible: hovered && helpText !== ""
+                ToolTip.text: helpText
                 onClicked: page.vm.AddProfileButtonClickCommand.Execute(undefined)
             }
         }

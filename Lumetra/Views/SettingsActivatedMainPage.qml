@@ -60,6 +60,7 @@ Page {
             }
             Label {
                 objectName: "SettingActivatedMainPagePrintQueueName"
+                horizontalAlignment: Text.AlignLeft
                 text: page.isWindow ? page.vm.PrintQueueNameText : "Lumetra"
                 padding: 8
                 elide: Text.ElideNone

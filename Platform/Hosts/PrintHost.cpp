@@ -154,34 +154,38 @@ bool FirstPageIsLandscape(const std::shared_ptr<Xps::RandomAccessSource>& docume
     return false;
 }
 
-// The job's ticket as the print system hands it to the task: the given
-// ticket (else the stored user default) laid over the default ticket. A
-// ticket that names no orientation prints an XPS document in its first
-// page's orientation, as the application that prints it would ask.
+// The job's ticket as the print system hands it to the task: the printer's
+// default ticket, the stored user default (what the user saved in the settings
+// window) laid over it, and the given ticket laid over that, as a print dialog
+// starts from the user's settings and the job changes only what it names. When
+// neither names an orientation, an XPS document prints in its first page's
+// orientation, as the application that prints it would ask.
 std::shared_ptr<Printing::WorkflowPrintTicket>
 MakeJobTicket(const std::shared_ptr<const Printing::CapabilitiesModel>& model,
               const PrintArguments& arguments, const std::function<bool()>& documentIsLandscape)
 {
-    std::optional<std::string> text;
-    if (arguments.ticketFile) {
-        text = ReadTextFile(*arguments.ticketFile, "the ticket");
-    } else if (const std::filesystem::path stored = UserDefaultTicketPath(arguments.printerName);
-               std::filesystem::exists(stored)) {
-        text = ReadTextFile(stored, "the stored user-default ticket");
-    }
-    std::shared_ptr<Printing::WorkflowPrintTicket> delta;
-    if (text) {
-        try {
-            delta = Printing::ParseTicket(model, *text);
-        } catch (const std::exception& error) {
-            throw std::runtime_error(
-                "the ticket " + arguments.ticketFile.value_or(UserDefaultTicketPath(arguments.printerName)) +
-                " is not a print ticket: " + error.what());
-        }
-    }
-    auto ticket = Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(delta);
     const std::string_view psk = Printing::PrintSchemaNamespaces::PskUri;
-    if ((!delta || !delta->GetFeature("PageOrientation", psk)) && documentIsLandscape()) {
+    bool namesOrientation = false;
+    const auto layOver = [&](const std::shared_ptr<Printing::WorkflowPrintTicket>& base,
+                             const std::string& path, const char* what) {
+        const std::string text = ReadTextFile(path, what);
+        std::shared_ptr<Printing::WorkflowPrintTicket> delta;
+        try {
+            delta = Printing::ParseTicket(model, text);
+        } catch (const std::exception& error) {
+            throw std::runtime_error("the ticket " + path + " is not a print ticket: " + error.what());
+        }
+        namesOrientation = namesOrientation || delta->GetFeature("PageOrientation", psk) != nullptr;
+        return base->MergeAndValidateTicket(delta);
+    };
+    auto ticket = Printing::CreateDefaultTicket(model)->MergeAndValidateTicket(nullptr);
+    if (const std::string stored = UserDefaultTicketPath(arguments.printerName); std::filesystem::exists(stored)) {
+        ticket = layOver(ticket, stored, "the stored user-default ticket");
+    }
+    if (arguments.ticketFile) {
+        ticket = layOver(ticket, *arguments.ticketFile, "the ticket");
+    }
+    if (!namesOrientation && documentIsLandscape()) {
         if (const auto orientation = ticket->GetFeature("PageOrientation", psk)) {
             if (const auto landscape = orientation->GetOption("Landscape", psk)) {
                 orientation->SetSelectedOption(landscape);

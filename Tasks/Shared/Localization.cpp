@@ -59,9 +59,46 @@ std::string PosterFillValue(std::string_view optionName)
 
 Localization& Localization::GetInstance()
 {
-    static Localization instance(ResourceContext::GetForCurrentView(),
-                                 Platform::Resources::StringResources::ForPackage());
+    static Localization instance =
+        ForProcess(ResourceContext::GetForCurrentView(), Platform::Resources::StringResources::ForPackage());
     return instance;
+}
+
+std::string Localization::OfferedLanguages(std::string_view languages,
+                                           const Platform::Resources::StringResources& tables)
+{
+    const auto english = tables.Identifiers("en-US");
+    const auto complete = [&](const std::string& tag) {
+        if (tag == "en-US") {
+            return true;
+        }
+        auto own = tables.Identifiers(tag);
+        const auto primary = tables.Identifiers(tag.substr(0, tag.find('-')));
+        own.insert(own.end(), primary.begin(), primary.end());
+        std::sort(own.begin(), own.end());
+        return std::includes(own.begin(), own.end(), english.begin(), english.end());
+    };
+    std::string offered;
+    std::size_t start = 0;
+    while (start <= languages.size()) {
+        const std::size_t end = std::min(languages.find(';', start), languages.size());
+        const std::string tag(languages.substr(start, end - start));
+        if (!tag.empty() && complete(tag)) {
+            offered += (offered.empty() ? "" : ";") + tag;
+        }
+        start = end + 1;
+    }
+    return offered.empty() ? std::string("en-US") : offered;
+}
+
+Localization Localization::ForProcess(const ResourceContext& context,
+                                      std::shared_ptr<const Platform::Resources::StringResources> loader)
+{
+    auto qualifiers = context.QualifierValues();
+    if (const auto language = qualifiers.find(ResourceContext::LanguageQualifier); language != qualifiers.end()) {
+        language->second = OfferedLanguages(language->second, *loader);
+    }
+    return Localization(ResourceContext(std::move(qualifiers)), std::move(loader));
 }
 
 std::string Localization::LoadOKString()

@@ -32,9 +32,18 @@ class Localization
 
     // The process's instance, made on first use from the current resource
     // context (Platform::Resources::ResourceContext::GetForCurrentView) and
-    // the package's string tables; it keeps that language for the life of the
-    // process.
+    // the package's string tables (ForProcess); it keeps that language for the
+    // life of the process.
     static Localization& GetInstance();
+    // The languages of a list (a tag or a ";" list) that the tables offer: a
+    // window shows one language, so a language is offered only when its own
+    // table and its primary subtag's table give every text of "en-US". The
+    // others are left out; "en-US" when none is left.
+    static std::string OfferedLanguages(std::string_view languages,
+                                        const Platform::Resources::StringResources& tables);
+    // The context's language narrowed to the offered ones, its region as it is.
+    static Localization ForProcess(const Platform::Resources::ResourceContext& context,
+                                   std::shared_ptr<const Platform::Resources::StringResources> loader);
     // Settings/Ok and Settings/Cancel through the process's instance.
     static std::string LoadOKString();
     static std::string LoadCancelString();

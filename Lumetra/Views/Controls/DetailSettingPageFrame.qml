@@ -49,6 +49,8 @@ ColumnLayout {
 
         Label {
             objectName: "BreadCrumbarItem1"
+            // Set: a set alignment mirrors with the layout, a text's own does not.
+            horizontalAlignment: Text.AlignLeft
             text: frame.vm ? frame.vm.BreadCrumbItemsItem1Text : ""
             color: "#5c5c5c"
             font.pixelSize: 14
@@ -64,6 +66,7 @@ ColumnLayout {
         }
         Label {
             objectName: "BreadCrumbarItem2"
+            horizontalAlignment: Text.AlignLeft
             text: frame.vm ? frame.vm.BreadCrumbItemsItem2Text : ""
             color: frame.hasThirdBreadCrumb ? "#5c5c5c" : palette.windowText
             font.pixelSize: 14
@@ -79,6 +82,7 @@ ColumnLayout {
         }
         Label {
             objectName: frame.hasThirdBreadCrumb ? "BreadCrumbarItem3" : ""
+            horizontalAlignment: Text.AlignLeft
             visible: frame.hasThirdBreadCrumb
             text: frame.vm && frame.hasThirdBreadCrumb ? frame.vm.BreadCrumbItemsItem3Text : ""
             font.pixelSize: 14
@@ -89,6 +93,7 @@ ColumnLayout {
 
     Label {
         objectName: frame.titleName
+        horizontalAlignment: Text.AlignLeft
         text: frame.vm && frame.vm.TitleText !== undefined ? frame.vm.TitleText : ""
         font.pixelSize: 22
         font.bold: true

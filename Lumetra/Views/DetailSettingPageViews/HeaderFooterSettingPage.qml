@@ -81,8 +81,9 @@ Page {
                 }
                 RowLayout {
                     spacing: 8
-                    OptionComboBox {
+                    OptionEntryComboBox {
                         objectName: "HeaderFooterBackgroudColorComboBox"
+                        entryKind: "Colour"
                         optionVm: page.vm ? page.vm.HeaderFooterBackgroudColorViewModel : null
                         pageViewModel: page.vm
                         Layout.preferredWidth: 220
@@ -125,8 +126,9 @@ Page {
                     text: page.vm && page.vm.HeaderFooterFontNameViewModel ? page.vm.HeaderFooterFontNameViewModel.Header : ""
                     font.bold: true
                 }
-                OptionComboBox {
+                OptionEntryComboBox {
                     objectName: "HeaderFooterFontComboBox"
+                    entryKind: "Font"
                     optionVm: page.vm ? page.vm.HeaderFooterFontNameViewModel : null
                     pageViewModel: page.vm
                     headerShown: false
@@ -163,8 +165,9 @@ Page {
                 }
                 RowLayout {
                     spacing: 8
-                    OptionComboBox {
+                    OptionEntryComboBox {
                         objectName: "HeaderFooterFontColorComboBox"
+                        entryKind: "Colour"
                         optionVm: page.vm ? page.vm.HeaderFooterFontColorViewModel : null
                         pageViewModel: page.vm
                         headerShown: false

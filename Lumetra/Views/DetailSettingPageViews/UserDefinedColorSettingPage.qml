@@ -41,6 +41,7 @@ Page {
             readonly property string chevron: LayoutMirroring.enabled ? "\u2039" : "\u203A"
             Label {
                 objectName: "BreadCrumbarItem1"
+                horizontalAlignment: Text.AlignLeft
                 text: page.vm ? page.vm.BreadCrumbItemsItem1Text : ""
                 color: "#5c5c5c"
                 font.pixelSize: 14
@@ -48,6 +49,7 @@ Page {
             Label { objectName: "BreadCrumbarFontIcon1"; text: parent.chevron; color: "#5c5c5c"; font.pixelSize: 16 }
             Label {
                 objectName: "BreadCrumbarItem2"
+                horizontalAlignment: Text.AlignLeft
                 text: page.vm ? page.vm.UserDefinedColorBackPage1 : ""
                 color: "#5c5c5c"
                 font.pixelSize: 14
@@ -61,6 +63,7 @@ Page {
             }
             Label {
                 objectName: "BreadCrumbarItem3"
+                horizontalAlignment: Text.AlignLeft
                 text: page.vm ? page.vm.UserDefinedColorBackPage2 : ""
                 visible: page.vm !== null && page.vm.UserDefinedColorBasePage2IsVisible
                 color: "#5c5c5c"
@@ -69,6 +72,7 @@ Page {
             Label { objectName: "BreadCrumbarFontIcon3"; text: parent.chevron; color: "#5c5c5c"; font.pixelSize: 16 }
             Label {
                 objectName: "BreadCrumbarItem4"
+                horizontalAlignment: Text.AlignLeft
                 text: page.vm ? page.vm.TitleText : ""
                 font.pixelSize: 14
                 elide: Text.ElideRight
@@ -78,6 +82,7 @@ Page {
 
         Label {
             objectName: "UserDefinedSettingPageTitle"
+            horizontalAlignment: Text.AlignLeft
             text: page.vm ? page.vm.TitleText : ""
             font.pixelSize: 22
             font.bold: true

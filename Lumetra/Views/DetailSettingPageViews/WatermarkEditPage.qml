@@ -238,8 +238,8 @@ Page {
                 }
                 Repeater {
                     model: [
-                        { header: "WatermarkFontNameHeader", box: "WatermarkEditFontNameComboBox", vm: "WatermarkFontNameViewModel" },
-                        { header: "WatermarkTextFontStyleHeader", box: "WatermarkEditFontStyleComboBox", vm: "WatermarkTextFontStyleViewModel" }
+                        { header: "WatermarkFontNameHeader", box: "WatermarkEditFontNameComboBox", vm: "WatermarkFontNameViewModel", entries: "Font" },
+                        { header: "WatermarkTextFontStyleHeader", box: "WatermarkEditFontStyleComboBox", vm: "WatermarkTextFontStyleViewModel", entries: "" }
                     ]
                     delegate: ColumnLayout {
                         required property var modelData
@@ -247,8 +247,9 @@ Page {
                         visible: optionVm !== null && optionVm.IsVisible
                         spacing: 2
                         Header { objectName: modelData.header; text: parent.optionVm ? parent.optionVm.Header : "" }
-                        OptionComboBox {
+                        OptionEntryComboBox {
                             objectName: modelData.box
+                            entryKind: modelData.entries
                             optionVm: parent.optionVm
                             pageViewModel: page.vm
                             headerShown: false
@@ -263,8 +264,9 @@ Page {
                     Header { objectName: "WatermarkFontColorHeader"; text: parent.colour ? parent.colour.Header : "" }
                     RowLayout {
                         spacing: 8
-                        OptionComboBox {
+                        OptionEntryComboBox {
                             objectName: "WatermarkEditFontColorComboBox"
+                            entryKind: "Colour"
                             optionVm: parent.parent.colour
                             pageViewModel: page.vm
                             headerShown: false

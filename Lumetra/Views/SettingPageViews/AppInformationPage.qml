@@ -94,13 +94,17 @@ Page {
                     Layout.fillWidth: true
                 }
             }
-            TextArea {
-                objectName: "PackageLicenseInfo"
-                readOnly: true
-                wrapMode: TextEdit.Wrap
-                text: page.vm ? page.vm.PackageLicenseInfoText : ""
+            // The components' licences are long: they scroll in a box of their own.
+            ScrollView {
+                objectName: "PackageLicenseInfoScrollViewer"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 200
+                TextArea {
+                    objectName: "PackageLicenseInfo"
+                    readOnly: true
+                    wrapMode: TextEdit.Wrap
+                    text: page.vm ? page.vm.PackageLicenseInfoText : ""
+                }
             }
             Item { Layout.fillHeight: true }
         }

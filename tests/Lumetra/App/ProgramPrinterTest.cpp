@@ -14,11 +14,14 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Lumetra/App/ProgramRun.h"
+#include "Lumetra/Models/UiYamlRecords.h"
+#include "Lumetra/Models/YamlFileUiUtil.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 #include "Tasks/Shared/YamlRecords.h"
 #include "common/TestEnvironment.h"
@@ -419,6 +422,70 @@ TEST(ProgramPrinterTest, SampleTicketsDoWhatTheirNamesSay)
             EXPECT_EQ(LoneLetters(printer.Kept(plain)), "");
         } else {
             ADD_FAILURE() << "a sample ticket without a check";
+        }
+    }
+}
+
+// The installed package carries the licence of every third-party library the
+// installed program and its libraries link: each library is named by a
+// component whose text is its licence (its copyright file, not a one-line
+// notice), and every common licence those texts refer to is there too.
+TEST(ProgramPrinterTest, TheInstalledPackageHoldsTheLicenceOfEveryLibraryItLinks)
+{
+    TemporaryFolder prefix("lumetra-prefix");
+    const ProgramRun install = RunProgram(
+        LUMETRA_CMAKE_COMMAND, {"--install", LUMETRA_BINARY_DIR, "--prefix", prefix.Path().string()});
+    ASSERT_EQ(install.status, 0) << install.output << install.errors;
+    const fs::path libexec = prefix / "libexec" / "lumetra";
+    const auto file = Lumetra::Models::YamlFileUiUtil::GetYamlContentFromPath<Lumetra::Models::AppInformationYamlFile>(
+        (prefix / "share" / "lumetra" / "Assets" / "Yaml" / "AppInformationYamlFile.yml").string());
+    ASSERT_TRUE(file && file->AppInformation && !file->AppInformation->empty());
+    const auto& components = *file->AppInformation;
+
+    const std::set<std::string> own = {"libdorrow.so", "libtembrel.so", "liblumetra_ui.so", "liblumetra_media.so"};
+    std::set<std::string> linked;
+    for (const char* binary :
+         {"lumetra", "liblumetra_ui.so", "liblumetra_media.so", "libdorrow.so", "libtembrel.so"}) {
+        const ProgramRun dynamic = RunProgram("readelf", {"-d", (libexec / binary).string()});
+        ASSERT_EQ(dynamic.status, 0) << binary << dynamic.errors;
+        const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+        for (std::sregex_iterator at(dynamic.output.begin(), dynamic.output.end(), needed), end; at != end; ++at) {
+            // A sanitizer build links the compiler's checking runtimes, which no
+            // package ships.
+            const std::string name = (*at)[1].str();
+            const bool sanitizerRuntime = name.starts_with("libasan.") || name.starts_with("libubsan.") ||
+                                          name.starts_with("libtsan.") || name.starts_with("liblsan.");
+            if (!own.contains(name) && !sanitizerRuntime) {
+                linked.insert(name);
+            }
+        }
+    }
+    ASSERT_FALSE(linked.empty());
+    for (const std::string& library : linked) {
+        const bool named = std::any_of(components.begin(), components.end(), [&](const auto& component) {
+            const std::string& text = component.second;
+            const auto line = text.find("Libraries: ");
+            return line != std::string::npos &&
+                   text.substr(line, text.find('\n', line) - line).find(library) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << library << " is linked, but no licence names it";
+    }
+    const std::regex common(R"(/usr/share/common-licenses/([A-Za-z0-9.+-]*[A-Za-z0-9+-]))");
+    for (const auto& [title, text] : components) {
+        SCOPED_TRACE(title);
+        EXPECT_GT(text.size(), 400U) << "a notice, not a licence";
+        if (title.starts_with("Common licence text: ")) {
+            continue;
+        }
+        EXPECT_NE(text.find("opyright"), std::string::npos);
+        for (std::sregex_iterator at(text.begin(), text.end(), common), end; at != end; ++at) {
+            const std::string name = (*at)[1].str();
+            if (!fs::exists("/usr/share/common-licenses/" + name)) {
+                continue;
+            }
+            EXPECT_TRUE(components.contains("Common licence text: " + name + " (/usr/share/common-licenses/" +
+                                            name + ")"))
+                << "the text of " << name << " is missing";
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +17,10 @@
 
 #include "Lumetra/Doubles/ManualScheduler.h"
 #include "Lumetra/Models/FeatureHarness.h"
+#include "Lumetra/Models/DuplexBookletModels.h"
 #include "Lumetra/Models/HeaderFooterFontModels.h"
+#include "Lumetra/Models/PrintOutputModels.h"
+#include "Lumetra/Models/ScalingModels.h"
 #include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/SettingsSessionSupport.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
@@ -567,6 +571,62 @@ TEST(PrintProfilesPrinterTest, ExportHoldsTheSupportedFeaturesByPrinterKind)
         EXPECT_EQ(settings.at("PageMediaSize"), "ISOA4,ISOA4");
         EXPECT_EQ(settings.at("JobCopiesAllDocuments"), "1");
         EXPECT_FALSE(settings.contains("PageBorderless"));
+    }
+}
+
+// After a profile is applied the merge writes the models' numbers again, over
+// whatever the ticket held: the scale always, the booklet's sets and offset and
+// the smudge level where the printer has them.
+TEST(PrintProfilesPrinterTest, ProfileMergeWritesTheLayoutBookletAndSmudgeNumbers)
+{
+    // Each number's keyword, and the namespace and value its model holds (none
+    // where the printer does not have it).
+    using Held = std::optional<std::pair<std::string, std::int32_t>>;
+    const auto registed = [](auto* model) -> Held {
+        if (model == nullptr || !model->SupportFeature) {
+            return std::nullopt;
+        }
+        const std::string& text = model->GetRegistedValue();
+        return std::make_pair(model->GetXmlNamespace(), text.empty() ? 0 : std::stoi(text));
+    };
+    const std::vector<std::pair<const char*, std::function<Held()>>> numbers = {
+        {"PageScalingScale", [&] { return registed(FeatureHarness::Model<ScalingScale>()); }},
+        {"JobBindBookletDivideSheets", [&] { return registed(FeatureHarness::Model<DivideIntoSetsNumber>()); }},
+        {"JobDuplexBookletOffset", [&] { return registed(FeatureHarness::Model<DuplexBookletOffsetNumber>()); }},
+        {"PageReduceSmudgeLevel",
+         []() -> Held {
+             auto* level = FeatureHarness::Model<ReduceSmudgeLevel>();
+             if (level == nullptr || !level->SupportFeature) {
+                 return std::nullopt;
+             }
+             return std::make_pair(level->GetXmlNamespace(), level->GetValue());
+         }},
+    };
+    std::map<std::string, int> written;
+    for (const char* printer : {kMono, kColour, kInkjet}) {
+        SCOPED_TRACE(printer);
+        ProfileSession profiles(printer);
+        auto& ticket = PrintTicket::GetInstance();
+        std::map<std::string, std::pair<std::string, std::int32_t>> expected;
+        for (const auto& [keyword, held] : numbers) {
+            if (const auto value = held()) {
+                expected[keyword] = *value;
+                ticket.SetParameterInitializer(keyword, value->first, value->second + 7);
+            }
+        }
+        ticket.IsProfileMerge = true;
+        auto merge = ticket.MergePrintTicketAsync(profiles.Scheduler);
+        profiles.Scheduler.RunAll();
+        merge.Get();
+        for (const auto& [keyword, value] : expected) {
+            const auto initializer = ticket.GetParamInitializer(keyword, value.first);
+            ASSERT_TRUE(initializer && initializer->Value()) << keyword;
+            EXPECT_EQ(initializer->Value()->GetValueAsInteger(), value.second) << keyword;
+            ++written[keyword];
+        }
+    }
+    for (const auto& [keyword, held] : numbers) {
+        EXPECT_GT(written[keyword], 0) << keyword << ": no printer has it";
     }
 }
 

@@ -230,6 +230,40 @@ void Tick(OptionCheckBoxViewModel* check, bool on)
     ASSERT_EQ(check->Model()->IsChecked(), on) << check->ShortClassName().c_str();
 }
 
+// Uneven-line reduction on the paper printed on turns bidirectional printing off
+// and back: the print profile hears of the box the user ticked, never of the
+// forced bidirectional change; a change the user makes is heard.
+TEST(OptionViewModelsPrinterTest, ForcedBidirectionalChangeIsNotAProfileChange)
+{
+    OptionWindowSession printer(kLaser);
+    printer.Window->Start();
+    auto* biDirectional = OptionWindow::Get<BiDirectionalViewModel>();
+    auto* standard = OptionWindow::Get<ReduceUnevenLinesStandardViewModel>();
+    ASSERT_TRUE(biDirectional->Model()->SupportFeature);
+    ASSERT_TRUE(standard->Model()->SupportFeature);
+    printer.Window->Get<Models::MediaSize>()->SetOption(std::string("NorthAmericaLetter"));
+    Tick(standard, false);
+    Tick(biDirectional, true);
+    const auto bidirectionalNotices = [](const BusRecorder& bus) {
+        return std::count_if(bus.Profile.begin(), bus.Profile.end(),
+                             [](const auto& message) { return message.FeatureNodeName == "JobBiDirectional"; });
+    };
+
+    BusRecorder bus;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "reduction on" : "reduction off");
+        bus.Clear();
+        Tick(standard, on);
+        EXPECT_EQ(biDirectional->Model()->IsChecked(), !on);
+        EXPECT_EQ(bidirectionalNotices(bus), 0);
+        EXPECT_GT(bus.Profile.size(), 0U) << "the box itself is a profile change";
+        EXPECT_FALSE(biDirectional->IsSkipProfileNotice);
+    }
+    bus.Clear();
+    Tick(biDirectional, false);
+    EXPECT_EQ(bidirectionalNotices(bus), 1);
+}
+
 TEST(OptionViewModelsPrinterTest, InformationLinesOfTheSwitches)
 {
     OptionWindowSession printer(kLaser);

@@ -16,16 +16,22 @@
 #include "Lumetra/Doubles/FakeServices.h"
 #include "Lumetra/Doubles/ManualScheduler.h"
 #include "Lumetra/Doubles/ScriptedServices.h"
+#include "Lumetra/Models/HeaderFooterFontModels.h"
+#include "Lumetra/Models/HeaderFooterModels.h"
 #include "Lumetra/Models/MultiplePageModels.h"
 #include "Lumetra/Models/PrintProfiles.h"
+#include "Lumetra/Models/YamlFileUiUtil.h"
+#include "Lumetra/ViewModels/HeaderFooterOptionViewModels.h"
 #include "Lumetra/ViewModels/PrintProfileItem.h"
 #include "Lumetra/ViewModels/PrintProfilesSettingPageViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Lumetra/ViewModels/SettingPagesSupport.h"
+#include "Lumetra/ViewModels/UserDefinedColorViewModels.h"
 #include "Platform/Printing/PrintTicketParameterInitializer.h"
 #include "Platform/Printing/PrintTicketValue.h"
 #include "Platform/Storage/AppData.h"
 #include "Tasks/Ipp/PrintSchema.h"
+#include "Tasks/Shared/YamlFileUtil.h"
 #include "common/TestEnvironment.h"
 #include "common/TestPrinter.h"
 
@@ -254,6 +260,109 @@ TEST_P(PrintProfilesPagePrinterTest, TheCheckBoxTheWidthsAndLeavingTheTab)
     preset->ItemSelected();
     scheduler.RunAll();
     EXPECT_EQ(page->Model->GetSelectedItemID(), tickedBefore);
+}
+
+// A settings map applied to a colour laser's window whose colour file is given:
+// what the background colour and the identification's own name become.
+class AppliedSettingsMap
+{
+  public:
+    explicit AppliedSettingsMap(const std::vector<Tasks::Shared::CustomDefinedColorYamlItem>& colours)
+    {
+        fs::remove_all(Local() / "yaml");
+        fs::create_directories(Local() / "yaml");
+        Tasks::Shared::UserDefinedColorYamlFile file;
+        file.Colors = colours;
+        Models::YamlFileUiUtil::SaveYamlContentFromPath(
+            Tasks::Shared::YamlFileUtil::GetYamlPath("UserDefinedColorYamlFile.yml"), file);
+        settings = std::make_unique<Testing::StartedSettings>(TestPrinter::OwnProfile("letter-colour-laser"));
+        // The header and footer page's members, started as the window starts
+        // its members.
+        const std::vector<Base::ViewModel::IViewModel*> headerFooter = {
+            Testing::Shared<UserDefinedColorViewModel>(), Testing::Shared<HeaderFooterBackgroudColorViewModel>(),
+            Testing::Shared<IDPrintViewModel>(), Testing::Shared<IDPrintCustomNameViewModel>()};
+        for (auto* member : headerFooter) {
+            member->NoticeOnNavigatedTo();
+        }
+        for (auto* member : headerFooter) {
+            member->NoticeAllFeatureModelSet();
+        }
+        auto members = settings->Started;
+        members.insert(members.end(), headerFooter.begin(), headerFooter.end());
+        page = std::make_unique<PrintProfilesSettingPageViewModel>(members);
+    }
+    ~AppliedSettingsMap()
+    {
+        page.reset();
+        settings.reset();
+        fs::remove_all(Local() / "yaml");
+    }
+
+    std::unique_ptr<Testing::StartedSettings> settings;
+    std::unique_ptr<PrintProfilesSettingPageViewModel> page;
+};
+
+Tasks::Shared::CustomDefinedColorYamlItem Colour(const std::string& name, std::int32_t value,
+                                                 const std::string& langKey = {})
+{
+    Tasks::Shared::CustomDefinedColorYamlItem item;
+    item.ColorName = name;
+    item.ColorInt = value;
+    item.DeleteFlag = langKey.empty() ? 1 : 0;
+    item.LangKey = langKey;
+    return item;
+}
+
+// A background colour the list lacks falls back to the white sample, or, with
+// no white, to the last colour; the fall-back rule compares with the same one.
+TEST(PrintProfilesApplyPrinterTest, UnknownBackgroundColourFallsBackToWhiteElseTheLast)
+{
+    struct Row
+    {
+        const char* Case;
+        std::vector<Tasks::Shared::CustomDefinedColorYamlItem> Colours;
+        const char* Expected;
+    };
+    const std::vector<Row> rows = {
+        {"with white", {Colour("Black", 0, "Black"), Colour("White", 0xFFFFFF, "White"), Colour("Blue", 255)},
+         "White"},
+        {"without white", {Colour("Black", 0, "Black"), Colour("Blue", 255), Colour("Red", 0xFF0000)}, "Red"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        AppliedSettingsMap window(row.Colours);
+        auto* background = Testing::Shared<Models::HeaderFooterBackgroudColor>();
+        ASSERT_TRUE(background && background->SupportFeature);
+        ASSERT_EQ(background->Options().size(), row.Colours.size());
+        window.page->SetPrintTicketOption({{"PageBackgroudColor", "NoSuchColour"}});
+        ASSERT_TRUE(background->SelectedOption);
+        EXPECT_EQ(background->SelectedOption->Name(), row.Expected);
+        const auto fallback = PrintProfilesSettingPageViewModel::GetColorOrLastOption(*background);
+        ASSERT_TRUE(fallback);
+        EXPECT_EQ(fallback->Name(), row.Expected);
+    }
+}
+
+// An imported settings map (it carries the copies) hands the identification's
+// own name over as an import: a name longer than the box takes is cut to its
+// length; a profile's name is taken as it is.
+TEST(PrintProfilesApplyPrinterTest, ImportedCustomNameIsCutToTheBoxLength)
+{
+    AppliedSettingsMap window({Colour("White", 0xFFFFFF, "White")});
+    auto* name = Testing::Shared<Models::IDPrintCustomName>();
+    ASSERT_TRUE(name && name->SupportFeature);
+    ASSERT_EQ(name->MaxLength, 256);
+    const std::string longName(300, 'n');
+    window.page->SetPrintTicketOption(
+        {{"JobCopiesAllDocuments", "1"}, {"PageIDPrint", "Custom"}, {"PageIDPrintCustomName", longName}});
+    EXPECT_EQ(name->GetValue(), std::string(256, 'n'));
+    const auto written = Models::PrintTicket::GetInstance().GetParamInitializer(
+        "PageIDPrintCustomName", Tasks::PrintSchema::QVPRINT_TICKET_SCHEMA);
+    ASSERT_TRUE(written && written->Value());
+    EXPECT_EQ(written->Value()->GetValueAsString(), Models::PrintTicket::EncodeText(std::string(256, 'n')));
+
+    window.page->SetPrintTicketOption({{"PageIDPrint", "Custom"}, {"PageIDPrintCustomName", longName}});
+    EXPECT_EQ(name->GetValue(), longName) << "a profile is not an import";
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrintProfilesPagePrinterTest, ::testing::ValuesIn(TestPrinter::OwnProfiles()),

@@ -24,6 +24,7 @@
 #include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/PrintProfiles.h"
 #include "Lumetra/Models/PrinterInfo.h"
+#include "Lumetra/Models/UiYamlRecords.h"
 #include "Lumetra/Models/UserDefinedSize.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
 #include "Lumetra/ViewModels/AppInformationPageViewModel.h"
@@ -563,7 +564,12 @@ TEST_P(SettingsExchangePrinterTest, TheAppInformationTabShowsThePrinterTheVersio
     EXPECT_EQ(page.GetCurrentPageName(), "AppInformationPage");
     EXPECT_EQ(page.GetBackPageName(), "");
     EXPECT_TRUE(page.PrintAppInfoText().startsWith(QString::fromStdString(name + " ")));
-    EXPECT_TRUE(page.PackageLicenseInfoText().startsWith("Qt\r\n\r\n"));
+    // The components in file order, each title then its licence.
+    const auto file = Models::YamlFileUiUtil::GetYamlContentFromPath<Models::AppInformationYamlFile>(
+        SampleYaml("AppInformationYamlFile.yml").string());
+    ASSERT_TRUE(file && file->AppInformation && !file->AppInformation->empty());
+    EXPECT_TRUE(page.PackageLicenseInfoText().startsWith(
+        QString::fromStdString(file->AppInformation->begin()->first + "\r\n\r\nLibraries: ")));
     EXPECT_FALSE(page.PackageLicenseInfoText().endsWith("\n"));
     EXPECT_TRUE(page.ExportViewModel()->IsExportButtonEnable());
     EXPECT_TRUE(page.ImportViewModel()->IsImportButtonEnable());

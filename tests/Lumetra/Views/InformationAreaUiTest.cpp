@@ -21,12 +21,14 @@
 #include "Lumetra/App/QtScheduler.h"
 #include "Lumetra/App/Shell/InformationAreaImageProvider.h"
 #include "Lumetra/App/Shell/ShellHost.h"
+#include "Lumetra/Base/Strings.h"
 #include "Lumetra/Doubles/ScriptedServices.h"
 #include "Lumetra/Models/PrintTicket.h"
 #include "Lumetra/Models/ServiceLocator.h"
 #include "Lumetra/Models/ServiceRegistrations.h"
 #include "Lumetra/Models/SettingsSession.h"
 #include "Lumetra/Support/UiTestSupport.h"
+#include "Lumetra/ViewModels/AdvancedOptionViewModels.h"
 #include "Lumetra/ViewModels/InformationAreaViewModel.h"
 #include "Lumetra/ViewModels/SettingActivatedMainPageViewModel.h"
 #include "Platform/Hosts/ExtensionHost.h"
@@ -246,6 +248,37 @@ TEST_F(InformationAreaUiTest, TheAreaFillsItsGroupsAndFollowsTheWindowsChanges)
         ASSERT_TRUE(button);
         EXPECT_TRUE(button->isVisible());
         EXPECT_TRUE(button->isEnabled());
+        // Its help is the profile page's: what a profile keeps and the settings
+        // it does not, each of those on a bold line.
+        const std::string help = button->property("helpText").toString().toStdString();
+        for (const auto& [map, key] : std::vector<std::pair<const char*, const char*>>{
+                 {"Help", "AddProfile1"}, {"Help", "AddProfile2"}, {"Help", "AddProfile3"},
+                 {"JobPasscode", "JobPasscode"}, {"PageOrientation", "PageOrientation"}}) {
+            EXPECT_NE(help.find(Base::LoadString(map, key)), std::string::npos) << map << "/" << key;
+        }
+        EXPECT_NE(help.find("<b>- " + Base::LoadString("JobPasscode", "JobPasscode") + "</b>"), std::string::npos)
+            << help;
+        EXPECT_NE(help.find("<br"), std::string::npos) << "the lines are broken";
+        // The watermark and the header and footer are listed under the texts of
+        // their check boxes, shown once they are switched on.
+        for (auto* check : std::vector<ViewModels::OptionCheckBoxViewModel*>{
+                 Models::ServiceLocator::Instance().GetService<ViewModels::WatermarkViewModel>(),
+                 Models::ServiceLocator::Instance().GetService<ViewModels::HeaderFooterViewModel>()}) {
+            ASSERT_TRUE(check && check->Model() && check->Model()->SupportFeature);
+            check->SetIsChecked(true);
+            check->CheckBoxClicked();
+        }
+        for (const auto& [group, check] : std::vector<std::pair<const char*, ViewModels::OptionCheckBoxViewModel*>>{
+                 {"Watermark", Models::ServiceLocator::Instance().GetService<ViewModels::WatermarkViewModel>()},
+                 {"HeaderFooter",
+                  Models::ServiceLocator::Instance().GetService<ViewModels::HeaderFooterViewModel>()}}) {
+            SCOPED_TRACE(group);
+            QQuickItem* heading = FindItem(page, (std::string("InformationAreaHeading_") + group).c_str());
+            ASSERT_TRUE(heading);
+            EXPECT_FALSE(check->Content().isEmpty());
+            EXPECT_EQ(heading->property("text").toString(), check->Content());
+            EXPECT_TRUE(WaitFor([&] { return heading->isVisible(); }));
+        }
         ASSERT_TRUE(FindItem(page, "InformationAreaPreviewImage"));
         // Focus on the panel's scroll viewer itself stays there.
         QQuickItem* scrollViewer = button->parentItem();

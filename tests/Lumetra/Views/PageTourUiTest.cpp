@@ -149,9 +149,27 @@ void ExpectElements(QQuickItem* page)
     }
 }
 
+// The window's title, the page titles, the breadcrumbs and the information
+// area's texts, as shown: they start where the reading direction starts.
+void ExpectTextsStartAtTheReadingStart(QQuickItem* item, bool rightToLeft)
+{
+    for (QQuickItem* child : item->childItems()) {
+        const std::string name = child->objectName().toStdString();
+        const bool named = name.starts_with("BreadCrumbarItem") || name.starts_with("InformationAreaHeading_") ||
+                           name.starts_with("InformationAreaLine_") || name.ends_with("Title") || name.ends_with("Pageitle") ||
+                           name == "SettingActivatedMainPagePrintQueueName";
+        if (named && child->inherits("QQuickText") && child->isVisible()) {
+            EXPECT_EQ(child->property("effectiveHorizontalAlignment").toInt(),
+                      rightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+                << name << " \"" << child->property("text").toString().toStdString() << "\"";
+        }
+        ExpectTextsStartAtTheReadingStart(child, rightToLeft);
+    }
+}
+
 // Walks every page name of the window over the printer, one picture per page
 // named `<prefix>-<page name>`.
-void TourPages(Testing::SettingsWindowFixture& window, const std::string& prefix)
+void TourPages(Testing::SettingsWindowFixture& window, const std::string& prefix, bool rightToLeft = false)
 {
     for (const auto& [pageName, pageClass] : ViewModels::SettingActivatedMainPageState::PageNameDictionary()) {
         if (kPagesNotBuiltYet.contains(pageName)) {
@@ -176,6 +194,14 @@ void TourPages(Testing::SettingsWindowFixture& window, const std::string& prefix
                 return window.TabPage() != nullptr && window.TabPage()->objectName().toStdString() == tab;
             })) << "the container does not show " << tab;
             ExpectElements(window.TabPage());
+        }
+        ExpectTextsStartAtTheReadingStart(window.Window()->contentItem(), rightToLeft);
+        if (QQuickItem* licences = window.TabPage() ? FindItem(window.TabPage(), "PackageLicenseInfo") : nullptr) {
+            // The components' licences themselves, Qt's among them.
+            const std::string text = licences->property("text").toString().toStdString();
+            for (const char* part : {"libQt6Core.so.6", "GNU LESSER GENERAL PUBLIC LICENSE", "Copyright"}) {
+                EXPECT_NE(text.find(part), std::string::npos) << part;
+            }
         }
         Lumetra::Testing::SaveShot(window.Window(), prefix + "-" + (pageName.empty() ? "Empty" : pageName));
     }
@@ -218,11 +244,15 @@ class RightToLeftTexts
     }
 };
 
-TEST(PageTourRightToLeftUiTest, EveryPageShowsItsElementsMirrored)
+class PageTourRightToLeftUiTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(PageTourRightToLeftUiTest, EveryPageShowsItsElementsMirrored)
 {
     RightToLeftTexts texts;
     Testing::SettingsWindowFixture window;
-    ASSERT_TRUE(window.Open("letter-colour-laser"));
+    ASSERT_TRUE(window.Open(GetParam()));
     // The tab list stands at the right, the tab page at its left.
     QQuickItem* list = FindItem(window.FramePage(), "PrintSettingsSettingPageNavigationView");
     QQuickItem* frame = FindItem(window.FramePage(), "PrintingPreferenceFrame");
@@ -240,8 +270,15 @@ TEST(PageTourRightToLeftUiTest, EveryPageShowsItsElementsMirrored)
     const QRectF spinArea = spin->mapRectToItem(copies, QRectF(0, 0, spin->width(), spin->height()));
     EXPECT_LT(spinArea.center().x(), textArea.center().x());
     EXPECT_FALSE(textArea.intersects(spinArea)) << "the spin buttons cover the number";
-    TourPages(window, "PageTourRightToLeft");
+    TourPages(window, std::string("PageTourRightToLeft-") + GetParam(), true);
 }
+
+INSTANTIATE_TEST_SUITE_P(PrinterKinds, PageTourRightToLeftUiTest, ::testing::ValuesIn(Testing::kPrinterKinds),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 } // namespace
 } // namespace Lumetra::App

@@ -124,5 +124,40 @@ TEST_F(PrintProfileDialogUiTest, SaveStaysOffOnAnEmptyNameAndTheErrorWaitsForTyp
     EXPECT_EQ(Open(), nullptr);
 }
 
+// The dialog's first line names what it does: a new profile from the current
+// settings when adding, the changed name and picture when editing, whichever
+// the dialog opened before.
+TEST_F(PrintProfileDialogUiTest, TheFirstLineFollowsAddOrEdit)
+{
+    struct Row
+    {
+        Base::PrintProfileRoute Route;
+        const char* Key;
+    };
+    const Row rows[] = {{Base::PrintProfileRoute::Add, "Description3"},
+                        {Base::PrintProfileRoute::Edit, "Description1"},
+                        {Base::PrintProfileRoute::Add, "Description3"}};
+    ASSERT_NE(Base::LoadString("AddAndEditPrintProfile", "Description1"),
+              Base::LoadString("AddAndEditPrintProfile", "Description3"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Key);
+        auto shown = dialogs->ShowPrintProfileDialogAsync(row.Route, 0);
+        WaitShown();
+        QQuickItem* page = FindItem(Part("contentItem"), "PrintProfilesAddAndEditPage");
+        ASSERT_TRUE(page);
+        QQuickItem* line = FindItem(page, "PrintProfilesTitle");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->property("text").toString().toStdString(),
+                  Base::LoadString("AddAndEditPrintProfile", row.Key));
+        if (row.Route == Base::PrintProfileRoute::Edit) {
+            Testing::SaveShot(host.Window(), "PrintProfilesAddAndEditDialog-Edit");
+        }
+        QQuickItem* close = FindItem(Part("footer"), "CloseButton");
+        ASSERT_TRUE(close && close->isVisible());
+        ASSERT_TRUE(Testing::MouseClick(close));
+        ASSERT_TRUE(WaitFor([&] { return shown.IsCompleted() && Open() == nullptr; }));
+    }
+}
+
 } // namespace
 } // namespace Lumetra::App

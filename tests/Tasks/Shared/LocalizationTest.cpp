@@ -222,6 +222,26 @@ TEST(LocalizationStringsTest, TitlesWithAnInkAndALaserWordingFollowThePrintersKi
               "Color / grayscale");
 }
 
+// A language is offered only when its tables give every English text: the
+// fixture's ja-JP table has two of them, a fr table (for fr-CA) all.
+TEST_F(LocalizationTest, OnlyLanguagesWithEveryTextAreOffered)
+{
+    WriteFile(m_root / "fr.yml", Lumetra::Testing::ReadFile(m_root / "en-US.yml"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja-JP", "en-US"},      {"ja-JP;en-US", "en-US"}, {"fr-CA", "fr-CA"},
+        {"ja-JP;fr-CA", "fr-CA"}, {"de-DE", "en-US"},       {"en-US", "en-US"},
+        {"", "en-US"},
+    };
+    for (const auto& [given, offered] : cases) {
+        EXPECT_EQ(Localization::OfferedLanguages(given, *m_resources), offered) << given;
+    }
+    const Localization process = Localization::ForProcess(Context("ja-JP", "JP"), m_resources);
+    EXPECT_EQ(process.LoadString("Settings", "None"), "en None");
+    EXPECT_EQ(process.GetLanguage(), "en");
+    EXPECT_EQ(process.GetCountryRegion(), "JP") << "the region stays the user's";
+    EXPECT_EQ(process.LoadSpecificString("Settings", "None", "ja-JP"), "ja None");
+}
+
 // The package's own tables.
 TEST(LocalizationStringsTest, EnglishHoldsEveryTextTheCodeNamesAndEveryOtherLanguagesKey)
 {
@@ -338,6 +358,29 @@ TEST(LocalizationStringsTest, LanguageSwitchesBetweenEnglishAndJapanese)
     EXPECT_FALSE(japanese.SetFlowDirection());
     // A language without a table of its own reads English.
     EXPECT_EQ(Localization(Context("de-DE"), resources).LoadString("Settings", "Cancel"), "Cancel");
+}
+
+// The process shows one language: every shipped language whose table lacks
+// texts is not offered, and the window reads English throughout.
+TEST(LocalizationStringsTest, TheProcessShowsEveryTextInOneLanguage)
+{
+    const auto resources = std::make_shared<StringResources>(StringResources::PackageStringsFolder());
+    const auto english = resources->Identifiers("en-US");
+    for (const auto& entry : std::filesystem::directory_iterator(StringResources::PackageStringsFolder())) {
+        const std::string tag = entry.path().stem().string();
+        SCOPED_TRACE(tag);
+        const Localization process = Localization::ForProcess(Context(tag, "JP"), resources);
+        const std::string offered = Localization::OfferedLanguages(tag, *resources);
+        if (offered == "en-US") {
+            for (const auto& [map, key] : english) {
+                EXPECT_EQ(process.LoadString(map, key), process.LoadSpecificString(map, key, "en-US"))
+                    << map << "/" << key;
+            }
+        } else {
+            EXPECT_EQ(offered, tag);
+            EXPECT_EQ(resources->Identifiers(tag).size(), english.size()) << "offered with texts missing";
+        }
+    }
 }
 
 TEST(LocalizationStringsTest, ProcessInstanceReadsThePackageTables)
