@@ -11,9 +11,22 @@
 # and their ratio per document; without Ghostscript (gs) only our size is
 # printed. A document whose PDF has another page count than our raster
 # (xpstopdf converts the first document of a sequence only) is not compared.
+#
+# PAPER=letter in the environment prints every page on portrait Letter, as a
+# job to a printer of Letter paper: a landscape page is turned onto it (by
+# both, Ghostscript fitting the page to the fixed media).
 set -euo pipefail
 
 build_dir=${1:-build}
+paper=${PAPER:-own}
+case "$paper" in
+own) gs_paper=() ;;
+letter) gs_paper=(-sPAPERSIZE=letter -dFIXEDMEDIA -dPDFFitPage) ;;
+*)
+    echo "pwg-raster-size: PAPER must be own or letter" >&2
+    exit 2
+    ;;
+esac
 type=${2:-srgb_8}
 dpi=${3:-300}
 shift $(($# < 3 ? $# : 3))
@@ -53,10 +66,10 @@ trap 'rm -rf -- "$work"' EXIT
 # Pages of a PWG raster stream: each page header names its media class.
 raster_pages() { grep -ao PwgRaster "$1" | wc -l; }
 
-printf '%-45s %5s %12s %12s %7s\n' "$type at $dpi dpi" pages ours gs ratio
+printf '%-45s %5s %12s %12s %7s\n' "$type at $dpi dpi, $paper paper" pages ours gs ratio
 for document in "$@"; do
     name=$(basename "$document")
-    "$tool" "$document" "$work/ours.pwg" "$type" "$dpi" 2>/dev/null
+    "$tool" "$document" "$work/ours.pwg" "$type" "$dpi" "$paper" 2>/dev/null
     ours=$(stat -c %s "$work/ours.pwg")
     pages=$(raster_pages "$work/ours.pwg")
     if [[ -z "$peer" ]]; then
@@ -70,7 +83,7 @@ for document in "$@"; do
         continue
     fi
     gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pwgraster -r"$dpi" -dcupsColorSpace="$space" \
-        -dcupsBitsPerColor="$bits" -sOutputFile="$work/peer.pwg" "$work/peer.pdf" >/dev/null 2>&1
+        -dcupsBitsPerColor="$bits" "${gs_paper[@]}" -sOutputFile="$work/peer.pwg" "$work/peer.pdf" >/dev/null 2>&1
     theirs=$(stat -c %s "$work/peer.pwg")
     awk -v n="$name" -v p="$pages" -v o="$ours" -v t="$theirs" \
         'BEGIN { printf "%-45s %5d %12d %12d %6.2fx\n", n, p, o, t, o / t }'

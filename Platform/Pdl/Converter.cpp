@@ -43,7 +43,10 @@ void Converter::ConvertPdl(const JobSettings& settings, Xps::InputStream& xps, X
 {
     const std::uint32_t operations = hostOperations.value_or(HostOperations::None);
     auto spooled = Raster::MemFile::Spool(xps, kMaxInputBytes, "print job");
-    const auto document = Raster::GxpsDocument::Open(std::move(spooled));
+    // A PDF keeps smooth gradients; raster for the printer draws them in steps.
+    const auto document = Raster::GxpsDocument::Open(std::move(spooled), m_type == ConversionType::XpsToPdf
+                                                                              ? Raster::GxpsTarget::Page
+                                                                              : Raster::GxpsTarget::Printer);
     // A job without pages would reach the printer as an empty document.
     if (document.PageCount() == 0) {
         throw Xps::XpsError(Xps::Codes::E_INVALIDARG_, "the document has no pages: there is nothing to print");

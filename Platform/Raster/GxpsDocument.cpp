@@ -60,7 +60,7 @@ void GxpsDocument::OpenWhole()
     }
 }
 
-GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package)
+GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package, GxpsTarget target)
 {
     // libgxps reads the structure (documents, pages, their sizes) and each
     // page from a view of the package (GxpsPagePackages.h); when the pages
@@ -68,7 +68,7 @@ GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package)
     // whole package prepared for it.
     std::unique_ptr<GxpsPagePackages> pageFiles;
     try {
-        pageFiles = std::make_unique<GxpsPagePackages>(package);
+        pageFiles = std::make_unique<GxpsPagePackages>(package, target);
     } catch (const Xps::XpsError&) {
         pageFiles.reset();
     }
@@ -86,7 +86,7 @@ GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package)
         }
     }
     GxpsDocument result;
-    result.m_file = PrepareForGxps(std::move(package));
+    result.m_file = PrepareForGxps(std::move(package), target);
     result.OpenWhole();
     return result;
 }

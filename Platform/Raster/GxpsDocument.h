@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/Raster/GxpsPreparation.h"
 #include "Platform/Xps/XpsTypes.h"
 
 typedef struct _cairo cairo_t;
@@ -29,7 +30,8 @@ public:
     // Opens the package (whole parts or interleaved pieces). Throws XpsError:
     // the package reader's code when the file is not a package it can read,
     // E_FAIL with libgxps's message when libgxps cannot open it.
-    static GxpsDocument Open(std::shared_ptr<MemFile> package);
+    // For a printer, gradients are drawn in steps (GxpsPreparation.h).
+    static GxpsDocument Open(std::shared_ptr<MemFile> package, GxpsTarget target = GxpsTarget::Page);
     ~GxpsDocument();
     GxpsDocument(GxpsDocument&&) noexcept;
     GxpsDocument& operator=(GxpsDocument&&) noexcept;

@@ -79,8 +79,8 @@ template <class Visit> void ForEachReferenceWord(std::string_view markup, Visit&
 
 } // namespace
 
-GxpsPagePackages::GxpsPagePackages(std::shared_ptr<MemFile> package)
-    : m_package(std::move(package)),
+GxpsPagePackages::GxpsPagePackages(std::shared_ptr<MemFile> package, GxpsTarget target)
+    : m_package(std::move(package)), m_target(target),
       m_reader(std::make_unique<Xps::Detail::ZipReader>(m_package, Xps::ReadLimits{})),
       m_view(std::make_shared<MemFile>(m_package->Name()))
 {
@@ -153,7 +153,7 @@ void GxpsPagePackages::ShowPage(std::size_t index) const
                     pending.push_back(named);
                 }
             });
-            if (const auto prepared = PreparePart(name, text)) {
+            if (const auto prepared = PreparePart(name, text, m_target)) {
                 writeText(name.Str().substr(1), *prepared);
                 continue;
             }

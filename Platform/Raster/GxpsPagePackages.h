@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Raster/GxpsPreparation.h"
 #include "Platform/Xps/PartUri.h"
 #include "Platform/Xps/XpsIo.h"
 
@@ -38,7 +39,8 @@ class GxpsPagePackages
     // The pages of the package in order across its documents. Throws XpsError:
     // the package reader's code when the package or its structure (sequence,
     // documents) cannot be read.
-    explicit GxpsPagePackages(std::shared_ptr<MemFile> package);
+    // Pages are prepared for the target (PreparePart).
+    explicit GxpsPagePackages(std::shared_ptr<MemFile> package, GxpsTarget target = GxpsTarget::Page);
     ~GxpsPagePackages();
     GxpsPagePackages(const GxpsPagePackages&) = delete;
     GxpsPagePackages& operator=(const GxpsPagePackages&) = delete;
@@ -54,6 +56,7 @@ class GxpsPagePackages
 
   private:
     std::shared_ptr<MemFile> m_package;
+    GxpsTarget m_target = GxpsTarget::Page;
     std::unique_ptr<Xps::Detail::ZipReader> m_reader;
     std::vector<Xps::PartUri> m_pages;
     std::shared_ptr<MemFile> m_view;

@@ -207,10 +207,19 @@ bool MayNeedPreparation(const Xps::PartUri& name)
     return extension == "fpage" || extension == "dict" || extension == "xaml";
 }
 
-std::optional<std::string> PreparePart(const Xps::PartUri& name, std::string_view text)
+std::optional<std::string> PreparePart(const Xps::PartUri& name, std::string_view text, GxpsTarget target)
 {
     if (!MayNeedPreparation(name)) {
         return std::nullopt;
+    }
+    // Gradients are stepped on the page as it came, where its first element
+    // is still a child of the page.
+    std::optional<std::string> stepped;
+    if (target == GxpsTarget::Printer) {
+        stepped = StepGradients(text);
+        if (stepped) {
+            text = *stepped;
+        }
     }
     auto prepared = PrepareMarkup(text);
     if (name.Extension() == "fpage") {
@@ -218,10 +227,10 @@ std::optional<std::string> PreparePart(const Xps::PartUri& name, std::string_vie
             prepared = std::move(moved);
         }
     }
-    return prepared;
+    return prepared ? std::move(prepared) : std::move(stepped);
 }
 
-std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
+std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package, GxpsTarget target)
 {
     Xps::Detail::ZipReader reader(package, Xps::ReadLimits{});
     const auto names = reader.PartNames();
@@ -233,7 +242,7 @@ std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package)
         }
         const auto bytes = reader.Read(name);
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        if (auto prepared = PreparePart(name, text)) {
+        if (auto prepared = PreparePart(name, text, target)) {
             changed.emplace_back(name, std::move(*prepared));
         }
     }

@@ -31,6 +31,9 @@
 // the masked element's space, where a clip or the edge of the surface can cut
 // it away with all the masked ink; such masks are moved onto a canvas whose
 // origin lies where the page shows (GxpsVisualMasks.cpp).
+//
+// For a raster printer, gradients are also drawn in bands of one colour, so
+// that its scan lines compress (GxpsGradientSteps.cpp).
 
 #include <memory>
 #include <optional>
@@ -43,6 +46,13 @@
 namespace Platform::Raster {
 
 class MemFile;
+
+// What the pages are drawn for: a screen or a PDF, or a raster printer.
+enum class GxpsTarget
+{
+    Page,
+    Printer
+};
 
 // The markup with every Path's StrokeDashArray and StrokeDashOffset multiplied
 // by its StrokeThickness; nothing when no path needs it (no dashes, thickness
@@ -81,18 +91,29 @@ std::optional<std::string> InlineStaticResources(std::string_view markup);
 // markup is not a FixedPage).
 std::optional<std::string> MoveVisualMasks(std::string_view markup);
 
+// The markup with the stops of every gradient whose stops are sRGB colours
+// (and that interpolates in sRGB) replaced by bands of one colour, edge to
+// edge, as few as keep the band's colour within 0.9 of a level of the smooth
+// gradient's everywhere over any background. The gradient filling the page's
+// first element, when it is a path with a gradient of its own, is composed
+// over the white paper into opaque bands. Nothing when no gradient changes
+// (or the markup is not XML).
+std::optional<std::string> StepGradients(std::string_view markup);
+
 // Whether the part is markup that PreparePart may change (pages, resource
 // dictionaries).
 bool MayNeedPreparation(const Xps::PartUri& name);
 // The part as libgxps must read it (the changes PrepareForGxps makes to each
-// markup part); nothing when it needs no change.
-std::optional<std::string> PreparePart(const Xps::PartUri& name, std::string_view text);
+// markup part); nothing when it needs no change. For a printer, gradients are
+// also stepped (StepGradients).
+std::optional<std::string> PreparePart(const Xps::PartUri& name, std::string_view text,
+                                       GxpsTarget target = GxpsTarget::Page);
 
 // The package as libgxps must read it: the same file when no part needs a
 // change; otherwise a new memory file with every part whole, the style
 // simulations and the dashes of every markup part drawn as XPS means them,
 // every page's dictionary kept to its page and its VisualBrush masks moved.
 // Throws XpsError (the reader's code for a damaged package).
-std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package);
+std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package, GxpsTarget target = GxpsTarget::Page);
 
 } // namespace Platform::Raster

@@ -211,11 +211,14 @@ BENCHMARK(BM_XpsToPdfTool)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    // Writes the job of N pages to PATH and stops (for profiling one conversion).
-    if (argc == 4 && std::strcmp(argv[1], "--write-job") == 0) {
-        Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_REAL_DATA_DIR) / "xps" /
-                                                       "four-documents-two-page-sizes.xps",
-                                                   std::atoi(argv[2]), argv[3]);
+    // Writes the job of N pages to PATH and stops (for profiling one
+    // conversion): pages taken in turn from SOURCE, by default the real file
+    // of four documents.
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write-job") == 0) {
+        Lumetra::Benchmarks::WriteRepeatedPagesJob(
+            argc == 5 ? std::filesystem::path(argv[4])
+                      : std::filesystem::path(LUMETRA_REAL_DATA_DIR) / "xps" / "four-documents-two-page-sizes.xps",
+            std::atoi(argv[2]), argv[3]);
         return 0;
     }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--convert-once") == 0) {
