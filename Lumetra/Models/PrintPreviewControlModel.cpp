@@ -1,6 +1,7 @@
 #include "Lumetra/Models/PrintPreviewControlModel.h"
 
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -22,6 +23,10 @@ PrintPreviewControlModel::Renderer CurrentRenderer()
 }
 
 constexpr std::string_view kImagePrefix = "image://preview/";
+
+// The resolution of the quick first picture: one pixel per device-independent
+// pixel of the page.
+constexpr float kScreenResolution = 96;
 
 } // namespace
 
@@ -173,7 +178,17 @@ Base::Task<> PrintPreviewControlModel::Refresh(PreviewRenderJob job, std::stop_t
                                                LoadCompleteHandler onLoaded, LoadFailedHandler onFailed)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    auto render = Draw(m_scheduler, job, token, CurrentRenderer());
+    const auto renderer = CurrentRenderer();
+    // A render that completes the load draws the page at screen resolution
+    // first, so that it is on screen soon; the full picture follows and takes
+    // its place. The page's geometry is set from the quick picture's size at
+    // the full resolution.
+    const bool quickFirst = onLoaded && job.Resolution > kScreenResolution;
+    PreviewRenderJob pass = job;
+    if (quickFirst) {
+        pass.Resolution = kScreenResolution;
+    }
+    auto render = Draw(m_scheduler, pass, token, renderer);
     const Drawn drawn = co_await std::move(render);
     // Back on the UI thread: the model may be gone, or a newer render started.
     if (!*alive || token.stop_requested()) {
@@ -187,14 +202,36 @@ Base::Task<> PrintPreviewControlModel::Refresh(PreviewRenderJob job, std::stop_t
         }
         co_return;
     }
-    Base::LogUi("PrintPreviewControl.StartPreviewRefresh", "page " + std::to_string(job.PageID + 1) + " drawn in " +
-                                                               std::to_string(drawn.Took.count()) + " ms");
+    Base::LogUi("PrintPreviewControl.StartPreviewRefresh",
+                "page " + std::to_string(job.PageID + 1) + " drawn" +
+                    (quickFirst ? " at " + std::to_string(static_cast<int>(kScreenResolution)) + " dpi" : std::string()) +
+                    " in " + std::to_string(drawn.Took.count()) + " ms");
     m_viewModel.SetItemSource(QString::fromStdString(PreviewImageStore::Instance().Add(drawn.Bitmap)));
     if (onLoaded) {
         m_pendingLoadComplete = nullptr;
         m_pendingLoadFailed = nullptr;
-        onLoaded(static_cast<std::int32_t>(drawn.Bitmap->width), static_cast<std::int32_t>(drawn.Bitmap->height));
+        const double scale = quickFirst ? job.Resolution / kScreenResolution : 1.0;
+        onLoaded(static_cast<std::int32_t>(std::lround(static_cast<double>(drawn.Bitmap->width) * scale)),
+                 static_cast<std::int32_t>(std::lround(static_cast<double>(drawn.Bitmap->height) * scale)));
     }
+    if (!quickFirst || !*alive || token.stop_requested()) {
+        co_return;
+    }
+
+    auto full = Draw(m_scheduler, job, token, renderer);
+    const Drawn fullDrawn = co_await std::move(full);
+    if (!*alive || token.stop_requested()) {
+        co_return;
+    }
+    if (fullDrawn.Bitmap == nullptr) {
+        // The quick picture stays on screen.
+        Base::LogUi("PrintPreviewControl.StartPreviewRefresh",
+                    "Exception:" + (fullDrawn.Failure.empty() ? std::string("no picture") : fullDrawn.Failure));
+        co_return;
+    }
+    Base::LogUi("PrintPreviewControl.StartPreviewRefresh", "page " + std::to_string(job.PageID + 1) + " drawn in " +
+                                                               std::to_string(fullDrawn.Took.count()) + " ms");
+    m_viewModel.SetItemSource(QString::fromStdString(PreviewImageStore::Instance().Add(fullDrawn.Bitmap)));
 }
 
 } // namespace Lumetra::Models

@@ -226,6 +226,8 @@ Base::Task<> PrintPreviewPageModel::LoadPrintDataAsync()
     auto& pagination = PreviewPaginationControlViewModel();
     pagination.SetTotalPages(m_totalPages);
     pagination.SetCurrentPage(1);
+    std::vector<std::unique_ptr<ViewModels::PageCheckBoxInfo>> rows;
+    rows.reserve(*m_totalPages);
     for (std::uint32_t n = 1; n <= *m_totalPages; ++n) {
         auto row = std::make_unique<ViewModels::PageCheckBoxInfo>(PageName(n), true, static_cast<int>(n));
         row->HideCheckBoxHandler = [this](ViewModels::PageCheckBoxInfo& box) { HideCheckBox(box); };
@@ -233,8 +235,9 @@ Base::Task<> PrintPreviewPageModel::LoadPrintDataAsync()
         row->CheckedHandler = [this] { CheckBoxCheckedHandler(); };
         // The square goes at once in duplex mode, as the first checked notice does.
         row->SetIsCheckBoxHidden(m_isDuplex);
-        m_viewModel.AddCheckBoxItem(std::move(row));
+        rows.push_back(std::move(row));
     }
+    m_viewModel.AddCheckBoxItems(std::move(rows));
     m_viewModel.SetCheckBoxSelectedIndex(0);
     if (m_isDuplex) {
         m_viewModel.SetIsPrintButtonEnabled(true);

@@ -55,9 +55,15 @@ QString PrintPreviewPageViewModel::PrintPreviewCancelButtonContent() const
     return QString::fromStdString(Base::LoadString("Settings", "Cancel"));
 }
 
-void PrintPreviewPageViewModel::AddCheckBoxItem(std::unique_ptr<PageCheckBoxInfo> row)
+void PrintPreviewPageViewModel::AddCheckBoxItems(std::vector<std::unique_ptr<PageCheckBoxInfo>> rows)
 {
-    m_rows.push_back(std::move(row));
+    if (rows.empty()) {
+        return;
+    }
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (auto& row : rows) {
+        m_rows.push_back(std::move(row));
+    }
     Q_EMIT CheckBoxItemsChanged();
 }
 

@@ -94,7 +94,8 @@ class PrintPreviewPageViewModel : public Base::ViewModel::BaseViewModel
     static QString AppBarAppliIconSource() { return "ms-appx:///Assets/About/icon.svg"; }
 
     const std::vector<std::unique_ptr<PageCheckBoxInfo>>& CheckBoxItems() const { return m_rows; }
-    void AddCheckBoxItem(std::unique_ptr<PageCheckBoxInfo> row);
+    // Appends the rows with one notice: the page list builds its rows once.
+    void AddCheckBoxItems(std::vector<std::unique_ptr<PageCheckBoxInfo>> rows);
     QList<QObject*> CheckBoxItemObjects() const;
 
     // Notifies on change and then raises the model's title event.

@@ -1,6 +1,7 @@
 #include "Platform/Storage/LocalSettings.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -83,14 +84,26 @@ bool IsReadOnly(int code)
 // after a failure other than a busy database so that the next call starts afresh
 // (it never touches the file beyond what SQLite does on open). A connection
 // that could only read is reopened on every call, so that writes work again as
-// soon as the database can be written.
+// soon as the database can be written. The file it opened is known by its
+// device and inode: once the file at the path is another one (the folder was
+// removed, or the file replaced), the connection is reopened, so that values
+// are never written into a file nobody can find any more.
 struct CachedConnection
 {
     sqlite3* db = nullptr;
     std::filesystem::path path;
     pid_t pid = 0;
     bool readOnly = false;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
+
+// Whether the file at `path` is the one of device and inode.
+bool IsSameFile(const std::filesystem::path& path, dev_t device, ino_t inode)
+{
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 && status.st_dev == device && status.st_ino == inode;
+}
 
 std::mutex& ConnectionMutex()
 {
@@ -333,11 +346,19 @@ sqlite3* Acquire(const std::filesystem::path& path)
         connection.db = nullptr;
         connection.path.clear();
     }
-    if (connection.db != nullptr && connection.path == path && !connection.readOnly) {
+    if (connection.db != nullptr && connection.path == path && !connection.readOnly &&
+        IsSameFile(path, connection.device, connection.inode)) {
         return connection.db;
     }
     DropConnection();
-    return OpenDatabase(path);
+    sqlite3* db = OpenDatabase(path);
+    // The file exists once the connection has read it.
+    struct stat status{};
+    if (::stat(path.c_str(), &status) == 0) {
+        connection.device = status.st_dev;
+        connection.inode = status.st_ino;
+    }
+    return db;
 }
 
 template <class Operation>

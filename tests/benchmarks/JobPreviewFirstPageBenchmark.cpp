@@ -1,4 +1,4 @@
-// The job preview shows its first page within 500 ms of the job UI's start.
+// The job preview shows its first page within 400 ms of the job UI's start.
 //
 // The preview file is a real 40-page document (the landscape article's pages
 // taken in turn), stored in the app's "Preview" folder with the hand-over a

@@ -328,6 +328,18 @@ TEST_F(LocalSettingsTest, DatabaseIsSharedInWalModeAndFollowsTheDataRoot)
     EXPECT_EQ(LocalSettings::Values().Lookup("RotateBack"), LocalSettingValue(1));
 }
 
+// The data folder removed while the process keeps its connection: later
+// values go into a new database where the next process reads them, not into
+// the removed file.
+TEST_F(LocalSettingsTest, ValuesFollowTheDatabaseWhenTheFolderIsRemoved)
+{
+    LocalSettings::Values().Insert("PreviewFile", std::string("first.xps"));
+    std::filesystem::remove_all(m_root.Path());
+    LocalSettings::Values().Insert("PreviewFile", std::string("second.xps"));
+    EXPECT_EQ(QueryDirectly("SELECT Value FROM Settings WHERE Key = 'PreviewFile'"), "second.xps");
+    EXPECT_EQ(LocalSettings::Values().Lookup("PreviewFile"), LocalSettingValue(std::string("second.xps")));
+}
+
 TEST_F(LocalSettingsTest, CorruptDatabaseIsReportedAndLeftAlone)
 {
     const auto path = AppData::SettingsDatabasePath();

@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "Lumetra/App/App.h"
 #include "Lumetra/App/JobActivatedMainPage.h"
@@ -238,6 +240,34 @@ TEST_F(JobPreviewUiTest, TheZoomBarFollowsTheFitRateAndTheZoomedPageIsCentred)
     EXPECT_TRUE(paginator->property("fitToScreenEnabled").toBool());
     Preview()->ZoomOutCommand();
     EXPECT_EQ(Page()->property("zoomScale").toDouble(), 0.5);
+}
+
+// The first page comes at screen resolution and is then replaced by the
+// 300 dpi picture; the page's geometry is that of the 300 dpi picture from the
+// start, so zooming does not change when the full picture arrives.
+TEST_F(JobPreviewUiTest, TheFirstPageIsShownQuickThenAtFullResolution)
+{
+    std::mutex mutex;
+    std::vector<float> firstPageResolutions;
+    Models::PrintPreviewControlModel::SetRenderer([&](const Models::PreviewRenderJob& job) {
+        if (job.PageID == 0) {
+            std::lock_guard lock(mutex);
+            firstPageResolutions.push_back(job.Resolution);
+        }
+        return Models::PrintPreviewControlModel::RenderWithDorrow(job);
+    });
+    Testing::Preview::SeedPreview("quick-first.xps", 2);
+    Activate();
+    ASSERT_TRUE(WaitForPages(2));
+    const int geometry = Vm()->Model().ImageWidth;
+    ASSERT_TRUE(WaitForFullPicture());
+    const auto id = Vm()->ControlViewModel().ItemSource().section('/', -1).toStdString();
+    const auto full = Models::PreviewImageStore::Instance().Find(id);
+    ASSERT_TRUE(full);
+    EXPECT_NEAR(static_cast<int>(full->width) + 2, geometry, 3);
+    EXPECT_EQ(Vm()->Model().ImageWidth, geometry);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(firstPageResolutions, (std::vector<float>{96.0f, 300.0f}));
 }
 
 // Page 1 cannot be drawn: the dialog stays usable, a row shows its page, and
