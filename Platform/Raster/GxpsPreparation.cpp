@@ -212,22 +212,20 @@ std::optional<std::string> PreparePart(const Xps::PartUri& name, std::string_vie
     if (!MayNeedPreparation(name)) {
         return std::nullopt;
     }
-    // Gradients are stepped on the page as it came, where its first element
-    // is still a child of the page.
-    std::optional<std::string> stepped;
+    // Resources are resolved first: the gradient steps rewrite the markup
+    // whole, and a brush they read must be the one the page draws.
+    auto prepared = PrepareMarkup(text);
     if (target == GxpsTarget::Printer) {
-        stepped = StepGradients(text);
-        if (stepped) {
-            text = *stepped;
+        if (auto stepped = StepGradients(prepared ? std::string_view(*prepared) : text)) {
+            prepared = std::move(stepped);
         }
     }
-    auto prepared = PrepareMarkup(text);
     if (name.Extension() == "fpage") {
         if (auto moved = MoveVisualMasks(prepared ? std::string_view(*prepared) : text)) {
             prepared = std::move(moved);
         }
     }
-    return prepared ? std::move(prepared) : std::move(stepped);
+    return prepared;
 }
 
 std::shared_ptr<MemFile> PrepareForGxps(std::shared_ptr<MemFile> package, GxpsTarget target)

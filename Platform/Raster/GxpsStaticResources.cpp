@@ -22,7 +22,23 @@ namespace Platform::Raster {
 
 namespace {
 
-constexpr std::string_view kKeyNamespace = "http://schemas.microsoft.com/xps/2005/06/resourcedictionary-key";
+// The key attribute's namespace, of XPS and of OpenXPS pages (the app's own
+// writer writes OpenXPS).
+constexpr std::string_view kKeyNamespaces[] = {
+    "http://schemas.microsoft.com/xps/2005/06/resourcedictionary-key",
+    "http://schemas.openxps.org/oxps/v1.0/resourcedictionary-key",
+};
+
+std::string EntryKey(const Xml::XmlNode& entry)
+{
+    for (const std::string_view ns : kKeyNamespaces) {
+        std::string key = entry.GetAttributeNS(std::string(ns), "Key");
+        if (!key.empty()) {
+            return key;
+        }
+    }
+    return {};
+}
 // Entries copied into entries: deeper chains are left to libgxps.
 constexpr int kMostNesting = 32;
 // Copies made for one page: entries that refer to each other many times over
@@ -107,7 +123,9 @@ class Inliner
                 m_document.CreateElementNS(element.NamespaceUri(), prefix + element.LocalName() + "." +
                                                                        attribute.LocalName());
             Xml::XmlNode copy = property.AppendChild(entry->CloneNode(true));
-            copy.RemoveAttributeNS(std::string(kKeyNamespace), "Key");
+            for (const std::string_view ns : kKeyNamespaces) {
+                copy.RemoveAttributeNS(std::string(ns), "Key");
+            }
             // Property elements stand before the content, after the dictionary.
             Xml::XmlNode before = lastResources ? lastResources.NextSibling() : element.FirstChild();
             if (before) {
@@ -167,7 +185,7 @@ class Inliner
             }
             for (Xml::XmlNode entry = dictionary.FirstChild(); entry; entry = entry.NextSibling()) {
                 if (IsElement(entry)) {
-                    const std::string key = entry.GetAttributeNS(std::string(kKeyNamespace), "Key");
+                    const std::string key = EntryKey(entry);
                     if (!key.empty()) {
                         scope.emplace(key, entry);
                     }

@@ -1,4 +1,5 @@
-// A printer URI with a user name and password ("ipp://user:secret@host/..."):
+// A printer URI with a user name and password ("ipp://user:Pw7qSecr3t@host/..."; a
+// password no licence or log text holds by chance, unlike the word "secret"):
 // the printer is reached as with any other URI, and the password shows in no
 // message, log record, dump or file the app keeps, on the road of a job and
 // on the failures around it.
@@ -32,7 +33,7 @@ std::string WithUser(const std::string& uri, const std::string& userInfo)
 // The URI as reports show it.
 std::string MaskedUser(const std::string& uri)
 {
-    return uri.substr(0, uri.find(":secret@")) + ":********@" + uri.substr(uri.find(":secret@") + 8);
+    return uri.substr(0, uri.find(":Pw7qSecr3t@")) + ":********@" + uri.substr(uri.find(":Pw7qSecr3t@") + 12);
 }
 
 TEST(PrinterUriPassword, TheRoadOfAJobNeverShowsThePassword)
@@ -67,8 +68,8 @@ TEST(PrinterUriPassword, TheRoadOfAJobNeverShowsThePassword)
     } restore{logger, saved};
 
     FormatPrinter printer("\"application/pdf\"", "letter-colour-laser");
-    const std::string uri = WithUser(printer.Uri(), "user:secret");
-    const std::string otherUser = WithUser(printer.Uri(), "other:secret");
+    const std::string uri = WithUser(printer.Uri(), "user:Pw7qSecr3t");
+    const std::string otherUser = WithUser(printer.Uri(), "other:Pw7qSecr3t");
     TemporaryFolder folder;
     WriteFile(folder / "pages.xps", Pdl::ColouredPages({{816, 1056}, {816, 1056}}));
     const std::string document = (folder / "pages.xps").string();
@@ -122,7 +123,7 @@ TEST(PrinterUriPassword, TheRoadOfAJobNeverShowsThePassword)
     }
     EXPECT_GT(files, 5);
     for (const auto& text : texts) {
-        EXPECT_EQ(text.find("secret"), std::string::npos) << text.substr(0, 3000);
+        EXPECT_EQ(text.find("Pw7qSecr3t"), std::string::npos) << text.substr(0, 3000);
     }
 }
 
@@ -135,7 +136,7 @@ TEST(PrinterUriPassword, ThePasswordGoesToTheHttpLayerAloneAndOnlyWhenThePrinter
     // Job operations of this printer ask for HTTP Basic credentials (checked
     // through PAM, which knows no such user); its log shows every request.
     TestPrinter printer(TestPrinter::OwnProfile("a4-mono-laser"), TestPrinter::Options{"verbose,auth"});
-    const std::string uri = WithUser(printer.Uri(), "alice:secret");
+    const std::string uri = WithUser(printer.Uri(), "alice:Pw7qSecr3t");
     TemporaryFolder folder;
     WriteFile(folder / "pages.xps", Pdl::ColouredPages({{816, 1056}}));
     const std::string document = (folder / "pages.xps").string();
@@ -172,9 +173,9 @@ TEST(PrinterUriPassword, ThePasswordGoesToTheHttpLayerAloneAndOnlyWhenThePrinter
     const std::string log = printer.Log();
     EXPECT_NE(log.find("printer-uri (uri) " + printer.Uri()), std::string::npos) << log.substr(0, 2000);
     EXPECT_EQ(log.find("alice"), std::string::npos);
-    EXPECT_EQ(log.find("secret"), std::string::npos);
+    EXPECT_EQ(log.find("Pw7qSecr3t"), std::string::npos);
     for (const auto* text : {&run.errors, &run.output, &bare.errors}) {
-        EXPECT_EQ(text->find("secret"), std::string::npos) << *text;
+        EXPECT_EQ(text->find("Pw7qSecr3t"), std::string::npos) << *text;
     }
 
     // The offer answers libcups for its own connection only, once, and ends
@@ -182,7 +183,7 @@ TEST(PrinterUriPassword, ThePasswordGoesToTheHttpLayerAloneAndOnlyWhenThePrinter
     const auto endpoint = Platform::Ipp::Detail::ParsePrinterUri(uri);
     EXPECT_EQ(endpoint.RequestUri, printer.Uri());
     EXPECT_EQ(endpoint.User, "alice");
-    EXPECT_EQ(endpoint.Password, "secret");
+    EXPECT_EQ(endpoint.Password, "Pw7qSecr3t");
     const auto connect = [&] {
         return Platform::Ipp::Detail::HttpPtr(httpConnect2(endpoint.Host.c_str(), endpoint.Port, nullptr, AF_UNSPEC,
                                                            HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
@@ -201,7 +202,7 @@ TEST(PrinterUriPassword, ThePasswordGoesToTheHttpLayerAloneAndOnlyWhenThePrinter
         EXPECT_STREQ(cupsUser(), "alice");
         EXPECT_EQ(cupsGetPassword2("?", other.get(), "POST", "/ipp/print"), nullptr);
         const char* given = cupsGetPassword2("?", mine.get(), "POST", "/ipp/print");
-        EXPECT_TRUE(given != nullptr && std::string(given) == "secret");
+        EXPECT_TRUE(given != nullptr && std::string(given) == "Pw7qSecr3t");
         EXPECT_EQ(cupsGetPassword2("?", mine.get(), "POST", "/ipp/print"), nullptr) << "offered once";
     }
     EXPECT_EQ(cupsGetPassword2("?", mine.get(), "POST", "/ipp/print"), nullptr) << "nor prompted after";

@@ -399,21 +399,24 @@ TEST(Rasterizer, EveryPageDrawsItsOwnResources)
 // multiply without bound.
 TEST(Rasterizer, StaticResourcesAreWrittenOutWithinBounds)
 {
-    const auto page = [](const std::string& entries, const std::string& content) {
-        return "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" "
-               "xmlns:x=\"http://schemas.microsoft.com/xps/2005/06/resourcedictionary-key\" Width=\"100\" "
+    // XPS, or OpenXPS (as the app's own writer writes the pages it re-lays).
+    const auto page = [](const std::string& entries, const std::string& content,
+                         const std::string& markup = "http://schemas.microsoft.com/xps/2005/06") {
+        return "<FixedPage xmlns=\"" + markup + "\" xmlns:x=\"" + markup +
+               "/resourcedictionary-key\" Width=\"100\" "
                "Height=\"100\"><FixedPage.Resources><ResourceDictionary>" +
                entries + "</ResourceDictionary></FixedPage.Resources>" + content + "</FixedPage>";
     };
-    {
-        SCOPED_TRACE("an entry that uses another");
+    for (const std::string markup : {"http://schemas.microsoft.com/xps/2005/06", "http://schemas.openxps.org/oxps/v1.0"}) {
+        SCOPED_TRACE("an entry that uses another, in " + markup);
         const auto written = Raster::InlineStaticResources(
             page("<SolidColorBrush x:Key=\"ink\" Color=\"#FF0000FF\"/>"
                  "<VisualBrush x:Key=\"tile\" Viewbox=\"0,0,10,10\" Viewport=\"0,0,10,10\" ViewboxUnits=\"Absolute\" "
                  "ViewportUnits=\"Absolute\"><VisualBrush.Visual><Path Data=\"M 0,0 L 5,0 5,5 Z\" "
                  "Fill=\"{StaticResource ink}\"/></VisualBrush.Visual></VisualBrush>",
-                 "<Path Data=\"M 0,0 L 50,0 50,50 Z\" Fill=\"{StaticResource tile}\"/>"));
+                 "<Path Data=\"M 0,0 L 50,0 50,50 Z\" Fill=\"{StaticResource tile}\"/>", markup));
         ASSERT_TRUE(written);
+        EXPECT_EQ(written->find("Key="), std::string::npos) << *written;
         EXPECT_EQ(written->find("StaticResource"), std::string::npos) << *written;
         EXPECT_EQ(written->find("FixedPage.Resources"), std::string::npos) << *written;
         EXPECT_NE(written->find("<Path.Fill><VisualBrush"), std::string::npos) << *written;
