@@ -103,22 +103,30 @@ std::string LoggedValue(std::string_view name, std::string_view value)
     return IsSecretName(name) ? MaskSecret(value) : std::string(value);
 }
 
-std::string MaskUriPassword(std::string_view uri)
+std::optional<UriUserInfo> FindUriUserInfo(std::string_view uri)
 {
-    // The user information is what the authority ("//" after the scheme, up
-    // to the path, query or fragment) holds before its last "@"; its password
-    // is what follows the first ":" in it.
     const auto colon = uri.find(':');
     if (colon == std::string_view::npos || uri.substr(colon + 1, 2) != "//") {
-        return std::string(uri);
+        return std::nullopt;
     }
     const std::size_t authority = colon + 3;
     const std::size_t authorityEnd = std::min(uri.find_first_of("/?#", authority), uri.size());
     const std::size_t at = uri.substr(0, authorityEnd).rfind('@');
     if (at == std::string_view::npos || at < authority) {
+        return std::nullopt;
+    }
+    return UriUserInfo{authority, at};
+}
+
+std::string MaskUriPassword(std::string_view uri)
+{
+    // The password of the user information is what follows its first ":".
+    const auto userInfo = FindUriUserInfo(uri);
+    if (!userInfo) {
         return std::string(uri);
     }
-    const std::size_t password = uri.substr(0, at).find(':', authority);
+    const std::size_t at = userInfo->at;
+    const std::size_t password = uri.substr(0, at).find(':', userInfo->authority);
     if (password == std::string_view::npos) {
         return std::string(uri);
     }

@@ -5,6 +5,7 @@
 // validation report or a dump. What they show instead tells whether a value
 // is set, never the value or its length.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,17 @@ std::string LoggedValue(std::string_view name, std::string_view value);
 // masked, the user name and the rest stay as given. A URI without a password
 // comes back unchanged; masking a masked URI changes nothing.
 std::string MaskUriPassword(std::string_view uri);
+
+// Where the user information of a URI stands: the position where its
+// authority starts ("//" after the scheme) and the position of the "@" that
+// ends the user information (the last one before the path, query or
+// fragment). None when the URI has no user information.
+struct UriUserInfo
+{
+    std::size_t authority;
+    std::size_t at;
+};
+std::optional<UriUserInfo> FindUriUserInfo(std::string_view uri);
 
 // Masks every secret value of a document before it is dumped: the values of
 // an element named by a secret name or carrying one in its "name" attribute

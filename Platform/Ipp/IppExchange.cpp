@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Ipp/IppPrintDevice.h"
 
 namespace Platform::Ipp::Detail {
@@ -126,19 +127,11 @@ Endpoint ParsePrinterUri(const std::string& printerUri)
 
 std::string WithoutUserInfo(std::string_view uri)
 {
-    // The user information is what the authority ("//" after the scheme, up to
-    // the path, query or fragment) holds before its last "@".
-    const auto colon = uri.find(':');
-    if (colon == std::string_view::npos || uri.substr(colon + 1, 2) != "//") {
+    const auto userInfo = FindUriUserInfo(uri);
+    if (!userInfo) {
         return std::string(uri);
     }
-    const std::size_t authority = colon + 3;
-    const std::size_t authorityEnd = std::min(uri.find_first_of("/?#", authority), uri.size());
-    const std::size_t at = uri.substr(0, authorityEnd).rfind('@');
-    if (at == std::string_view::npos || at < authority) {
-        return std::string(uri);
-    }
-    return std::string(uri.substr(0, authority)) + std::string(uri.substr(at + 1));
+    return std::string(uri.substr(0, userInfo->authority)) + std::string(uri.substr(userInfo->at + 1));
 }
 
 namespace {
