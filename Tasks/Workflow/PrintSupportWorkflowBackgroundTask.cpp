@@ -22,6 +22,7 @@
 #include "Tasks/Shared/DorrowActivation.h"
 #include "Tasks/Shared/DorrowObjects.h"
 #include "Tasks/Shared/ExtendWorkflowPrintTicket.h"
+#include "Tasks/Shared/FileReplace.h"
 #include "Tasks/Shared/LocalStorageUtil.h"
 #include "Tasks/Shared/MappedFileUtil.h"
 #include "Tasks/Workflow/JobPreview.h"
@@ -217,6 +218,12 @@ void PrintSupportWorkflowBackgroundTask::OnPdlModificationRequested(
 void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
 {
     Log("PrintStart", "start");
+    // What a job whose process died left in the temporary folder: its spool
+    // file (Pdl::Converter).
+    for (const auto& removed :
+         Shared::RemoveAbandonedTemporaries(Platform::Storage::AppData::TemporaryFolder())) {
+        Log("PrintStart", "removed the spool file " + removed.filename().string() + " of an interrupted job");
+    }
     Shared::ExtendWorkflowPrintTicket ticket(m_args.PrinterJob().GetJobPrintTicket());
     // The job's "media-col" holds only what the printer lists in the three
     // media attributes, and a size it cannot hold goes by a name of
