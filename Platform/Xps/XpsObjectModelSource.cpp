@@ -79,9 +79,22 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
         if (!call([&] { return receiver->AddDocumentData(documentId, MakeBytes(nullptr, 0), document->GetPartName()); })) {
             return;
         }
-        for (const auto& reference : document->GetPageReferences()) {
+        // The receiver keeps a reference of its own to each page: the
+        // package's goes once its page is delivered, so that a long job is not
+        // held twice.
+        auto& references = document->GetPageReferences();
+        std::vector<std::shared_ptr<PageReference>> pages;
+        pages.reserve(references.size());
+        for (std::size_t i = 0; i < references.size(); ++i) {
+            pages.push_back(references.at(i));
+        }
+        while (references.size() > 0) {
+            references.RemoveAt(references.size() - 1);
+        }
+        for (auto& reference : pages) {
             ++pageId;
             auto delivered = reference->Clone();
+            reference.reset();
             if (!call([&] { return receiver->AddPage(documentId, pageId, delivered, delivered->GetPagePartName()); })) {
                 return;
             }
