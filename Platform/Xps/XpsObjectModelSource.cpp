@@ -1,9 +1,16 @@
 #include "Platform/Xps/XpsObjectModelSource.h"
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Process/FreedMemory.h"
 #include "Platform/Xps/XpsFactory.h"
 
 namespace Platform::Xps {
+
+namespace {
+
+constexpr std::uint32_t kPagesBetweenTrims = 32;
+
+}  // namespace
 
 ObjectModelSource::ObjectModelSource(std::shared_ptr<RandomAccessSource> spool, std::function<Bytes()> jobTicket,
                                      ReadLimits limits)
@@ -97,6 +104,10 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
             reference.reset();
             if (!call([&] { return receiver->AddPage(documentId, pageId, delivered, delivered->GetPagePartName()); })) {
                 return;
+            }
+            // What the receiver freed of the page goes back to the system.
+            if (pageId % kPagesBetweenTrims == 0) {
+                Platform::Process::ReturnFreedMemory();
             }
         }
     }

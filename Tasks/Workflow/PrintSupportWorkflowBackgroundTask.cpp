@@ -10,6 +10,7 @@
 
 #include "Platform/Pdl/Converter.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Process/FreedMemory.h"
 #include "Platform/Raster/MemFile.h"
 #include "Platform/Storage/AppData.h"
 #include "Platform/Xml/XmlDocument.h"
@@ -480,6 +481,8 @@ void PrintSupportWorkflowBackgroundTask::Road::ConvertAndSend(
     auto spooled = Platform::Pdl::Converter::SpoolInput(*pages);
     pages.reset();
     editingDone();
+    // The editing freed all it held: the conversion starts from a small process.
+    Platform::Process::ReturnFreedMemory();
     auto& logger = Shared::DebugUtil::GetInstance();
     if (logger.IsOutputLogFile(Shared::LogName::FILEPRINT)) {
         // File printing: the converted data goes to a dump, never to the printer.
