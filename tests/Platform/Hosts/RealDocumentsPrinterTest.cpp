@@ -138,31 +138,6 @@ const char* Refused(const std::filesystem::path& path, std::span<const Refusal> 
     return nullptr;
 }
 
-// Pairs known to print unlike the document's own render, not yet mended: the
-// row is skipped with the reason (scripts/print-matrix.sh lists it), so that a
-// mend shows as soon as the pair is taken out.
-struct KnownGap
-{
-    const char* printer;
-    const char* document;
-    const char* reason;
-};
-const KnownGap kKnownGaps[] = {
-    {"colour-inkjet-pclm-only-simplex-letter", "nested-opacity-masks-a4",
-     "known gap: the nested opacity masks printed as PCLm come out at a likeness of 0.71 to the "
-     "document's own render (0.75 needed)"},
-};
-
-const char* KnownGapOf(const std::filesystem::path& printer, const std::filesystem::path& document)
-{
-    for (const KnownGap& gap : kKnownGaps) {
-        if (printer.stem() == gap.printer && document.stem() == gap.document) {
-            return gap.reason;
-        }
-    }
-    return nullptr;
-}
-
 // Each page of the document drawn on its own (a one-page package of what the
 // page uses), over white.
 std::vector<GreyImage> DocumentPages(const std::filesystem::path& document)
@@ -490,11 +465,6 @@ class RealDocumentsPrinterTest : public ::testing::TestWithParam<PrinterAndDocum
 TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
 {
     const auto& [profile, document] = GetParam();
-    if (const char* gap = KnownGapOf(profile, document)) {
-        std::cout << "[matrix] " << profile.stem().string() << " | " << document.filename().string()
-                  << " | every layout | KNOWN GAP | " << gap << std::endl;
-        GTEST_SKIP() << gap;
-    }
     const std::string printerName = profile.stem().string();
     const char* refusedPrinter = Refused(profile, kRefusedPrinters);
     const char* refusedDocument = Refused(document, kRefusedDocuments);
