@@ -172,6 +172,32 @@ std::vector<GreyImage> DocumentPages(const std::filesystem::path& document)
     return pages;
 }
 
+// Drawn this many times finer than the comparison and averaged down, as a
+// printer's dots are seen from afar: pdftoppm drawing at the comparison's
+// resolution itself puts each tile of a fine pattern on whole pixels, and a
+// grid of dots comes out as stripes.
+constexpr int kOversample = 4;
+
+// The image averaged over blocks of step x step pixels (a partial block at the
+// right or bottom edge is left out).
+GreyImage Reduced(const GreyImage& image, int step)
+{
+    GreyImage reduced{image.width / step, image.height / step, {}};
+    reduced.lightness.reserve(static_cast<std::size_t>(reduced.width) * reduced.height);
+    for (int y = 0; y < reduced.height; ++y) {
+        for (int x = 0; x < reduced.width; ++x) {
+            float sum = 0;
+            for (int dy = 0; dy < step; ++dy) {
+                for (int dx = 0; dx < step; ++dx) {
+                    sum += image.At(x * step + dx, y * step + dy);
+                }
+            }
+            reduced.lightness.push_back(sum / static_cast<float>(step * step));
+        }
+    }
+    return reduced;
+}
+
 // The sides of a document the printer kept (PDF or PCLm through pdftoppm, PWG
 // raster through libcups), at about the comparison's resolution.
 std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const TemporaryFolder& scratch)
@@ -202,7 +228,7 @@ std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const Te
         return sides;
     }
     const auto prefix = scratch / "side";
-    const auto rendered = Pdl::RunCommand("pdftoppm -gray -r " + std::to_string(static_cast<int>(kDpi)) +
+    const auto rendered = Pdl::RunCommand("pdftoppm -gray -r " + std::to_string(static_cast<int>(kDpi) * kOversample) +
                                           " '" + kept.string() + "' '" + prefix.string() + "'");
     if (rendered.status != 0) {
         return sides;
@@ -216,7 +242,7 @@ std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const Te
     // pdftoppm numbers with as many digits as the last page needs.
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        sides.push_back(Likeness::ReadPnm(file));
+        sides.push_back(Reduced(Likeness::ReadPnm(file), kOversample));
         std::filesystem::remove(file);
     }
     return sides;
