@@ -204,7 +204,8 @@ bool CurveArcSegments(Xml::XmlDocument& document, Xml::XmlNode figure)
         if (!end || !size || !rotation) {
             return changed;
         }
-        const bool large = Xps::Markup::Trim(segment.GetAttribute("IsLargeArc")) == "true";
+        const std::string largeText(Xps::Markup::Trim(segment.GetAttribute("IsLargeArc")));
+        const bool large = largeText == "true" || largeText == "1";
         const bool clockwise = Xps::Markup::Trim(segment.GetAttribute("SweepDirection")) == "Clockwise";
         auto curves = ArcCurves(*current, *end, size->x, size->y, *rotation, large, clockwise);
         if (curves.empty()) {
