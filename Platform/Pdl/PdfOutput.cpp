@@ -60,7 +60,7 @@ void WritePdf(const Raster::GxpsDocument& document, const std::vector<PlannedPag
 {
     StreamTarget target{out, nullptr, {}};
     // A picture that several pages (or places) show is written once.
-    const Raster::GxpsPictureIds pictureIds;
+    Raster::UsePictureIds();
     Xps::Size size = document.PageCount() > 0 ? document.PageSize(0) : Xps::Size{816, 1056};
     Raster::Detail::SurfacePtr surface(cairo_pdf_surface_create_for_stream(
         &WriteToSink, &target, size.width * kPointsPerUnit, size.height * kPointsPerUnit));

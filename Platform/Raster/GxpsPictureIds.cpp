@@ -11,32 +11,81 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace Platform::Raster {
 
 namespace {
 
-thread_local int t_active = 0;
-
 // Before the digest, so that no other unique id (cairo's own, or one a
 // caller sets) can equal a picture's.
 constexpr std::string_view kIdPrefix = "gxps-picture-sha256:";
 
-using CreateForSurface = cairo_pattern_t* (*)(cairo_surface_t*);
-
-// cairo's own cairo_pattern_create_for_surface: the next definition after the
-// program's.
-CreateForSurface CairoCreateForSurface()
+// cairo's own functions, from the libcairo that is loaded (whoever calls
+// cairo_pattern_create_for_surface has loaded it), which is then kept loaded
+// so that they stay valid. The executable that defines
+// cairo_pattern_create_for_surface need not link cairo itself.
+struct Cairo
 {
-    static const CreateForSurface real = [] {
-        auto* found = reinterpret_cast<CreateForSurface>(::dlsym(RTLD_NEXT, "cairo_pattern_create_for_surface"));
-        if (found == nullptr) {
-            std::fprintf(stderr, "cairo_pattern_create_for_surface: cairo's own definition is not loaded\n");
+    decltype(&::cairo_pattern_create_for_surface) createForSurface = nullptr;
+    decltype(&::cairo_surface_status) surfaceStatus = nullptr;
+    decltype(&::cairo_surface_get_type) surfaceType = nullptr;
+    decltype(&::cairo_surface_get_mime_data) getMimeData = nullptr;
+    decltype(&::cairo_surface_set_mime_data) setMimeData = nullptr;
+    decltype(&::cairo_surface_map_to_image) mapToImage = nullptr;
+    decltype(&::cairo_surface_unmap_image) unmapImage = nullptr;
+    decltype(&::cairo_image_surface_get_data) imageData = nullptr;
+    decltype(&::cairo_image_surface_get_format) imageFormat = nullptr;
+    decltype(&::cairo_image_surface_get_width) imageWidth = nullptr;
+    decltype(&::cairo_image_surface_get_height) imageHeight = nullptr;
+    decltype(&::cairo_image_surface_get_stride) imageStride = nullptr;
+};
+
+const Cairo& CairoFunctions()
+{
+    static const Cairo cairo = [] {
+        void* library = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_NOLOAD);
+        Cairo found;
+        bool complete = library != nullptr;
+        auto take = [&](auto& function, const char* name) {
+            function = complete ? reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name))
+                                : nullptr;
+            complete = complete && function != nullptr;
+        };
+        take(found.createForSurface, "cairo_pattern_create_for_surface");
+        take(found.surfaceStatus, "cairo_surface_status");
+        take(found.surfaceType, "cairo_surface_get_type");
+        take(found.getMimeData, "cairo_surface_get_mime_data");
+        take(found.setMimeData, "cairo_surface_set_mime_data");
+        take(found.mapToImage, "cairo_surface_map_to_image");
+        take(found.unmapImage, "cairo_surface_unmap_image");
+        take(found.imageData, "cairo_image_surface_get_data");
+        take(found.imageFormat, "cairo_image_surface_get_format");
+        take(found.imageWidth, "cairo_image_surface_get_width");
+        take(found.imageHeight, "cairo_image_surface_get_height");
+        take(found.imageStride, "cairo_image_surface_get_stride");
+        if (!complete) {
+            std::fprintf(stderr, "cairo_pattern_create_for_surface: libcairo.so.2 is not loaded or lacks a "
+                                 "function\n");
             std::abort();
         }
         return found;
     }();
-    return real;
+    return cairo;
+}
+
+// Whether the code at the address belongs to libgxps.
+bool IsInGxps(const void* address)
+{
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        return false;
+    }
+    std::string_view file(info.dli_fname);
+    if (const auto slash = file.rfind('/'); slash != std::string_view::npos) {
+        file.remove_prefix(slash + 1);
+    }
+    return file.starts_with("libgxps.so");
 }
 
 struct DigestFree
@@ -69,33 +118,34 @@ bool DigestPixels(const unsigned char* data, int width, int height, int stride, 
 // one or eight bits).
 void GivePictureId(cairo_surface_t* surface)
 {
+    const Cairo& cairo = CairoFunctions();
     // An image surface, or a part of one, tells the type of an image.
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+    if (cairo.surfaceStatus(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo.surfaceType(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
         return;
     }
     const unsigned char* existing = nullptr;
     unsigned long existingLength = 0;
-    cairo_surface_get_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, &existing, &existingLength);
+    cairo.getMimeData(surface, CAIRO_MIME_TYPE_UNIQUE_ID, &existing, &existingLength);
     if (existing != nullptr) {
         return;
     }
     // An image is read where it is; a part of one is read through a map of it
     // (of the image's own pixels, which the unmap leaves as they were).
-    const bool whole = cairo_image_surface_get_data(surface) != nullptr;
-    cairo_surface_t* image = whole ? surface : cairo_surface_map_to_image(surface, nullptr);
+    const bool whole = cairo.imageData(surface) != nullptr;
+    cairo_surface_t* image = whole ? surface : cairo.mapToImage(surface, nullptr);
     std::array<unsigned char, 32> digest{};
     bool made = false;
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        const cairo_format_t format = cairo_image_surface_get_format(image);
-        const unsigned char* data = cairo_image_surface_get_data(image);
+    if (cairo.surfaceStatus(image) == CAIRO_STATUS_SUCCESS) {
+        const cairo_format_t format = cairo.imageFormat(image);
+        const unsigned char* data = cairo.imageData(image);
         if (data != nullptr && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
-            made = DigestPixels(data, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
-                                cairo_image_surface_get_stride(image), format, digest);
+            made = DigestPixels(data, cairo.imageWidth(image), cairo.imageHeight(image), cairo.imageStride(image),
+                                format, digest);
         }
     }
     if (!whole) {
-        cairo_surface_unmap_image(surface, image);
+        cairo.unmapImage(surface, image);
     }
     if (!made) {
         return;
@@ -107,37 +157,26 @@ void GivePictureId(cairo_surface_t* surface)
     }
     std::memcpy(id, kIdPrefix.data(), kIdPrefix.size());
     std::memcpy(id + kIdPrefix.size(), digest.data(), digest.size());
-    if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, id, length, &std::free, id) !=
-        CAIRO_STATUS_SUCCESS) {
+    if (cairo.setMimeData(surface, CAIRO_MIME_TYPE_UNIQUE_ID, id, length, &std::free, id) != CAIRO_STATUS_SUCCESS) {
         std::free(id);
     }
 }
 
 }  // namespace
 
-GxpsPictureIds::GxpsPictureIds()
+void UsePictureIds()
 {
-    ++t_active;
-}
-
-GxpsPictureIds::~GxpsPictureIds()
-{
-    --t_active;
-}
-
-bool GxpsPictureIds::Active()
-{
-    return t_active > 0;
 }
 
 }  // namespace Platform::Raster
 
-// libgxps's (and every other caller's) patterns of surfaces: a picture made
-// while a GxpsPictureIds lives on the thread first gets its id.
-extern "C" cairo_pattern_t* cairo_pattern_create_for_surface(cairo_surface_t* surface)
+// Every caller's patterns of surfaces; a picture that libgxps made first gets
+// its id (other callers' surfaces are left as they are).
+extern "C" __attribute__((visibility("default"))) cairo_pattern_t*
+cairo_pattern_create_for_surface(cairo_surface_t* surface)
 {
-    if (surface != nullptr && Platform::Raster::GxpsPictureIds::Active()) {
+    if (surface != nullptr && Platform::Raster::IsInGxps(__builtin_return_address(0))) {
         Platform::Raster::GivePictureId(surface);
     }
-    return Platform::Raster::CairoCreateForSurface()(surface);
+    return Platform::Raster::CairoFunctions().createForSurface(surface);
 }
