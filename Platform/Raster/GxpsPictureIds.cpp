@@ -48,8 +48,10 @@ const Cairo& CairoFunctions()
         Cairo found;
         bool complete = library != nullptr;
         auto take = [&](auto& function, const char* name) {
-            function = complete ? reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name))
-                                : nullptr;
+            function =
+                complete
+                    ? reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name))
+                    : nullptr;
             complete = complete && function != nullptr;
         };
         take(found.createForSurface, "cairo_pattern_create_for_surface");
@@ -140,8 +142,8 @@ void GivePictureId(cairo_surface_t* surface)
         const cairo_format_t format = cairo.imageFormat(image);
         const unsigned char* data = cairo.imageData(image);
         if (data != nullptr && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
-            made = DigestPixels(data, cairo.imageWidth(image), cairo.imageHeight(image), cairo.imageStride(image),
-                                format, digest);
+            made = DigestPixels(data, cairo.imageWidth(image), cairo.imageHeight(image),
+                                cairo.imageStride(image), format, digest);
         }
     }
     if (!whole) {
@@ -157,18 +159,17 @@ void GivePictureId(cairo_surface_t* surface)
     }
     std::memcpy(id, kIdPrefix.data(), kIdPrefix.size());
     std::memcpy(id + kIdPrefix.size(), digest.data(), digest.size());
-    if (cairo.setMimeData(surface, CAIRO_MIME_TYPE_UNIQUE_ID, id, length, &std::free, id) != CAIRO_STATUS_SUCCESS) {
+    if (cairo.setMimeData(surface, CAIRO_MIME_TYPE_UNIQUE_ID, id, length, &std::free, id) !=
+        CAIRO_STATUS_SUCCESS) {
         std::free(id);
     }
 }
 
-}  // namespace
+} // namespace
 
-void UsePictureIds()
-{
-}
+void UsePictureIds() {}
 
-}  // namespace Platform::Raster
+} // namespace Platform::Raster
 
 // Every caller's patterns of surfaces; a picture that libgxps made first gets
 // its id (other callers' surfaces are left as they are).

@@ -35,4 +35,4 @@ namespace Platform::Raster {
 // is linked only when something names it).
 void UsePictureIds();
 
-}  // namespace Platform::Raster
+} // namespace Platform::Raster

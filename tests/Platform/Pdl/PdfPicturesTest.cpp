@@ -51,9 +51,10 @@ std::string PicturePages(const std::map<std::string, std::string>& pictures,
     ZipBuilder zip;
     zip.Add("[Content_Types].xml", ContentTypesXml());
     zip.Add("_rels/.rels", RootRelationships());
-    zip.Add("FixedDocumentSequence.fdseq", std::string("<FixedDocumentSequence xmlns=\"") + kXpsNamespace +
-                                               "\"><DocumentReference Source=\"Documents/1/FixedDocument.fdoc\"/>"
-                                               "</FixedDocumentSequence>");
+    zip.Add("FixedDocumentSequence.fdseq",
+            std::string("<FixedDocumentSequence xmlns=\"") + kXpsNamespace +
+                "\"><DocumentReference Source=\"Documents/1/FixedDocument.fdoc\"/>"
+                "</FixedDocumentSequence>");
     for (const auto& [name, png] : pictures) {
         zip.Add(name.substr(1), png);
     }
@@ -63,7 +64,8 @@ std::string PicturePages(const std::map<std::string, std::string>& pictures,
         document += "<PageContent Source=\"" + name + "\"/>";
         zip.Add("Documents/1/" + name,
                 std::string("<FixedPage xmlns=\"") + kXpsNamespace +
-                    "\" Width=\"200\" Height=\"100\" xml:lang=\"en-US\"><Path Data=\"M 0,0 L 200,0 200,100 0,100 Z\">"
+                    "\" Width=\"200\" Height=\"100\" xml:lang=\"en-US\"><Path Data=\"M 0,0 L 200,0 200,100 "
+                    "0,100 Z\">"
                     "<Path.Fill><ImageBrush ImageSource=\"" +
                     pages[i].first + "\" Viewbox=\"" + pages[i].second +
                     "\" ViewboxUnits=\"Absolute\" Viewport=\"0,0,200,100\" ViewportUnits=\"Absolute\"/>"
@@ -75,8 +77,8 @@ std::string PicturePages(const std::map<std::string, std::string>& pictures,
 
 struct PdfImages
 {
-    int uses = 0;                // images drawn (pdfimages' rows of type "image")
-    std::set<std::string> kept;  // the objects that hold them
+    int uses = 0;               // images drawn (pdfimages' rows of type "image")
+    std::set<std::string> kept; // the objects that hold them
 };
 
 PdfImages ListImages(const std::filesystem::path& pdf)
@@ -88,7 +90,8 @@ PdfImages ListImages(const std::filesystem::path& pdf)
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        std::string page, number, type, width, height, colour, components, bits, encoding, interpolate, object;
+        std::string page, number, type, width, height, colour, components, bits, encoding, interpolate,
+            object;
         if (fields >> page >> number >> type >> width >> height >> colour >> components >> bits >> encoding >>
                 interpolate >> object &&
             type == "image") {
@@ -121,14 +124,20 @@ TEST(PdfPictures, APictureShownAgainIsWrittenOnceAndDifferentPicturesStayApart)
          1,
          {{red, blue}, {red, blue}, {red, blue}}},
         {"two pictures in turn",
-         {{"/Resources/a.png", whole}, {"/Resources/b.png", whole}, {"/Resources/a.png", whole},
+         {{"/Resources/a.png", whole},
+          {"/Resources/b.png", whole},
+          {"/Resources/a.png", whole},
           {"/Resources/b.png", whole}},
          2,
          {{red, blue}, {green, yellow}, {red, blue}, {green, yellow}}},
-        {"the same pixels in two parts", {{"/Resources/a.png", whole}, {"/Resources/copy-of-a.png", whole}}, 1,
+        {"the same pixels in two parts",
+         {{"/Resources/a.png", whole}, {"/Resources/copy-of-a.png", whole}},
+         1,
          {{red, blue}, {red, blue}}},
         {"a part of a picture beside the whole",
-         {{"/Resources/a.png", whole}, {"/Resources/a.png", leftHalf}, {"/Resources/a.png", whole},
+         {{"/Resources/a.png", whole},
+          {"/Resources/a.png", leftHalf},
+          {"/Resources/a.png", whole},
           {"/Resources/a.png", leftHalf}},
          2,
          {{red, blue}, {red, red}, {red, blue}, {red, red}}},
@@ -145,8 +154,8 @@ TEST(PdfPictures, APictureShownAgainIsWrittenOnceAndDifferentPicturesStayApart)
         for (std::size_t i = 0; i < c.pages.size(); ++i) {
             SCOPED_TRACE("page " + std::to_string(i + 1));
             const std::string page = std::to_string(i + 1);
-            ASSERT_EQ(RunCommand("pdftoppm -r 96 -singlefile -f " + page + " -l " + page + " " + pdf.string() + " " +
-                                 (folder / "page").string())
+            ASSERT_EQ(RunCommand("pdftoppm -r 96 -singlefile -f " + page + " -l " + page + " " +
+                                 pdf.string() + " " + (folder / "page").string())
                           .status,
                       0);
             const Pixmap shown = ReadPpm(folder / "page.ppm");
@@ -157,4 +166,4 @@ TEST(PdfPictures, APictureShownAgainIsWrittenOnceAndDifferentPicturesStayApart)
     }
 }
 
-}  // namespace
+} // namespace
