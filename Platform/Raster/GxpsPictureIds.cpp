@@ -2,14 +2,14 @@
 
 #include <cairo.h>
 #include <dlfcn.h>
-#include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -90,30 +90,29 @@ bool IsInGxps(const void* address)
     return file.starts_with("libgxps.so");
 }
 
-struct DigestFree
-{
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
 // The digest of the picture's size, format and rows (only the bytes of its
-// pixels, not the padding at the end of a row); false when it could not be
-// made.
-bool DigestPixels(const unsigned char* data, int width, int height, int stride, cairo_format_t format,
-                  std::array<unsigned char, 32>& digest)
+// pixels, not the padding at the end of a row). SHA-256 through its own
+// functions, which OpenSSL 3 marks as deprecated: the EVP interface fetches
+// the algorithm from a provider on first use, which costs more memory than
+// the hashing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+std::array<unsigned char, SHA256_DIGEST_LENGTH> DigestPixels(const unsigned char* data, int width, int height,
+                                                             int stride, cairo_format_t format)
 {
-    const std::unique_ptr<EVP_MD_CTX, DigestFree> context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
-        return false;
-    }
+    SHA256_CTX context;
+    SHA256_Init(&context);
     const std::int32_t header[3] = {width, height, static_cast<std::int32_t>(format)};
-    bool good = EVP_DigestUpdate(context.get(), header, sizeof(header)) == 1;
+    SHA256_Update(&context, header, sizeof(header));
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; good && y < height; ++y) {
-        good = EVP_DigestUpdate(context.get(), data + static_cast<std::size_t>(y) * stride, rowBytes) == 1;
+    for (int y = 0; y < height; ++y) {
+        SHA256_Update(&context, data + static_cast<std::size_t>(y) * stride, rowBytes);
     }
-    unsigned int length = 0;
-    return good && EVP_DigestFinal_ex(context.get(), digest.data(), &length) == 1 && length == digest.size();
+    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+    SHA256_Final(digest.data(), &context);
+    return digest;
 }
+#pragma GCC diagnostic pop
 
 // Gives the picture the id of its pixels, unless it has an id already or is
 // no RGB or ARGB image (a drawing, a visual brush's recording, a mask of
@@ -136,29 +135,28 @@ void GivePictureId(cairo_surface_t* surface)
     // (of the image's own pixels, which the unmap leaves as they were).
     const bool whole = cairo.imageData(surface) != nullptr;
     cairo_surface_t* image = whole ? surface : cairo.mapToImage(surface, nullptr);
-    std::array<unsigned char, 32> digest{};
-    bool made = false;
+    std::optional<std::array<unsigned char, SHA256_DIGEST_LENGTH>> digest;
     if (cairo.surfaceStatus(image) == CAIRO_STATUS_SUCCESS) {
         const cairo_format_t format = cairo.imageFormat(image);
         const unsigned char* data = cairo.imageData(image);
         if (data != nullptr && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
-            made = DigestPixels(data, cairo.imageWidth(image), cairo.imageHeight(image),
-                                cairo.imageStride(image), format, digest);
+            digest = DigestPixels(data, cairo.imageWidth(image), cairo.imageHeight(image),
+                                  cairo.imageStride(image), format);
         }
     }
     if (!whole) {
         cairo.unmapImage(surface, image);
     }
-    if (!made) {
+    if (!digest) {
         return;
     }
-    const std::size_t length = kIdPrefix.size() + digest.size();
+    const std::size_t length = kIdPrefix.size() + digest->size();
     auto* id = static_cast<unsigned char*>(std::malloc(length));
     if (id == nullptr) {
         return;
     }
     std::memcpy(id, kIdPrefix.data(), kIdPrefix.size());
-    std::memcpy(id + kIdPrefix.size(), digest.data(), digest.size());
+    std::memcpy(id + kIdPrefix.size(), digest->data(), digest->size());
     if (cairo.setMimeData(surface, CAIRO_MIME_TYPE_UNIQUE_ID, id, length, &std::free, id) !=
         CAIRO_STATUS_SUCCESS) {
         std::free(id);
