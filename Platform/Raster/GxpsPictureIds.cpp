@@ -39,6 +39,13 @@ struct Cairo
     decltype(&::cairo_image_surface_get_width) imageWidth = nullptr;
     decltype(&::cairo_image_surface_get_height) imageHeight = nullptr;
     decltype(&::cairo_image_surface_get_stride) imageStride = nullptr;
+    decltype(&::cairo_image_surface_create) createImage = nullptr;
+    decltype(&::cairo_surface_destroy) destroySurface = nullptr;
+    decltype(&::cairo_create) create = nullptr;
+    decltype(&::cairo_destroy) destroy = nullptr;
+    decltype(&::cairo_set_source_surface) setSourceSurface = nullptr;
+    decltype(&::cairo_set_operator) setOperator = nullptr;
+    decltype(&::cairo_paint) paint = nullptr;
 };
 
 const Cairo& CairoFunctions()
@@ -66,6 +73,13 @@ const Cairo& CairoFunctions()
         take(found.imageWidth, "cairo_image_surface_get_width");
         take(found.imageHeight, "cairo_image_surface_get_height");
         take(found.imageStride, "cairo_image_surface_get_stride");
+        take(found.createImage, "cairo_image_surface_create");
+        take(found.destroySurface, "cairo_surface_destroy");
+        take(found.create, "cairo_create");
+        take(found.destroy, "cairo_destroy");
+        take(found.setSourceSurface, "cairo_set_source_surface");
+        take(found.setOperator, "cairo_set_operator");
+        take(found.paint, "cairo_paint");
         if (!complete) {
             std::fprintf(stderr, "cairo_pattern_create_for_surface: libcairo.so.2 is not loaded or lacks a "
                                  "function\n");
@@ -131,21 +145,39 @@ void GivePictureId(cairo_surface_t* surface)
     if (existing != nullptr) {
         return;
     }
-    // An image is read where it is; a part of one is read through a map of it
-    // (of the image's own pixels, which the unmap leaves as they were).
-    const bool whole = cairo.imageData(surface) != nullptr;
-    cairo_surface_t* image = whole ? surface : cairo.mapToImage(surface, nullptr);
     std::optional<std::array<unsigned char, SHA256_DIGEST_LENGTH>> digest;
-    if (cairo.surfaceStatus(image) == CAIRO_STATUS_SUCCESS) {
+    auto digestOf = [&](cairo_surface_t* image) {
         const cairo_format_t format = cairo.imageFormat(image);
         const unsigned char* data = cairo.imageData(image);
-        if (data != nullptr && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+        if (cairo.surfaceStatus(image) == CAIRO_STATUS_SUCCESS && data != nullptr &&
+            (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
             digest = DigestPixels(data, cairo.imageWidth(image), cairo.imageHeight(image),
                                   cairo.imageStride(image), format);
         }
-    }
-    if (!whole) {
-        cairo.unmapImage(surface, image);
+    };
+    if (cairo.imageData(surface) != nullptr) {
+        // An image is read where it is.
+        digestOf(surface);
+    } else {
+        // A part of one (a brush's viewbox) is drawn into an image of its size
+        // and read there: its rectangle may reach past the picture, where a map
+        // of it would read past the picture's pixels.
+        cairo_surface_t* view = cairo.mapToImage(surface, nullptr);
+        const int width = cairo.imageWidth(view);
+        const int height = cairo.imageHeight(view);
+        const cairo_format_t format = cairo.imageFormat(view);
+        cairo.unmapImage(surface, view);
+        if (width <= 0 || height <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) {
+            return;
+        }
+        cairo_surface_t* copy = cairo.createImage(format, width, height);
+        cairo_t* cr = cairo.create(copy);
+        cairo.setOperator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo.setSourceSurface(cr, surface, 0, 0);
+        cairo.paint(cr);
+        cairo.destroy(cr);
+        digestOf(copy);
+        cairo.destroySurface(copy);
     }
     if (!digest) {
         return;

@@ -115,7 +115,7 @@ TEST(PdfPictures, APictureShownAgainIsWrittenOnceAndDifferentPicturesStayApart)
         const char* what;
         std::vector<std::pair<std::string, std::string>> pages;
         int kept;
-        // The colours at a quarter and at three quarters of each page's width.
+        // The colours at an eighth and at five eighths of each page's width.
         std::vector<std::pair<std::array<int, 3>, std::array<int, 3>>> shown;
     };
     const std::vector<Case> cases{
@@ -160,8 +160,8 @@ TEST(PdfPictures, APictureShownAgainIsWrittenOnceAndDifferentPicturesStayApart)
                       0);
             const Pixmap shown = ReadPpm(folder / "page.ppm");
             ASSERT_GT(shown.width, 100);
-            EXPECT_TRUE(Near(shown.At(shown.width / 4, shown.height / 2), c.shown[i].first, 12));
-            EXPECT_TRUE(Near(shown.At(shown.width * 3 / 4, shown.height / 2), c.shown[i].second, 12));
+            EXPECT_TRUE(Near(shown.At(shown.width / 8, shown.height / 2), c.shown[i].first, 12));
+            EXPECT_TRUE(Near(shown.At(shown.width * 5 / 8, shown.height / 2), c.shown[i].second, 12));
         }
     }
 }
