@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -40,9 +41,26 @@ std::string_view DefaultContentTypeOf(const std::string& extension)
     return {};
 }
 
-std::uint32_t Crc(const Bytes& bytes)
+// The CRC-32 of a resource's bytes as a package holds them under its own
+// name: a font obfuscated when its embedding asks for it. Two resources of one
+// name and size hold the same content exactly when these agree (obfuscation
+// under one name is the same XOR for both). A part read from a package has it
+// in its packed bytes, so its content need not be inflated for it.
+std::uint32_t StoredCrc(const Resource& resource)
 {
-    return static_cast<std::uint32_t>(libdeflate_crc32(0, bytes->data(), bytes->size()));
+    if (resource.Packed()) {
+        return resource.Packed()->crc;
+    }
+    const Bytes& content = resource.Content();
+    const auto* font = dynamic_cast<const FontResource*>(&resource);
+    if (font != nullptr &&
+        (font->Embedding() == FontEmbedding::Obfuscated || font->Embedding() == FontEmbedding::Restricted)) {
+        const std::size_t head = std::min<std::size_t>(32, content->size());
+        const Bytes obfuscated = XorFontHeader(MakeBytes(content->data(), head), resource.PartName());
+        const auto crc = libdeflate_crc32(0, obfuscated->data(), head);
+        return static_cast<std::uint32_t>(libdeflate_crc32(crc, content->data() + head, content->size() - head));
+    }
+    return static_cast<std::uint32_t>(libdeflate_crc32(0, content->data(), content->size()));
 }
 
 // The Compression field of a TIFF's first image is other than 1 (none).
@@ -143,8 +161,7 @@ private:
             auto known = written->second.object.lock();
             bool sameContent = known.get() == resource.get() ||
                                dynamic_cast<const RemoteDictionaryResource*>(resource.get()) != nullptr ||
-                               (resource->Content()->size() == written->second.size &&
-                                Crc(resource->Content()) == written->second.crc);
+                               (resource->Size() == written->second.size && StoredCrc(*resource) == written->second.crc);
             if (sameContent) {
                 PartUri writtenName = written->second.name;
                 NameDictionaryResources(resource, writtenName);
@@ -184,8 +201,8 @@ private:
             m_walkedDictionaries.insert(name.Key());
             markup = Detail::WriteDictionaryMarkup(*dictionary->GetDictionary(), name, m_writer.m_options.documentType, *this);
         } else {
-            record.crc = Crc(resource->Content());
-            record.size = resource->Content()->size();
+            record.crc = StoredCrc(*resource);
+            record.size = resource->Size();
         }
         pending.push_back(Pending{resource, name, std::move(markup)});
     }

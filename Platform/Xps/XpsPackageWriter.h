@@ -59,7 +59,7 @@ private:
     {
         std::weak_ptr<const Resource> object;
         std::uint32_t crc = 0;
-        std::size_t size = 0;
+        std::uint64_t size = 0;
         PartUri name;
     };
     class Namer;
