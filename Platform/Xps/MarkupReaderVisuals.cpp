@@ -94,7 +94,7 @@ std::shared_ptr<Glyphs> Reader::ReadGlyphs(MarkupElement* node)
                 }
                 glyphs->SetFontFaceIndex(static_cast<std::int16_t>(*face));
             }
-            glyphs->SetFontResource(m_resources.Font(Resolve(text.substr(0, hash))));
+            glyphs->SetFontResource(FontOf(text.substr(0, hash)));
             return true;
         }
         if (name == "UnicodeString") {
