@@ -10,6 +10,7 @@
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Xps/MarkupReader.h"
 #include "Platform/Xps/MarkupText.h"
+#include "Platform/Xps/MarkupTree.h"
 #include "Platform/Xps/XmlPart.h"
 #include "Platform/Xps/XpsNames.h"
 #include "Platform/Xps/ZipReader.h"
@@ -233,21 +234,27 @@ std::vector<Relationship> PackageContext::ReadRelationships(const PartUri& sourc
     if (!m_zip.Has(relsPart)) {
         return out;
     }
-    auto doc = ReadMarkup(relsPart, "part");
-    xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (Detail::NameOf(root) != "Relationships" || Detail::NamespaceOf(root) != Names::kRelationshipsNamespace) {
+    // Every page has a relationships part: it is read by the fast parser, which
+    // accepts and refuses what the full one does.
+    const auto tree = Detail::MarkupTree::Parse(ReadPart(relsPart, "part"), relsPart);
+    const Detail::MarkupElement* root = tree->Root();
+    if (root == nullptr || root->name != "Relationships" || root->ns != Names::kRelationshipsNamespace) {
         Fail(Codes::XPS_E_INVALID_MARKUP, "part " + relsPart.Str() + ": not a relationships part");
     }
-    Detail::ForEachElement(root, [&](xmlNode* entry) {
-        if (Detail::NameOf(entry) != "Relationship") {
-            return;
+    auto text = [&](const Detail::MarkupElement& entry, std::string_view name) {
+        const Detail::MarkupAttribute* attribute = tree->PlainAttribute(entry, name);
+        return attribute ? std::string(attribute->value) : std::string();
+    };
+    for (const Detail::MarkupElement* entry = root->firstChild; entry != nullptr; entry = entry->next) {
+        if (entry->name != "Relationship") {
+            continue;
         }
         Relationship relationship;
-        relationship.type = Detail::PlainAttribute(entry, "Type").value_or("");
-        relationship.target = Detail::PlainAttribute(entry, "Target").value_or("");
-        relationship.external = Detail::PlainAttribute(entry, "TargetMode").value_or("") == "External";
+        relationship.type = text(*entry, "Type");
+        relationship.target = text(*entry, "Target");
+        relationship.external = text(*entry, "TargetMode") == "External";
         out.push_back(std::move(relationship));
-    });
+    }
     return out;
 }
 
