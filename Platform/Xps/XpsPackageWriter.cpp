@@ -438,7 +438,12 @@ void PackageWriter::AddPage(const Page& page, Size advisory)
         }
         ClaimName(pageName);
         Namer namer(*this);
-        std::string markup = Detail::WritePageMarkup(page, m_options.documentType, namer);
+        // The pages of a job are much alike in size: room for as much markup
+        // as the last page had spares growing the text step by step.
+        std::string start(kXmlDeclaration);
+        start.reserve(m_lastPageBytes);
+        std::string markup = Detail::WritePageMarkup(page, m_options.documentType, namer, std::move(start));
+        m_lastPageBytes = markup.size();
         const auto& names = Names::For(m_options.documentType);
         for (const auto& pending : namer.pending) {
             if (auto dictionary = std::dynamic_pointer_cast<const RemoteDictionaryResource>(pending.resource)) {
@@ -482,7 +487,7 @@ void PackageWriter::AddPage(const Page& page, Size advisory)
         if (m_options.interleaving) {
             FlushOverrides(false);
         }
-        WritePart(pageName, std::string(kXmlDeclaration) + markup);
+        WritePart(pageName, markup);
         markup.clear();
         markup.shrink_to_fit();
         std::vector<std::pair<std::string, std::string>> relationships;
