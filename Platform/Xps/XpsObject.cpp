@@ -1,6 +1,7 @@
 #include "Platform/Xps/XpsObject.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace Platform::Xps {
@@ -272,7 +273,11 @@ std::shared_ptr<Object> Object::LookupTarget(const SlotValue& value) const
 
 std::shared_ptr<Object> Object::CloneObject() const
 {
-    CloneMap map;
+    // A glyph run and its brush, say, fit in the buffer; a larger copy's map
+    // goes on to the heap.
+    std::array<std::byte, 2048> buffer;
+    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
+    CloneMap map(&arena);
     return CloneWith(map);
 }
 
@@ -301,6 +306,7 @@ std::shared_ptr<Object> Object::Mapped(const std::shared_ptr<Object>& source, co
 void Object::CopyContent(Object& target, CloneMap& map) const
 {
     target.m_attributes = m_attributes;
+    target.m_slots.reserve(m_slots.size());
     for (const auto& value : m_slots) {
         if (value.local) {
             auto copy = CloneChild(value.local, map);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,7 +102,9 @@ public:
     // names at this position.
     std::shared_ptr<Object> LookupTarget(const SlotValue& value) const;
 
-    using CloneMap = std::unordered_map<const Object*, std::shared_ptr<Object>>;
+    // From each object copied to its copy. Its memory comes from the copy's
+    // own arena (CloneObject): most copies are of a few objects.
+    using CloneMap = std::pmr::unordered_map<const Object*, std::shared_ptr<Object>>;
     // Deep copy: child objects are copied, resource parts shared, lookups keep
     // the object they stood for. The copy has no owner.
     std::shared_ptr<Object> CloneObject() const;
