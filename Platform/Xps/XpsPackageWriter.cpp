@@ -124,19 +124,25 @@ public:
 
     std::string Reference(const std::shared_ptr<const Resource>& resource, const PartUri& from) override
     {
-        // A page names the same font for each of its glyph runs: the answer is kept.
+        // A page names the same font for each of its glyph runs, mostly many
+        // runs in a row: the answers are kept, the last one at hand.
+        if (m_last != nullptr && m_last->first.first == resource.get() && m_last->first.second == from.Key()) {
+            return m_last->second.reference;
+        }
         auto key = std::make_pair(resource.get(), from.Key());
         if (auto known = m_references.find(key); known != m_references.end()) {
+            m_last = &*known;
             return known->second.reference;
         }
         PartUri name = NameOf(resource);
         if (m_usedKeys.insert(name.Key()).second) {
             m_used.push_back(name);
         }
-        auto& known = m_references[std::move(key)];
-        known.resource = resource;  // keeps the address from being reused while the page is written
-        known.reference = name.RelativeFrom(from);
-        return known.reference;
+        auto& entry = *m_references.try_emplace(std::move(key)).first;
+        entry.second.resource = resource;  // keeps the address from being reused while the page is written
+        entry.second.reference = name.RelativeFrom(from);
+        m_last = &entry;
+        return entry.second.reference;
     }
 
     struct Pending
@@ -226,7 +232,9 @@ private:
     };
 
     PackageWriter& m_writer;
-    std::map<std::pair<const Resource*, std::string>, KnownReference> m_references;  // (resource, referring part key)
+    using References = std::map<std::pair<const Resource*, std::string>, KnownReference>;
+    References m_references;  // (resource, referring part key)
+    References::value_type* m_last = nullptr;
     std::vector<PartUri> m_used;
     std::set<std::string> m_usedKeys;
     std::set<std::string> m_walkedDictionaries;  // remote dictionaries whose resources this page has named
