@@ -112,6 +112,7 @@ private:
     {
         std::string_view name;
         std::string_view value;
+        const Vocabulary::Accepted* accepted = nullptr;  // set by ReadAttributes
     };
 
     // The dictionaries of an element (page or canvas) that hold for its
@@ -254,20 +255,31 @@ void Reader::ReadAttributes(MarkupElement* node, Object& object, std::optional<s
 {
     const Vocabulary* vocabulary = FindVocabulary(node->name);
     auto attributes = Attributes(node, key);
-    object.ReserveAttributes(attributes.size());
+    // Room for what may be kept as text: every attribute but the slots' (a
+    // special one the element's reader takes may be counted for nothing).
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    for (auto& attribute : attributes) {
+        attribute.accepted = vocabulary ? vocabulary->Accepts(attribute.name) : nullptr;
+        if (attribute.accepted == nullptr || !attribute.accepted->slot) {
+            ++count;
+            bytes += attribute.name.size() + attribute.value.size();
+        }
+    }
+    object.ReserveAttributes(count, bytes);
     for (auto& attribute : attributes) {
         if (special(attribute.name, attribute.value)) {
             continue;
         }
         bool done = false;
-        if (const Vocabulary::Accepted* accepted = vocabulary ? vocabulary->Accepts(attribute.name) : nullptr) {
+        if (const Vocabulary::Accepted* accepted = attribute.accepted) {
             if (accepted->slot) {
                 ReadSlotAttribute(node, object, *accepted->slot, attribute.value);
             } else {
                 if (accepted->numbers > 0 && Markup::CountFloatList(attribute.value) != accepted->numbers) {
                     BadNumber(node, attribute.name, attribute.value);
                 }
-                object.SetAttribute(attribute.name, std::string(attribute.value));
+                object.SetAttribute(attribute.name, attribute.value);
             }
             done = true;
         }

@@ -98,8 +98,7 @@ std::shared_ptr<Glyphs> Reader::ReadGlyphs(MarkupElement* node)
             return true;
         }
         if (name == "UnicodeString") {
-            glyphs->SetAttribute("UnicodeString",
-                                 std::string(Markup::StartsWith(value, "{}") ? value.substr(2) : value));
+            glyphs->SetAttribute("UnicodeString", Markup::StartsWith(value, "{}") ? value.substr(2) : value);
             return true;
         }
         return false;

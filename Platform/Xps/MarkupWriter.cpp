@@ -111,7 +111,7 @@ private:
     {
         for (const auto& [name, value] : object.Attributes()) {
             if (name == "UnicodeString" && !value.empty() && value.front() == '{') {
-                Attribute(name, "{}" + value);
+                Attribute(name, std::string("{}").append(value));
             } else {
                 Attribute(name, value);
             }

@@ -104,30 +104,83 @@ Object::~Object()
     DrainSnapshots();
 }
 
+std::size_t AttributeList::IndexOf(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_spans.size(); ++i) {
+        const Span& span = m_spans[i];
+        if (span.nameSize == name.size() && std::string_view(m_text).substr(span.at, span.nameSize) == name) {
+            return i;
+        }
+    }
+    return m_spans.size();
+}
+
+std::optional<std::string_view> AttributeList::Find(std::string_view name) const
+{
+    const std::size_t index = IndexOf(name);
+    if (index == m_spans.size()) {
+        return std::nullopt;
+    }
+    return (*this)[index].second;
+}
+
+void AttributeList::Shift(std::size_t index, std::ptrdiff_t delta)
+{
+    for (std::size_t i = index + 1; i < m_spans.size(); ++i) {
+        m_spans[i].at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_spans[i].at) + delta);
+    }
+}
+
+void AttributeList::Set(std::string_view name, std::string_view value)
+{
+    const std::size_t index = IndexOf(name);
+    if (index == m_spans.size()) {
+        m_spans.push_back(Span{m_text.size(), name.size(), value.size()});
+        m_text.append(name);
+        m_text.append(value);
+        return;
+    }
+    Span& span = m_spans[index];
+    m_text.replace(span.at + span.nameSize, span.valueSize, value);
+    const auto delta = static_cast<std::ptrdiff_t>(value.size()) - static_cast<std::ptrdiff_t>(span.valueSize);
+    span.valueSize = value.size();
+    Shift(index, delta);
+}
+
+void AttributeList::Remove(std::string_view name)
+{
+    const std::size_t index = IndexOf(name);
+    if (index == m_spans.size()) {
+        return;
+    }
+    const Span span = m_spans[index];
+    m_text.erase(span.at, span.nameSize + span.valueSize);
+    Shift(index, -static_cast<std::ptrdiff_t>(span.nameSize + span.valueSize));
+    m_spans.erase(m_spans.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void AttributeList::Reserve(std::size_t count, std::size_t bytes)
+{
+    m_spans.reserve(count);
+    m_text.reserve(bytes);
+}
+
 std::optional<std::string> Object::GetAttribute(std::string_view name) const
 {
-    for (const auto& [key, value] : m_attributes) {
-        if (key == name) {
-            return value;
-        }
+    if (const auto value = m_attributes.Find(name)) {
+        return std::string(*value);
     }
     return std::nullopt;
 }
 
-void Object::SetAttribute(std::string_view name, std::string value)
+void Object::SetAttribute(std::string_view name, std::string_view value)
 {
-    for (auto& [key, old] : m_attributes) {
-        if (key == name) {
-            old = std::move(value);
-            return;
-        }
-    }
-    m_attributes.emplace_back(std::string(name), std::move(value));
+    m_attributes.Set(name, value);
 }
 
 void Object::RemoveAttribute(std::string_view name)
 {
-    std::erase_if(m_attributes, [&](const auto& entry) { return entry.first == name; });
+    m_attributes.Remove(name);
 }
 
 Object::SlotValue* Object::FindSlot(Slot slot)

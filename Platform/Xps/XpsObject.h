@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -46,6 +47,83 @@ enum class Slot : unsigned char {
 // for a visual brush).
 bool SlotAccepts(Slot slot, const Object& value);
 
+// The plain attributes of an object in their order: names and values kept in
+// one text, so that an object with long values (glyph indices, text) holds and
+// copies them in one piece. Read as (name, value) views, valid until the list
+// changes.
+class AttributeList
+{
+public:
+    using value_type = std::pair<std::string_view, std::string_view>;
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = AttributeList::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = value_type;
+
+        const_iterator() = default;
+        const_iterator(const AttributeList* list, std::size_t index)
+            : m_list(list)
+            , m_index(index)
+        {
+        }
+        value_type operator*() const { return (*m_list)[m_index]; }
+        const_iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return m_index == other.m_index; }
+
+    private:
+        const AttributeList* m_list = nullptr;
+        std::size_t m_index = 0;
+    };
+
+    std::size_t size() const { return m_spans.size(); }
+    bool empty() const { return m_spans.empty(); }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_spans.size()}; }
+    value_type operator[](std::size_t index) const
+    {
+        const Span& span = m_spans[index];
+        const std::string_view text(m_text);
+        return {text.substr(span.at, span.nameSize), text.substr(span.at + span.nameSize, span.valueSize)};
+    }
+
+    // The value of a name, or nullopt.
+    std::optional<std::string_view> Find(std::string_view name) const;
+    // Replaces the value of a name in its place, or adds the name last.
+    void Set(std::string_view name, std::string_view value);
+    void Remove(std::string_view name);
+    // Room for that many attributes of that many bytes of names and values.
+    void Reserve(std::size_t count, std::size_t bytes);
+
+private:
+    struct Span
+    {
+        std::size_t at;  // the name, then the value right after it
+        std::size_t nameSize;
+        std::size_t valueSize;
+    };
+    std::size_t IndexOf(std::string_view name) const;
+    // Moves the spans after `index` by `delta` bytes of the text.
+    void Shift(std::size_t index, std::ptrdiff_t delta);
+
+    std::string m_text;
+    std::vector<Span> m_spans;
+};
+
 // A node of a page tree. Held by std::shared_ptr; placed in at most one owner
 // (a collection, a property, a dictionary). Not thread-safe: one thread uses a
 // page at a time.
@@ -62,11 +140,12 @@ public:
     // Plain markup properties (numbers, names, enumerations) in the order they
     // were read or set, as markup text.
     std::optional<std::string> GetAttribute(std::string_view name) const;
-    void SetAttribute(std::string_view name, std::string value);
-    // Room for that many attributes, for a reader that knows how many come.
-    void ReserveAttributes(std::size_t count) { m_attributes.reserve(count); }
+    void SetAttribute(std::string_view name, std::string_view value);
+    // Room for that many attributes of that many bytes of names and values,
+    // for a reader that knows what comes.
+    void ReserveAttributes(std::size_t count, std::size_t bytes) { m_attributes.Reserve(count, bytes); }
     void RemoveAttribute(std::string_view name);
-    const std::vector<std::pair<std::string, std::string>>& Attributes() const { return m_attributes; }
+    const AttributeList& Attributes() const { return m_attributes; }
 
     struct SlotValue
     {
@@ -128,7 +207,7 @@ private:
     const SlotValue* FindSlot(Slot slot) const;
 
     Object* m_owner = nullptr;
-    std::vector<std::pair<std::string, std::string>> m_attributes;
+    AttributeList m_attributes;
     std::vector<SlotValue> m_slots;
 };
 
