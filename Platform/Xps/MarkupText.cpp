@@ -239,24 +239,27 @@ std::optional<Color> ParseSimpleColor(std::string_view text)
         return std::nullopt;
     }
     std::string_view hex = text.substr(1);
+    auto digit = [](char c) -> std::uint32_t {
+        return static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    };
+    std::uint32_t value = 0;
     for (char c : hex) {
         bool isHex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         if (!isHex) {
             return std::nullopt;
         }
+        value = value << 4 | digit(c);  // only 3, 4, 6 or 8 digits are kept
     }
-    auto value = std::strtoul(std::string(hex).c_str(), nullptr, 16);
     if (hex.size() == 6) {
-        return Color::FromArgb(0xFF000000u | static_cast<std::uint32_t>(value));
+        return Color::FromArgb(0xFF000000u | value);
     }
     if (hex.size() == 8) {
-        return Color::FromArgb(static_cast<std::uint32_t>(value));
+        return Color::FromArgb(value);
     }
     if (hex.size() == 3 || hex.size() == 4) {
         std::uint32_t argb = hex.size() == 3 ? 0xFu : 0;
         for (char c : hex) {
-            std::uint32_t n = static_cast<std::uint32_t>(std::strtoul(std::string(1, c).c_str(), nullptr, 16));
-            argb = argb << 4 | n;
+            argb = argb << 4 | digit(c);
         }
         std::uint32_t out = 0;
         for (int shift = 12; shift >= 0; shift -= 4) {
