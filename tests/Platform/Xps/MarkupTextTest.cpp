@@ -70,6 +70,19 @@ TEST(MarkupText, AttributeValuesAreEscapedWhereverTheSpecialCharactersStand)
         Markup::AppendEscaped(out, c.text);
         EXPECT_EQ(out, "prefix:" + c.escaped) << c.text;
     }
+    // A special character at every place of texts a few blocks long, the
+    // last ones included (the end of a text is looked at as one block).
+    for (std::size_t size = 1; size <= 40; ++size) {
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string text(size, 'x');
+            text[at] = '"';
+            std::string expected(size - 1 + 6, 'x');
+            expected.replace(at, 6, "&quot;");
+            std::string out;
+            Markup::AppendEscaped(out, text);
+            ASSERT_EQ(out, expected) << size << " " << at;
+        }
+    }
 }
 
 } // namespace
