@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <new>
 
 namespace Platform::Xps {
@@ -104,65 +107,89 @@ Object::~Object()
     DrainSnapshots();
 }
 
-std::size_t AttributeList::IndexOf(std::string_view name) const
+namespace {
+
+std::uint32_t ReadSize(const std::string& text, std::size_t at)
 {
-    for (std::size_t i = 0; i < m_spans.size(); ++i) {
-        const Span& span = m_spans[i];
-        if (span.nameSize == name.size() && std::string_view(m_text).substr(span.at, span.nameSize) == name) {
-            return i;
+    std::uint32_t size;
+    std::memcpy(&size, text.data() + at, sizeof size);
+    return size;
+}
+
+void AppendSize(std::string& text, std::size_t size)
+{
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+        Fail(Codes::E_INVALIDARG_, "attribute name or value larger than 4 GiB");
+    }
+    const auto value = static_cast<std::uint32_t>(size);
+    text.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+AttributeList::value_type AttributeList::At(const std::string& text, std::size_t at)
+{
+    const std::string_view view(text);
+    const std::uint32_t nameSize = ReadSize(text, at);
+    const std::uint32_t valueSize = ReadSize(text, at + 4);
+    return {view.substr(at + kHeader, nameSize), view.substr(at + kHeader + nameSize, valueSize)};
+}
+
+std::size_t AttributeList::Next(const std::string& text, std::size_t at)
+{
+    return at + kHeader + ReadSize(text, at) + ReadSize(text, at + 4);
+}
+
+std::size_t AttributeList::OffsetOf(std::string_view name) const
+{
+    for (std::size_t at = 0; at < m_text.size(); at = Next(m_text, at)) {
+        if (ReadSize(m_text, at) == name.size() && std::string_view(m_text).substr(at + kHeader, name.size()) == name) {
+            return at;
         }
     }
-    return m_spans.size();
+    return m_text.size();
 }
 
 std::optional<std::string_view> AttributeList::Find(std::string_view name) const
 {
-    const std::size_t index = IndexOf(name);
-    if (index == m_spans.size()) {
+    const std::size_t at = OffsetOf(name);
+    if (at == m_text.size()) {
         return std::nullopt;
     }
-    return (*this)[index].second;
-}
-
-void AttributeList::Shift(std::size_t index, std::ptrdiff_t delta)
-{
-    for (std::size_t i = index + 1; i < m_spans.size(); ++i) {
-        m_spans[i].at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_spans[i].at) + delta);
-    }
+    return At(m_text, at).second;
 }
 
 void AttributeList::Set(std::string_view name, std::string_view value)
 {
-    const std::size_t index = IndexOf(name);
-    if (index == m_spans.size()) {
-        m_spans.push_back(Span{m_text.size(), name.size(), value.size()});
+    const std::size_t at = OffsetOf(name);
+    if (at == m_text.size()) {
+        AppendSize(m_text, name.size());
+        AppendSize(m_text, value.size());
         m_text.append(name);
         m_text.append(value);
+        ++m_count;
         return;
     }
-    Span& span = m_spans[index];
-    m_text.replace(span.at + span.nameSize, span.valueSize, value);
-    const auto delta = static_cast<std::ptrdiff_t>(value.size()) - static_cast<std::ptrdiff_t>(span.valueSize);
-    span.valueSize = value.size();
-    Shift(index, delta);
+    const std::uint32_t oldSize = ReadSize(m_text, at + 4);
+    std::string sizeText;
+    AppendSize(sizeText, value.size());
+    m_text.replace(at + kHeader + name.size(), oldSize, value);
+    m_text.replace(at + 4, 4, sizeText);
 }
 
 void AttributeList::Remove(std::string_view name)
 {
-    const std::size_t index = IndexOf(name);
-    if (index == m_spans.size()) {
+    const std::size_t at = OffsetOf(name);
+    if (at == m_text.size()) {
         return;
     }
-    const Span span = m_spans[index];
-    m_text.erase(span.at, span.nameSize + span.valueSize);
-    Shift(index, -static_cast<std::ptrdiff_t>(span.nameSize + span.valueSize));
-    m_spans.erase(m_spans.begin() + static_cast<std::ptrdiff_t>(index));
+    m_text.erase(at, Next(m_text, at) - at);
+    --m_count;
 }
 
 void AttributeList::Reserve(std::size_t count, std::size_t bytes)
 {
-    m_spans.reserve(count);
-    m_text.reserve(bytes);
+    m_text.reserve(m_text.size() + count * kHeader + bytes);
 }
 
 std::optional<std::string> Object::GetAttribute(std::string_view name) const

@@ -47,10 +47,10 @@ enum class Slot : unsigned char {
 // for a visual brush).
 bool SlotAccepts(Slot slot, const Object& value);
 
-// The plain attributes of an object in their order: names and values kept in
-// one text, so that an object with long values (glyph indices, text) holds and
-// copies them in one piece. Read as (name, value) views, valid until the list
-// changes.
+// The plain attributes of an object in their order, kept in one text (each
+// as the sizes of its name and value, then the two), so that an object with
+// long values (glyph indices, text) holds and copies them in one piece. Read
+// as (name, value) views, valid until the list changes.
 class AttributeList
 {
 public:
@@ -66,40 +66,34 @@ public:
         using reference = value_type;
 
         const_iterator() = default;
-        const_iterator(const AttributeList* list, std::size_t index)
-            : m_list(list)
-            , m_index(index)
+        const_iterator(const std::string* text, std::size_t at)
+            : m_text(text)
+            , m_at(at)
         {
         }
-        value_type operator*() const { return (*m_list)[m_index]; }
+        value_type operator*() const { return AttributeList::At(*m_text, m_at); }
         const_iterator& operator++()
         {
-            ++m_index;
+            m_at = AttributeList::Next(*m_text, m_at);
             return *this;
         }
         const_iterator operator++(int)
         {
             const_iterator before = *this;
-            ++m_index;
+            ++*this;
             return before;
         }
-        bool operator==(const const_iterator& other) const { return m_index == other.m_index; }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
 
     private:
-        const AttributeList* m_list = nullptr;
-        std::size_t m_index = 0;
+        const std::string* m_text = nullptr;
+        std::size_t m_at = 0;
     };
 
-    std::size_t size() const { return m_spans.size(); }
-    bool empty() const { return m_spans.empty(); }
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, m_spans.size()}; }
-    value_type operator[](std::size_t index) const
-    {
-        const Span& span = m_spans[index];
-        const std::string_view text(m_text);
-        return {text.substr(span.at, span.nameSize), text.substr(span.at + span.nameSize, span.valueSize)};
-    }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const_iterator begin() const { return {&m_text, 0}; }
+    const_iterator end() const { return {&m_text, m_text.size()}; }
 
     // The value of a name, or nullopt.
     std::optional<std::string_view> Find(std::string_view name) const;
@@ -110,18 +104,14 @@ public:
     void Reserve(std::size_t count, std::size_t bytes);
 
 private:
-    struct Span
-    {
-        std::size_t at;  // the name, then the value right after it
-        std::size_t nameSize;
-        std::size_t valueSize;
-    };
-    std::size_t IndexOf(std::string_view name) const;
-    // Moves the spans after `index` by `delta` bytes of the text.
-    void Shift(std::size_t index, std::ptrdiff_t delta);
+    static constexpr std::size_t kHeader = 8;  // the two sizes, 32 bits each
+    static value_type At(const std::string& text, std::size_t at);
+    static std::size_t Next(const std::string& text, std::size_t at);
+    // Where the attribute of that name starts, or the text's size.
+    std::size_t OffsetOf(std::string_view name) const;
 
     std::string m_text;
-    std::vector<Span> m_spans;
+    std::size_t m_count = 0;
 };
 
 // A node of a page tree. Held by std::shared_ptr; placed in at most one owner
