@@ -1,17 +1,18 @@
 // A whole print job (an XPS document, one page per sheet, to PDF, sent to a
 // printer on loopback) costs about what the peer road costs: xpstopdf
-// (libgxps-utils) followed by ipptool's Print-Job of the same file.
+// (libgxps-utils) followed by ipptool's Print-Job of the same file. The
+// counter pdf_kb of BM_WholeJob and of BM_XpsToPdfThenIpptool is the size of
+// the PDF that the printer was sent.
 //
 // Memory stays flat as the job grows. BM_JobPeakMemory prints jobs of 100,
 // 1,000, 2,000 and 10,000 pages, each in a program of its own (this one,
 // started again), and reports each one's peak resident size (peak_<pages>_kb)
 // beside xpstopdf's for the same document up to 2,000 pages
-// (xpstopdf_<pages>_kb), and the
-// growth from 100 to 10,000 pages (growth: 1.0 is flat). Its argument is the
-// largest page count. With --heap, each job is printed once more under
-// heaptrack, which reports the heap's own peak (heap_<pages>_kb). The counter
-// peak_rss_kb of BM_WholeJob is this process's peak resident size after its
-// jobs.
+// (xpstopdf_<pages>_kb), and the growth from 100 to 10,000 pages (growth: 1.0
+// is flat). Its argument is the largest page count. With --heap, each job is
+// printed once more under heaptrack, which reports the heap's own peak
+// (heap_<pages>_kb). The counter peak_rss_kb of BM_WholeJob is this process's
+// peak resident size after its jobs.
 //
 // The printer is ippeveprinter (the borderless photo inkjet of the fixtures,
 // offering PDF) started by scripts/test-printer.sh, its capabilities built by
@@ -136,6 +137,26 @@ std::filesystem::path Job(int pages)
     return path;
 }
 
+// The size in KiB of the document the printer kept last (it keeps each job's
+// document in the spool folder), which is then removed; -1 when there is none.
+double TakeKeptDocumentKb()
+{
+    std::filesystem::path newest;
+    std::filesystem::file_time_type newestTime{};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder() / "spool")) {
+        if (entry.is_regular_file() && (newest.empty() || entry.last_write_time() > newestTime)) {
+            newest = entry.path();
+            newestTime = entry.last_write_time();
+        }
+    }
+    if (newest.empty()) {
+        return -1;
+    }
+    const double kb = static_cast<double>(std::filesystem::file_size(newest)) / 1024;
+    std::filesystem::remove(newest);
+    return kb;
+}
+
 std::filesystem::path Ticket()
 {
     const auto path = Folder() / "ticket.xml";
@@ -154,6 +175,7 @@ void BM_WholeJob(benchmark::State& state)
     const auto& printer = ThePrinter();
     const auto input = Job(static_cast<int>(state.range(0)));
     const auto ticket = Ticket();
+    double pdfKb = -1;
     for (auto _ : state) {
         std::ostringstream output;
         std::ostringstream errors;
@@ -166,9 +188,11 @@ void BM_WholeJob(benchmark::State& state)
         }
         state.PauseTiming();
         WaitUntilIdle(printer.uri);
+        pdfKb = TakeKeptDocumentKb();
         state.ResumeTiming();
     }
     state.counters["peak_rss_kb"] = static_cast<double>(Lumetra::Benchmarks::PeakResidentKb());
+    state.counters["pdf_kb"] = pdfKb;
 }
 
 void BM_XpsToPdfThenIpptool(benchmark::State& state)
@@ -186,8 +210,10 @@ void BM_XpsToPdfThenIpptool(benchmark::State& state)
         }
         state.PauseTiming();
         WaitUntilIdle(printer.uri);
+        TakeKeptDocumentKb();
         state.ResumeTiming();
     }
+    state.counters["pdf_kb"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1024;
 }
 
 // Whether BM_JobPeakMemory also measures each job's heap peak (--heap).
@@ -257,6 +283,7 @@ void BM_JobPeakMemory(benchmark::State& state)
         for (const int pages : counts) {
             peaks[pages] = JobPeakKb(printer.uri, pages);
             WaitUntilIdle(printer.uri);
+            TakeKeptDocumentKb();
             if (peaks[pages] <= 0) {
                 state.SkipWithError(("the job of " + std::to_string(pages) + " pages failed").c_str());
                 return;
@@ -271,6 +298,7 @@ void BM_JobPeakMemory(benchmark::State& state)
             if (g_heapPeaks) {
                 state.counters["heap_" + std::to_string(pages) + "_kb"] = JobHeapPeakKb(printer.uri, pages);
                 WaitUntilIdle(printer.uri);
+                TakeKeptDocumentKb();
             }
         }
     }
