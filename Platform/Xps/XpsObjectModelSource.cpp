@@ -65,6 +65,8 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
         call([&] { return receiver->Failed(Codes::E_FAIL_, error.what()); });
         return;
     }
+    // Reading the structure of a long job leaves its markup freed behind it.
+    Platform::Process::ReturnFreedMemory();
     Bytes ticket;
     try {
         ticket = m_jobTicket ? m_jobTicket() : nullptr;
