@@ -197,6 +197,33 @@ std::vector<GreyImage> DocumentPages(const std::filesystem::path& document)
     return pages;
 }
 
+// PDF and PCLm sides are drawn at this many times the comparison's resolution
+// and averaged down, as PWG raster sides are from the printer's resolution:
+// drawn straight at the comparison's resolution, a hairline comes out a whole
+// pixel wide and a small mark can vanish, worst on pages made smaller to fit
+// two to a side.
+constexpr int kPdfSupersampling = 4;
+
+// The image averaged over squares of step x step pixels (a remainder at the
+// right and bottom edges is left out).
+GreyImage Shrunk(const GreyImage& image, int step)
+{
+    GreyImage shrunk{image.width / step, image.height / step, {}};
+    shrunk.lightness.reserve(static_cast<std::size_t>(shrunk.width) * shrunk.height);
+    for (int y = 0; y < shrunk.height; ++y) {
+        for (int x = 0; x < shrunk.width; ++x) {
+            float sum = 0;
+            for (int dy = 0; dy < step; ++dy) {
+                for (int dx = 0; dx < step; ++dx) {
+                    sum += image.At(x * step + dx, y * step + dy);
+                }
+            }
+            shrunk.lightness.push_back(sum / static_cast<float>(step * step));
+        }
+    }
+    return shrunk;
+}
+
 // The sides of a document the printer kept (PDF or PCLm through pdftoppm, PWG
 // raster through libcups), at about the comparison's resolution.
 std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const TemporaryFolder& scratch)
@@ -227,7 +254,8 @@ std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const Te
         return sides;
     }
     const auto prefix = scratch / "side";
-    const auto rendered = Pdl::RunCommand("pdftoppm -gray -r " + std::to_string(static_cast<int>(kDpi)) +
+    const auto rendered = Pdl::RunCommand("pdftoppm -gray -r " +
+                                          std::to_string(static_cast<int>(kDpi) * kPdfSupersampling) +
                                           " '" + kept.string() + "' '" + prefix.string() + "'");
     if (rendered.status != 0) {
         return sides;
@@ -241,7 +269,7 @@ std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const Te
     // pdftoppm numbers with as many digits as the last page needs.
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        sides.push_back(Likeness::ReadPnm(file));
+        sides.push_back(Shrunk(Likeness::ReadPnm(file), kPdfSupersampling));
         std::filesystem::remove(file);
     }
     return sides;
