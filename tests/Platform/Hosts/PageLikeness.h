@@ -1,10 +1,11 @@
 #pragma once
 
 // Whether a printed page shows a document's page: both are taken as grey
-// pictures at low resolution, cut to the box of their ink, brought to one small
-// grid and correlated, the printed one in each of its four turns. Scale,
-// centring, margins and the turn a layout gives a page do not matter; a page
-// cut short, another page's content, or a blank where content belongs do.
+// pictures at low resolution, cut to the box of their ink (less a lone faint
+// mark at its edge), brought to one small grid and correlated, the printed one
+// in each of its four turns. Scale, centring, margins and the turn a layout
+// gives a page do not matter; a page cut short, another page's content, or a
+// blank where content belongs do.
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,47 @@ inline std::optional<Box> InkBox(const GreyImage& image, float ink = 0.9f)
     return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
+// The box of the ink without its faintest outskirts: on each of the four sides
+// at most `share` of the ink (darkness summed over the pixels darker than
+// `ink`) lies outside it. A lone small mark at the edge of the content (a full
+// stop on an otherwise empty line) holds next to none of the ink, and whether
+// its pixels reach `ink` depends on the scale it is drawn at and where it
+// falls between pixels: kept in one picture and lost in the other, it would
+// change the box's shape. Nothing when the image is blank.
+inline std::optional<Box> InkMassBox(const GreyImage& image, float ink = 0.9f, double share = 0.002)
+{
+    std::vector<double> columns(static_cast<std::size_t>(image.width), 0.0);
+    std::vector<double> rows(static_cast<std::size_t>(image.height), 0.0);
+    double total = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float lightness = image.At(x, y);
+            if (lightness < ink) {
+                columns[static_cast<std::size_t>(x)] += 1.0 - lightness;
+                rows[static_cast<std::size_t>(y)] += 1.0 - lightness;
+                total += 1.0 - lightness;
+            }
+        }
+    }
+    if (total <= 0) {
+        return std::nullopt;
+    }
+    const double outside = share * total;
+    // The first and the last index past which more than `outside` lies.
+    const auto span = [outside](const std::vector<double>& mass) {
+        int first = 0;
+        for (double sum = mass[0]; sum <= outside; sum += mass[static_cast<std::size_t>(++first)]) {
+        }
+        int last = static_cast<int>(mass.size()) - 1;
+        for (double sum = mass.back(); sum <= outside; sum += mass[static_cast<std::size_t>(--last)]) {
+        }
+        return std::pair{first, last};
+    };
+    const auto [left, right] = span(columns);
+    const auto [top, bottom] = span(rows);
+    return Box{left, top, right - left + 1, bottom - top + 1};
+}
+
 // The inked part of the image averaged onto a grid x grid raster.
 inline std::vector<float> Grid(const GreyImage& image, const Box& box, int grid)
 {
@@ -161,17 +203,17 @@ inline double Correlation(const std::vector<float>& a, const std::vector<float>&
 // blanks.
 inline double Likeness(const GreyImage& printed, const GreyImage& page, int grid = 16)
 {
-    const auto pageBox = InkBox(page);
-    const auto printedBox = InkBox(printed);
-    if (!pageBox || !printedBox) {
-        return !pageBox && !printedBox ? 1.0 : 0.0;
+    const auto pageBox = InkMassBox(page);
+    const bool printedInked = InkBox(printed).has_value();
+    if (!pageBox || !printedInked) {
+        return !pageBox && !printedInked ? 1.0 : 0.0;
     }
     const double pageAspect = static_cast<double>(pageBox->width) / pageBox->height;
     const auto pageGrid = Grid(page, *pageBox, grid);
     double best = 0;
     GreyImage turned = printed;
     for (int turn = 0; turn < 4; ++turn, turned = turned.Turned()) {
-        const auto box = InkBox(turned);
+        const auto box = InkMassBox(turned);
         const double aspect = static_cast<double>(box->width) / box->height;
         // A few pixels of rounding on either side at these resolutions.
         const double slack =
