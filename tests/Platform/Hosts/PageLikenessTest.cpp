@@ -23,6 +23,8 @@ struct MadePage
     float fullStop = 0.6f;
     // A picture in place of the first three lines (another page's content).
     bool picture = false;
+    // The lightness of a one-pixel frame round the page's content (1: none).
+    float frame = 1.0f;
 };
 
 GreyImage Made(const MadePage& made)
@@ -45,8 +47,18 @@ GreyImage Made(const MadePage& made)
             fill(kLines[i][0], 30 + 15 * i, kLines[i][1], 4, 0.1f);
         }
     }
-    // One pixel whatever the scale.
+    // One pixel wide whatever the scale.
     image.lightness[static_cast<std::size_t>(at(200)) * image.width + at(22)] = made.fullStop;
+    if (made.frame < 1.0f) {
+        for (int x = at(5); x <= at(175); ++x) {
+            image.lightness[static_cast<std::size_t>(at(10)) * image.width + x] = made.frame;
+            image.lightness[static_cast<std::size_t>(at(240)) * image.width + x] = made.frame;
+        }
+        for (int y = at(10); y <= at(240); ++y) {
+            image.lightness[static_cast<std::size_t>(y) * image.width + at(5)] = made.frame;
+            image.lightness[static_cast<std::size_t>(y) * image.width + at(175)] = made.frame;
+        }
+    }
     return image;
 }
 
@@ -74,6 +86,10 @@ TEST(PageLikenessTest, APagePrintedSmallerIsAlikeAndOneCutShortOrAnotherIsNot)
     }
     // Either way round: the page's own full stop may be the one too faint.
     EXPECT_GE(Likeness(Made({.scale = 2.0 / 3.0}), Made({.fullStop = 0.95f})), kAlike);
+    // A thin outline at the edge of the content is kept, however light it
+    // comes out, as long as it is ink.
+    EXPECT_GE(Likeness(Made({.scale = 2.0 / 3.0, .frame = 0.85f}), Made({.frame = 0.6f})), kAlike);
+    EXPECT_LT(Likeness(Made({.scale = 2.0 / 3.0}), Made({.frame = 0.6f})), kAlike);
 }
 
 TEST(PageLikenessTest, BlankOnlyMatchesBlank)
