@@ -237,14 +237,19 @@ void PrintSupportExtensionBackGroundTask::HandleEvent(
 
     HandOverPdc(session, args, state);
 
-    if (state.changePdc && state.pdc) {
+    const bool writePdc = state.changePdc && state.pdc;
+    if (writePdc && state.changePdi) {
+        Log("Write PrintDeviceCapabilities file");
+        Log("Write PrintDeviceInformations file");
+        WriteDeviceFiles(state.validPrinterName, *state.pdc, state.latestInformations);
+    } else if (writePdc) {
         Log("Write PrintDeviceCapabilities file");
         WritePrintDeviceCapabilitiesFile(state.validPrinterName, *state.pdc);
     }
     if (state.pdc) {
         DumpXml(_printDeviceCapabilityLogType, "PrintDeviceCapability_Merged", *state.pdc);
     }
-    if (state.changePdi) {
+    if (state.changePdi && !writePdc) {
         Log("Write PrintDeviceInformations file");
         WritePrintDeviceInformationsFile(state.validPrinterName, state.latestInformations);
     }
