@@ -105,6 +105,8 @@ class PrintSupportExtensionBackGroundTask : public Platform::Hosts::IBackgroundT
         std::string validPrinterName;
         Shared::Informations latestInformations;
         std::shared_ptr<const Platform::Ipp::IppAttributeMap> attributes;
+        // The app's attributes of the printer (CachedAttributes), read once.
+        std::shared_ptr<const Platform::Ipp::IppAttributeMap> cachedAttributes;
         std::optional<Platform::Xml::XmlDocument> currentOsPdc;
         std::optional<Platform::Xml::XmlDocument> mappedFilePdc;
         std::optional<Platform::Xml::XmlDocument> pdc;
