@@ -178,7 +178,14 @@ namespace {
 // The markup with every change libgxps needs; nothing when it needs none.
 std::optional<std::string> PrepareMarkup(std::string_view markup)
 {
-    const std::optional<std::string> inlined = InlineStaticResources(markup);
+    const std::optional<std::string> curved = CurveArcs(markup);
+    if (curved) {
+        markup = *curved;
+    }
+    std::optional<std::string> inlined = InlineStaticResources(markup);
+    if (!inlined) {
+        inlined = curved;
+    }
     if (inlined) {
         markup = *inlined;
     }

@@ -27,10 +27,16 @@
 // brushes from the same dictionary): each reference is written out as a copy
 // of its entry where it is used (GxpsStaticResources.cpp).
 //
+// libgxps also draws no elliptical arc as XPS means it (a circle of two arcs
+// comes out empty); arcs are written out as Bezier curves (GxpsArcs.cpp).
+//
 // libgxps also draws the tile of a VisualBrush opacity mask at the origin of
 // the masked element's space, where a clip or the edge of the surface can cut
 // it away with all the masked ink; such masks are moved onto a canvas whose
-// origin lies where the page shows (GxpsVisualMasks.cpp).
+// origin lies where the page shows, and a mask inside a VisualBrush's visual
+// onto one whose origin lies inside the brush's viewbox. libgxps also maps a
+// Viewbox that does not start at 0,0 as if its offset were not scaled with
+// it; the visual is moved to a viewbox at 0,0 (GxpsVisualMasks.cpp).
 //
 // For a raster printer, gradients are also drawn in bands of one colour, so
 // that its scan lines compress (GxpsGradientSteps.cpp).
@@ -85,9 +91,17 @@ std::optional<std::string> SimulateGlyphStyles(std::string_view markup);
 // not a FixedPage, or the copies would make it more than eight times larger.
 std::optional<std::string> InlineStaticResources(std::string_view markup);
 
+// The markup with every arc segment (of Data, Clip and Figures attributes,
+// and ArcSegment elements) replaced by the Bezier curves that follow it, at
+// most a quarter turn each; nothing when there is no arc (or the markup is
+// not XML).
+std::optional<std::string> CurveArcs(std::string_view markup);
+
 // The page markup with every element masked by a VisualBrush wrapped in a
 // canvas that carries the mask, its origin in the middle of the area the
-// clips leave visible; nothing when no element has such a mask (or the
+// clips leave visible (inside a VisualBrush's visual: the brush's viewbox),
+// and the visual of every VisualBrush with an absolute viewbox that does not
+// start at 0,0 moved so that it does; nothing when nothing changes (or the
 // markup is not a FixedPage).
 std::optional<std::string> MoveVisualMasks(std::string_view markup);
 

@@ -10,6 +10,15 @@
 // clips leave visible, and the mask moves to that canvas: the element keeps its
 // place through a transform that takes the canvas's offset back, and the
 // brush's Transform does the same for the mask, so the page looks as before.
+// The visual of a mask's VisualBrush is drawn into that tile's group, which
+// shows only the brush's viewbox of the visual: an element masked inside the
+// visual is moved the same way, to the middle of the viewbox.
+//
+// libgxps also maps a brush's Viewbox to its Viewport as if the viewbox's
+// offset were not scaled with it: a viewbox that does not start at 0,0 and is
+// drawn at another size shows the wrong part of the visual. Every such brush
+// gets a viewbox at 0,0 of the same size and its visual a canvas that moves it
+// back by the offset.
 //
 // A VisualBrush that fills or strokes a path or a glyph run under a clip
 // fares no better: libgxps takes the tile from the corner of the clip's
@@ -205,6 +214,21 @@ std::optional<MovableMask> MaskOf(const Xml::XmlNode& element)
     return mask;
 }
 
+// The viewbox of a VisualBrush given in absolute units, as a box of its
+// visual's space; nothing when it is relative or not a box.
+std::optional<Box> AbsoluteViewbox(const Xml::XmlNode& brush)
+{
+    if (brush.GetAttribute("ViewboxUnits") != "Absolute") {
+        return std::nullopt;
+    }
+    const auto viewbox = Xps::Markup::ParseFloatList(brush.GetAttribute("Viewbox"));
+    if (!viewbox || viewbox->size() != 4 || !((*viewbox)[2] > 0) || !((*viewbox)[3] > 0)) {
+        return std::nullopt;
+    }
+    const auto& v = *viewbox;
+    return Box{v[0], v[1], double{v[0]} + v[2], double{v[1]} + v[3]};
+}
+
 void RemoveProperty(Xml::XmlNode& element, const std::string& name)
 {
     if (Xml::XmlNode property = PropertyElement(element, name)) {
@@ -241,7 +265,9 @@ class MaskMover
                 continue;
             }
             if (const auto mask = MaskOf(child)) {
+                const Xml::XmlNode brush = mask->brush;
                 Move(parent, child, *mask, *own, toPage, visible);
+                WalkVisual(brush);
             }
             if (name == "Canvas") {
                 const Matrix inner = Then(*own, toPage);
@@ -255,6 +281,51 @@ class MaskMover
                 }
                 Walk(child, inner, box, inClip);
             }
+        }
+    }
+
+    // Walks the visual of a mask's VisualBrush: its tile shows the brush's
+    // viewbox of the visual's space, so a mask inside it must have its tile
+    // drawn there.
+    void WalkVisual(const Xml::XmlNode& brush)
+    {
+        const auto viewbox = AbsoluteViewbox(brush);
+        const Xml::XmlNode visual = PropertyElement(brush, "VisualBrush.Visual");
+        if (!viewbox || !visual) {
+            return;
+        }
+        Walk(visual, Matrix{}, *viewbox);
+    }
+
+    // Gives every VisualBrush of the page whose absolute viewbox does not
+    // start at 0,0 a viewbox that does, its visual moved back by the offset
+    // in a canvas.
+    void MoveViewboxesToOrigin(Xml::XmlNode page)
+    {
+        for (Xml::XmlNode brush : page.SelectNodes(".//*[local-name()='VisualBrush']")) {
+            const auto viewbox = AbsoluteViewbox(brush);
+            Xml::XmlNode visual = PropertyElement(brush, "VisualBrush.Visual");
+            if (!viewbox || !visual || (viewbox->x0 == 0 && viewbox->y0 == 0)) {
+                continue;
+            }
+            std::vector<Xml::XmlNode> content;
+            for (Xml::XmlNode child = visual.FirstChild(); child; child = child.NextSibling()) {
+                if (child.NodeType() == Xml::XmlNodeType::Element) {
+                    content.push_back(child);
+                }
+            }
+            if (content.size() != 1) {
+                continue;
+            }
+            Xml::XmlNode canvas = m_document.CreateElementNS(content.front().NamespaceUri(), "Canvas");
+            canvas.SetAttribute("RenderTransform",
+                                Xps::Markup::FormatMatrix(Translation(-viewbox->x0, -viewbox->y0)));
+            visual.ReplaceChild(canvas, content.front());
+            canvas.AppendChild(content.front());
+            brush.SetAttribute("Viewbox", "0,0," + Xps::Markup::FormatFloat(static_cast<float>(viewbox->x1 - viewbox->x0)) +
+                                              "," +
+                                              Xps::Markup::FormatFloat(static_cast<float>(viewbox->y1 - viewbox->y0)));
+            m_changed = true;
         }
     }
 
@@ -519,6 +590,7 @@ std::optional<std::string> MoveVisualMasks(std::string_view markup)
         return std::nullopt;
     }
     MaskMover mover(document);
+    mover.MoveViewboxesToOrigin(page);
     mover.Walk(page, Matrix{}, Box{0, 0, *width, *height});
     if (!mover.Changed()) {
         return std::nullopt;

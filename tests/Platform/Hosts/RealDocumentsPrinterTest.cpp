@@ -138,31 +138,6 @@ const char* Refused(const std::filesystem::path& path, std::span<const Refusal> 
     return nullptr;
 }
 
-// Pairs known to print unlike the document's own render, not yet mended: the
-// row is skipped with the reason (scripts/print-matrix.sh lists it), so that a
-// mend shows as soon as the pair is taken out.
-struct KnownGap
-{
-    const char* printer;
-    const char* document;
-    const char* reason;
-};
-const KnownGap kKnownGaps[] = {
-    {"colour-inkjet-pclm-only-simplex-letter", "nested-opacity-masks-a4",
-     "known gap: the nested opacity masks printed as PCLm come out at a likeness of 0.71 to the "
-     "document's own render (0.75 needed)"},
-};
-
-const char* KnownGapOf(const std::filesystem::path& printer, const std::filesystem::path& document)
-{
-    for (const KnownGap& gap : kKnownGaps) {
-        if (printer.stem() == gap.printer && document.stem() == gap.document) {
-            return gap.reason;
-        }
-    }
-    return nullptr;
-}
-
 // Each page of the document drawn on its own (a one-page package of what the
 // page uses), over white.
 std::vector<GreyImage> DocumentPages(const std::filesystem::path& document)
@@ -197,6 +172,32 @@ std::vector<GreyImage> DocumentPages(const std::filesystem::path& document)
     return pages;
 }
 
+// Drawn this many times finer than the comparison and averaged down, as a
+// printer's dots are seen from afar: pdftoppm drawing at the comparison's
+// resolution itself puts each tile of a fine pattern on whole pixels, and a
+// grid of dots comes out as stripes.
+constexpr int kOversample = 4;
+
+// The image averaged over blocks of step x step pixels (a partial block at the
+// right or bottom edge is left out).
+GreyImage Reduced(const GreyImage& image, int step)
+{
+    GreyImage reduced{image.width / step, image.height / step, {}};
+    reduced.lightness.reserve(static_cast<std::size_t>(reduced.width) * reduced.height);
+    for (int y = 0; y < reduced.height; ++y) {
+        for (int x = 0; x < reduced.width; ++x) {
+            float sum = 0;
+            for (int dy = 0; dy < step; ++dy) {
+                for (int dx = 0; dx < step; ++dx) {
+                    sum += image.At(x * step + dx, y * step + dy);
+                }
+            }
+            reduced.lightness.push_back(sum / static_cast<float>(step * step));
+        }
+    }
+    return reduced;
+}
+
 // The sides of a document the printer kept (PDF or PCLm through pdftoppm, PWG
 // raster through libcups), at about the comparison's resolution.
 std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const TemporaryFolder& scratch)
@@ -227,7 +228,7 @@ std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const Te
         return sides;
     }
     const auto prefix = scratch / "side";
-    const auto rendered = Pdl::RunCommand("pdftoppm -gray -r " + std::to_string(static_cast<int>(kDpi)) +
+    const auto rendered = Pdl::RunCommand("pdftoppm -gray -r " + std::to_string(static_cast<int>(kDpi) * kOversample) +
                                           " '" + kept.string() + "' '" + prefix.string() + "'");
     if (rendered.status != 0) {
         return sides;
@@ -241,7 +242,7 @@ std::vector<GreyImage> ReceivedSides(const std::filesystem::path& kept, const Te
     // pdftoppm numbers with as many digits as the last page needs.
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        sides.push_back(Likeness::ReadPnm(file));
+        sides.push_back(Reduced(Likeness::ReadPnm(file), kOversample));
         std::filesystem::remove(file);
     }
     return sides;
@@ -490,11 +491,6 @@ class RealDocumentsPrinterTest : public ::testing::TestWithParam<PrinterAndDocum
 TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
 {
     const auto& [profile, document] = GetParam();
-    if (const char* gap = KnownGapOf(profile, document)) {
-        std::cout << "[matrix] " << profile.stem().string() << " | " << document.filename().string()
-                  << " | every layout | KNOWN GAP | " << gap << std::endl;
-        GTEST_SKIP() << gap;
-    }
     const std::string printerName = profile.stem().string();
     const char* refusedPrinter = Refused(profile, kRefusedPrinters);
     const char* refusedDocument = Refused(document, kRefusedDocuments);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "Platform/Imaging/Imaging.h"
@@ -245,6 +246,93 @@ TEST(Rasterizer, VisualMasksShowWhereTheElementOriginIsClipped)
     }
 }
 
+// Arcs, VisualBrush masks whose viewbox does not start at 0,0, and masks in
+// the visual of a mask draw as XPS means them (libgxps drew no arc, mapped
+// such a viewbox with its offset unscaled, and cut a mask's tile inside a
+// visual away with everything it masked): each page shows the expected
+// picture, given as whether a point of the page is inked, at every pixel not
+// within 2 units of an edge.
+TEST(Rasterizer, ArcsAndMasksInsideMasksDrawTheirExpectedPicture)
+{
+    const auto within = [](double x, double y, double cx, double cy, double r) {
+        return std::hypot(x - cx, y - cy) - r;
+    };
+    // A disc of radius 30 about 50,50 as two half-turn arcs.
+    const std::string disc = "M 20,50 A 30,30 0 1 1 80,50 A 30,30 0 1 1 20,50 Z";
+    const auto discInk = [&](double x, double y) { return within(x, y, 50, 50, 30); };
+    // The square 0,0 - 100,100 in blue, masked by the visual's 100,100 -
+    // 300,300 drawn at half size.
+    const auto masked = [](const std::string& visual) {
+        return "<Path Fill=\"#FF0000FF\" Data=\"M 0,0 L 100,0 100,100 0,100 Z\"><Path.OpacityMask>"
+               "<VisualBrush Viewbox=\"100,100,200,200\" Viewport=\"0,0,100,100\" TileMode=\"None\" "
+               "ViewboxUnits=\"Absolute\" ViewportUnits=\"Absolute\"><VisualBrush.Visual>" +
+               visual + "</VisualBrush.Visual></VisualBrush></Path.OpacityMask></Path>";
+    };
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        // Below 0 where the page is inked, above 0 where it is not: the
+        // distance to the nearest edge, or about it.
+        std::function<double(double, double)> ink;
+    };
+    const Case cases[] = {
+        {"arcs in a path's data", "<Path Fill=\"#FF000000\" Data=\"" + disc + "\"/>", discInk},
+        {"arc segment elements",
+         "<Path Fill=\"#FF000000\"><Path.Data><PathGeometry><PathFigure StartPoint=\"20,50\" IsClosed=\"true\">"
+         "<PolyLineSegment Points=\"20,50\"/>"
+         "<ArcSegment Point=\"80,50\" Size=\"30,30\" RotationAngle=\"0\" IsLargeArc=\"true\" "
+         "SweepDirection=\"Clockwise\"/><ArcSegment Point=\"20,50\" Size=\"30,30\" RotationAngle=\"0\" "
+         "IsLargeArc=\"false\" SweepDirection=\"Clockwise\"/></PathFigure></PathGeometry></Path.Data></Path>",
+         discInk},
+        {"a ring of arcs as a clip",
+         "<Path Fill=\"#FF000000\" Data=\"M 0,0 L 100,0 100,100 0,100 Z\" Clip=\"" + disc +
+             " M 30,50 A 20,20 0 1 1 70,50 A 20,20 0 1 1 30,50 Z\"/>",
+         [&](double x, double y) { return std::max(discInk(x, y), -within(x, y, 50, 50, 20)); }},
+        {"an elliptic quarter turned by its rotation",
+         "<Path Fill=\"#FF000000\" Data=\"M 50,50 L 50,10 A 40,20 90 0 1 70,50 Z\"/>",
+         [](double x, double y) {
+             // A quarter of the ellipse of half-axes 20 (across) and 40 (down) about 50,50.
+             const double outside = std::hypot((x - 50) / 20, (y - 50) / 40) - 1;
+             return std::max({outside * 20, 50 - x, y - 50});
+         }},
+        {"a mask whose viewbox does not start at 0,0",
+         masked("<Path Fill=\"#FF000000\" Data=\"M 100,100 L 200,100 200,300 100,300 Z\"/>"),
+         [](double x, double y) { return std::max({x - 50, -x, -y, y - 100}); }},
+        {"a mask inside a mask's visual",
+         // The visual's square is masked by discs of radius 20 every 40,
+         // which the outer mask shows at half size: discs of radius 10
+         // about every multiple of 20.
+         masked("<Path Fill=\"#FF000000\" Data=\"M 100,100 L 300,100 300,300 100,300 Z\"><Path.OpacityMask>"
+                "<VisualBrush Viewbox=\"0,0,40,40\" Viewport=\"0,0,40,40\" TileMode=\"Tile\" "
+                "ViewboxUnits=\"Absolute\" ViewportUnits=\"Absolute\"><VisualBrush.Visual>"
+                "<Path Fill=\"#FF000000\" Data=\"M 0,20 A 20,20 0 1 1 40,20 A 20,20 0 1 1 0,20 Z\"/>"
+                "</VisualBrush.Visual></VisualBrush></Path.OpacityMask></Path>"),
+         [&](double x, double y) {
+             const double disc = within(x, y, std::round(x / 20) * 20, std::round(y / 20) * 20, 10);
+             return std::max({disc, -x, x - 100, -y, y - 100});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bitmap = RenderFirstPage(MinimalPackage(c.content).Build());
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+            for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+                const double distance = c.ink(x + 0.5, y + 0.5);
+                if (std::abs(distance) < 2) {
+                    continue;
+                }
+                const bool inked = Alpha(bitmap, x, y) > 127;
+                if (inked != (distance < 0) && ++wrong <= 5) {
+                    ADD_FAILURE() << (inked ? "ink" : "no ink") << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // The bitmap has exactly the size asked for, BGRA premultiplied over
 // transparent pixels; aliased rendering leaves no grey.
 TEST(Rasterizer, BitmapHasTheRequestedSizeAndModes)
@@ -472,3 +560,4 @@ TEST(Rasterizer, RealDocumentsRender)
 }
 
 }  // namespace
+
