@@ -9,6 +9,7 @@
 #include "Platform/Pdl/Outputs.h"
 #include "Platform/Pdl/RasterPages.h"
 #include "Platform/Raster/GxpsDocument.h"
+#include "Platform/Raster/GxpsPictureIds.h"
 #include "Platform/Xps/XpsError.h"
 
 namespace Platform::Pdl::Detail {
@@ -58,6 +59,8 @@ void WritePdf(const Raster::GxpsDocument& document, const std::vector<PlannedPag
               Xps::SequentialSink& out, std::uint64_t keptBound)
 {
     StreamTarget target{out, nullptr, {}};
+    // A picture that several pages (or places) show is written once.
+    Raster::UsePictureIds();
     Xps::Size size = document.PageCount() > 0 ? document.PageSize(0) : Xps::Size{816, 1056};
     Raster::Detail::SurfacePtr surface(cairo_pdf_surface_create_for_stream(
         &WriteToSink, &target, size.width * kPointsPerUnit, size.height * kPointsPerUnit));

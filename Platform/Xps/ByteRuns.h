@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -8,6 +9,20 @@
 #endif
 
 namespace Platform::Xps::Detail {
+
+// Whether each byte is one of Stops (or, for the printable form, outside
+// printable ASCII as well), for texts shorter than one block.
+template <bool Printable, char... Stops> struct StopBytes
+{
+    static constexpr std::array<bool, 256> table = [] {
+        std::array<bool, 256> stops{};
+        for (int byte = 0; byte < 256; ++byte) {
+            stops[static_cast<std::size_t>(byte)] = (Printable && (byte < 0x20 || byte >= 0x80)) ||
+                                                    ((static_cast<char>(byte) == Stops) || ...);
+        }
+        return stops;
+    }();
+};
 
 // The length of the longest prefix of text that holds none of the bytes
 // Stops, read sixteen bytes at a time where the processor allows. Markup
@@ -28,8 +43,16 @@ template <char... Stops> std::size_t SpanWithout(std::string_view text)
         }
         at += 16;
     }
+    if (at != end && text.size() >= 16) {
+        // The last block, overlapping bytes already looked at (which hold no stop).
+        const char* const last = end - 16;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+        const int mask = _mm_movemask_epi8((_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)) | ...));
+        return mask != 0 ? static_cast<std::size_t>(last - begin) + static_cast<std::size_t>(__builtin_ctz(mask))
+                         : text.size();
+    }
 #endif
-    while (at < end && ((*at != Stops) && ...)) {
+    while (at < end && !StopBytes<false, Stops...>::table[static_cast<unsigned char>(*at)]) {
         ++at;
     }
     return static_cast<std::size_t>(at - begin);
@@ -54,9 +77,18 @@ template <char... Stops> std::size_t PrintableSpanWithout(std::string_view text)
         }
         at += 16;
     }
+    if (at != end && text.size() >= 16) {
+        // The last block, overlapping bytes already looked at (which hold no stop).
+        const char* const last = end - 16;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+        const __m128i stop =
+            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)) | (_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)) | ...);
+        const int mask = _mm_movemask_epi8(stop);
+        return mask != 0 ? static_cast<std::size_t>(last - begin) + static_cast<std::size_t>(__builtin_ctz(mask))
+                         : text.size();
+    }
 #endif
-    while (at < end && static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x80 &&
-           ((*at != Stops) && ...)) {
+    while (at < end && !StopBytes<true, Stops...>::table[static_cast<unsigned char>(*at)]) {
         ++at;
     }
     return static_cast<std::size_t>(at - begin);

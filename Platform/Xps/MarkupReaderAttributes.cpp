@@ -6,9 +6,45 @@ namespace Platform::Xps::Detail {
 
 namespace {
 
+struct VocabularyRow
+{
+    std::string_view element;
+    std::vector<std::string_view> plain;
+    std::vector<Slot> slots;
+};
+
+// Fills each entry's accepted attributes: its slots' names first (a name
+// that is both is read into the slot), then its plain properties with the
+// count of numbers each must hold.
+std::vector<Vocabulary> WithAccepted(const std::vector<VocabularyRow>& rows)
+{
+    std::vector<Vocabulary> table;
+    for (const VocabularyRow& row : rows) {
+        Vocabulary& entry = table.emplace_back(Vocabulary{row.element, row.plain, row.slots, {}});
+        for (const auto& slotName : kSlotNames) {
+            if (std::find(entry.slots.begin(), entry.slots.end(), slotName.slot) != entry.slots.end()) {
+                entry.accepted.push_back({slotName.name, slotName.slot, 0});
+            }
+        }
+        for (std::string_view name : entry.plain) {
+            if (entry.Accepts(name) != nullptr) {
+                continue;
+            }
+            std::size_t numbers = 0;
+            for (const auto& numeric : kNumeric) {
+                if (numeric.name == name) {
+                    numbers = numeric.count;
+                }
+            }
+            entry.accepted.push_back({name, std::nullopt, numbers});
+        }
+    }
+    return table;
+}
+
 const std::vector<Vocabulary>& Vocabularies()
 {
-    static const std::vector<Vocabulary> table = {
+    static const std::vector<Vocabulary> table = WithAccepted({
         {"Canvas",
          {"Opacity", "Name", "FixedPage.NavigateUri", "xml:lang", "RenderOptions.EdgeMode",
           "AutomationProperties.Name", "AutomationProperties.HelpText"},
@@ -39,7 +75,7 @@ const std::vector<Vocabulary>& Vocabularies()
           "RadiusX", "RadiusY"},
          {Slot::Transform}},
         {"FixedPage", {"ContentBox", "BleedBox", "xml:lang", "Name"}, {}},
-    };
+    });
     return table;
 }
 

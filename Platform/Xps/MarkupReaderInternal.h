@@ -43,6 +43,26 @@ struct Vocabulary
     std::string_view element;
     std::vector<std::string_view> plain;
     std::vector<Slot> slots;
+
+    // One attribute the element accepts, as the reader takes it: into a slot,
+    // or kept as text (a number list of `numbers` items when that is above 0).
+    struct Accepted
+    {
+        std::string_view name;
+        std::optional<Slot> slot;
+        std::size_t numbers = 0;
+    };
+    // The slots' attributes and the plain ones, made from the lists above.
+    std::vector<Accepted> accepted;
+    const Accepted* Accepts(std::string_view name) const
+    {
+        for (const Accepted& entry : accepted) {
+            if (entry.name == name) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
 };
 
 const Vocabulary* FindVocabulary(std::string_view element);
@@ -92,6 +112,7 @@ private:
     {
         std::string_view name;
         std::string_view value;
+        const Vocabulary::Accepted* accepted = nullptr;  // set by ReadAttributes
     };
 
     // The dictionaries of an element (page or canvas) that hold for its
@@ -201,6 +222,17 @@ private:
         return found->second;
     }
 
+    // The font a reference of this part names; a page's glyph runs name a
+    // few fonts many times.
+    const std::shared_ptr<FontResource>& FontOf(std::string_view reference)
+    {
+        auto found = m_fonts.find(reference);
+        if (found == m_fonts.end()) {
+            found = m_fonts.emplace(std::string(reference), m_resources.Font(Resolve(reference))).first;
+        }
+        return found->second;
+    }
+
     MarkupTree& m_tree;
     const PartUri& m_part;
     ResourceSource& m_resources;
@@ -209,6 +241,7 @@ private:
     std::uint64_t m_elements = 0;
     std::uint64_t m_visuals = 0;
     std::map<std::string, PartUri, std::less<>> m_resolved;
+    std::map<std::string, std::shared_ptr<FontResource>, std::less<>> m_fonts;
     // The local dictionaries in scope, outermost first: each key with the
     // length of the lookup chain its entry starts.
     std::vector<std::map<std::string, std::uint64_t, std::less<>>> m_keyDepths;
@@ -222,35 +255,33 @@ void Reader::ReadAttributes(MarkupElement* node, Object& object, std::optional<s
 {
     const Vocabulary* vocabulary = FindVocabulary(node->name);
     auto attributes = Attributes(node, key);
-    object.ReserveAttributes(attributes.size());
+    // Room for what may be kept as text: every attribute but the slots' (a
+    // special one the element's reader takes may be counted for nothing).
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    for (auto& attribute : attributes) {
+        attribute.accepted = vocabulary ? vocabulary->Accepts(attribute.name) : nullptr;
+        if (attribute.accepted == nullptr || !attribute.accepted->slot) {
+            ++count;
+            bytes += attribute.name.size() + attribute.value.size();
+        }
+    }
+    object.ReserveAttributes(count, bytes);
     for (auto& attribute : attributes) {
         if (special(attribute.name, attribute.value)) {
             continue;
         }
         bool done = false;
-        if (vocabulary != nullptr) {
-            for (const auto& slotName : kSlotNames) {
-                if (slotName.name == attribute.name &&
-                    std::find(vocabulary->slots.begin(), vocabulary->slots.end(), slotName.slot) !=
-                        vocabulary->slots.end()) {
-                    ReadSlotAttribute(node, object, slotName.slot, attribute.value);
-                    done = true;
-                    break;
+        if (const Vocabulary::Accepted* accepted = attribute.accepted) {
+            if (accepted->slot) {
+                ReadSlotAttribute(node, object, *accepted->slot, attribute.value);
+            } else {
+                if (accepted->numbers > 0 && Markup::CountFloatList(attribute.value) != accepted->numbers) {
+                    BadNumber(node, attribute.name, attribute.value);
                 }
+                object.SetAttribute(attribute.name, attribute.value);
             }
-            if (!done && std::find(vocabulary->plain.begin(), vocabulary->plain.end(), attribute.name) !=
-                             vocabulary->plain.end()) {
-                for (const auto& numeric : kNumeric) {
-                    if (numeric.name == attribute.name) {
-                        auto values = Markup::ParseFloatList(attribute.value);
-                        if (!values || values->size() != numeric.count) {
-                            BadNumber(node, attribute.name, attribute.value);
-                        }
-                    }
-                }
-                object.SetAttribute(attribute.name, std::string(attribute.value));
-                done = true;
-            }
+            done = true;
         }
         if (!done) {
             Bad(node, "unknown attribute " + std::string(attribute.name) + " of " + std::string(node->name));

@@ -94,12 +94,11 @@ std::shared_ptr<Glyphs> Reader::ReadGlyphs(MarkupElement* node)
                 }
                 glyphs->SetFontFaceIndex(static_cast<std::int16_t>(*face));
             }
-            glyphs->SetFontResource(m_resources.Font(Resolve(text.substr(0, hash))));
+            glyphs->SetFontResource(FontOf(text.substr(0, hash)));
             return true;
         }
         if (name == "UnicodeString") {
-            glyphs->SetAttribute("UnicodeString",
-                                 std::string(Markup::StartsWith(value, "{}") ? value.substr(2) : value));
+            glyphs->SetAttribute("UnicodeString", Markup::StartsWith(value, "{}") ? value.substr(2) : value);
             return true;
         }
         return false;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <span>
 
 namespace Platform::Xps::Markup {
 
@@ -125,28 +126,70 @@ std::optional<float> ParseFloat(std::string_view text)
     return value;
 }
 
-std::optional<std::vector<float>> ParseFloatList(std::string_view text)
+namespace {
+
+constexpr bool IsListSeparator(char c)
 {
-    std::vector<float> values;
+    return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Calls take(value) for each number of a list separated by white space or
+// commas; false as soon as one is not a number.
+template <class Take>
+bool ReadFloatList(std::string_view text, Take&& take)
+{
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
+        while (i < text.size() && IsListSeparator(text[i])) {
             ++i;
         }
         if (i >= text.size()) {
             break;
         }
         std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != ',' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') {
+        while (i < text.size() && !IsListSeparator(text[i])) {
             ++i;
         }
         auto value = ParseFloat(text.substr(start, i - start));
         if (!value) {
-            return std::nullopt;
+            return false;
         }
-        values.push_back(*value);
+        take(*value);
+    }
+    return true;
+}
+
+// Exactly out.size() numbers into out.
+bool ReadFloats(std::string_view text, std::span<float> out)
+{
+    std::size_t count = 0;
+    bool read = ReadFloatList(text, [&](float value) {
+        if (count < out.size()) {
+            out[count] = value;
+        }
+        ++count;
+    });
+    return read && count == out.size();
+}
+
+}  // namespace
+
+std::optional<std::vector<float>> ParseFloatList(std::string_view text)
+{
+    std::vector<float> values;
+    if (!ReadFloatList(text, [&](float value) { values.push_back(value); })) {
+        return std::nullopt;
     }
     return values;
+}
+
+std::optional<std::size_t> CountFloatList(std::string_view text)
+{
+    std::size_t count = 0;
+    if (!ReadFloatList(text, [&](float) { ++count; })) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 std::string FormatFloatList(const std::vector<float>& values, char separator)
@@ -163,11 +206,10 @@ std::string FormatFloatList(const std::vector<float>& values, char separator)
 
 std::optional<Matrix> ParseMatrix(std::string_view text)
 {
-    auto values = ParseFloatList(text);
-    if (!values || values->size() != 6) {
+    float v[6];
+    if (!ReadFloats(text, v)) {
         return std::nullopt;
     }
-    const auto& v = *values;
     return Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
@@ -197,24 +239,27 @@ std::optional<Color> ParseSimpleColor(std::string_view text)
         return std::nullopt;
     }
     std::string_view hex = text.substr(1);
+    auto digit = [](char c) -> std::uint32_t {
+        return static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    };
+    std::uint32_t value = 0;
     for (char c : hex) {
         bool isHex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         if (!isHex) {
             return std::nullopt;
         }
+        value = value << 4 | digit(c);  // only 3, 4, 6 or 8 digits are kept
     }
-    auto value = std::strtoul(std::string(hex).c_str(), nullptr, 16);
     if (hex.size() == 6) {
-        return Color::FromArgb(0xFF000000u | static_cast<std::uint32_t>(value));
+        return Color::FromArgb(0xFF000000u | value);
     }
     if (hex.size() == 8) {
-        return Color::FromArgb(static_cast<std::uint32_t>(value));
+        return Color::FromArgb(value);
     }
     if (hex.size() == 3 || hex.size() == 4) {
         std::uint32_t argb = hex.size() == 3 ? 0xFu : 0;
         for (char c : hex) {
-            std::uint32_t n = static_cast<std::uint32_t>(std::strtoul(std::string(1, c).c_str(), nullptr, 16));
-            argb = argb << 4 | n;
+            argb = argb << 4 | digit(c);
         }
         std::uint32_t out = 0;
         for (int shift = 12; shift >= 0; shift -= 4) {

@@ -17,6 +17,9 @@ void AppendFloat(std::string& out, float value);
 std::optional<float> ParseFloat(std::string_view text);
 // Numbers separated by commas and/or blanks; nullopt on any bad item.
 std::optional<std::vector<float>> ParseFloatList(std::string_view text);
+// How many numbers such a list holds (nullopt when one is not a number), for
+// checking a list without keeping it.
+std::optional<std::size_t> CountFloatList(std::string_view text);
 std::string FormatFloatList(const std::vector<float>& values, char separator = ',');
 
 std::optional<Matrix> ParseMatrix(std::string_view text);

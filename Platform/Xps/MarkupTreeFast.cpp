@@ -486,6 +486,10 @@ struct MarkupTree::FastBuilder
         std::string_view value;
     };
 
+    // The attributes of the element being added; kept from one element to the
+    // next rather than made again for each.
+    std::array<RawAttribute, MaxPairwiseAttributes> raw;
+
     bool Add(pugi::xml_node node, MarkupElement* parent, MarkupElement*& out)
     {
         if (tree.m_elements.size() == tree.m_elements.capacity()) {
@@ -496,7 +500,6 @@ struct MarkupTree::FastBuilder
         element.parent = parent;
         element.position = static_cast<std::size_t>(node.offset_debug() - 1);
 
-        std::array<RawAttribute, MaxPairwiseAttributes> raw;
         std::size_t count = 0;
         for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
             if (count == raw.size()) {
@@ -656,7 +659,7 @@ std::unique_ptr<MarkupTree> MarkupTree::Parse(const Bytes& bytes, const PartUri&
             tree->m_text = text;
             tree->m_elements.reserve(check.Elements());
             tree->m_attributes.reserve(check.Attributes());
-            FastBuilder builder{*tree, {}};
+            FastBuilder builder{*tree, {}, {}};
             if (builder.Build(document->doc.document_element())) {
                 return tree;
             }

@@ -50,10 +50,11 @@ const char* SlotName(Slot slot)
 class Writer
 {
 public:
-    Writer(const PartUri& part, DocumentType type, ResourceNamer& namer)
+    Writer(const PartUri& part, DocumentType type, ResourceNamer& namer, std::string out = {})
         : m_part(part)
         , m_names(Names::For(type))
         , m_namer(namer)
+        , m_out(std::move(out))
     {
     }
 
@@ -110,7 +111,7 @@ private:
     {
         for (const auto& [name, value] : object.Attributes()) {
             if (name == "UnicodeString" && !value.empty() && value.front() == '{') {
-                Attribute(name, "{}" + value);
+                Attribute(name, std::string("{}").append(value));
             } else {
                 Attribute(name, value);
             }
@@ -479,7 +480,12 @@ private:
 
 std::string WritePageMarkup(const Page& page, DocumentType type, ResourceNamer& namer)
 {
-    Writer writer(page.GetPartName(), type, namer);
+    return WritePageMarkup(page, type, namer, std::string());
+}
+
+std::string WritePageMarkup(const Page& page, DocumentType type, ResourceNamer& namer, std::string out)
+{
+    Writer writer(page.GetPartName(), type, namer, std::move(out));
     writer.WritePage(page);
     return writer.TakeOutput();
 }

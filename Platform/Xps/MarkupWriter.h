@@ -21,6 +21,9 @@ struct ResourceNamer
 // A lookup is written as its key when the key names the same object where it is
 // written, else the object it stands for is written in its place.
 std::string WritePageMarkup(const Page& page, DocumentType type, ResourceNamer& namer);
+// The same markup appended to `out` (an XML declaration, say, in storage the
+// caller reserved), so that a large page is not copied to be joined to it.
+std::string WritePageMarkup(const Page& page, DocumentType type, ResourceNamer& namer, std::string out);
 // A remote ResourceDictionary part.
 std::string WriteDictionaryMarkup(const Dictionary& dictionary, const PartUri& part, DocumentType type,
                                   ResourceNamer& namer);

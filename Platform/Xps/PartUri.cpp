@@ -27,11 +27,11 @@ bool IsHex(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Percent-encodes what OPC does not allow in a segment; existing escapes stay.
-std::string EncodeSegment(std::string_view segment, std::string_view whole)
+// Appends a segment to out, percent-encoding what OPC does not allow in it;
+// existing escapes stay.
+void AppendSegment(std::string& out, std::string_view segment, std::string_view whole)
 {
     static const char* hex = "0123456789ABCDEF";
-    std::string out;
     for (std::size_t i = 0; i < segment.size(); ++i) {
         auto c = static_cast<unsigned char>(segment[i]);
         if (c == '%') {
@@ -58,7 +58,6 @@ std::string EncodeSegment(std::string_view segment, std::string_view whole)
             out += hex[c & 15];
         }
     }
-    return out;
 }
 
 std::vector<std::string_view> SplitPath(std::string_view path)
@@ -95,14 +94,21 @@ PartUri PartUri::Parse(std::string_view name)
     if (name.empty() || name.front() != '/') {
         Fail(Codes::OPC_E_NONCONFORMING_URI, "part name \"" + std::string(name) + "\": not absolute");
     }
-    auto segments = SplitPath(name.substr(1));
     std::string out;
-    for (auto segment : segments) {
+    out.reserve(name.size());
+    std::string_view rest = name.substr(1);
+    while (true) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view segment = rest.substr(0, slash);
         if (segment.empty() || segment == "." || segment == ".." || segment.back() == '.') {
             Fail(Codes::OPC_E_NONCONFORMING_URI, "part name \"" + std::string(name) + "\": empty, \".\" or \"..\" segment");
         }
         out += '/';
-        out += EncodeSegment(segment, name);
+        AppendSegment(out, segment, name);
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(slash + 1);
     }
     PartUri uri;
     uri.m_key = Lower(out);

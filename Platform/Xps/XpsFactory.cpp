@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Xps/MarkupReader.h"
 #include "Platform/Xps/MarkupText.h"
+#include "Platform/Xps/MarkupTree.h"
 #include "Platform/Xps/XmlPart.h"
 #include "Platform/Xps/XpsNames.h"
 #include "Platform/Xps/ZipReader.h"
@@ -49,6 +51,23 @@ std::string Lower(std::string text)
         }
     }
     return text;
+}
+
+// The picture formats a content type names.
+std::optional<ImageType> ImageTypeOf(std::string_view contentType)
+{
+    static constexpr std::pair<std::string_view, ImageType> kTypes[] = {
+        {"image/png", ImageType::Png},
+        {"image/jpeg", ImageType::Jpeg},
+        {"image/tiff", ImageType::Tiff},
+        {"image/vnd.ms-photo", ImageType::JpegXr},
+    };
+    for (const auto& [name, type] : kTypes) {
+        if (name == contentType) {
+            return type;
+        }
+    }
+    return std::nullopt;
 }
 
 bool IsXpsMarkup(std::string_view ns)
@@ -95,6 +114,18 @@ private:
             return {std::move(data), std::make_shared<const PackedBytes>(std::move(*packed))};
         }
         return {m_zip.Read(part), nullptr};
+    }
+    // The bytes of a font, picture or colour profile as the archive holds them,
+    // when the part is kept whole in one item (null otherwise).
+    std::shared_ptr<const PackedBytes> ReadPackedPart(const PartUri& part, const char* what)
+    {
+        if (!m_zip.Has(part)) {
+            Fail(Codes::XPS_E_MISSING_PART_STREAM, std::string(what) + " " + part.Str() + ": not in the package");
+        }
+        if (auto packed = m_zip.ReadPacked(part)) {
+            return std::make_shared<const PackedBytes>(std::move(*packed));
+        }
+        return nullptr;
     }
     template <class T>
     static std::shared_ptr<T> WithPacked(std::shared_ptr<T> resource, std::shared_ptr<const PackedBytes> packed)
@@ -144,11 +175,11 @@ private:
         if (same != m_recent.end()) {
             m_recent.erase(same);
         } else {
-            m_recentBytes += resource->Content()->size();
+            m_recentBytes += resource->Size();
         }
         m_recent.push_front(resource);
         while ((m_recentBytes > kRecentBytes && m_recent.size() > 1) || m_recent.size() > kRecentCount) {
-            m_recentBytes -= m_recent.back()->Content()->size();
+            m_recentBytes -= m_recent.back()->Size();
             m_recent.pop_back();
         }
     }
@@ -203,21 +234,27 @@ std::vector<Relationship> PackageContext::ReadRelationships(const PartUri& sourc
     if (!m_zip.Has(relsPart)) {
         return out;
     }
-    auto doc = ReadMarkup(relsPart, "part");
-    xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (Detail::NameOf(root) != "Relationships" || Detail::NamespaceOf(root) != Names::kRelationshipsNamespace) {
+    // Every page has a relationships part: it is read by the fast parser, which
+    // accepts and refuses what the full one does.
+    const auto tree = Detail::MarkupTree::Parse(ReadPart(relsPart, "part"), relsPart);
+    const Detail::MarkupElement* root = tree->Root();
+    if (root == nullptr || root->name != "Relationships" || root->ns != Names::kRelationshipsNamespace) {
         Fail(Codes::XPS_E_INVALID_MARKUP, "part " + relsPart.Str() + ": not a relationships part");
     }
-    Detail::ForEachElement(root, [&](xmlNode* entry) {
-        if (Detail::NameOf(entry) != "Relationship") {
-            return;
+    auto text = [&](const Detail::MarkupElement& entry, std::string_view name) {
+        const Detail::MarkupAttribute* attribute = tree->PlainAttribute(entry, name);
+        return attribute ? std::string(attribute->value) : std::string();
+    };
+    for (const Detail::MarkupElement* entry = root->firstChild; entry != nullptr; entry = entry->next) {
+        if (entry->name != "Relationship") {
+            continue;
         }
         Relationship relationship;
-        relationship.type = Detail::PlainAttribute(entry, "Type").value_or("");
-        relationship.target = Detail::PlainAttribute(entry, "Target").value_or("");
-        relationship.external = Detail::PlainAttribute(entry, "TargetMode").value_or("") == "External";
+        relationship.type = text(*entry, "Type");
+        relationship.target = text(*entry, "Target");
+        relationship.external = text(*entry, "TargetMode") == "External";
         out.push_back(std::move(relationship));
-    });
+    }
     return out;
 }
 
@@ -345,21 +382,44 @@ std::shared_ptr<Page> PackageContext::LoadPage(const PartUri& part)
 std::shared_ptr<FontResource> PackageContext::Font(const PartUri& part)
 {
     return Cached(m_fonts, part, [&] {
-        auto [bytes, packed] = ReadResourcePart(part, "font");
-        if (m_types.Of(part) == Names::kObfuscatedFontType) {
-            return WithPacked(std::make_shared<FontResource>(part, XorFontHeader(bytes, part), FontEmbedding::Obfuscated),
-                              std::move(packed));
+        const auto embedding =
+            m_types.Of(part) == Names::kObfuscatedFontType ? FontEmbedding::Obfuscated : FontEmbedding::Normal;
+        if (auto packed = ReadPackedPart(part, "font")) {
+            auto font = std::make_shared<FontResource>(part, nullptr, embedding);
+            font->SetPackedContent(std::move(packed), [part, embedding](const PackedBytes& bytes) {
+                Bytes data = Detail::UnpackBytes(part, bytes);
+                return embedding == FontEmbedding::Obfuscated ? XorFontHeader(data, part) : data;
+            });
+            return font;
         }
-        return WithPacked(std::make_shared<FontResource>(part, bytes, FontEmbedding::Normal), std::move(packed));
+        Bytes bytes = m_zip.Read(part);
+        return std::make_shared<FontResource>(
+            part, embedding == FontEmbedding::Obfuscated ? XorFontHeader(bytes, part) : bytes, embedding);
     });
 }
 
 std::shared_ptr<ImageResource> PackageContext::Image(const PartUri& part)
 {
     return Cached(m_images, part, [&] {
+        const std::string type = m_types.Of(part);
+        auto unsupported = [&]() -> ImageType {
+            Fail(Codes::XPS_E_INVALID_CONTENT_TYPE, "image " + part.Str() + ": unsupported content type \"" + type + "\"");
+        };
+        if (!type.empty()) {
+            // The content type names the format: the data is inflated only when used.
+            auto packed = ReadPackedPart(part, "image");
+            const auto known = ImageTypeOf(type);
+            const ImageType imageType = known ? *known : unsupported();
+            if (packed) {
+                auto image = std::make_shared<ImageResource>(part, nullptr, imageType);
+                image->SetPackedContent(std::move(packed),
+                                        [part](const PackedBytes& bytes) { return Detail::UnpackBytes(part, bytes); });
+                return image;
+            }
+            return std::make_shared<ImageResource>(part, m_zip.Read(part), imageType);
+        }
+        // Without a content type the format is told by the first bytes.
         auto [bytes, packed] = ReadResourcePart(part, "image");
-        std::string type = m_types.Of(part);
-        ImageType imageType;
         // An init-capture: clang before 16 refuses to capture a structured binding.
         auto starts = [&content = bytes](std::initializer_list<unsigned> magic) {
             std::size_t i = 0;
@@ -371,17 +431,10 @@ std::shared_ptr<ImageResource> PackageContext::Image(const PartUri& part)
             }
             return true;
         };
-        if (type == "image/png" || (type.empty() && starts({0x89, 'P', 'N', 'G'}))) {
-            imageType = ImageType::Png;
-        } else if (type == "image/jpeg" || (type.empty() && starts({0xFF, 0xD8}))) {
-            imageType = ImageType::Jpeg;
-        } else if (type == "image/tiff" || (type.empty() && (starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42})))) {
-            imageType = ImageType::Tiff;
-        } else if (type == "image/vnd.ms-photo") {
-            imageType = ImageType::JpegXr;
-        } else {
-            Fail(Codes::XPS_E_INVALID_CONTENT_TYPE, "image " + part.Str() + ": unsupported content type \"" + type + "\"");
-        }
+        const ImageType imageType = starts({0x89, 'P', 'N', 'G'})                            ? ImageType::Png
+                                    : starts({0xFF, 0xD8})                                   ? ImageType::Jpeg
+                                    : starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42}) ? ImageType::Tiff
+                                                                                             : unsupported();
         return WithPacked(std::make_shared<ImageResource>(part, bytes, imageType), std::move(packed));
     });
 }
@@ -389,8 +442,13 @@ std::shared_ptr<ImageResource> PackageContext::Image(const PartUri& part)
 std::shared_ptr<ColorProfileResource> PackageContext::ColorProfile(const PartUri& part)
 {
     return Cached(m_profiles, part, [&] {
-        auto [bytes, packed] = ReadResourcePart(part, "colour profile");
-        return WithPacked(std::make_shared<ColorProfileResource>(part, bytes), std::move(packed));
+        if (auto packed = ReadPackedPart(part, "colour profile")) {
+            auto profile = std::make_shared<ColorProfileResource>(part, nullptr);
+            profile->SetPackedContent(std::move(packed),
+                                      [part](const PackedBytes& bytes) { return Detail::UnpackBytes(part, bytes); });
+            return profile;
+        }
+        return std::make_shared<ColorProfileResource>(part, m_zip.Read(part));
     });
 }
 

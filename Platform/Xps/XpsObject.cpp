@@ -1,6 +1,10 @@
 #include "Platform/Xps/XpsObject.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <new>
 
 namespace Platform::Xps {
@@ -103,30 +107,107 @@ Object::~Object()
     DrainSnapshots();
 }
 
+namespace {
+
+std::uint32_t ReadSize(const std::string& text, std::size_t at)
+{
+    std::uint32_t size;
+    std::memcpy(&size, text.data() + at, sizeof size);
+    return size;
+}
+
+void AppendSize(std::string& text, std::size_t size)
+{
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+        Fail(Codes::E_INVALIDARG_, "attribute name or value larger than 4 GiB");
+    }
+    const auto value = static_cast<std::uint32_t>(size);
+    text.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+AttributeList::value_type AttributeList::At(const std::string& text, std::size_t at)
+{
+    const std::string_view view(text);
+    const std::uint32_t nameSize = ReadSize(text, at);
+    const std::uint32_t valueSize = ReadSize(text, at + 4);
+    return {view.substr(at + kHeader, nameSize), view.substr(at + kHeader + nameSize, valueSize)};
+}
+
+std::size_t AttributeList::Next(const std::string& text, std::size_t at)
+{
+    return at + kHeader + ReadSize(text, at) + ReadSize(text, at + 4);
+}
+
+std::size_t AttributeList::OffsetOf(std::string_view name) const
+{
+    for (std::size_t at = 0; at < m_text.size(); at = Next(m_text, at)) {
+        if (ReadSize(m_text, at) == name.size() && std::string_view(m_text).substr(at + kHeader, name.size()) == name) {
+            return at;
+        }
+    }
+    return m_text.size();
+}
+
+std::optional<std::string_view> AttributeList::Find(std::string_view name) const
+{
+    const std::size_t at = OffsetOf(name);
+    if (at == m_text.size()) {
+        return std::nullopt;
+    }
+    return At(m_text, at).second;
+}
+
+void AttributeList::Set(std::string_view name, std::string_view value)
+{
+    const std::size_t at = OffsetOf(name);
+    if (at == m_text.size()) {
+        AppendSize(m_text, name.size());
+        AppendSize(m_text, value.size());
+        m_text.append(name);
+        m_text.append(value);
+        ++m_count;
+        return;
+    }
+    const std::uint32_t oldSize = ReadSize(m_text, at + 4);
+    std::string sizeText;
+    AppendSize(sizeText, value.size());
+    m_text.replace(at + kHeader + name.size(), oldSize, value);
+    m_text.replace(at + 4, 4, sizeText);
+}
+
+void AttributeList::Remove(std::string_view name)
+{
+    const std::size_t at = OffsetOf(name);
+    if (at == m_text.size()) {
+        return;
+    }
+    m_text.erase(at, Next(m_text, at) - at);
+    --m_count;
+}
+
+void AttributeList::Reserve(std::size_t count, std::size_t bytes)
+{
+    m_text.reserve(m_text.size() + count * kHeader + bytes);
+}
+
 std::optional<std::string> Object::GetAttribute(std::string_view name) const
 {
-    for (const auto& [key, value] : m_attributes) {
-        if (key == name) {
-            return value;
-        }
+    if (const auto value = m_attributes.Find(name)) {
+        return std::string(*value);
     }
     return std::nullopt;
 }
 
-void Object::SetAttribute(std::string_view name, std::string value)
+void Object::SetAttribute(std::string_view name, std::string_view value)
 {
-    for (auto& [key, old] : m_attributes) {
-        if (key == name) {
-            old = std::move(value);
-            return;
-        }
-    }
-    m_attributes.emplace_back(std::string(name), std::move(value));
+    m_attributes.Set(name, value);
 }
 
 void Object::RemoveAttribute(std::string_view name)
 {
-    std::erase_if(m_attributes, [&](const auto& entry) { return entry.first == name; });
+    m_attributes.Remove(name);
 }
 
 Object::SlotValue* Object::FindSlot(Slot slot)
@@ -272,7 +353,11 @@ std::shared_ptr<Object> Object::LookupTarget(const SlotValue& value) const
 
 std::shared_ptr<Object> Object::CloneObject() const
 {
-    CloneMap map;
+    // A glyph run and its brush, say, fit in the buffer; a larger copy's map
+    // goes on to the heap.
+    std::array<std::byte, 2048> buffer;
+    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
+    CloneMap map(&arena);
     return CloneWith(map);
 }
 
@@ -301,6 +386,7 @@ std::shared_ptr<Object> Object::Mapped(const std::shared_ptr<Object>& source, co
 void Object::CopyContent(Object& target, CloneMap& map) const
 {
     target.m_attributes = m_attributes;
+    target.m_slots.reserve(m_slots.size());
     for (const auto& value : m_slots) {
         if (value.local) {
             auto copy = CloneChild(value.local, map);

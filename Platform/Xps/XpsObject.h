@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,73 @@ enum class Slot : unsigned char {
 // for a visual brush).
 bool SlotAccepts(Slot slot, const Object& value);
 
+// The plain attributes of an object in their order, kept in one text (each
+// as the sizes of its name and value, then the two), so that an object with
+// long values (glyph indices, text) holds and copies them in one piece. Read
+// as (name, value) views, valid until the list changes.
+class AttributeList
+{
+public:
+    using value_type = std::pair<std::string_view, std::string_view>;
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = AttributeList::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = value_type;
+
+        const_iterator() = default;
+        const_iterator(const std::string* text, std::size_t at)
+            : m_text(text)
+            , m_at(at)
+        {
+        }
+        value_type operator*() const { return AttributeList::At(*m_text, m_at); }
+        const_iterator& operator++()
+        {
+            m_at = AttributeList::Next(*m_text, m_at);
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        const std::string* m_text = nullptr;
+        std::size_t m_at = 0;
+    };
+
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const_iterator begin() const { return {&m_text, 0}; }
+    const_iterator end() const { return {&m_text, m_text.size()}; }
+
+    // The value of a name, or nullopt.
+    std::optional<std::string_view> Find(std::string_view name) const;
+    // Replaces the value of a name in its place, or adds the name last.
+    void Set(std::string_view name, std::string_view value);
+    void Remove(std::string_view name);
+    // Room for that many attributes of that many bytes of names and values.
+    void Reserve(std::size_t count, std::size_t bytes);
+
+private:
+    static constexpr std::size_t kHeader = 8;  // the two sizes, 32 bits each
+    static value_type At(const std::string& text, std::size_t at);
+    static std::size_t Next(const std::string& text, std::size_t at);
+    // Where the attribute of that name starts, or the text's size.
+    std::size_t OffsetOf(std::string_view name) const;
+
+    std::string m_text;
+    std::size_t m_count = 0;
+};
+
 // A node of a page tree. Held by std::shared_ptr; placed in at most one owner
 // (a collection, a property, a dictionary). Not thread-safe: one thread uses a
 // page at a time.
@@ -61,11 +130,12 @@ public:
     // Plain markup properties (numbers, names, enumerations) in the order they
     // were read or set, as markup text.
     std::optional<std::string> GetAttribute(std::string_view name) const;
-    void SetAttribute(std::string_view name, std::string value);
-    // Room for that many attributes, for a reader that knows how many come.
-    void ReserveAttributes(std::size_t count) { m_attributes.reserve(count); }
+    void SetAttribute(std::string_view name, std::string_view value);
+    // Room for that many attributes of that many bytes of names and values,
+    // for a reader that knows what comes.
+    void ReserveAttributes(std::size_t count, std::size_t bytes) { m_attributes.Reserve(count, bytes); }
     void RemoveAttribute(std::string_view name);
-    const std::vector<std::pair<std::string, std::string>>& Attributes() const { return m_attributes; }
+    const AttributeList& Attributes() const { return m_attributes; }
 
     struct SlotValue
     {
@@ -101,7 +171,9 @@ public:
     // names at this position.
     std::shared_ptr<Object> LookupTarget(const SlotValue& value) const;
 
-    using CloneMap = std::unordered_map<const Object*, std::shared_ptr<Object>>;
+    // From each object copied to its copy. Its memory comes from the copy's
+    // own arena (CloneObject): most copies are of a few objects.
+    using CloneMap = std::pmr::unordered_map<const Object*, std::shared_ptr<Object>>;
     // Deep copy: child objects are copied, resource parts shared, lookups keep
     // the object they stood for. The copy has no owner.
     std::shared_ptr<Object> CloneObject() const;
@@ -125,7 +197,7 @@ private:
     const SlotValue* FindSlot(Slot slot) const;
 
     Object* m_owner = nullptr;
-    std::vector<std::pair<std::string, std::string>> m_attributes;
+    AttributeList m_attributes;
     std::vector<SlotValue> m_slots;
 };
 

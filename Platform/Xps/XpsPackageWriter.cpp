@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -40,9 +41,26 @@ std::string_view DefaultContentTypeOf(const std::string& extension)
     return {};
 }
 
-std::uint32_t Crc(const Bytes& bytes)
+// The CRC-32 of a resource's bytes as a package holds them under its own
+// name: a font obfuscated when its embedding asks for it. Two resources of one
+// name and size hold the same content exactly when these agree (obfuscation
+// under one name is the same XOR for both). A part read from a package has it
+// in its packed bytes, so its content need not be inflated for it.
+std::uint32_t StoredCrc(const Resource& resource)
 {
-    return static_cast<std::uint32_t>(libdeflate_crc32(0, bytes->data(), bytes->size()));
+    if (resource.Packed()) {
+        return resource.Packed()->crc;
+    }
+    const Bytes& content = resource.Content();
+    const auto* font = dynamic_cast<const FontResource*>(&resource);
+    if (font != nullptr &&
+        (font->Embedding() == FontEmbedding::Obfuscated || font->Embedding() == FontEmbedding::Restricted)) {
+        const std::size_t head = std::min<std::size_t>(32, content->size());
+        const Bytes obfuscated = XorFontHeader(MakeBytes(content->data(), head), resource.PartName());
+        const auto crc = libdeflate_crc32(0, obfuscated->data(), head);
+        return static_cast<std::uint32_t>(libdeflate_crc32(crc, content->data() + head, content->size() - head));
+    }
+    return static_cast<std::uint32_t>(libdeflate_crc32(0, content->data(), content->size()));
 }
 
 // The Compression field of a TIFF's first image is other than 1 (none).
@@ -106,19 +124,25 @@ public:
 
     std::string Reference(const std::shared_ptr<const Resource>& resource, const PartUri& from) override
     {
-        // A page names the same font for each of its glyph runs: the answer is kept.
+        // A page names the same font for each of its glyph runs, mostly many
+        // runs in a row: the answers are kept, the last one at hand.
+        if (m_last != nullptr && m_last->first.first == resource.get() && m_last->first.second == from.Key()) {
+            return m_last->second.reference;
+        }
         auto key = std::make_pair(resource.get(), from.Key());
         if (auto known = m_references.find(key); known != m_references.end()) {
+            m_last = &*known;
             return known->second.reference;
         }
         PartUri name = NameOf(resource);
         if (m_usedKeys.insert(name.Key()).second) {
             m_used.push_back(name);
         }
-        auto& known = m_references[std::move(key)];
-        known.resource = resource;  // keeps the address from being reused while the page is written
-        known.reference = name.RelativeFrom(from);
-        return known.reference;
+        auto& entry = *m_references.try_emplace(std::move(key)).first;
+        entry.second.resource = resource;  // keeps the address from being reused while the page is written
+        entry.second.reference = name.RelativeFrom(from);
+        m_last = &entry;
+        return entry.second.reference;
     }
 
     struct Pending
@@ -143,8 +167,7 @@ private:
             auto known = written->second.object.lock();
             bool sameContent = known.get() == resource.get() ||
                                dynamic_cast<const RemoteDictionaryResource*>(resource.get()) != nullptr ||
-                               (resource->Content()->size() == written->second.size &&
-                                Crc(resource->Content()) == written->second.crc);
+                               (resource->Size() == written->second.size && StoredCrc(*resource) == written->second.crc);
             if (sameContent) {
                 PartUri writtenName = written->second.name;
                 NameDictionaryResources(resource, writtenName);
@@ -184,8 +207,8 @@ private:
             m_walkedDictionaries.insert(name.Key());
             markup = Detail::WriteDictionaryMarkup(*dictionary->GetDictionary(), name, m_writer.m_options.documentType, *this);
         } else {
-            record.crc = Crc(resource->Content());
-            record.size = resource->Content()->size();
+            record.crc = StoredCrc(*resource);
+            record.size = resource->Size();
         }
         pending.push_back(Pending{resource, name, std::move(markup)});
     }
@@ -209,7 +232,9 @@ private:
     };
 
     PackageWriter& m_writer;
-    std::map<std::pair<const Resource*, std::string>, KnownReference> m_references;  // (resource, referring part key)
+    using References = std::map<std::pair<const Resource*, std::string>, KnownReference>;
+    References m_references;  // (resource, referring part key)
+    References::value_type* m_last = nullptr;
     std::vector<PartUri> m_used;
     std::set<std::string> m_usedKeys;
     std::set<std::string> m_walkedDictionaries;  // remote dictionaries whose resources this page has named
@@ -421,7 +446,12 @@ void PackageWriter::AddPage(const Page& page, Size advisory)
         }
         ClaimName(pageName);
         Namer namer(*this);
-        std::string markup = Detail::WritePageMarkup(page, m_options.documentType, namer);
+        // The pages of a job are much alike in size: room for as much markup
+        // as the last page had spares growing the text step by step.
+        std::string start(kXmlDeclaration);
+        start.reserve(m_lastPageBytes);
+        std::string markup = Detail::WritePageMarkup(page, m_options.documentType, namer, std::move(start));
+        m_lastPageBytes = markup.size();
         const auto& names = Names::For(m_options.documentType);
         for (const auto& pending : namer.pending) {
             if (auto dictionary = std::dynamic_pointer_cast<const RemoteDictionaryResource>(pending.resource)) {
@@ -465,7 +495,7 @@ void PackageWriter::AddPage(const Page& page, Size advisory)
         if (m_options.interleaving) {
             FlushOverrides(false);
         }
-        WritePart(pageName, std::string(kXmlDeclaration) + markup);
+        WritePart(pageName, markup);
         markup.clear();
         markup.shrink_to_fit();
         std::vector<std::pair<std::string, std::string>> relationships;

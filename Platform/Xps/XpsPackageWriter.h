@@ -59,7 +59,7 @@ private:
     {
         std::weak_ptr<const Resource> object;
         std::uint32_t crc = 0;
-        std::size_t size = 0;
+        std::uint64_t size = 0;
         PartUri name;
     };
     class Namer;
@@ -98,6 +98,7 @@ private:
     std::string m_documentText;
     std::vector<std::pair<PartUri, std::string>> m_closedDocuments;
     std::string m_overridesText;
+    std::size_t m_lastPageBytes = 0;  // the markup of the page written last
 };
 
 }  // namespace Platform::Xps

@@ -14,6 +14,28 @@ Resource::Resource(PartUri partName, Bytes content)
     }
 }
 
+const Bytes& Resource::Content() const
+{
+    if (m_unpack) {
+        std::call_once(m_unpacked, [this] { m_content = m_unpack(*m_packed); });
+    }
+    return m_content;
+}
+
+std::uint64_t Resource::Size() const
+{
+    return m_unpack ? m_packed->size : m_content->size();
+}
+
+void Resource::SetPackedContent(std::shared_ptr<const PackedBytes> packed, std::function<Bytes(const PackedBytes&)> unpack)
+{
+    if (!packed || !unpack) {
+        Fail(Codes::E_INVALIDARG_, "resource " + m_partName.Str() + ": packed content without its bytes or their reader");
+    }
+    m_packed = std::move(packed);
+    m_unpack = std::move(unpack);
+}
+
 FontResource::FontResource(PartUri partName, Bytes content, FontEmbedding embedding)
     : Resource(std::move(partName), std::move(content))
     , m_embedding(embedding)

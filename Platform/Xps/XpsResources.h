@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "Platform/Xps/PartUri.h"
 #include "Platform/Xps/XpsIo.h"
@@ -18,22 +20,31 @@ class Resource
 public:
     virtual ~Resource() = default;
     const PartUri& PartName() const { return m_partName; }
-    // The part's bytes; a font's bytes are never obfuscated here.
-    const Bytes& Content() const { return m_content; }
+    // The part's bytes; a font's bytes are never obfuscated here. A resource
+    // read with its packed bytes only (SetPackedContent) makes them on the
+    // first call, which throws XpsError when the part's data is damaged.
+    const Bytes& Content() const;
+    // The size of Content, known without making it.
+    std::uint64_t Size() const;
     // The part as the package it was read from held it (a font obfuscated when
     // its embedding is Obfuscated), so that a writer can copy it into another
     // package without inflating and deflating it; null for a resource made
     // otherwise. Set by the package reader before the resource is shared.
     const std::shared_ptr<const PackedBytes>& Packed() const { return m_packed; }
     void SetPacked(std::shared_ptr<const PackedBytes> packed) { m_packed = std::move(packed); }
+    // The packed bytes, and how Content is made from them when first asked
+    // for: a writer that copies the packed bytes never needs the content.
+    void SetPackedContent(std::shared_ptr<const PackedBytes> packed, std::function<Bytes(const PackedBytes&)> unpack);
 
 protected:
     Resource(PartUri partName, Bytes content);
 
 private:
     PartUri m_partName;
-    Bytes m_content;
+    mutable Bytes m_content;
     std::shared_ptr<const PackedBytes> m_packed;
+    std::function<Bytes(const PackedBytes&)> m_unpack;
+    mutable std::once_flag m_unpacked;
 };
 
 class FontResource : public Resource

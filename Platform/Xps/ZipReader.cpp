@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -117,6 +118,28 @@ std::optional<PieceName> ParsePieceName(const std::string& item)
         return std::nullopt;
     }
     return PieceName{item.substr(0, slash), std::stoull(digits), last};
+}
+
+// Appends the data of packed bytes to out: inflated (the declared size is
+// exact: an item that inflates to more or less is damaged) and CRC checked.
+void UnpackWith(libdeflate_decompressor* inflater, const PartUri& part, const PackedBytes& packed, std::vector<std::byte>& out)
+{
+    const std::size_t start = out.size();
+    if (packed.method == ZIP_CM_STORE) {
+        out.insert(out.end(), packed.compressed->begin(), packed.compressed->end());
+    } else {
+        out.resize(start + packed.size);
+        libdeflate_result result = libdeflate_deflate_decompress(inflater, packed.compressed->data(), packed.compressed->size(),
+                                                                 out.data() + start, packed.size, nullptr);
+        if (result != LIBDEFLATE_SUCCESS) {
+            Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
+                 "part " + part.Str() + ": damaged data (" +
+                     (result == LIBDEFLATE_BAD_DATA ? "invalid deflate data" : "size differs from the archive's record") + ")");
+        }
+    }
+    if (libdeflate_crc32(0, out.data() + start, packed.size) != packed.crc) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": damaged data (CRC error)");
+    }
 }
 
 }  // namespace
@@ -339,23 +362,19 @@ void ZipReader::Unpack(const PartUri& part, const PackedBytes& packed, std::vect
     if (m_inflater == nullptr && (m_inflater = libdeflate_alloc_decompressor()) == nullptr) {
         throw std::bad_alloc();
     }
-    const std::size_t start = out.size();
-    if (packed.method == ZIP_CM_STORE) {
-        out.insert(out.end(), packed.compressed->begin(), packed.compressed->end());
-    } else {
-        out.resize(start + packed.size);
-        // The declared size is exact: an item that inflates to more or less is damaged.
-        libdeflate_result result = libdeflate_deflate_decompress(m_inflater, packed.compressed->data(), packed.compressed->size(),
-                                                                 out.data() + start, packed.size, nullptr);
-        if (result != LIBDEFLATE_SUCCESS) {
-            Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
-                 "part " + part.Str() + ": damaged data (" +
-                     (result == LIBDEFLATE_BAD_DATA ? "invalid deflate data" : "size differs from the archive's record") + ")");
-        }
+    UnpackWith(m_inflater, part, packed, out);
+}
+
+Bytes UnpackBytes(const PartUri& part, const PackedBytes& packed)
+{
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(libdeflate_alloc_decompressor(),
+                                                                                        libdeflate_free_decompressor);
+    if (!inflater) {
+        throw std::bad_alloc();
     }
-    if (libdeflate_crc32(0, out.data() + start, packed.size) != packed.crc) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": damaged data (CRC error)");
-    }
+    std::vector<std::byte> out;
+    UnpackWith(inflater.get(), part, packed, out);
+    return MakeBytes(std::move(out));
 }
 
 void ZipReader::ReadItem(const Part& part, const Item& item, std::vector<std::byte>& out)

@@ -71,4 +71,8 @@ private:
     ::libdeflate_decompressor* m_inflater = nullptr;
 };
 
+// The data of bytes ZipReader::ReadPacked gave (inflated, CRC checked), without
+// the reader: for a resource that inflates its part only when asked for it.
+Bytes UnpackBytes(const PartUri& part, const PackedBytes& packed);
+
 }  // namespace Platform::Xps::Detail

@@ -145,9 +145,14 @@ void ZipStreamWriter::WriteItem(const std::string& name, std::span<const std::by
     if (bytes.size() > 0xFFFFFFFEu) {
         Fail(Codes::E_FAIL_, "part " + name + " is larger than 4 GiB");
     }
-    m_deflated.resize(libdeflate_deflate_compress_bound(m_compressor, bytes.size()));
+    // The room only grows (a smaller item leaves it as it is), so that it is not
+    // cleared again for each item.
+    const std::size_t bound = libdeflate_deflate_compress_bound(m_compressor, bytes.size());
+    if (m_deflated.size() < bound) {
+        m_deflated.resize(bound);
+    }
     const std::size_t deflated =
-        libdeflate_deflate_compress(m_compressor, bytes.data(), bytes.size(), m_deflated.data(), m_deflated.size());
+        libdeflate_deflate_compress(m_compressor, bytes.data(), bytes.size(), m_deflated.data(), bound);
     if (deflated == 0 || deflated > 0xFFFFFFFEu) {
         Fail(Codes::E_FAIL_, "deflate failed for " + name);
     }

@@ -5,7 +5,8 @@
 // this process's peak resident size after the 200-page job. BM_JobMemoryGrowth
 // runs a job of 100 pages and one of range(0) pages, each in a program of its
 // own (this one, started again), and reports the ratio of their peak resident
-// sizes (flat memory keeps it near 1).
+// sizes (flat memory keeps it near 1). The counter pdf_kb of BM_WholeJob and
+// of BM_XpsToPdfThenIpptool is the size of the PDF that the printer was sent.
 //
 // The printer is ippeveprinter (the borderless photo inkjet of the fixtures,
 // offering PDF) started by scripts/test-printer.sh, its capabilities built by
@@ -124,6 +125,26 @@ std::filesystem::path Job(int pages)
     return path;
 }
 
+// The size in KiB of the document the printer kept last (it keeps each job's
+// document in the spool folder), which is then removed; -1 when there is none.
+double TakeKeptDocumentKb()
+{
+    std::filesystem::path newest;
+    std::filesystem::file_time_type newestTime{};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder() / "spool")) {
+        if (entry.is_regular_file() && (newest.empty() || entry.last_write_time() > newestTime)) {
+            newest = entry.path();
+            newestTime = entry.last_write_time();
+        }
+    }
+    if (newest.empty()) {
+        return -1;
+    }
+    const double kb = static_cast<double>(std::filesystem::file_size(newest)) / 1024;
+    std::filesystem::remove(newest);
+    return kb;
+}
+
 std::filesystem::path Ticket()
 {
     const auto path = Folder() / "ticket.xml";
@@ -142,6 +163,7 @@ void BM_WholeJob(benchmark::State& state)
     const auto& printer = ThePrinter();
     const auto input = Job(static_cast<int>(state.range(0)));
     const auto ticket = Ticket();
+    double pdfKb = -1;
     for (auto _ : state) {
         std::ostringstream output;
         std::ostringstream errors;
@@ -154,9 +176,11 @@ void BM_WholeJob(benchmark::State& state)
         }
         state.PauseTiming();
         WaitUntilIdle(printer.uri);
+        pdfKb = TakeKeptDocumentKb();
         state.ResumeTiming();
     }
     state.counters["peak_rss_kb"] = static_cast<double>(Lumetra::Benchmarks::PeakResidentKb());
+    state.counters["pdf_kb"] = pdfKb;
 }
 
 void BM_XpsToPdfThenIpptool(benchmark::State& state)
@@ -174,8 +198,10 @@ void BM_XpsToPdfThenIpptool(benchmark::State& state)
         }
         state.PauseTiming();
         WaitUntilIdle(printer.uri);
+        TakeKeptDocumentKb();
         state.ResumeTiming();
     }
+    state.counters["pdf_kb"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1024;
 }
 
 // The peak resident size, in KiB, of a program that prints one job of `pages`

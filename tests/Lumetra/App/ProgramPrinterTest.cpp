@@ -22,6 +22,7 @@
 #include "Lumetra/App/ProgramRun.h"
 #include "Lumetra/Models/UiYamlRecords.h"
 #include "Lumetra/Models/YamlFileUiUtil.h"
+#include "Platform/Xps/XpsPackageGenerator.h"
 #include "Tasks/Shared/YamlFileUtil.h"
 #include "Tasks/Shared/YamlRecords.h"
 #include "common/TestEnvironment.h"
@@ -666,4 +667,62 @@ TEST(ProgramPrinterTest, LandscapeDocumentsTwoUpKeepTheirPagesLarge)
     }
 }
 
-}  // namespace
+// A picture that every page of a job shows reaches the printer once, as the
+// program runs (its drawing done by the modules it loads): the PDF names one
+// image object from each page.
+TEST(ProgramPrinterTest, APictureOnEveryPageIsSentOnce)
+{
+    namespace Gen = Lumetra::Testing::Xps;
+    Gen::ZipBuilder zip;
+    zip.Add("[Content_Types].xml", Gen::ContentTypesXml());
+    zip.Add("_rels/.rels", Gen::RootRelationships());
+    zip.Add("FixedDocumentSequence.fdseq",
+            std::string("<FixedDocumentSequence xmlns=\"") + Gen::kXpsNamespace +
+                "\"><DocumentReference Source=\"Documents/1/FixedDocument.fdoc\"/>"
+                "</FixedDocumentSequence>");
+    zip.Add("Resources/picture.png", Gen::MakePng(64, 32));
+    std::string document = std::string("<FixedDocument xmlns=\"") + Gen::kXpsNamespace + "\">";
+    constexpr int kPages = 3;
+    for (int i = 1; i <= kPages; ++i) {
+        document += "<PageContent Source=\"Pages/" + std::to_string(i) + ".fpage\"/>";
+        zip.Add("Documents/1/Pages/" + std::to_string(i) + ".fpage",
+                std::string("<FixedPage xmlns=\"") + Gen::kXpsNamespace +
+                    "\" Width=\"816\" Height=\"1056\" xml:lang=\"en-US\"><Path Data=\"M 96,96 L 480,96 "
+                    "480,288 96,288 Z\">"
+                    "<Path.Fill><ImageBrush ImageSource=\"/Resources/picture.png\" Viewbox=\"0,0,64,32\" "
+                    "ViewboxUnits=\"Absolute\" Viewport=\"96,96,384,192\" ViewportUnits=\"Absolute\"/>"
+                    "</Path.Fill></Path></FixedPage>");
+    }
+    zip.Add("Documents/1/FixedDocument.fdoc", document + "</FixedDocument>");
+    TemporaryFolder home;
+    const fs::path job = home / "pictures.xps";
+    WriteFile(job, zip.Build());
+
+    ProfilePrinter printer("letter-colour-laser", {},
+                           "ATTR mimeMediaType document-format-supported \"application/pdf\"\n");
+    const std::map<std::string, std::optional<std::string>> environment = {
+        {"LUMETRA_DATA_HOME", home.Path().string()}};
+    ASSERT_EQ(RunLumetra({"extension", "--printer", printer.Uri()}, environment).status, 0);
+    const ProgramRun run = RunLumetra({"print", "--printer", printer.Uri(), job.string()}, environment);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const int jobId = JobIdOf(run);
+    ASSERT_GT(jobId, 0);
+    printer.WaitIdle();
+    const fs::path kept = printer.Kept(jobId);
+    ASSERT_EQ(PageCount(kept), kPages);
+    // pdfimages lists each image drawn with the number of its object.
+    int drawn = 0;
+    std::set<std::string> objects;
+    for (const std::string& line : ProgramRun::Lines(Output("pdfimages -list '" + kept.string() + "'"))) {
+        std::smatch match;
+        if (std::regex_search(line, match,
+                              std::regex("^\\s*[0-9]+\\s+[0-9]+\\s+image\\s+(?:\\S+\\s+){7}([0-9]+)\\s"))) {
+            ++drawn;
+            objects.insert(match[1]);
+        }
+    }
+    EXPECT_EQ(drawn, kPages);
+    EXPECT_EQ(objects.size(), 1u);
+}
+
+} // namespace

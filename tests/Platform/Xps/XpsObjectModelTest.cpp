@@ -161,6 +161,41 @@ TEST(XpsObjectModel, RemoteDictionaryKeysResolveWhereverTheDictionaryIsSet)
     EXPECT_EQ(elsewhere->GetGeometry()->GetFigures().size(), path->GetGeometry()->GetFigures().size());
 }
 
+// Plain attributes keep their order through every change: a value replaced
+// by a longer or shorter one stays in its place, a removed one leaves the
+// others whole, a name set again is not added twice; a copy holds them alike.
+TEST(XpsObjectModel, PlainAttributesKeepTheirOrderAndValuesThroughReplacesAndRemovals)
+{
+    auto path = Factory().CreatePath();
+    auto listed = [](const Object& object) {
+        std::string text;
+        for (const auto& [name, value] : object.Attributes()) {
+            text += std::string(name) + "=" + std::string(value) + ";";
+        }
+        return text;
+    };
+    path->SetAttribute("Name", "first");
+    path->SetAttribute("Opacity", "0.5");
+    path->SetAttribute("StrokeThickness", "2");
+    path->SetAttribute("FixedPage.NavigateUri", "http://example.org/");
+    EXPECT_EQ(listed(*path), "Name=first;Opacity=0.5;StrokeThickness=2;FixedPage.NavigateUri=http://example.org/;");
+    path->SetAttribute("Opacity", "0.25");  // longer
+    path->SetAttribute("Name", "");         // shorter, empty
+    path->SetAttribute("StrokeThickness", "12.5");
+    EXPECT_EQ(listed(*path), "Name=;Opacity=0.25;StrokeThickness=12.5;FixedPage.NavigateUri=http://example.org/;");
+    path->RemoveAttribute("Opacity");
+    path->RemoveAttribute("Absent");
+    EXPECT_EQ(listed(*path), "Name=;StrokeThickness=12.5;FixedPage.NavigateUri=http://example.org/;");
+    EXPECT_EQ(path->GetAttribute("StrokeThickness"), "12.5");
+    EXPECT_EQ(path->GetAttribute("Name"), "");
+    EXPECT_EQ(path->GetAttribute("Opacity"), std::nullopt);
+    path->SetAttribute("Opacity", "1");
+    const auto copy = path->Clone();
+    path->SetAttribute("Name", "changed after the copy");
+    EXPECT_EQ(listed(*copy), "Name=;StrokeThickness=12.5;FixedPage.NavigateUri=http://example.org/;Opacity=1;");
+    EXPECT_EQ(copy->Attributes().size(), 4u);
+}
+
 TEST(XpsObjectModel, ClonesAreIndependentAndShareResourceParts)
 {
     auto package = Factory().CreatePackageFromFile(RealDataDir() / "xps" / "openxps-flyer-a4.oxps");

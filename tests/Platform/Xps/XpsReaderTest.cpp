@@ -168,6 +168,47 @@ TEST(XpsReader, EmbeddedFontsAreSharedAndObfuscatedOnesDeobfuscatedWithTheKeyOfT
     EXPECT_NE(glyphsFont->PartName().Str().find("61790736-0001-"), std::string::npos) << glyphsFont->PartName().Str();
 }
 
+// A font part is inflated when its content is first asked for, not when a
+// page naming it is read: a font whose compressed data is damaged leaves the
+// page readable (a writer copies the font as the package holds it) and is
+// refused, naming its part, where its content is used.
+TEST(XpsReader, AFontPartIsInflatedWhenItsContentIsUsedAndRefusedThenWhenDamaged)
+{
+    const std::string file = ReadFile(RealDataDir() / "xps" / "glyphs-opacity-mask-embedded-font.xps");
+    auto read = [](const std::string& bytes) {
+        return Factory().CreatePackageFromSource(MemorySource(MakeBytes(bytes.data(), bytes.size())));
+    };
+    auto sound = *FontsOf(*FirstPage(*read(file))).begin();
+    ASSERT_TRUE(sound->Packed());
+    EXPECT_EQ(sound->Size(), sound->Content()->size());
+    EXPECT_EQ(SfntVersion(*sound), 0x00010000u);
+
+    // The font item's local header: its name follows the 30 fixed bytes.
+    const std::string name = sound->PartName().Str().substr(1);
+    std::size_t header = file.find(std::string("PK\x03\x04", 4));
+    while (header != std::string::npos && file.compare(header + 30, name.size(), name) != 0) {
+        header = file.find(std::string("PK\x03\x04", 4), header + 1);
+    }
+    ASSERT_NE(header, std::string::npos) << name;
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8; };
+    const std::size_t data = header + 30 + u16(header + 26) + u16(header + 28);
+    std::string damaged = file;
+    for (std::size_t i = 0; i < 16; ++i) {
+        damaged[data + sound->Packed()->compressed->size() / 2 + i] ^= '\x5A';
+    }
+    const auto package = read(damaged);
+    std::shared_ptr<Page> page;
+    ASSERT_NO_THROW(page = FirstPage(*package));
+    const auto font = *FontsOf(*page).begin();
+    try {
+        font->Content();
+        ADD_FAILURE() << "a damaged font part was inflated without an error";
+    } catch (const XpsError& error) {
+        EXPECT_EQ(HResultText(error.Code()), HResultText(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE)) << error.what();
+        EXPECT_NE(std::string(error.what()).find(sound->PartName().Str()), std::string::npos) << error.what();
+    }
+}
+
 TEST(XpsReader, PageContentOfTheSharedFiles)
 {
     {

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <cmath>
 #include <thread>
@@ -345,6 +346,59 @@ TEST(XpsWriter, FontsAndPicturesReadFromAPackageAreCopiedAsTheirCompressedBytes)
             ++copied;
         }
         EXPECT_GT(copied, 0) << file;
+    }
+}
+
+// A resource of a name already written is written once when it holds the same
+// content, be it read from a package (and compared by the bytes the package
+// held, obfuscated) or made in code; another content under that name is refused.
+TEST(XpsWriter, AResourceUnderANameAlreadyWrittenIsComparedByItsContent)
+{
+    Factory factory;
+    auto package = factory.CreatePackageFromFile(RealDataDir() / "xps" / "glyphs-opacity-mask-embedded-font.xps");
+    std::shared_ptr<FontResource> read;
+    std::function<void(const Collection<Visual>&)> find = [&](const Collection<Visual>& visuals) {
+        for (const auto& visual : visuals) {
+            if (visual->Type() == ObjectType::Glyphs && !read) {
+                read = std::static_pointer_cast<Glyphs>(visual)->GetFontResource();
+            } else if (visual->Type() == ObjectType::Canvas) {
+                find(std::static_pointer_cast<Canvas>(visual)->GetVisuals());
+            }
+        }
+    };
+    find(package->GetDocumentSequence()->GetDocuments().at(0)->GetPageReferences().at(0)->GetPage()->GetVisuals());
+    ASSERT_TRUE(read && read->Packed() && read->Embedding() == FontEmbedding::Obfuscated);
+    const auto same = factory.CreateFontResource(read->Content(), FontEmbedding::Obfuscated, read->PartName());
+    std::vector<std::byte> changed(*read->Content());
+    changed.back() ^= std::byte{1};
+    const auto other = factory.CreateFontResource(MakeBytes(std::move(changed)), FontEmbedding::Obfuscated, read->PartName());
+
+    auto write = [&](const std::vector<std::shared_ptr<FontResource>>& fonts, const std::shared_ptr<MemorySink>& sink) {
+        auto writer = factory.CreatePackageWriter(sink, WriterOptions{});
+        writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+        for (std::size_t i = 0; i < fonts.size(); ++i) {
+            auto page = factory.CreatePage(Size{200, 100}, "en-US",
+                                           PartUri::Parse("/Documents/1/Pages/" + std::to_string(i + 1) + ".fpage"));
+            page->GetVisuals().Append(Text(fonts[i], u"Same name"));
+            writer->AddPage(*page);
+        }
+        writer->Close();
+    };
+    for (const auto& order : {std::vector{read, same}, std::vector{same, read}}) {
+        auto sink = std::make_shared<MemorySink>();
+        ASSERT_NO_THROW(write(order, sink));
+        const auto items = ReadWithLibzip(sink->Data());
+        EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                [&](const ArchiveItem& item) { return "/" + item.name == read->PartName().Str(); }),
+                  1);
+    }
+    for (const auto& order : {std::vector{read, other}, std::vector{other, read}}) {
+        try {
+            write(order, std::make_shared<MemorySink>());
+            ADD_FAILURE() << "two fonts of one name and different content were both written";
+        } catch (const XpsError& error) {
+            EXPECT_EQ(HResultText(error.Code()), HResultText(Codes::OPC_E_DUPLICATE_PART)) << error.what();
+        }
     }
 }
 
