@@ -10,7 +10,10 @@
 // IppFetchBenchmark (mono-laser-mfp-a4).
 //
 // Those three run one after another, each for its own stretch of time, so a
-// load of the machine that changes meanwhile falls on them unlike. The ratios
+// load of the machine that changes meanwhile falls on them unlike; and
+// BM_LumetraExtensionRebuild runs its rebuilds back to back, so the flushes of
+// each wait for the disk's journal to take the previous run's files and the
+// removal of its folder as well. The ratios
 // come from BM_CachedBesideIpptool and BM_RebuildBesideIpptool: each iteration
 // runs ours and then ipptool, and the counters are the median of each and
 // their ratio (as scripts/startup-benchmark.sh gives them).
