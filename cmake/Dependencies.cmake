@@ -21,5 +21,8 @@ find_package(GIF REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 find_package(Cups REQUIRED)
 find_package(OpenSSL REQUIRED)
+# SHA-256 of the platform code: nettle is loaded by every process that links
+# libcups already (through GnuTLS), so hashing adds no library.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

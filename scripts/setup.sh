@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libsqlite3-dev libyaml-cpp-dev libzip-dev zlib1g-dev libdeflate-dev libpugixml-dev
-  libcups2-dev cups-ipp-utils dbus
+  libcups2-dev nettle-dev cups-ipp-utils dbus
   libicu-dev nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev
   libgxps-dev libcairo2-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
   libpng-dev libjpeg-dev libtiff-dev libgif-dev fonts-dejavu-core fonts-wqy-microhei fonts-liberation

@@ -61,6 +61,7 @@ TITLES = {
     "giflib": "GIFLIB",
     "icu": "ICU",
     "openssl": "OpenSSL",
+    "nettle": "Nettle",
     "curl": "curl (libcurl)",
     "gcc-12": "GCC runtime libraries (libstdc++, libgcc)",
     "glibc": "GNU C Library",

@@ -63,9 +63,8 @@ PrintSupportPrintDeviceCapabilitiesChangedEventArgs::GetCurrentPrintDeviceCapabi
 void PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatePrintDeviceCapabilities(
     const Xml::XmlDocument& pdc)
 {
-    Xml::XmlDocument copy = pdc.Clone();
     std::lock_guard lock(m_mutex);
-    m_updatedPdc = std::move(copy);
+    m_updatedPdc = pdc;
 }
 
 Xml::XmlDocument PrintSupportPrintDeviceCapabilitiesChangedEventArgs::GetCurrentPrintDeviceResources() const
@@ -77,9 +76,8 @@ Xml::XmlDocument PrintSupportPrintDeviceCapabilitiesChangedEventArgs::GetCurrent
 void PrintSupportPrintDeviceCapabilitiesChangedEventArgs::UpdatePrintDeviceResources(
     const Xml::XmlDocument& pdr)
 {
-    Xml::XmlDocument copy = pdr.Clone();
     std::lock_guard lock(m_mutex);
-    m_updatedPdr = std::move(copy);
+    m_updatedPdr = pdr;
 }
 
 PrintSupportMxdcImageQualityConfiguration&

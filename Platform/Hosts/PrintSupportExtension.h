@@ -79,6 +79,10 @@ class PrintSupportPrintDeviceCapabilitiesChangedEventArgs
     bool IsDeferralTaken() const;
 
     Xml::XmlDocument GetCurrentPrintDeviceCapabilities() const;
+    // The document handed back is kept as the task's own document is, not
+    // copied (the platform's documents are references): a task hands back a
+    // document it is done with, and the host reads it only once the event is
+    // complete. A later call hands back another.
     void UpdatePrintDeviceCapabilities(const Xml::XmlDocument& pdc);
     Xml::XmlDocument GetCurrentPrintDeviceResources() const;
     void UpdatePrintDeviceResources(const Xml::XmlDocument& pdr);

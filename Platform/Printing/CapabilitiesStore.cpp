@@ -17,6 +17,7 @@
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Diagnostics/SecretMask.h"
 #include "Platform/Storage/AppData.h"
+#include "Platform/Storage/FileFlush.h"
 #include "Platform/Storage/FileLock.h"
 #include "Platform/Text/TextEncoding.h"
 #include "Platform/Xml/XmlException.h"
@@ -48,30 +49,65 @@ constexpr const char* LockFileName = ".lock";
     throw std::runtime_error(what + " " + path.string() + ": " + std::generic_category().message(error));
 }
 
-struct FileCloser
+// A new file, written whole and kept open until it is flushed and closed. The
+// writing out of its blocks starts at once when it is to be flushed: the
+// files of a save then go to the disk in one commit of the journal
+// (Storage::StartWriteOut) rather than one each.
+class NewFile
 {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+  public:
+    enum class Flush
+    {
+        Yes, // complete on the disk before any link leads to it
+        No,  // checked when read back instead
+    };
 
-enum class Flush
-{
-    Yes, // complete on the disk before any link leads to it
-    No,  // checked when read back instead
-};
+    NewFile(const std::filesystem::path& path, std::string_view content, Flush flush) : m_path(path)
+    {
+        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0) {
+            ThrowSystemError("cannot create", path, errno);
+        }
+        std::size_t written = 0;
+        while (written < content.size()) {
+            const ssize_t n = ::write(m_fd, content.data() + written, content.size() - written);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                ThrowSystemError("cannot write", path, n < 0 ? errno : EIO);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (flush == Flush::Yes) {
+            Storage::StartWriteOut(m_fd);
+            m_flush = true;
+        }
+    }
+    ~NewFile()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
 
-// Writes a new file whole.
-void WriteNewFile(const std::filesystem::path& path, const std::string& content, Flush flush = Flush::Yes)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wxbe"));
-    if (!file) {
-        ThrowSystemError("cannot create", path, errno);
+    // Waits until the content is on the disk (when it is to be flushed), then
+    // closes the file.
+    void Complete()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        if ((m_flush && ::fsync(fd) != 0) || ::close(fd) != 0) {
+            ThrowSystemError("cannot write", m_path, errno);
+        }
     }
-    if (std::fwrite(content.data(), 1, content.size(), file.get()) != content.size() ||
-        std::fflush(file.get()) != 0 || (flush == Flush::Yes && ::fsync(::fileno(file.get())) != 0) ||
-        std::fclose(file.release()) != 0) {
-        ThrowSystemError("cannot write", path, errno);
-    }
-}
+
+  private:
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    bool m_flush = false;
+};
 
 // The whole content of a regular file, or none.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
@@ -356,13 +392,26 @@ void SavePair(std::string_view printerName, const std::string& pdcXml, const std
             return;
         }
         NewGeneration generation(generations);
-        WriteNewFile(generation.Path() / PdcFileName, pdcXml);
-        WriteNewFile(generation.Path() / PdrFileName, *pdrXml);
-        if (!recordedUri.empty()) {
-            WriteNewFile(generation.Path() / UriFileName, recordedUri + "\n");
-        }
-        if (baseText != nullptr) {
-            WriteNewFile(generation.Path() / BaseFileName, *baseText, Flush::No);
+        {
+            using Flush = NewFile::Flush;
+            NewFile pdc(generation.Path() / PdcFileName, pdcXml, Flush::Yes);
+            NewFile pdr(generation.Path() / PdrFileName, *pdrXml, Flush::Yes);
+            std::optional<NewFile> uri;
+            if (!recordedUri.empty()) {
+                uri.emplace(generation.Path() / UriFileName, recordedUri + "\n", Flush::Yes);
+            }
+            std::optional<NewFile> base;
+            if (baseText != nullptr) {
+                base.emplace(generation.Path() / BaseFileName, *baseText, Flush::No);
+            }
+            pdc.Complete();
+            pdr.Complete();
+            if (uri) {
+                uri->Complete();
+            }
+            if (base) {
+                base->Complete();
+            }
         }
         SyncFolder(generation.Path());
         // The two names lead through "current". They are placed before the

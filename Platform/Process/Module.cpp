@@ -27,4 +27,20 @@ void* LoadModuleEntry(const std::filesystem::path& fileName, const std::filesyst
     return symbol;
 }
 
+void* LoadLibrarySymbol(const char* soname, const char* name)
+{
+    // A library loaded already is only counted once more.
+    void* library = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = ::dlerror();
+        throw std::runtime_error(std::string("cannot load ") + soname + ": " +
+                                 (reason != nullptr ? reason : "unknown"));
+    }
+    void* symbol = ::dlsym(library, name);
+    if (symbol == nullptr) {
+        throw std::runtime_error(std::string(soname) + " has no " + name);
+    }
+    return symbol;
+}
+
 } // namespace Platform::Process

@@ -16,4 +16,12 @@ namespace Platform::Process {
 void* LoadModuleEntry(const std::filesystem::path& fileName, const std::filesystem::path& fallback,
                       const char* entry);
 
+// Loads the system library `soname` (e.g. "libsqlite3.so.0") on the first
+// call for it and returns its exported symbol `name`; the library stays loaded
+// until the process ends. For a program that calls a heavy library only on
+// some of its roads: it defines the functions it calls in it itself, each
+// going on to the library's own. Throws std::runtime_error naming the library
+// and the reason when it cannot be loaded or does not export the symbol.
+void* LoadLibrarySymbol(const char* soname, const char* name);
+
 } // namespace Platform::Process

@@ -2,7 +2,7 @@
 
 #include <cairo.h>
 #include <dlfcn.h>
-#include <openssl/sha.h>
+#include <nettle/sha2.h>
 
 #include <array>
 #include <cstdint>
@@ -105,28 +105,23 @@ bool IsInGxps(const void* address)
 }
 
 // The digest of the picture's size, format and rows (only the bytes of its
-// pixels, not the padding at the end of a row). SHA-256 through its own
-// functions, which OpenSSL 3 marks as deprecated: the EVP interface fetches
-// the algorithm from a provider on first use, which costs more memory than
-// the hashing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-std::array<unsigned char, SHA256_DIGEST_LENGTH> DigestPixels(const unsigned char* data, int width, int height,
-                                                             int stride, cairo_format_t format)
+// pixels, not the padding at the end of a row): SHA-256 through nettle, which
+// the process has loaded already (libcups speaks TLS through GnuTLS).
+std::array<unsigned char, SHA256_DIGEST_SIZE> DigestPixels(const unsigned char* data, int width, int height,
+                                                           int stride, cairo_format_t format)
 {
-    SHA256_CTX context;
-    SHA256_Init(&context);
+    sha256_ctx context;
+    sha256_init(&context);
     const std::int32_t header[3] = {width, height, static_cast<std::int32_t>(format)};
-    SHA256_Update(&context, header, sizeof(header));
+    sha256_update(&context, sizeof(header), reinterpret_cast<const std::uint8_t*>(header));
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        SHA256_Update(&context, data + static_cast<std::size_t>(y) * stride, rowBytes);
+        sha256_update(&context, rowBytes, data + static_cast<std::size_t>(y) * stride);
     }
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-    SHA256_Final(digest.data(), &context);
+    std::array<unsigned char, SHA256_DIGEST_SIZE> digest{};
+    sha256_digest(&context, digest.size(), digest.data());
     return digest;
 }
-#pragma GCC diagnostic pop
 
 // Gives the picture the id of its pixels, unless it has an id already or is
 // no RGB or ARGB image (a drawing, a visual brush's recording, a mask of
@@ -145,7 +140,7 @@ void GivePictureId(cairo_surface_t* surface)
     if (existing != nullptr) {
         return;
     }
-    std::optional<std::array<unsigned char, SHA256_DIGEST_LENGTH>> digest;
+    std::optional<std::array<unsigned char, SHA256_DIGEST_SIZE>> digest;
     auto digestOf = [&](cairo_surface_t* image) {
         const cairo_format_t format = cairo.imageFormat(image);
         const unsigned char* data = cairo.imageData(image);

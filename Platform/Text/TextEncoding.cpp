@@ -1,12 +1,12 @@
 #include "Platform/Text/TextEncoding.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
+#include <nettle/sha2.h>
 
 namespace Platform::Text {
 namespace {
@@ -193,6 +193,27 @@ std::string DecodeTextFile(std::string_view bytes)
     return DecodeUtf8Bytes(bytes);
 }
 
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The value of a character of the standard alphabet; -1 for any other.
+int Base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A';
+    }
+    if (c >= 'a' && c <= 'z') {
+        return c - 'a' + 26;
+    }
+    if (c >= '0' && c <= '9') {
+        return c - '0' + 52;
+    }
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+}
+
+} // namespace
+
 std::string EncodeUtf16LeBase64(std::string_view utf8)
 {
     const std::u16string wide = Utf8ToUtf16(utf8);
@@ -202,38 +223,52 @@ std::string EncodeUtf16LeBase64(std::string_view utf8)
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
     }
-    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    encoded.resize(static_cast<std::size_t>(length));
+    std::string encoded;
+    encoded.reserve(4 * ((bytes.size() + 2) / 3));
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = bytes.size() - i;
+        const auto byte = [&](std::size_t k) {
+            return k < left ? static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + k])) : 0u;
+        };
+        const std::uint32_t group = byte(0) << 16 | byte(1) << 8 | byte(2);
+        encoded.push_back(kBase64Alphabet[group >> 18 & 0x3F]);
+        encoded.push_back(kBase64Alphabet[group >> 12 & 0x3F]);
+        encoded.push_back(left > 1 ? kBase64Alphabet[group >> 6 & 0x3F] : '=');
+        encoded.push_back(left > 2 ? kBase64Alphabet[group & 0x3F] : '=');
+    }
     return encoded;
 }
 
 std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64)
 {
-    // Whole groups of four characters, as a ticket writer makes them.
-    if (base64.size() % 4 != 0 || base64.find_first_of(" \t\r\n") != std::string_view::npos) {
+    // Whole groups of four characters of the standard alphabet, as a ticket
+    // writer makes them; one or two "=" may pad the last group.
+    if (base64.size() % 4 != 0) {
         return std::nullopt;
     }
-    const std::unique_ptr<EVP_ENCODE_CTX, decltype(&EVP_ENCODE_CTX_free)> context(EVP_ENCODE_CTX_new(),
-                                                                                  &EVP_ENCODE_CTX_free);
-    if (context == nullptr) {
-        throw std::bad_alloc();
+    std::size_t padding = 0;
+    while (padding < 2 && padding < base64.size() && base64[base64.size() - 1 - padding] == '=') {
+        ++padding;
     }
-    EVP_DecodeInit(context.get());
-    std::vector<unsigned char> bytes(base64.size() / 4 * 3 + 3);
-    int written = 0;
-    if (EVP_DecodeUpdate(context.get(), bytes.data(), &written,
-                         reinterpret_cast<const unsigned char*>(base64.data()),
-                         static_cast<int>(base64.size())) < 0) {
-        return std::nullopt;
+    std::vector<unsigned char> bytes;
+    bytes.reserve(base64.size() / 4 * 3);
+    std::uint32_t group = 0;
+    for (std::size_t i = 0; i < base64.size(); ++i) {
+        const bool padded = i >= base64.size() - padding;
+        const int value = padded ? 0 : Base64Value(base64[i]);
+        if (value < 0) {
+            return std::nullopt;
+        }
+        group = group << 6 | static_cast<std::uint32_t>(value);
+        if (i % 4 == 3) {
+            bytes.push_back(static_cast<unsigned char>(group >> 16));
+            bytes.push_back(static_cast<unsigned char>(group >> 8));
+            bytes.push_back(static_cast<unsigned char>(group));
+            group = 0;
+        }
     }
-    int last = 0;
-    if (EVP_DecodeFinal(context.get(), bytes.data() + written, &last) < 0) {
-        return std::nullopt;
-    }
-    const std::size_t size = static_cast<std::size_t>(written + last);
+    bytes.resize(bytes.size() - padding);
+    const std::size_t size = bytes.size();
     if (size % 2 != 0) {
         return std::nullopt;
     }
@@ -245,29 +280,31 @@ std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64)
     return Utf16ToUtf8(units);
 }
 
-// SHA-256 through its own functions, which OpenSSL 3 marks as deprecated: the
-// EVP interface fetches the algorithm from a provider on first use, which
-// costs a process that hashes once more than the hashing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+// SHA-256 through nettle, which the process has loaded already: libcups
+// speaks TLS through GnuTLS, whose hashes nettle computes.
+std::array<unsigned char, 32> Sha256(std::initializer_list<std::string_view> parts)
+{
+    static_assert(SHA256_DIGEST_SIZE == 32);
+    sha256_ctx context;
+    sha256_init(&context);
+    for (const std::string_view part : parts) {
+        sha256_update(&context, part.size(), reinterpret_cast<const std::uint8_t*>(part.data()));
+    }
+    std::array<unsigned char, 32> digest{};
+    sha256_digest(&context, digest.size(), digest.data());
+    return digest;
+}
+
 std::string Sha256Hex(std::initializer_list<std::string_view> parts)
 {
-    SHA256_CTX context;
-    SHA256_Init(&context);
-    for (const std::string_view part : parts) {
-        SHA256_Update(&context, part.data(), part.size());
-    }
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256_Final(digest, &context);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(2 * SHA256_DIGEST_LENGTH);
-    for (const unsigned char byte : digest) {
+    hex.reserve(64);
+    for (const unsigned char byte : Sha256(parts)) {
         hex.push_back(kHex[byte >> 4]);
         hex.push_back(kHex[byte & 0x0F]);
     }
     return hex;
 }
-#pragma GCC diagnostic pop
 
 } // namespace Platform::Text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -35,8 +36,9 @@ std::string EncodeUtf16LeBase64(std::string_view utf8);
 // UTF-16 units. The empty text gives the empty text.
 std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64);
 
-// The SHA-256 digest of the parts, one after the other, as 64 lower-case
+// The SHA-256 digest of the parts, one after the other; as 64 lower-case
 // hexadecimal digits.
+std::array<unsigned char, 32> Sha256(std::initializer_list<std::string_view> parts);
 std::string Sha256Hex(std::initializer_list<std::string_view> parts);
 
 } // namespace Platform::Text

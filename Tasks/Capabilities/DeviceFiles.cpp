@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -61,6 +62,16 @@ void WriteDeviceFile(const std::filesystem::path& path, std::string_view content
     const Platform::Storage::FileLock lock(path.string() + ".lock",
                                            Platform::Storage::FileLock::Kind::Exclusive);
     Shared::ReplaceFileContent(path, content);
+}
+
+void WriteDeviceFiles(std::span<const Shared::FileContent> files)
+{
+    std::deque<Platform::Storage::FileLock> locks;
+    for (const Shared::FileContent& file : files) {
+        std::filesystem::create_directories(file.path.parent_path());
+        locks.emplace_back(file.path.string() + ".lock", Platform::Storage::FileLock::Kind::Exclusive);
+    }
+    Shared::ReplaceFilesContent(files);
 }
 
 void CreateDeviceFile(const std::filesystem::path& path)

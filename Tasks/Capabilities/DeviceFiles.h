@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <string>
+#include <span>
 #include <string_view>
+
+#include "Tasks/Shared/FileReplace.h"
 
 namespace Tasks {
 
@@ -27,6 +30,12 @@ std::string DecodeCapabilitiesFile(std::string_view bytes);
 // mix, and two writers never write at once. Throws
 // std::filesystem::filesystem_error and leaves the old file as it was.
 void WriteDeviceFile(const std::filesystem::path& path, std::string_view content);
+
+// Replaces several device files as WriteDeviceFile does, each under its lock
+// (taken in the order given, all held until the last file is in place), with
+// their flushes made together (Tasks::Shared::ReplaceFilesContent): each file
+// is old or new, never a mix. Throws std::filesystem::filesystem_error.
+void WriteDeviceFiles(std::span<const Shared::FileContent> files);
 
 // Makes the device file as an empty file when there is none, under the same
 // lock; a file that is there (made meanwhile by another run) is kept. The

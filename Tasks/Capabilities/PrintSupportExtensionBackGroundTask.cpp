@@ -184,7 +184,8 @@ void PrintSupportExtensionBackGroundTask::HandleEvent(
     const CachedAttributes cachedAttributes(session.Printer(), _outputLogType);
     state.latestInformations.AppVersion = GetCurrentAppVersion();
     std::vector<std::string> attributeNames(kRecordAttributes.begin(), kRecordAttributes.end());
-    ReadInformationRecord(session.Printer(), cachedAttributes.GetCachedAttributes(), attributeNames, state);
+    state.cachedAttributes = cachedAttributes.GetCachedAttributes();
+    ReadInformationRecord(session.Printer(), state.cachedAttributes, attributeNames, state);
     if (Shared::MakeEmptyYamlFile::IsUpdatePrint(state.validPrinterName)) {
         state.changePdc = true;
     }
@@ -237,14 +238,19 @@ void PrintSupportExtensionBackGroundTask::HandleEvent(
 
     HandOverPdc(session, args, state);
 
-    if (state.changePdc && state.pdc) {
+    const bool writePdc = state.changePdc && state.pdc;
+    if (writePdc && state.changePdi) {
+        Log("Write PrintDeviceCapabilities file");
+        Log("Write PrintDeviceInformations file");
+        WriteDeviceFiles(state.validPrinterName, *state.pdc, state.latestInformations);
+    } else if (writePdc) {
         Log("Write PrintDeviceCapabilities file");
         WritePrintDeviceCapabilitiesFile(state.validPrinterName, *state.pdc);
     }
     if (state.pdc) {
         DumpXml(_printDeviceCapabilityLogType, "PrintDeviceCapability_Merged", *state.pdc);
     }
-    if (state.changePdi) {
+    if (state.changePdi && !writePdc) {
         Log("Write PrintDeviceInformations file");
         WritePrintDeviceInformationsFile(state.validPrinterName, state.latestInformations);
     }
@@ -415,14 +421,19 @@ void PrintSupportExtensionBackGroundTask::HandOverPdc(
         return;
     }
 
-    const CachedAttributes cachedAttributes(session.Printer(), _outputLogType);
+    // The printer's attributes read at the start of the event; asked for
+    // once more only when they could not be read then.
+    std::shared_ptr<const Platform::Ipp::IppAttributeMap> attributes = state.cachedAttributes;
+    if (!attributes) {
+        attributes = CachedAttributes(session.Printer(), _outputLogType).GetCachedAttributes();
+    }
     const bool supportsResources = IsSupportPrintDeviceResources();
     std::optional<Platform::Xml::XmlDocument> resources;
     if (supportsResources) {
         resources = args.GetCurrentPrintDeviceResources();
     }
     DeviceCapabilities deviceCapabilities(*state.currentOsPdc, std::move(resources));
-    bool ok = deviceCapabilities.UpdateCapabilities(cachedAttributes.GetCachedAttributes(), PrinterName());
+    bool ok = deviceCapabilities.UpdateCapabilities(attributes, PrinterName());
     state.pdc = deviceCapabilities.GetCapabilities();
     const auto updatedResources = deviceCapabilities.GetResources();
     try {

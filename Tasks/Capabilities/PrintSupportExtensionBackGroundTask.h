@@ -76,6 +76,12 @@ class PrintSupportExtensionBackGroundTask : public Platform::Hosts::IBackgroundT
                                           const Platform::Xml::XmlDocument& pdc) const;
     void WritePrintDeviceInformationsFile(const std::string& printerName,
                                           const Shared::Informations& informations) const;
+    // Both device files, their flushes made together (one commit of the
+    // disk's journal rather than two); the capabilities file is put in place
+    // first, as the two writers above are called. When that fails, each file
+    // is written by its writer on its own.
+    void WriteDeviceFiles(const std::string& printerName, const Platform::Xml::XmlDocument& pdc,
+                          const Shared::Informations& informations) const;
 
     void CheckOsFormsUpdate(const std::string& validPrinterName) const;
 
@@ -99,6 +105,8 @@ class PrintSupportExtensionBackGroundTask : public Platform::Hosts::IBackgroundT
         std::string validPrinterName;
         Shared::Informations latestInformations;
         std::shared_ptr<const Platform::Ipp::IppAttributeMap> attributes;
+        // The app's attributes of the printer (CachedAttributes), read once.
+        std::shared_ptr<const Platform::Ipp::IppAttributeMap> cachedAttributes;
         std::optional<Platform::Xml::XmlDocument> currentOsPdc;
         std::optional<Platform::Xml::XmlDocument> mappedFilePdc;
         std::optional<Platform::Xml::XmlDocument> pdc;

@@ -176,4 +176,28 @@ void PrintSupportExtensionBackGroundTask::WritePrintDeviceInformationsFile(
     }
 }
 
+void PrintSupportExtensionBackGroundTask::WriteDeviceFiles(const std::string& printerName,
+                                                          const Platform::Xml::XmlDocument& pdc,
+                                                          const Shared::Informations& informations) const
+{
+    Log(kCapabilitiesWriterName, "start");
+    Log(kInformationsWriterName, "start");
+    try {
+        const std::string capabilities = EncodeCapabilitiesFile(pdc.GetXml());
+        const std::string record = Shared::CacheInformation::CreateInformationString(informations);
+        const Shared::FileContent files[] = {
+            {MappedFileUtil::GetMappedFileName(printerName, MappedFileNameReturnType::FullPath), capabilities},
+            {MappedFileUtil::GetInformationMappedFileName(printerName, MappedFileNameReturnType::FullPath),
+             record}};
+        Tasks::WriteDeviceFiles(files);
+        Log(kCapabilitiesWriterName, "end");
+        Log(kInformationsWriterName, "end");
+        return;
+    } catch (const std::exception& error) {
+        Log(kCapabilitiesWriterName, std::string("the two files are written one by one: ") + error.what());
+    }
+    WritePrintDeviceCapabilitiesFile(printerName, pdc);
+    WritePrintDeviceInformationsFile(printerName, informations);
+}
+
 } // namespace Tasks

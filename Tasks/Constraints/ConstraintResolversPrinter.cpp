@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 
 #include "Platform/Printing/PwgMediaSize.h"
@@ -220,7 +221,7 @@ std::optional<std::int32_t> Limit(std::int64_t value, bool minimum)
 // The custom size limits of one tray, from a constraint named B + "_x_min" and
 // its siblings B + "_x_max", "_y_min", "_y_max".
 void AddCustomSizeLimit(const std::string& name, const IppAttributeValue& member,
-                        const std::vector<IppAttributeMap>& constraints,
+                        std::span<const IppAttributeMap> constraints,
                         std::vector<CustomPaperSizeCaps>& caps, Shared::LogName logType)
 {
     const std::int32_t v = member.GetIntegerArray().empty() ? 0 : member.GetIntegerArray().front();
@@ -305,7 +306,7 @@ void ConstraintResolvers::AddPrinterConstraints(const IppAttributeMap& attribute
                                                 std::vector<CustomPaperSizeCaps>& caps) const
 {
     Shared::DebugUtil& log = Shared::DebugUtil::GetInstance();
-    const auto constraints = MediaAttributeReader::ReadValues<IppAttributeMap>(
+    const auto constraints = MediaAttributeReader::ReadCollections(
         &attributes, IppAttributeName::JobConstraintsSupported, _logType, kFunction);
     const std::string stapleName =
         IppToPdcDictionaryExtension::ToPdcNameWithPrefix(IppToPdcDictionary::FinishingsDictionary(),
@@ -414,7 +415,7 @@ void ConstraintResolvers::AddPrinterResolvers(const IppAttributeMap& attributes,
                                               std::vector<ResolverItem>& resolverList) const
 {
     Shared::DebugUtil& log = Shared::DebugUtil::GetInstance();
-    const auto resolvers = MediaAttributeReader::ReadValues<IppAttributeMap>(
+    const auto resolvers = MediaAttributeReader::ReadCollections(
         &attributes, IppAttributeName::JobResolversSupported, _logType, kFunction);
     const auto addItem = [&](const std::string& name, const ParsedMember& member) {
         resolverList.push_back(ResolverItem{

@@ -46,8 +46,7 @@ std::vector<SizeIndexEntry> BuildSizeIndex(const Platform::Ipp::IppAttributeMap*
 {
     const auto names =
         ReadValues<std::string>(attributes, IppAttributeName::MediaSupported, logName, function);
-    const auto sizes = ReadValues<Platform::Ipp::IppAttributeMap>(
-        attributes, IppAttributeName::MediaSizeSupported, logName, function);
+    const auto sizes = ReadCollections(attributes, IppAttributeName::MediaSizeSupported, logName, function);
     std::vector<SizeIndexEntry> index;
     for (std::size_t i = 0; i < names.size() && i < sizes.size(); ++i) {
         if (HasKind(sizes[i], kXDimension, IppAttributeValueKind::Integer) &&

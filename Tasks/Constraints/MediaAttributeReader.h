@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,23 @@ std::vector<T> ReadValues(const Platform::Ipp::IppAttributeMap* attributes, std:
                                                        std::string(name) + " ignored: " + e.what());
         return {};
     }
+}
+
+// The collections of the attribute as ReadValues<IppAttributeMap> gives them,
+// without copying them: the span points into `attributes`, which must outlive it.
+inline std::span<const Platform::Ipp::IppAttributeMap> ReadCollections(const Platform::Ipp::IppAttributeMap* attributes,
+                                                                      std::string_view name, Shared::LogName logName,
+                                                                      std::string_view function)
+{
+    if (attributes != nullptr) {
+        const Platform::Ipp::IppAttributeValue* value = attributes->find(name);
+        if (value != nullptr && value->Kind() == Platform::Ipp::IppAttributeValueKind::Collection) {
+            return value->GetCollectionArray();
+        }
+    }
+    // Empty; an attribute of another kind is logged there.
+    static_cast<void>(ReadValues<Platform::Ipp::IppAttributeMap>(attributes, name, logName, function));
+    return {};
 }
 
 // True when the member is there with a value of that kind.

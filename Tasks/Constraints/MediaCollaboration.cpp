@@ -52,7 +52,7 @@ std::int32_t ReadMargin(const IppAttributeMap& entry, std::string_view name, std
 void ReadFeed(const IppAttributeMap& entry, MediaCollaborationCustomItem& fields, LogName logName)
 {
     const auto properties =
-        ReadValues<IppAttributeMap>(&entry, IppAttributeName::MediaSourceProperties, logName, kFunction);
+        ReadCollections(&entry, IppAttributeName::MediaSourceProperties, logName, kFunction);
     if (properties.empty() || properties.front().empty()) {
         fields.FeedDirection = "short-edge-first";
         fields.FeedOrientation = static_cast<std::int32_t>(ORIENTATION::PORTRAIT);
@@ -124,16 +124,15 @@ void MediaCollaboration::ReadDatabase(Shared::LogName logName)
     const auto paperSizes = IppToPdcDictionary::PaperSizeDictionary();
     const auto mediaTypes = IppToPdcDictionary::MediaTypeDictionary();
     const auto inputBins = IppToPdcDictionary::InputBinDictionary();
-    const auto database =
-        ReadValues<IppAttributeMap>(attributes, IppAttributeName::MediaColDatabase, logName, kFunction);
+    const auto database = ReadCollections(attributes, IppAttributeName::MediaColDatabase, logName, kFunction);
 
     for (std::size_t i = 0; i < database.size(); ++i) {
         const IppAttributeMap& entry = database[i];
         const std::string where = "media-col-database entry " + std::to_string(i);
         try {
-            const auto mediaSizes =
-                ReadValues<IppAttributeMap>(&entry, IppAttributeName::MediaSize, logName, kFunction);
-            const IppAttributeMap mediaSize = mediaSizes.empty() ? IppAttributeMap() : mediaSizes.front();
+            static const IppAttributeMap kNoMediaSize;
+            const auto mediaSizes = ReadCollections(&entry, IppAttributeName::MediaSize, logName, kFunction);
+            const IppAttributeMap& mediaSize = mediaSizes.empty() ? kNoMediaSize : mediaSizes.front();
 
             if (mediaSize.empty() || !DevCapsUtil::ContainsAttributes(mediaSize, kXDimension) ||
                 !DevCapsUtil::ContainsAttributes(mediaSize, kYDimension)) {

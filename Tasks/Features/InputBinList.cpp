@@ -188,7 +188,9 @@ OptionNamespace InputBinList::GetInputBinNamespace(const std::string& keyword)
     if (keyword == "auto") {
         return PrintSchemaKeywordsNamespace();
     }
-    if (IppToPdcDictionaryExtension::IsVendor(IppToPdcDictionary::InputBinDictionary(), keyword)) {
+    // Asked once per option of the printer: the table is built once.
+    static const auto table = IppToPdcDictionary::InputBinDictionary();
+    if (IppToPdcDictionaryExtension::IsVendor(table, keyword)) {
         return MakerKeywordsNamespace();
     }
     return IppKeywordsNamespace();

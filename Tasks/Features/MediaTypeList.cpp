@@ -153,7 +153,9 @@ OptionNamespace MediaTypeList::GetMediaTypeNamespace(const std::string& keyword)
         kIppKeywordsMediaTypes.end()) {
         return IppKeywordsNamespace();
     }
-    if (IppToPdcDictionaryExtension::IsVendor(IppToPdcDictionary::MediaTypeDictionary(), keyword)) {
+    // Asked once per option of the printer: the table is built once.
+    static const auto table = IppToPdcDictionary::MediaTypeDictionary();
+    if (IppToPdcDictionaryExtension::IsVendor(table, keyword)) {
         return MakerKeywordsNamespace();
     }
     return PrintSchemaKeywordsNamespace();

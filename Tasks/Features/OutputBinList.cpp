@@ -101,7 +101,9 @@ void OutputBinList::AddNotSupportedMarkerToPdc(Platform::Xml::XmlDocument& print
 
 OptionNamespace OutputBinList::GetOutputBinNamespace(const std::string& keyword)
 {
-    if (IppToPdcDictionaryExtension::IsVendor(IppToPdcDictionary::OutputBinDictionary(), keyword)) {
+    // Asked once per option of the printer: the table is built once.
+    static const auto table = IppToPdcDictionary::OutputBinDictionary();
+    if (IppToPdcDictionaryExtension::IsVendor(table, keyword)) {
         return MakerKeywordsNamespace();
     }
     return IppKeywordsNamespace();

@@ -7,9 +7,9 @@
 #include "Tasks/Ipp/PrintSchema.h"
 #include "Tasks/Ipp/SchemaPrefix.h"
 #include "Tasks/Ipp/UseIppAttributes.h"
+#include "Platform/Text/TextEncoding.h"
 #include "Tasks/Shared/DebugUtil.h"
 
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -58,9 +58,8 @@ bool AllDigits(const std::string& text)
 
 Platform::Ipp::IppOctetString Sha256(const std::string& text)
 {
-    Platform::Ipp::IppOctetString digest(SHA256_DIGEST_LENGTH);
-    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest.data());
-    return digest;
+    const auto digest = Platform::Text::Sha256({text});
+    return Platform::Ipp::IppOctetString(digest.begin(), digest.end());
 }
 
 } // namespace

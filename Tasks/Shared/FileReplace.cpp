@@ -8,6 +8,11 @@
 #include <system_error>
 #include <unistd.h>
 
+#include <memory>
+#include <utility>
+
+#include "Platform/Storage/FileFlush.h"
+
 namespace Tasks::Shared {
 namespace {
 
@@ -64,47 +69,102 @@ std::vector<std::filesystem::path> RemoveAbandonedTemporaries(const std::filesys
 
 void ReplaceFileContent(const std::filesystem::path& path, std::string_view content)
 {
-    const std::filesystem::path temporary = TemporaryPathFor(path);
+    const FileContent file{path, content};
+    ReplaceFilesContent(std::span(&file, 1));
+}
 
-    // Keep the permissions of the file being replaced.
-    mode_t mode = 0644;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    }
+namespace {
 
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) {
-        Fail("cannot create the temporary file", temporary, errno);
-    }
-    const auto abandon = [&](const char* what, int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        Fail(what, path, error);
-    };
-    size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            abandon("cannot write the file", errno);
+// The temporary file of one replacement, removed unless it was renamed.
+class Replacement
+{
+  public:
+    explicit Replacement(const std::filesystem::path& path) : m_path(path) {}
+    ~Replacement()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
-        written += static_cast<size_t>(n);
+        if (!m_temporary.empty()) {
+            ::unlink(m_temporary.c_str());
+        }
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-        abandon("cannot write the file", errno);
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // Writes the new content to the temporary file and starts writing it out.
+    void Write(std::string_view content)
+    {
+        // Keep the permissions of the file being replaced.
+        mode_t mode = 0644;
+        struct stat old {};
+        if (::stat(m_path.c_str(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        }
+        const std::filesystem::path temporary = TemporaryPathFor(m_path);
+        m_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+        if (m_fd < 0) {
+            Fail("cannot create the temporary file", temporary, errno);
+        }
+        m_temporary = temporary;
+        std::size_t written = 0;
+        while (written < content.size()) {
+            const ssize_t n = ::write(m_fd, content.data() + written, content.size() - written);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                Fail("cannot write the file", m_path, errno);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (::fchmod(m_fd, mode) != 0) {
+            Fail("cannot write the file", m_path, errno);
+        }
+        Platform::Storage::StartWriteOut(m_fd);
     }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Fail("cannot write the file", path, error);
+
+    // Waits until the new content is on the disk and closes the temporary file.
+    void Flush()
+    {
+        if (::fsync(m_fd) != 0) {
+            Fail("cannot write the file", m_path, errno);
+        }
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0) {
+            Fail("cannot write the file", m_path, errno);
+        }
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Fail("cannot replace the file", path, error);
+
+    void Rename()
+    {
+        if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+            Fail("cannot replace the file", m_path, errno);
+        }
+        m_temporary.clear();
+    }
+
+  private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_temporary;
+    int m_fd = -1;
+};
+
+} // namespace
+
+void ReplaceFilesContent(std::span<const FileContent> files)
+{
+    std::vector<std::unique_ptr<Replacement>> replacements;
+    replacements.reserve(files.size());
+    for (const FileContent& file : files) {
+        replacements.push_back(std::make_unique<Replacement>(file.path));
+        replacements.back()->Write(file.content);
+    }
+    for (const auto& replacement : replacements) {
+        replacement->Flush();
+    }
+    for (const auto& replacement : replacements) {
+        replacement->Rename();
     }
 }
 

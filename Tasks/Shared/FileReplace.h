@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,22 @@ namespace Tasks::Shared {
 // temporary file is removed and std::filesystem::filesystem_error is thrown.
 // The folder must exist.
 void ReplaceFileContent(const std::filesystem::path& path, std::string_view content);
+
+struct FileContent
+{
+    std::filesystem::path path;
+    std::string_view content;
+};
+
+// Replaces several files' whole content as ReplaceFileContent does, each file
+// on its own, with the flushes made together: every temporary file is written
+// first and all are flushed before the first rename, which costs one commit of
+// the file system's journal where one file each would cost one commit each
+// (Platform/Storage/FileFlush.h). A failure before the renames leaves every old
+// file as it was; a rename that fails leaves the files before it replaced and
+// those from it on as they were. Either way the temporary files are removed and
+// std::filesystem::filesystem_error names the file that failed.
+void ReplaceFilesContent(std::span<const FileContent> files);
 
 // The temporary file ReplaceFileContent writes first: a hidden name beside the
 // file, unique per process and thread (".<file name>.<process id>.<thread id>.tmp"),

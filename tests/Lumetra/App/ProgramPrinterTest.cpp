@@ -582,12 +582,14 @@ TEST(ProgramPrinterTest, TheInstalledProgramRuns)
     // The printer's capabilities are current now: the next run only talks to
     // the printer, and loads none of the drawing, font, picture or date
     // libraries (libxml2 itself loads the ICU common library, not the
-    // formatter).
+    // formatter), nor those of the settings database, the packages and
+    // OpenSSL, which the print road loads on its first call into them.
     const ProgramRun unchanged = RunProgram(program, {"extension", "--printer", printer.Uri()}, environment);
     EXPECT_EQ(unchanged.status, 0) << unchanged.errors;
     EXPECT_NE(unchanged.errors.find("calling init:"), std::string::npos) << "no record of the loader";
     for (const char* library : {"liblumetra_media.so", "libgxps", "libcairo", "libfreetype", "libharfbuzz",
-                                "libfontconfig", "libicui18n", "libpng", "libjpeg", "libtiff", "libgif"}) {
+                                "libfontconfig", "libicui18n", "libpng", "libjpeg", "libtiff", "libgif",
+                                "libsqlite3", "libzip", "libdeflate", "libbz2", "libcrypto.so"}) {
         EXPECT_EQ(unchanged.errors.find(library), std::string::npos) << library;
     }
     const ProgramRun print = RunProgram(program,
@@ -600,6 +602,7 @@ TEST(ProgramPrinterTest, TheInstalledProgramRuns)
     EXPECT_NE(print.errors.find("calling init: " + libexec + "/libdorrow.so"), std::string::npos);
     EXPECT_NE(print.errors.find("calling init: " + libexec + "/libtembrel.so"), std::string::npos);
     EXPECT_NE(print.errors.find("calling init: " + libexec + "/liblumetra_media.so"), std::string::npos);
+    EXPECT_NE(print.errors.find("libzip.so"), std::string::npos) << "the job's package is read with libzip";
     std::string installed = "INSTALLED";
     std::sort(installed.begin(), installed.end());
     EXPECT_EQ(LoneLetters(printer.Kept(JobIdOf(print))), installed);

@@ -1,10 +1,11 @@
 #pragma once
 
 // Whether a printed page shows a document's page: both are taken as grey
-// pictures at low resolution, cut to the box of their ink, brought to one small
-// grid and correlated, the printed one in each of its four turns. Scale,
-// centring, margins and the turn a layout gives a page do not matter; a page
-// cut short, another page's content, or a blank where content belongs do.
+// pictures at low resolution, cut to the box of their ink (less a lone faint
+// mark at its edge), brought to one small grid and correlated, the printed one
+// in each of its four turns. Scale, centring, margins and the turn a layout
+// gives a page do not matter; a page cut short, another page's content, or a
+// blank where content belongs do.
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,76 @@ inline std::optional<Box> InkBox(const GreyImage& image, float ink = 0.9f)
     return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
+// The box of the ink less a lone mark at its edge: a band of rows (or
+// columns) with ink at the top, bottom, left or right, set apart from the rest
+// by rows without any, is left out while what is left out holds at most
+// `share` of the ink (darkness summed over the pixels darker than `ink`). Such
+// a mark (a full stop on an otherwise empty line) holds next to none of the
+// ink, and whether its pixels reach `ink` depends on the scale it is drawn at
+// and where it falls between pixels: kept in one picture and lost in the
+// other, it would change the box's shape. Ink that reaches the edge without a
+// break (the thin outline of a shape) is all kept. Nothing when the image is
+// blank.
+inline std::optional<Box> ContentBox(const GreyImage& image, float ink = 0.9f, double share = 0.002)
+{
+    std::vector<double> columns(static_cast<std::size_t>(image.width), 0.0);
+    std::vector<double> rows(static_cast<std::size_t>(image.height), 0.0);
+    double total = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float lightness = image.At(x, y);
+            if (lightness < ink) {
+                columns[static_cast<std::size_t>(x)] += 1.0 - lightness;
+                rows[static_cast<std::size_t>(y)] += 1.0 - lightness;
+                total += 1.0 - lightness;
+            }
+        }
+    }
+    if (total <= 0) {
+        return std::nullopt;
+    }
+    // The first and the last index of the ink along one direction, less the
+    // lone bands at either end.
+    const auto span = [limit = share * total](const std::vector<double>& mass) {
+        const auto inked = [&](int i) { return mass[static_cast<std::size_t>(i)] > 0; };
+        int first = 0;
+        int last = static_cast<int>(mass.size()) - 1;
+        while (!inked(first)) {
+            ++first;
+        }
+        while (!inked(last)) {
+            --last;
+        }
+        // step +1 takes bands from the start, -1 from the end; the band at
+        // `from` goes when more ink follows it and the whole left out stays
+        // within the limit.
+        double leftOut = 0;
+        const auto trim = [&](int& from, int to, int step) {
+            while (true) {
+                double band = 0;
+                int i = from;
+                for (; i != to + step && inked(i); i += step) {
+                    band += mass[static_cast<std::size_t>(i)];
+                }
+                while (i != to + step && !inked(i)) {
+                    i += step;
+                }
+                if (i == to + step || leftOut + band > limit) {
+                    return;
+                }
+                leftOut += band;
+                from = i;
+            }
+        };
+        trim(first, last, 1);
+        trim(last, first, -1);
+        return std::pair{first, last};
+    };
+    const auto [left, right] = span(columns);
+    const auto [top, bottom] = span(rows);
+    return Box{left, top, right - left + 1, bottom - top + 1};
+}
+
 // The inked part of the image averaged onto a grid x grid raster.
 inline std::vector<float> Grid(const GreyImage& image, const Box& box, int grid)
 {
@@ -161,17 +232,17 @@ inline double Correlation(const std::vector<float>& a, const std::vector<float>&
 // blanks.
 inline double Likeness(const GreyImage& printed, const GreyImage& page, int grid = 16)
 {
-    const auto pageBox = InkBox(page);
-    const auto printedBox = InkBox(printed);
-    if (!pageBox || !printedBox) {
-        return !pageBox && !printedBox ? 1.0 : 0.0;
+    const auto pageBox = ContentBox(page);
+    const bool printedInked = InkBox(printed).has_value();
+    if (!pageBox || !printedInked) {
+        return !pageBox && !printedInked ? 1.0 : 0.0;
     }
     const double pageAspect = static_cast<double>(pageBox->width) / pageBox->height;
     const auto pageGrid = Grid(page, *pageBox, grid);
     double best = 0;
     GreyImage turned = printed;
     for (int turn = 0; turn < 4; ++turn, turned = turned.Turned()) {
-        const auto box = InkBox(turned);
+        const auto box = ContentBox(turned);
         const double aspect = static_cast<double>(box->width) / box->height;
         // A few pixels of rounding on either side at these resolutions.
         const double slack =

@@ -366,7 +366,7 @@ void WritePgm(const GreyImage& image, const std::filesystem::path& path)
 }
 
 // Keeps the received sides of a failed job, and the document's pages as they
-// should look, for people to look at.
+// should look, for people to look at (beside what the printer received).
 void KeepSides(const std::vector<GreyImage>& sides, const std::vector<GreyImage>& pages,
                const std::filesystem::path& folder)
 {
@@ -588,6 +588,7 @@ TEST_P(RealDocumentsPrinterTest, TheDocumentPrintsItsOwnPagesInEveryLayout)
                                                          : run.output.find('('));
         if (!problems.empty()) {
             KeepSides(sides, pages, folder);
+            std::filesystem::copy_file(kept, folder / ("received" + kept.extension().string()));
             ADD_FAILURE() << problems << "(received sides kept in " << folder.string() << ")";
             TableLine(printerName, document, layout.name, "FAILED", format + " " + problems);
         } else {

@@ -70,7 +70,24 @@ TEST(Utf16LeBase64Test, EncodesDecodesAndRefuses)
     for (const char* text : {"", "A", "Kopf \xC3\xA9t\xC3\xA9", "\xE6\xB5\x8B\xE8\xAF\x95", "x\xF0\x9F\x98\x80y"}) {
         EXPECT_EQ(DecodeUtf16LeBase64(EncodeUtf16LeBase64(text)), std::optional<std::string>(text)) << text;
     }
-    for (const char* bad : {"QQA", "QQA= ", "Q\nA=", "QQ==", "!!!!", "QQA=QQA="}) {
+    // Padding only at the end and at most two, the standard alphabet only.
+    for (const char* bad : {"QQA", "QQA= ", "Q\nA=", "QQ==", "!!!!", "QQA=QQA=", "Q===", "====", "QQ=A", "QQA-",
+                            "QQA_", "QUJD"}) {
         EXPECT_EQ(DecodeUtf16LeBase64(bad), std::nullopt) << bad;
     }
+    EXPECT_EQ(DecodeUtf16LeBase64("/f8="), std::optional<std::string>("\xEF\xBF\xBD")) << "U+FFFD";
+    EXPECT_EQ(DecodeUtf16LeBase64("+wA="), std::optional<std::string>("\xC3\xBB")) << "U+00FB";
+}
+
+// The digest of the parts is the digest of their concatenation (the standard's
+// own examples).
+TEST(Sha256Test, DigestsOfTheStandardsExamples)
+{
+    using Platform::Text::Sha256Hex;
+    EXPECT_EQ(Sha256Hex({""}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex({"abc"}), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Sha256Hex({"abcdbcdecdefdefgefghfghighijhi", "jkijkljklmklmnlmnomnopnopq"}),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    const std::string million(1000000, 'a');
+    EXPECT_EQ(Sha256Hex({million}), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
