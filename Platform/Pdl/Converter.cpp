@@ -6,6 +6,7 @@
 #include "Platform/Pdl/PagePlan.h"
 #include "Platform/Raster/GxpsDocument.h"
 #include "Platform/Raster/MemFile.h"
+#include "Platform/Storage/AppData.h"
 #include "Platform/Xps/XpsError.h"
 
 namespace Platform::Pdl {
@@ -41,8 +42,28 @@ void Converter::ConvertPdl(Printing::WorkflowPrintTicket& ticket, Xps::InputStre
 void Converter::ConvertPdl(const JobSettings& settings, Xps::InputStream& xps, Xps::SequentialSink& out,
                            std::optional<std::uint32_t> hostOperations)
 {
+    ConvertPdl(settings, SpoolInput(xps), out, hostOperations);
+}
+
+void Converter::ConvertPdl(Printing::WorkflowPrintTicket& ticket, std::shared_ptr<Raster::MemFile> spooled,
+                           Xps::SequentialSink& out, std::optional<std::uint32_t> hostOperations)
+{
+    ConvertPdl(ReadJobSettings(ticket), std::move(spooled), out, hostOperations);
+}
+
+std::shared_ptr<Raster::MemFile> Converter::SpoolInput(Xps::InputStream& xps)
+{
+    // The whole job waits on disk in the app's temporary folder, not in memory.
+    return Raster::MemFile::Spool(xps, kMaxInputBytes, Storage::AppData::TemporaryFolder(), kSpoolStem);
+}
+
+void Converter::ConvertPdl(const JobSettings& settings, std::shared_ptr<Raster::MemFile> spooled,
+                           Xps::SequentialSink& out, std::optional<std::uint32_t> hostOperations)
+{
     const std::uint32_t operations = hostOperations.value_or(HostOperations::None);
-    auto spooled = Raster::MemFile::Spool(xps, kMaxInputBytes, "print job");
+    if (!spooled) {
+        Xps::Fail(Xps::Codes::E_POINTER_, "no spooled job to convert");
+    }
     // A PDF keeps smooth gradients; raster for the printer draws them in steps.
     const auto document = Raster::GxpsDocument::Open(std::move(spooled), m_type == ConversionType::XpsToPdf
                                                                               ? Raster::GxpsTarget::Page

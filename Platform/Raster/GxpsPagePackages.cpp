@@ -81,13 +81,16 @@ template <class Visit> void ForEachReferenceWord(std::string_view markup, Visit&
 
 GxpsPagePackages::GxpsPagePackages(std::shared_ptr<MemFile> package, GxpsTarget target)
     : m_package(std::move(package)), m_target(target),
-      m_reader(std::make_unique<Xps::Detail::ZipReader>(m_package, Xps::ReadLimits{})),
+      m_reader(std::make_shared<Xps::Detail::ZipReader>(m_package, Xps::ReadLimits{})),
       m_view(std::make_shared<MemFile>(m_package->Name()))
 {
-    const auto structure = Xps::Factory().CreatePackageFromSource(m_package);
-    for (const auto& document : structure->GetDocumentSequence()->GetDocuments()) {
-        for (const auto& reference : document->GetPageReferences()) {
-            m_pages.push_back(reference->GetPagePartName());
+    {
+        // The archive's directory is read once, for the structure and the parts.
+        const auto structure = Xps::Factory().CreatePackageFromReader(m_reader);
+        for (const auto& document : structure->GetDocumentSequence()->GetDocuments()) {
+            for (const auto& reference : document->GetPageReferences()) {
+                m_pages.push_back(reference->GetPagePartName());
+            }
         }
     }
     // libgxps learns the names of the parts when it opens the file, and reads

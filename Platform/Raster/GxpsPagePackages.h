@@ -57,7 +57,8 @@ class GxpsPagePackages
   private:
     std::shared_ptr<MemFile> m_package;
     GxpsTarget m_target = GxpsTarget::Page;
-    std::unique_ptr<Xps::Detail::ZipReader> m_reader;
+    // The package's one reader: its structure was read through it too.
+    std::shared_ptr<Xps::Detail::ZipReader> m_reader;
     std::vector<Xps::PartUri> m_pages;
     std::shared_ptr<MemFile> m_view;
     // The fonts and pictures of the last page shown, by part key.

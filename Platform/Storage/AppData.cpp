@@ -38,6 +38,11 @@ std::filesystem::path AppData::LocalFolder()
     return DataRoot() / "LocalState";
 }
 
+std::filesystem::path AppData::TemporaryFolder()
+{
+    return DataRoot() / "TempState";
+}
+
 std::filesystem::path AppData::SettingsDatabasePath()
 {
     return DataRoot() / "Settings" / "settings.db";

@@ -9,8 +9,10 @@ namespace Platform::Storage {
 // The app's data folders, shared by every process of the app.
 //
 // Data root: $LUMETRA_DATA_HOME when set, else $XDG_DATA_HOME/lumetra, else
-// ~/.local/share/lumetra. The local folder is <root>/LocalState and the local
-// settings database is <root>/Settings/settings.db. Paths are read from the
+// ~/.local/share/lumetra. The local folder is <root>/LocalState, the temporary
+// folder (what a job needs on disk only while it runs, such as its spooled
+// pages) is <root>/TempState and the local settings database is
+// <root>/Settings/settings.db. Paths are read from the
 // environment on every call, so a process (or a test) that changes the
 // environment sees the new folders at once.
 class AppData
@@ -18,6 +20,7 @@ class AppData
 public:
     static std::filesystem::path DataRoot();
     static std::filesystem::path LocalFolder();
+    static std::filesystem::path TemporaryFolder();
     static std::filesystem::path SettingsDatabasePath();
 
     // Read-only assets (Assets/Yaml and the like): $LUMETRA_PACKAGE_DIR when set,

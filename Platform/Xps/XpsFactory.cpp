@@ -80,8 +80,9 @@ bool IsXpsMarkup(std::string_view ns)
 class PackageContext : public Detail::ResourceSource, public std::enable_shared_from_this<PackageContext>
 {
 public:
-    PackageContext(std::shared_ptr<RandomAccessSource> source, const ReadLimits& limits)
-        : m_zip(std::move(source), limits)
+    PackageContext(std::shared_ptr<Detail::ZipReader> reader, const ReadLimits& limits)
+        : m_reader(std::move(reader))
+        , m_zip(*m_reader)
         , m_limits(limits)
     {
     }
@@ -189,7 +190,8 @@ private:
     std::size_t m_recentBytes = 0;
 
     std::recursive_mutex m_mutex;
-    Detail::ZipReader m_zip;
+    std::shared_ptr<Detail::ZipReader> m_reader;
+    Detail::ZipReader& m_zip;
     ReadLimits m_limits;
     ContentTypes m_types;
     DocumentType m_documentType = DocumentType::Xps;
@@ -494,7 +496,16 @@ std::shared_ptr<Package> Factory::CreatePackageFromSource(std::shared_ptr<Random
     if (!source) {
         Fail(Codes::E_POINTER_, "package without a source");
     }
-    auto context = std::make_shared<PackageContext>(std::move(source), limits);
+    return CreatePackageFromReader(std::make_shared<Detail::ZipReader>(std::move(source), limits), limits);
+}
+
+std::shared_ptr<Package> Factory::CreatePackageFromReader(std::shared_ptr<Detail::ZipReader> reader,
+                                                          const ReadLimits& limits) const
+{
+    if (!reader) {
+        Fail(Codes::E_POINTER_, "package without a reader");
+    }
+    auto context = std::make_shared<PackageContext>(std::move(reader), limits);
     return context->ReadStructure();
 }
 

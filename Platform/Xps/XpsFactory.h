@@ -11,6 +11,10 @@
 
 namespace Platform::Xps {
 
+namespace Detail {
+class ZipReader;
+}
+
 // Makes object-model objects, reads packages and creates package writers. It
 // holds no state: objects made through any factory work together.
 class Factory
@@ -22,6 +26,12 @@ public:
     // are parsed on PageReference::GetPage. Both MS XPS and OpenXPS packages.
     std::shared_ptr<Package> CreatePackageFromFile(const std::filesystem::path& path, const ReadLimits& limits = {}) const;
     std::shared_ptr<Package> CreatePackageFromSource(std::shared_ptr<RandomAccessSource> source,
+                                                     const ReadLimits& limits = {}) const;
+    // The same through an archive already open, which the package shares
+    // with its other readers (the archive's directory is read once). The
+    // reader is used under the package's own lock: its other users must not
+    // read at the same time.
+    std::shared_ptr<Package> CreatePackageFromReader(std::shared_ptr<Detail::ZipReader> reader,
                                                      const ReadLimits& limits = {}) const;
     // A forward-only stream is spooled into an anonymous memory file first.
     std::shared_ptr<Package> CreatePackageFromStream(InputStream& stream, const ReadLimits& limits = {}) const;

@@ -1,9 +1,16 @@
 #include "Platform/Xps/XpsObjectModelSource.h"
 
 #include "Platform/Diagnostics/PlatformLog.h"
+#include "Platform/Process/FreedMemory.h"
 #include "Platform/Xps/XpsFactory.h"
 
 namespace Platform::Xps {
+
+namespace {
+
+constexpr std::uint32_t kPagesBetweenTrims = 32;
+
+}  // namespace
 
 ObjectModelSource::ObjectModelSource(std::shared_ptr<RandomAccessSource> spool, std::function<Bytes()> jobTicket,
                                      ReadLimits limits)
@@ -58,6 +65,8 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
         call([&] { return receiver->Failed(Codes::E_FAIL_, error.what()); });
         return;
     }
+    // Reading the structure of a long job leaves its markup freed behind it.
+    Platform::Process::ReturnFreedMemory();
     Bytes ticket;
     try {
         ticket = m_jobTicket ? m_jobTicket() : nullptr;
@@ -79,11 +88,28 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
         if (!call([&] { return receiver->AddDocumentData(documentId, MakeBytes(nullptr, 0), document->GetPartName()); })) {
             return;
         }
-        for (const auto& reference : document->GetPageReferences()) {
+        // The receiver keeps a reference of its own to each page: the
+        // package's goes once its page is delivered, so that a long job is not
+        // held twice.
+        auto& references = document->GetPageReferences();
+        std::vector<std::shared_ptr<PageReference>> pages;
+        pages.reserve(references.size());
+        for (std::size_t i = 0; i < references.size(); ++i) {
+            pages.push_back(references.at(i));
+        }
+        while (references.size() > 0) {
+            references.RemoveAt(references.size() - 1);
+        }
+        for (auto& reference : pages) {
             ++pageId;
             auto delivered = reference->Clone();
+            reference.reset();
             if (!call([&] { return receiver->AddPage(documentId, pageId, delivered, delivered->GetPagePartName()); })) {
                 return;
+            }
+            // What the receiver freed of the page goes back to the system.
+            if (pageId % kPagesBetweenTrims == 0) {
+                Platform::Process::ReturnFreedMemory();
             }
         }
     }

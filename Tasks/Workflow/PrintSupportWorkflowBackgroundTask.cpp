@@ -4,10 +4,14 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
+#include "Platform/Pdl/Converter.h"
 #include "Platform/Printing/WorkflowPrintTicket.h"
+#include "Platform/Process/FreedMemory.h"
+#include "Platform/Raster/MemFile.h"
 #include "Platform/Storage/AppData.h"
 #include "Platform/Xml/XmlDocument.h"
 #include "Platform/Xps/XpsError.h"
@@ -22,6 +26,7 @@
 #include "Tasks/Shared/DorrowActivation.h"
 #include "Tasks/Shared/DorrowObjects.h"
 #include "Tasks/Shared/ExtendWorkflowPrintTicket.h"
+#include "Tasks/Shared/FileReplace.h"
 #include "Tasks/Shared/LocalStorageUtil.h"
 #include "Tasks/Shared/MappedFileUtil.h"
 #include "Tasks/Workflow/JobPreview.h"
@@ -150,8 +155,11 @@ class PrintSupportWorkflowBackgroundTask::Road : public std::enable_shared_from_
 
     void PassThrough();
     void DefaultPdlConvert(Shared::IWorkflowPrintTicket& ticket, const std::string& documentFormat);
+    // Spools the pages, calls editingDone once they are all in (the editor
+    // that made them can go), then converts them for the printer.
     void ConvertAndSend(std::unique_ptr<Platform::Xps::InputStream> pages, const std::string& documentFormat,
-                        bool isLongEdgeFeed, const Platform::Ipp::IppAttributeMap& jobAttributes);
+                        bool isLongEdgeFeed, const Platform::Ipp::IppAttributeMap& jobAttributes,
+                        const std::function<void()>& editingDone);
 
     PrintWorkflowPdlModificationRequestedEventArgs& m_args;
     std::shared_ptr<Deferral> m_deferral;
@@ -217,6 +225,12 @@ void PrintSupportWorkflowBackgroundTask::OnPdlModificationRequested(
 void PrintSupportWorkflowBackgroundTask::Road::PrintStart()
 {
     Log("PrintStart", "start");
+    // What a job whose process died left in the temporary folder: its spool
+    // file (Pdl::Converter).
+    for (const auto& removed :
+         Shared::RemoveAbandonedTemporaries(Platform::Storage::AppData::TemporaryFolder())) {
+        Log("PrintStart", "removed the spool file " + removed.filename().string() + " of an interrupted job");
+    }
     Shared::ExtendWorkflowPrintTicket ticket(m_args.PrinterJob().GetJobPrintTicket());
     // The job's "media-col" holds only what the printer lists in the three
     // media attributes, and a size it cannot hold goes by a name of
@@ -438,7 +452,14 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
         const auto stream = logger.WriteXpsLogs(WorkflowLog::AfterXpsLogType(), input);
         pages = AsXpsStream(stream);
     }
-    ConvertAndSend(std::move(pages), documentFormat, isLongEdgeFeed, jobAttributes);
+    // Once the edited pages are spooled, Dorrow's document, what it kept of
+    // every page and its reading of the job as it came are let go: nothing of
+    // them stays in memory while the pages are converted.
+    ConvertAndSend(std::move(pages), documentFormat, isLongEdgeFeed, jobAttributes, [&] {
+        edited.Reset();
+        document.Reset();
+        content.Reset();
+    });
     Log("PrintStart", "End DefaultPDLConvert");
     if (m_isPreview) {
         JobPreview::DeletePreviewFiles(m_args.Configuration().SessionId());
@@ -447,7 +468,7 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
 
 void PrintSupportWorkflowBackgroundTask::Road::ConvertAndSend(
     std::unique_ptr<Platform::Xps::InputStream> pages, const std::string& documentFormat, bool isLongEdgeFeed,
-    const Platform::Ipp::IppAttributeMap& jobAttributes)
+    const Platform::Ipp::IppAttributeMap& jobAttributes, const std::function<void()>& editingDone)
 {
     Log("PrintStart", "CreateJob  start");
     auto& target = m_args.CreateJobOnPrinterWithAttributes(jobAttributes, documentFormat);
@@ -456,18 +477,24 @@ void PrintSupportWorkflowBackgroundTask::Road::ConvertAndSend(
     const std::uint32_t operations =
         PdlProperty::GetHostBasedProcessingOperations(documentFormat, isLongEdgeFeed);
     auto platformTicket = m_args.PrinterJob().GetJobPrintTicket();
+    // The spool file is removed when the conversion ends, done or failed.
+    auto spooled = Platform::Pdl::Converter::SpoolInput(*pages);
+    pages.reset();
+    editingDone();
+    // The editing freed all it held: the conversion starts from a small process.
+    Platform::Process::ReturnFreedMemory();
     auto& logger = Shared::DebugUtil::GetInstance();
     if (logger.IsOutputLogFile(Shared::LogName::FILEPRINT)) {
         // File printing: the converted data goes to a dump, never to the printer.
         Platform::Xps::MemorySink memory;
-        converter.ConvertPdl(*platformTicket, *pages, memory, operations);
+        converter.ConvertPdl(*platformTicket, std::move(spooled), memory, operations);
         WritePdlDump(memory, documentFormat == PdlProperty::Pdf ? "pdf" : "bin");
         m_args.Configuration().AbortPrintFlow(PrintWorkflowJobAbortReason::JobFailed);
         return;
     }
     Log("PrintStart", "ConvertAndSend Data start");
     Log("PrintStart", "ConvertAndSend Data start (param = 4)");
-    converter.ConvertPdl(*platformTicket, *pages, *target.GetOutputStream(), operations);
+    converter.ConvertPdl(*platformTicket, std::move(spooled), *target.GetOutputStream(), operations);
     Log("PrintStart", "ConvertAndSend Data end");
     if (m_generationFailed) {
         return;

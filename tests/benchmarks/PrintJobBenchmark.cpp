@@ -1,12 +1,18 @@
 // A whole print job (an XPS document, one page per sheet, to PDF, sent to a
 // printer on loopback) costs about what the peer road costs: xpstopdf
-// (libgxps-utils) followed by ipptool's Print-Job of the same file. Memory
-// stays bounded as the job grows: the counter peak_rss_kb of BM_WholeJob is
-// this process's peak resident size after the 200-page job. BM_JobMemoryGrowth
-// runs a job of 100 pages and one of range(0) pages, each in a program of its
-// own (this one, started again), and reports the ratio of their peak resident
-// sizes (flat memory keeps it near 1). The counter pdf_kb of BM_WholeJob and
-// of BM_XpsToPdfThenIpptool is the size of the PDF that the printer was sent.
+// (libgxps-utils) followed by ipptool's Print-Job of the same file. The
+// counter pdf_kb of BM_WholeJob and of BM_XpsToPdfThenIpptool is the size of
+// the PDF that the printer was sent.
+//
+// Memory stays flat as the job grows. BM_JobPeakMemory prints jobs of 100,
+// 1,000, 2,000 and 10,000 pages, each in a program of its own (this one,
+// started again), and reports each one's peak resident size (peak_<pages>_kb)
+// beside xpstopdf's for the same document up to 2,000 pages
+// (xpstopdf_<pages>_kb), and the growth from 100 to 10,000 pages (growth: 1.0
+// is flat). Its argument is the largest page count. With --heap, each job is
+// printed once more under heaptrack, which reports the heap's own peak
+// (heap_<pages>_kb). The counter peak_rss_kb of BM_WholeJob is this process's
+// peak resident size after its jobs.
 //
 // The printer is ippeveprinter (the borderless photo inkjet of the fixtures,
 // offering PDF) started by scripts/test-printer.sh, its capabilities built by
@@ -24,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Platform/Hosts/ExtensionHost.h"
 #include "Platform/Hosts/PrintHost.h"
@@ -78,7 +85,7 @@ struct Printer
         profile.close();
         std::istringstream started(
             RunShell(kSourceDir + "/scripts/test-printer.sh start '" + (Folder() / "printer.conf").string() +
-                     "' " + std::to_string(::getpid()) + " '" + (Folder() / "spool").string() + "'"));
+                     "' " + std::to_string(::getpid()) + " '" + (Folder() / "spool").string() + "' instant"));
         started >> uri >> pid;
         // The app builds the printer's capabilities before its first job.
         std::ostringstream errors;
@@ -86,7 +93,12 @@ struct Printer
             {"--printer", uri}, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); },
             errors);
     }
-    ~Printer() { RunShell(kSourceDir + "/scripts/test-printer.sh stop " + pid); }
+    ~Printer()
+    {
+        RunShell(kSourceDir + "/scripts/test-printer.sh stop " + pid);
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder(), ignored);
+    }
     std::string uri;
     std::string pid;
 };
@@ -204,8 +216,11 @@ void BM_XpsToPdfThenIpptool(benchmark::State& state)
     state.counters["pdf_kb"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1024;
 }
 
+// Whether BM_JobPeakMemory also measures each job's heap peak (--heap).
+bool g_heapPeaks = false;
+
 // The peak resident size, in KiB, of a program that prints one job of `pages`
-// pages; -1 when the job failed.
+// pages (this one, started again); -1 when the job failed.
 double JobPeakKb(const std::string& uri, int pages)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -218,29 +233,81 @@ double JobPeakKb(const std::string& uri, int pages)
     }
 }
 
-void BM_JobMemoryGrowth(benchmark::State& state)
+// The heap's peak, in KiB, of the same program under heaptrack; -1 when the
+// job or heaptrack failed.
+double JobHeapPeakKb(const std::string& uri, int pages)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const auto data = Folder() / ("heap-" + std::to_string(pages));
+    const std::string answer = RunShell(
+        "heaptrack -o '" + data.string() + "' '" + self + "' --print-once '" + uri + "' '" + Ticket().string() +
+        "' '" + Job(pages).string() + "' >/dev/null 2>&1 && heaptrack_print -f '" + data.string() +
+        ".zst' 2>/dev/null | sed -n 's/^peak heap memory consumption: //p'");
+    std::filesystem::remove(data.string() + ".zst");
+    // "65.60M", "812.30K"
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(answer, &used);
+        const char unit = used < answer.size() ? answer[used] : 'B';
+        return unit == 'G' ? value * 1024 * 1024 : unit == 'M' ? value * 1024 : unit == 'K' ? value : value / 1024;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The peak resident size, in KiB, of xpstopdf converting the same document.
+double XpsToPdfPeakKb(int pages)
+{
+    const auto pdf = Folder() / "peer.pdf";
+    const std::string answer = RunShell("/usr/bin/time -f %M xpstopdf '" + Job(pages).string() + "' '" +
+                                        pdf.string() + "' 2>&1 >/dev/null | tail -n 1");
+    std::filesystem::remove(pdf);
+    try {
+        return std::stod(answer);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void BM_JobPeakMemory(benchmark::State& state)
 {
     const auto& printer = ThePrinter();
-    double smallPeak = 0;
-    double largePeak = 0;
+    std::vector<int> counts;
+    for (const int pages : {100, 1000, 2000, 10000}) {
+        if (pages <= state.range(0)) {
+            counts.push_back(pages);
+        }
+    }
+    std::map<int, double> peaks;
     for (auto _ : state) {
-        smallPeak = JobPeakKb(printer.uri, 100);
-        WaitUntilIdle(printer.uri);
-        largePeak = JobPeakKb(printer.uri, static_cast<int>(state.range(0)));
-        WaitUntilIdle(printer.uri);
+        for (const int pages : counts) {
+            peaks[pages] = JobPeakKb(printer.uri, pages);
+            WaitUntilIdle(printer.uri);
+            TakeKeptDocumentKb();
+            if (peaks[pages] <= 0) {
+                state.SkipWithError(("the job of " + std::to_string(pages) + " pages failed").c_str());
+                return;
+            }
+            state.counters["peak_" + std::to_string(pages) + "_kb"] = peaks[pages];
+            // libgxps reads the archive again for every part: xpstopdf's time grows
+            // with the square of the page count, and 10,000 pages take it longer than
+            // all the rest of this benchmark.
+            if (pages <= 2000) {
+                state.counters["xpstopdf_" + std::to_string(pages) + "_kb"] = XpsToPdfPeakKb(pages);
+            }
+            if (g_heapPeaks) {
+                state.counters["heap_" + std::to_string(pages) + "_kb"] = JobHeapPeakKb(printer.uri, pages);
+                WaitUntilIdle(printer.uri);
+                TakeKeptDocumentKb();
+            }
+        }
     }
-    if (smallPeak <= 0 || largePeak <= 0) {
-        state.SkipWithError("a job failed");
-        return;
-    }
-    state.counters["peak_100_kb"] = smallPeak;
-    state.counters["peak_large_kb"] = largePeak;
-    state.counters["rss_ratio"] = largePeak / smallPeak;
+    state.counters["growth"] = peaks[counts.back()] / peaks[counts.front()];
 }
 
 BENCHMARK(BM_XpsToPdfThenIpptool)->Arg(4)->Arg(40)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeJob)->Arg(4)->Arg(40)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JobMemoryGrowth)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_JobPeakMemory)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -260,6 +327,29 @@ int main(int argc, char** argv)
         }
         std::printf("%ld\n", Lumetra::Benchmarks::PeakResidentKb());
         return 0;
+    }
+    // For measuring one job by hand: writes a job of PAGES pages to PATH, or
+    // builds the capabilities of the printer at URI (in $LUMETRA_DATA_HOME).
+    if (argc == 4 && std::string(argv[1]) == "--write-job") {
+        Lumetra::Benchmarks::WriteRepeatedPagesJob(std::filesystem::path(LUMETRA_REAL_DATA_DIR) / "xps" /
+                                                       "wpf-cocoa-article-landscape-4p.xps",
+                                                   std::stoi(argv[2]), argv[3]);
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--capabilities") {
+        std::ostringstream errors;
+        return Platform::Hosts::RunExtensionCommand(
+            {"--printer", argv[2]}, [] { return std::make_shared<Tasks::PrintSupportExtensionBackGroundTask>(); },
+            errors);
+    }
+    // --heap: BM_JobPeakMemory runs each job under heaptrack too.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--heap") {
+            g_heapPeaks = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -13,6 +13,7 @@
 #include "Platform/Raster/GxpsDocument.h"
 #include "Platform/Raster/MemFile.h"
 #include "Platform/Raster/Rasterizer.h"
+#include "Platform/Storage/AppData.h"
 #include "Platform/Xps/XpsError.h"
 #include "common/TestEnvironment.h"
 
@@ -786,6 +787,71 @@ TEST(Converter, InputThatIsNotAPackageWritesNothing)
         }
         EXPECT_TRUE(sink.Data().empty());
     }
+}
+
+// The job waits in a spool file in the app's temporary folder while it is
+// converted, never in memory, and the file is gone when the conversion ends:
+// done, refused as no package, or failed by its output.
+TEST(Converter, TheJobIsSpooledToTheTemporaryFolderAndTheFileGoesWithTheConversion)
+{
+    const auto folder = Platform::Storage::AppData::TemporaryFolder();
+    auto spoolFiles = [&] {
+        std::vector<std::filesystem::path> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().filename().string().starts_with(std::string(".") + Converter::kSpoolStem + "-")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    };
+    // Looks into the folder when the first output arrives, then fails if asked.
+    struct WatchingSink : Platform::Xps::SequentialSink
+    {
+        std::function<std::vector<std::filesystem::path>()> look;
+        bool fail = false;
+        std::vector<std::filesystem::path> seen;
+        std::uintmax_t seenSize = 0;
+        std::string firstBytes;
+        bool looked = false;
+        void Write(std::span<const std::byte> bytes) override
+        {
+            if (!looked) {
+                seen = look();
+                seenSize = seen.empty() ? 0 : std::filesystem::file_size(seen[0]);
+                looked = true;
+            }
+            if (fail) {
+                Platform::Xps::Fail(Platform::Xps::Codes::E_FAIL_, "the printer went away");
+            }
+            firstBytes.append(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 5));
+        }
+        void Close() override {}
+    };
+    const std::string package = ColouredPages({{816, 1056}, {816, 1056}});
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "output fails" : "done");
+        Converter converter(ConversionType::XpsToPdf, std::make_shared<PrinterOutputCaps>());
+        StringInput input(package);
+        WatchingSink sink;
+        sink.look = spoolFiles;
+        sink.fail = fail;
+        if (fail) {
+            EXPECT_THROW(converter.ConvertPdl(JobSettings{}, input, sink, 0), Platform::Xps::XpsError);
+        } else {
+            converter.ConvertPdl(JobSettings{}, input, sink, 0);
+            EXPECT_EQ(sink.firstBytes.substr(0, 5), "%PDF-");
+        }
+        ASSERT_EQ(sink.seen.size(), 1u);
+        EXPECT_EQ(sink.seenSize, package.size());
+        EXPECT_TRUE(spoolFiles().empty());
+    }
+    StringInput notAPackage("this is not a package");
+    Platform::Xps::MemorySink sink;
+    EXPECT_THROW(Converter(ConversionType::XpsToPwgr, std::make_shared<PrinterOutputCaps>())
+                     .ConvertPdl(JobSettings{}, notAPackage, sink, 0),
+                 Platform::Xps::XpsError);
+    EXPECT_TRUE(spoolFiles().empty());
 }
 
 }  // namespace

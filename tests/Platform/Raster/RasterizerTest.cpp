@@ -7,6 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <regex>
+
+#include <unistd.h>
 
 #include "Platform/Imaging/Imaging.h"
 #include "Platform/Raster/GxpsDocument.h"
@@ -439,6 +442,73 @@ TEST(Rasterizer, SpoolingStopsAtTheBound)
     } catch (const Platform::Xps::XpsError& error) {
         EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_OUTOFMEMORY_);
         EXPECT_NE(std::string(error.what()).find("too long"), std::string::npos) << error.what();
+    }
+}
+
+// A spool file on disk lives in its folder under the name of the app's
+// temporary files (".<stem>-<n>.<process>.<thread>.tmp", which the next run
+// sweeps when its process died), holds what was spooled, and is gone when the
+// object goes or when spooling fails.
+TEST(Rasterizer, SpoolFilesLiveInTheirFolderAndGoWithTheirObject)
+{
+    struct Repeated : Platform::Xps::InputStream
+    {
+        std::size_t left;
+        explicit Repeated(std::size_t n) : left(n) {}
+        std::size_t Read(std::span<std::byte> out) override
+        {
+            const std::size_t n = std::min(out.size(), left);
+            std::fill_n(out.begin(), n, std::byte{'x'});
+            left -= n;
+            return n;
+        }
+    };
+    Lumetra::Testing::TemporaryFolder root;
+    const auto folder = root / "not yet made";
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    {
+        Repeated fits(300000);
+        const auto spooled = Raster::MemFile::Spool(fits, 300000, folder, "job");
+        EXPECT_EQ(spooled->Size(), 300000u);
+        const auto names = entries();
+        ASSERT_EQ(names.size(), 1u);
+        const std::string expected =
+            "^\\.job-[0-9]+\\." + std::to_string(::getpid()) + "\\." + std::to_string(::gettid()) + "\\.tmp$";
+        EXPECT_TRUE(std::regex_match(names[0], std::regex(expected))) << names[0];
+        EXPECT_EQ(spooled->DiskPath(), folder / names[0]);
+        EXPECT_EQ(std::filesystem::file_size(spooled->DiskPath()), 300000u);
+        // Two spool files of one thread never share a name.
+        Repeated again(10);
+        const auto second = Raster::MemFile::Spool(again, 300000, folder, "job");
+        EXPECT_NE(second->DiskPath(), spooled->DiskPath());
+        EXPECT_EQ(entries().size(), 2u);
+    }
+    EXPECT_TRUE(entries().empty());
+    Repeated over(300001);
+    try {
+        Raster::MemFile::Spool(over, 300000, folder, "job");
+        ADD_FAILURE() << "no error";
+    } catch (const Platform::Xps::XpsError& error) {
+        EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_OUTOFMEMORY_);
+        EXPECT_NE(std::string(error.what()).find("larger than 300000 bytes"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(entries().empty());
+    // A folder that cannot be made is named in the error.
+    Lumetra::Testing::WriteFile(root / "a file", "x");
+    Repeated some(10);
+    try {
+        Raster::MemFile::Spool(some, 300000, root / "a file" / "spool", "job");
+        ADD_FAILURE() << "no error";
+    } catch (const Platform::Xps::XpsError& error) {
+        EXPECT_EQ(error.Code(), Platform::Xps::Codes::E_FAIL_);
+        EXPECT_NE(std::string(error.what()).find((root / "a file" / "spool").string()), std::string::npos)
+            << error.what();
     }
 }
 
