@@ -15,6 +15,14 @@ void ConvertPdl(Platform::Pdl::ConversionType type,
     Platform::Pdl::Converter(type, caps).ConvertPdl(ticket, xps, out, hostOperations);
 }
 
+void ConvertSpooledPdl(Platform::Pdl::ConversionType type,
+                       const std::shared_ptr<const Platform::Pdl::PrinterOutputCaps>& caps,
+                       Platform::Printing::WorkflowPrintTicket& ticket, std::shared_ptr<Platform::Raster::MemFile> spooled,
+                       Platform::Xps::SequentialSink& out, std::optional<std::uint32_t> hostOperations)
+{
+    Platform::Pdl::Converter(type, caps).ConvertPdl(ticket, std::move(spooled), out, hostOperations);
+}
+
 std::optional<std::size_t> FindLocalizedName(const Platform::Fonts::LocalizedNames& names,
                                              std::string_view locale)
 {
@@ -36,6 +44,8 @@ Platform::Imaging::Bitmap DecodeImage(std::span<const std::byte> data, Platform:
 const Lumetra::App::MediaModuleFunctions kFunctions = [] {
     Lumetra::App::MediaModuleFunctions functions;
     functions.convertPdl = &ConvertPdl;
+    functions.spoolInput = &Platform::Pdl::Converter::SpoolInput;
+    functions.convertSpooledPdl = &ConvertSpooledPdl;
     functions.compareCulture = &Platform::Text::CompareCulture;
     functions.formatDateTime = &Tasks::CustomFunctions::FormatDateTime;
     functions.systemFonts = &Platform::Fonts::Catalog::System;

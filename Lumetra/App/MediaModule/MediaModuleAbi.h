@@ -30,6 +30,9 @@ namespace Platform::Xps {
 class InputStream;
 class SequentialSink;
 } // namespace Platform::Xps
+namespace Platform::Raster {
+class MemFile;
+}
 
 namespace Lumetra::App {
 
@@ -44,6 +47,14 @@ struct MediaModuleFunctions
                        Platform::Printing::WorkflowPrintTicket& ticket, Platform::Xps::InputStream& xps,
                        Platform::Xps::SequentialSink& out,
                        std::optional<std::uint32_t> hostOperations) = nullptr;
+    // The job spooled first, then converted from the spool file, so that the
+    // caller can let go of what produced the job in between.
+    std::shared_ptr<Platform::Raster::MemFile> (*spoolInput)(Platform::Xps::InputStream& xps) = nullptr;
+    void (*convertSpooledPdl)(Platform::Pdl::ConversionType type,
+                              const std::shared_ptr<const Platform::Pdl::PrinterOutputCaps>& caps,
+                              Platform::Printing::WorkflowPrintTicket& ticket,
+                              std::shared_ptr<Platform::Raster::MemFile> spooled, Platform::Xps::SequentialSink& out,
+                              std::optional<std::uint32_t> hostOperations) = nullptr;
     int (*compareCulture)(std::string_view a, std::string_view b) = nullptr;
     std::string (*formatDateTime)(const Tasks::CustomFunctions::LocalDateTime& moment,
                                   std::string_view format,

@@ -46,6 +46,17 @@ void Converter::ConvertPdl(Printing::WorkflowPrintTicket& ticket, Xps::InputStre
     Media().convertPdl(m_type, m_caps, ticket, xps, out, hostOperations);
 }
 
+void Converter::ConvertPdl(Printing::WorkflowPrintTicket& ticket, std::shared_ptr<Raster::MemFile> spooled,
+                           Xps::SequentialSink& out, std::optional<std::uint32_t> hostOperations)
+{
+    Media().convertSpooledPdl(m_type, m_caps, ticket, std::move(spooled), out, hostOperations);
+}
+
+std::shared_ptr<Raster::MemFile> Converter::SpoolInput(Xps::InputStream& xps)
+{
+    return Media().spoolInput(xps);
+}
+
 } // namespace Platform::Pdl
 
 namespace Platform::Text {
