@@ -417,22 +417,28 @@ TEST(Rasterizer, RefusesSizesAndPackagesItCannotRender)
               std::string::npos);
 }
 
+namespace {
+
+// A stream of n bytes 'x'.
+struct Repeated : Platform::Xps::InputStream
+{
+    std::size_t left;
+    explicit Repeated(std::size_t n) : left(n) {}
+    std::size_t Read(std::span<std::byte> out) override
+    {
+        const std::size_t n = std::min(out.size(), left);
+        std::fill_n(out.begin(), n, std::byte{'x'});
+        left -= n;
+        return n;
+    }
+};
+
+} // namespace
+
 // Spooling keeps at most the bound: a stream one byte longer fails with
 // E_OUTOFMEMORY.
 TEST(Rasterizer, SpoolingStopsAtTheBound)
 {
-    struct Repeated : Platform::Xps::InputStream
-    {
-        std::size_t left;
-        explicit Repeated(std::size_t n) : left(n) {}
-        std::size_t Read(std::span<std::byte> out) override
-        {
-            const std::size_t n = std::min(out.size(), left);
-            std::fill_n(out.begin(), n, std::byte{'x'});
-            left -= n;
-            return n;
-        }
-    };
     Repeated fits(300000);
     EXPECT_EQ(Raster::MemFile::Spool(fits, 300000, "fits")->Size(), 300000u);
     Repeated over(300001);
@@ -451,18 +457,6 @@ TEST(Rasterizer, SpoolingStopsAtTheBound)
 // object goes or when spooling fails.
 TEST(Rasterizer, SpoolFilesLiveInTheirFolderAndGoWithTheirObject)
 {
-    struct Repeated : Platform::Xps::InputStream
-    {
-        std::size_t left;
-        explicit Repeated(std::size_t n) : left(n) {}
-        std::size_t Read(std::span<std::byte> out) override
-        {
-            const std::size_t n = std::min(out.size(), left);
-            std::fill_n(out.begin(), n, std::byte{'x'});
-            left -= n;
-            return n;
-        }
-    };
     Lumetra::Testing::TemporaryFolder root;
     const auto folder = root / "not yet made";
     auto entries = [&] {
