@@ -16,8 +16,12 @@ Resource::Resource(PartUri partName, Bytes content)
 
 const Bytes& Resource::Content() const
 {
-    if (m_unpack) {
-        std::call_once(m_unpacked, [this] { m_content = m_unpack(*m_packed); });
+    if (m_unpack && !m_unpacked.load(std::memory_order_acquire)) {
+        std::lock_guard lock(m_unpackLock);
+        if (!m_unpacked.load(std::memory_order_relaxed)) {
+            m_content = m_unpack(*m_packed);
+            m_unpacked.store(true, std::memory_order_release);
+        }
     }
     return m_content;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,7 +45,11 @@ private:
     mutable Bytes m_content;
     std::shared_ptr<const PackedBytes> m_packed;
     std::function<Bytes(const PackedBytes&)> m_unpack;
-    mutable std::once_flag m_unpacked;
+    // Content is made once, under the lock; a failed try leaves it to be
+    // tried again (std::call_once would carry the exception through
+    // pthread_once, which not every platform's libstdc++ unwinds cleanly).
+    mutable std::mutex m_unpackLock;
+    mutable std::atomic<bool> m_unpacked{false};
 };
 
 class FontResource : public Resource
