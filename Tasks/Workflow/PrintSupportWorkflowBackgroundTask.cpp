@@ -398,7 +398,12 @@ void PrintSupportWorkflowBackgroundTask::Road::DefaultPdlConvert(Shared::IWorkfl
     // thread goes on changing it for the printer (job attributes, page order,
     // orientation), and a ticket is used by one thread at a time: Dorrow gets
     // its text as it stands when the delivery starts.
-    source->SetJobTicket(TicketForPageEditing(Platform::Printing::SerializeTicket(*platformTicket), *m_attributes));
+    // Without the printer's attributes (it stopped answering after the
+    // capabilities were read) the ticket goes as it stands; the job then ends
+    // with the printer's own error when it is created.
+    static const Platform::Ipp::IppAttributeMap noAttributes;
+    source->SetJobTicket(TicketForPageEditing(Platform::Printing::SerializeTicket(*platformTicket),
+                                              m_attributes ? *m_attributes : noAttributes));
     Dorrow::Ref<Dorrow::IInputStream> edited;
     Shared::DorrowActivation::Check(document->GetWatermarkedStream(edited.Put()), "opening the edited pages");
     std::unique_ptr<Platform::Xps::InputStream> pages = std::make_unique<DorrowPageStream>(edited);

@@ -4,6 +4,7 @@
 // failure (no printer, a ticket that is not XML, a damaged document, a printer
 // gone mid-document) ends with a clear error, non-zero status, no job left
 // printing and no hang.
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -425,20 +426,47 @@ TEST(PrintHost, PrinterGoneMidDocumentEndsTheJob)
     ASSERT_EQ(printer->RunExtension(), "");
     TemporaryFolder folder;
     const std::string uri = printer->Uri();
+    std::atomic<bool> done = false;
     std::thread stopper([&] {
-        // Long enough for the job to start; the raster document takes longer.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        printer->Stop();
+        // The printer goes once it has the job: the raster document is still
+        // being sent then.
+        while (!done) {
+            const auto jobs = printer->Ask(IPP_OP_GET_JOBS, 0, "all");
+            if (jobs && ippFindAttribute(jobs.get(), "job-id", IPP_TAG_INTEGER) != nullptr) {
+                printer->Stop();
+                return;
+            }
+            std::this_thread::yield();
+        }
     });
     Platform::Hosts::PrintHostOptions options;
     options.printerTimeout = std::chrono::milliseconds(2000);
     const auto run = RunPrint(
         {"--printer", uri, "--ticket", WriteTicket(folder, BorderlessTicket()).string(), Article().string()},
         options);
+    done = true;
     stopper.join();
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.errors.find(uri), std::string::npos) << run.errors;
     EXPECT_LT(run.took, std::chrono::seconds(30));
+}
+
+// A printer that is gone by the time the job asks for its attributes (the
+// capabilities are those stored before) ends the job with an error naming it.
+TEST(PrintHost, PrinterGoneBeforeTheJobEndsItWithAClearError)
+{
+    auto printer = std::make_unique<FormatPrinter>("\"image/pwg-raster\"");
+    ASSERT_EQ(printer->RunExtension(), "");
+    TemporaryFolder folder;
+    const std::string uri = printer->Uri();
+    printer->Stop();
+    Platform::Hosts::PrintHostOptions options;
+    options.printerTimeout = std::chrono::milliseconds(2000);
+    const auto run = RunPrint(
+        {"--printer", uri, "--ticket", WriteTicket(folder, BorderlessTicket()).string(), Article().string()},
+        options);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.errors.find(uri), std::string::npos) << run.errors;
 }
 
 // A task that misbehaves with its deferrals is reported, never taken for a
