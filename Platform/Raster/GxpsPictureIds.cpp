@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 #include <dlfcn.h>
-#include <nettle/sha2.h>
 
 #include <array>
 #include <cstdint>
@@ -12,6 +11,9 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
+
+#include "Platform/Text/TextEncoding.h"
 
 namespace Platform::Raster {
 
@@ -105,22 +107,19 @@ bool IsInGxps(const void* address)
 }
 
 // The digest of the picture's size, format and rows (only the bytes of its
-// pixels, not the padding at the end of a row): SHA-256 through nettle, which
-// the process has loaded already (libcups speaks TLS through GnuTLS).
-std::array<unsigned char, SHA256_DIGEST_SIZE> DigestPixels(const unsigned char* data, int width, int height,
-                                                           int stride, cairo_format_t format)
+// pixels, not the padding at the end of a row).
+std::array<unsigned char, 32> DigestPixels(const unsigned char* data, int width, int height, int stride,
+                                           cairo_format_t format)
 {
-    sha256_ctx context;
-    sha256_init(&context);
     const std::int32_t header[3] = {width, height, static_cast<std::int32_t>(format)};
-    sha256_update(&context, sizeof(header), reinterpret_cast<const std::uint8_t*>(header));
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::string_view> parts;
+    parts.reserve(static_cast<std::size_t>(height) + 1);
+    parts.emplace_back(reinterpret_cast<const char*>(header), sizeof(header));
     for (int y = 0; y < height; ++y) {
-        sha256_update(&context, rowBytes, data + static_cast<std::size_t>(y) * stride);
+        parts.emplace_back(reinterpret_cast<const char*>(data) + static_cast<std::size_t>(y) * stride, rowBytes);
     }
-    std::array<unsigned char, SHA256_DIGEST_SIZE> digest{};
-    sha256_digest(&context, digest.size(), digest.data());
-    return digest;
+    return Platform::Text::Sha256(parts);
 }
 
 // Gives the picture the id of its pixels, unless it has an id already or is
@@ -140,7 +139,7 @@ void GivePictureId(cairo_surface_t* surface)
     if (existing != nullptr) {
         return;
     }
-    std::optional<std::array<unsigned char, SHA256_DIGEST_SIZE>> digest;
+    std::optional<std::array<unsigned char, 32>> digest;
     auto digestOf = [&](cairo_surface_t* image) {
         const cairo_format_t format = cairo.imageFormat(image);
         const unsigned char* data = cairo.imageData(image);

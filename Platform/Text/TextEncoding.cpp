@@ -282,7 +282,7 @@ std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64)
 
 // SHA-256 through nettle, which the process has loaded already: libcups
 // speaks TLS through GnuTLS, whose hashes nettle computes.
-std::array<unsigned char, 32> Sha256(std::initializer_list<std::string_view> parts)
+std::array<unsigned char, 32> Sha256(std::span<const std::string_view> parts)
 {
     static_assert(SHA256_DIGEST_SIZE == 32);
     sha256_ctx context;
@@ -293,6 +293,11 @@ std::array<unsigned char, 32> Sha256(std::initializer_list<std::string_view> par
     std::array<unsigned char, 32> digest{};
     sha256_digest(&context, digest.size(), digest.data());
     return digest;
+}
+
+std::array<unsigned char, 32> Sha256(std::initializer_list<std::string_view> parts)
+{
+    return Sha256(std::span<const std::string_view>(parts.begin(), parts.size()));
 }
 
 std::string Sha256Hex(std::initializer_list<std::string_view> parts)

@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,7 @@ std::optional<std::string> DecodeUtf16LeBase64(std::string_view base64);
 
 // The SHA-256 digest of the parts, one after the other; as 64 lower-case
 // hexadecimal digits.
+std::array<unsigned char, 32> Sha256(std::span<const std::string_view> parts);
 std::array<unsigned char, 32> Sha256(std::initializer_list<std::string_view> parts);
 std::string Sha256Hex(std::initializer_list<std::string_view> parts);
 
