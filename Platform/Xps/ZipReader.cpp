@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <exception>
+#include <limits>
 #include <new>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Platform/Xps/XpsError.h"
 
@@ -142,13 +147,403 @@ void UnpackWith(libdeflate_decompressor* inflater, const PartUri& part, const Pa
     }
 }
 
+// The hash of a part's key the directory is sorted by: FNV-1a, its bits mixed
+// further so that keys differing only at the end still spread. Equal hashes
+// are harmless (names are compared exactly), only slower.
+std::uint64_t HashKey(std::string_view key)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : key) {
+        hash = (hash ^ c) * 0x100000001b3ull;
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// The part an item's name stands for, or nothing for a directory item;
+// refuses a name that is not plain ASCII or not a part name.
+struct ItemPart
+{
+    PartUri name;
+    std::optional<PieceName> piece;
+};
+
+std::optional<ItemPart> PartOfItem(std::string_view itemName)
+{
+    for (unsigned char c : itemName) {
+        if (c < 0x20 || c >= 0x7F) {
+            Fail(Codes::OPC_E_NONCONFORMING_URI, "ZIP item \"" + std::string(itemName) + "\": name is not plain ASCII");
+        }
+    }
+    if (itemName.empty() || itemName.back() == '/') {
+        return std::nullopt;  // directory items carry no part
+    }
+    std::string name(itemName);
+    ItemPart part;
+    part.piece = ParsePieceName(name);
+    part.name = PartUri::Parse("/" + (part.piece ? part.piece->partName : name));
+    return part;
+}
+
+// The error `fail` throws, caught.
+template <typename Failing> std::exception_ptr Caught(Failing fail)
+{
+    try {
+        fail();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ZipReader::ZipReader(std::shared_ptr<RandomAccessSource> source, const ReadLimits& limits)
     : m_source(std::move(source))
     , m_limits(limits)
-    , m_state(std::make_unique<ZipSourceState>())
 {
+    BuildDirectory();
+}
+
+ZipReader::~ZipReader()
+{
+    if (m_zip != nullptr) {
+        zip_discard(m_zip);
+    }
+    libdeflate_free_decompressor(m_inflater);
+}
+
+std::string ZipReader::KeyOf(std::string_view itemName)
+{
+    auto part = PartOfItem(itemName);
+    return part ? part->name.Key() : std::string();
+}
+
+void ZipReader::ReadEntry(const Entry& entry, Item& item) const
+{
+    item.header = ReadDirectoryEntry(*m_source, m_end, entry.directoryOffset, item.name);
+}
+
+// Reads the central directory once: every item's header is checked (its data
+// lies before the directory, no two items overlap), its name taken for the
+// part it stands for. Then, as the archive's items would be met in order:
+// names equal but for case, a part both whole and in pieces, too many pieces;
+// and last the pieces of each part, which must run from 0 to one last piece.
+void ZipReader::BuildDirectory()
+{
+    m_end = FindArchiveEnd(*m_source);
+    if (m_end.count > m_limits.maxItems || m_end.count > std::numeric_limits<std::uint32_t>::max()) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "package: " + std::to_string(m_end.count) +
+                                                     " ZIP items, more than the limit of " + std::to_string(m_limits.maxItems));
+    }
+    if (m_source->Size() >> 48 != 0) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "package: larger than the 256 TiB a ZIP archive is read up to");
+    }
+    // The first item whose name is refused; the items before it are checked
+    // against each other first, as they came before it.
+    std::exception_ptr nameError;
+    {
+        struct Extent
+        {
+            std::uint64_t begin = 0;
+            std::uint64_t end = 0;
+        };
+        std::vector<Extent> extents;
+        extents.reserve(static_cast<std::size_t>(m_end.count));
+        m_entries.reserve(static_cast<std::size_t>(m_end.count));
+        ZipDirectoryWalker walker(*m_source, m_end);
+        ZipDirectoryEntry header;
+        for (std::uint32_t index = 0; walker.Next(header); ++index) {
+            extents.push_back(Extent{header.localOffset, header.localOffset + header.MinimalExtent()});
+            if (nameError) {
+                continue;
+            }
+            nameError = Caught([&] {
+                auto part = PartOfItem(header.name);
+                if (!part) {
+                    return;
+                }
+                Entry entry;
+                entry.hash = HashKey(part->name.Key());
+                entry.directoryOffset = header.recordOffset;
+                entry.index = index;
+                if (part->piece) {
+                    entry.piece = 1;
+                    entry.last = part->piece->last ? 1 : 0;
+                    entry.pieceNumber = static_cast<std::uint32_t>(part->piece->number);
+                }
+                m_entries.push_back(entry);
+            });
+        }
+        std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
+        for (std::size_t i = 1; i < extents.size(); ++i) {
+            if (extents[i].begin < extents[i - 1].end) {
+                Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "package: damaged ZIP archive (two items overlap at offset " +
+                                                             std::to_string(extents[i].begin) + ")");
+            }
+        }
+    }
+    m_entries.shrink_to_fit();
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
+    });
+
+    // The items of one hash, in directory order, checked as today's items
+    // would be met; the first refusal in directory order wins.
+    std::uint32_t failedAt = std::numeric_limits<std::uint32_t>::max();
+    std::exception_ptr failure;
+    auto refuse = [&](std::uint32_t index, std::exception_ptr error) {
+        if (index < failedAt) {
+            failedAt = index;
+            failure = std::move(error);
+        }
+    };
+    for (auto run = m_entries.begin(); run != m_entries.end();) {
+        auto runEnd = std::find_if(run, m_entries.end(), [&](const Entry& e) { return e.hash != run->hash; });
+        if (runEnd - run == 1) {
+            if (run->piece && m_limits.maxPieces == 0) {
+                Item item;
+                ReadEntry(*run, item);
+                const PartUri name = PartOfItem(item.name)->name;
+                refuse(run->index, Caught([&] {
+                    Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + name.Str() + ": more pieces than the limit");
+                }));
+            }
+            run = runEnd;
+            continue;
+        }
+        struct Named
+        {
+            Entry entry;
+            std::string key;
+        };
+        std::vector<Named> named;
+        struct PartState
+        {
+            bool whole = false;
+            std::uint64_t items = 0;
+        };
+        std::unordered_set<std::string> itemNames;  // lower case
+        std::unordered_map<std::string, PartState> parts;
+        bool failed = false;
+        for (auto at = run; at != runEnd; ++at) {
+            Item item;
+            ReadEntry(*at, item);
+            auto part = PartOfItem(item.name);
+            named.push_back(Named{*at, part->name.Key()});
+            if (failed) {
+                continue;
+            }
+            auto fail = [&](HResult code, const std::string& text) {
+                refuse(at->index, Caught([&] { Fail(code, text); }));
+                failed = true;
+            };
+            if (!itemNames.insert(LowerAscii(item.name)).second) {
+                fail(Codes::OPC_E_ZIP_DUPLICATE_NAME,
+                     "ZIP item \"" + item.name + "\": another item has the same name (names ignore case)");
+                continue;
+            }
+            PartState& state = parts[named.back().key];
+            if (at->piece) {
+                if (state.whole) {
+                    fail(Codes::OPC_E_DUPLICATE_PIECE, "part " + part->name.Str() + ": stored both whole and in pieces");
+                } else if (state.items >= m_limits.maxPieces) {
+                    fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part->name.Str() + ": more pieces than the limit");
+                }
+            } else {
+                if (state.items != 0) {
+                    fail(Codes::OPC_E_DUPLICATE_PIECE, "part " + part->name.Str() + ": stored both whole and in pieces");
+                }
+                state.whole = true;
+            }
+            ++state.items;
+        }
+        // The run in lookup order: by part, then by piece.
+        std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+            return a.key != b.key ? a.key < b.key
+                                  : std::tie(a.entry.pieceNumber, a.entry.index) < std::tie(b.entry.pieceNumber, b.entry.index);
+        });
+        const bool shared = parts.size() > 1;
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            run[static_cast<std::ptrdiff_t>(k)] = named[k].entry;
+            run[static_cast<std::ptrdiff_t>(k)].shared = shared ? 1 : 0;
+        }
+        run = runEnd;
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (nameError) {
+        std::rethrow_exception(nameError);
+    }
+
+    // The pieces of each part: 0, 1, … and only the last marked so.
+    auto checkPieces = [&](std::vector<Entry>::const_iterator first, std::vector<Entry>::const_iterator end) {
+        if (!first->piece) {
+            return;
+        }
+        auto partName = [&] {
+            Item item;
+            ReadEntry(*first, item);
+            return PartOfItem(item.name)->name;
+        };
+        const std::size_t count = static_cast<std::size_t>(end - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Entry& entry = first[static_cast<std::ptrdiff_t>(k)];
+            if (entry.pieceNumber != k) {
+                Fail(entry.pieceNumber < k ? Codes::OPC_E_DUPLICATE_PIECE : Codes::OPC_E_INVALID_PIECE,
+                     "part " + partName().Str() + ": piece " + std::to_string(k) + " missing or repeated");
+            }
+            const bool shouldBeLast = k + 1 == count;
+            if (static_cast<bool>(entry.last) != shouldBeLast) {
+                Fail(Codes::OPC_E_INVALID_PIECE, "part " + partName().Str() +
+                                                     (entry.last ? ": a last piece is followed by further pieces"
+                                                                 : ": no last piece"));
+            }
+        }
+    };
+    for (auto run = m_entries.cbegin(); run != m_entries.cend();) {
+        auto runEnd = std::find_if(run, m_entries.cend(), [&](const Entry& e) { return e.hash != run->hash; });
+        if (!run->shared) {
+            checkPieces(run, runEnd);
+        } else {
+            // Parts whose keys share a hash: each part's items are together.
+            auto keyAt = [&](std::vector<Entry>::const_iterator at) {
+                Item item;
+                ReadEntry(*at, item);
+                return KeyOf(item.name);
+            };
+            for (auto part = run; part != runEnd;) {
+                const std::string key = keyAt(part);
+                auto partEnd = std::next(part);
+                while (partEnd != runEnd && keyAt(partEnd) == key) {
+                    ++partEnd;
+                }
+                checkPieces(part, partEnd);
+                part = partEnd;
+            }
+        }
+        run = runEnd;
+    }
+}
+
+std::vector<ZipReader::Entry> ZipReader::Find(const PartUri& part) const
+{
+    const std::uint64_t hash = HashKey(part.Key());
+    auto [first, end] = std::equal_range(m_entries.begin(), m_entries.end(), Entry{.hash = hash},
+                                         [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    std::vector<Entry> found;
+    Item item;
+    for (auto at = first; at != end; ++at) {
+        ReadEntry(*at, item);
+        if (KeyOf(item.name) == part.Key()) {
+            if (!at->shared) {
+                return std::vector<Entry>(at, end);  // the run is this part's
+            }
+            found.push_back(*at);
+        } else if (!at->shared) {
+            break;
+        }
+    }
+    return found;
+}
+
+bool ZipReader::Has(const PartUri& part) const
+{
+    return !Find(part).empty();
+}
+
+std::vector<PartUri> ZipReader::PartNames() const
+{
+    std::vector<PartUri> names;
+    ZipDirectoryWalker walker(*m_source, m_end);
+    ZipDirectoryEntry header;
+    while (walker.Next(header)) {
+        auto part = PartOfItem(header.name);
+        if (part && (!part->piece || part->piece->number == 0)) {
+            names.push_back(std::move(part->name));
+        }
+    }
+    return names;
+}
+
+Bytes ZipReader::Read(const PartUri& name)
+{
+    const auto entries = Find(name);
+    if (entries.empty()) {
+        Fail(Codes::OPC_E_NO_SUCH_PART, "part " + name.Str() + ": not in the package");
+    }
+    std::vector<std::byte> out;
+    for (const Entry& entry : entries) {
+        ReadItem(name, entry, out);
+    }
+    return MakeBytes(std::move(out));
+}
+
+std::optional<PackedBytes> ZipReader::ReadPacked(const PartUri& name)
+{
+    const auto entries = Find(name);
+    if (entries.empty()) {
+        Fail(Codes::OPC_E_NO_SUCH_PART, "part " + name.Str() + ": not in the package");
+    }
+    if (entries.front().piece) {
+        return std::nullopt;
+    }
+    Item item;
+    ReadEntry(entries.front(), item);
+    return ReadRaw(name, item);
+}
+
+std::optional<PackedBytes> ZipReader::ReadRaw(const PartUri& part, const Item& item)
+{
+    const ZipDirectoryEntry& st = item.header;
+    if (st.Encrypted() || (st.method != ZIP_CM_STORE && st.method != ZIP_CM_DEFLATE) ||
+        (st.method == ZIP_CM_STORE && st.compressedSize != st.size)) {
+        return std::nullopt;
+    }
+    // The sizes the archive declares are held to the limits before anything is read.
+    if (st.size > m_limits.maxPartBytes) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
+             "part " + part.Str() + ": larger than the limit of " + std::to_string(m_limits.maxPartBytes) + " bytes");
+    }
+    if (st.size > m_limits.ratioCheckAfterBytes && st.size > st.compressedSize * m_limits.maxCompressionRatio) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": expands more than " +
+                                                     std::to_string(m_limits.maxCompressionRatio) + " times its compressed size");
+    }
+    const std::uint64_t data = LocateItemData(*m_source, m_end, st, "part " + part.Str());
+    m_totalRead += st.size;
+    if (m_totalRead > m_limits.maxTotalBytes) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": the package holds more data than the limit");
+    }
+    std::vector<std::byte> compressed(static_cast<std::size_t>(st.compressedSize));
+    if (!compressed.empty()) {
+        m_source->ReadAt(data, compressed);
+    }
+    return PackedBytes{st.method, st.crc, st.size, MakeBytes(std::move(compressed))};
+}
+
+bool ZipReader::ReadItemWhole(const PartUri& part, const Item& item, std::vector<std::byte>& out)
+{
+    auto raw = ReadRaw(part, item);
+    if (!raw) {
+        return false;
+    }
+    if (out.size() + raw->size > m_limits.maxPartBytes) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
+             "part " + part.Str() + ": larger than the limit of " + std::to_string(m_limits.maxPartBytes) + " bytes");
+    }
+    Unpack(part, *raw, out);
+    return true;
+}
+
+::zip* ZipReader::Zip(const PartUri& part)
+{
+    if (m_zip != nullptr) {
+        return m_zip;
+    }
+    m_state = std::make_unique<ZipSourceState>();
     m_state->source = m_source;
     m_state->size = m_source->Size();
     zip_error_init(&m_state->error);
@@ -161,193 +556,12 @@ ZipReader::ZipReader(std::shared_ptr<RandomAccessSource> source, const ReadLimit
     m_zip = zip_open_from_source(zipSource, ZIP_RDONLY, &error);
     if (m_zip == nullptr) {
         zip_source_free(zipSource);
-        int code = zip_error_code_zip(&error);
         std::string reason = zip_error_strerror(&error);
         zip_error_fini(&error);
-        if (code == ZIP_ER_NOZIP) {
-            Fail(Codes::OPC_E_ZIP_MISSING_END_OF_CENTRAL_DIRECTORY, "package: not a ZIP archive (" + reason + ")");
-        }
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "package: damaged ZIP archive (" + reason + ")");
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": cannot read the ZIP item (" + reason + ")");
     }
     zip_error_fini(&error);
-
-    zip_int64_t count = zip_get_num_entries(m_zip, 0);
-    if (count < 0 || static_cast<std::uint64_t>(count) > m_limits.maxItems) {
-        zip_discard(m_zip);
-        m_zip = nullptr;
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
-             "package: " + std::to_string(count) + " ZIP items, more than the limit of " + std::to_string(m_limits.maxItems));
-    }
-    try {
-        std::unordered_map<std::string, std::string> itemNames;  // lower-case item name → item name
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const char* raw = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-            std::string name = raw ? raw : "";
-            for (unsigned char c : name) {
-                if (c < 0x20 || c >= 0x7F) {
-                    Fail(Codes::OPC_E_NONCONFORMING_URI, "ZIP item \"" + name + "\": name is not plain ASCII");
-                }
-            }
-            if (name.empty() || name.back() == '/') {
-                continue;  // directory items carry no part
-            }
-            if (!itemNames.emplace(LowerAscii(name), name).second) {
-                Fail(Codes::OPC_E_ZIP_DUPLICATE_NAME,
-                     "ZIP item \"" + name + "\": another item has the same name (names ignore case)");
-            }
-            auto piece = ParsePieceName(name);
-            PartUri partName = PartUri::Parse("/" + (piece ? piece->partName : name));
-            Part& part = m_parts[partName.Key()];
-            if (part.name.Empty()) {
-                part.name = partName;
-            }
-            if (piece) {
-                if (part.whole) {
-                    Fail(Codes::OPC_E_DUPLICATE_PIECE, "part " + partName.Str() + ": stored both whole and in pieces");
-                }
-                if (part.items.size() >= m_limits.maxPieces) {
-                    Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + partName.Str() + ": more pieces than the limit");
-                }
-                part.items.push_back(Item{static_cast<std::uint64_t>(i), piece->number, piece->last});
-            } else {
-                if (!part.items.empty()) {
-                    Fail(Codes::OPC_E_DUPLICATE_PIECE, "part " + partName.Str() + ": stored both whole and in pieces");
-                }
-                part.whole = true;
-                part.items.push_back(Item{static_cast<std::uint64_t>(i), 0, true});
-            }
-        }
-        for (auto& [key, part] : m_parts) {
-            if (part.whole) {
-                continue;
-            }
-            std::sort(part.items.begin(), part.items.end(),
-                      [](const Item& a, const Item& b) { return a.pieceNumber < b.pieceNumber; });
-            for (std::size_t k = 0; k < part.items.size(); ++k) {
-                const Item& item = part.items[k];
-                if (item.pieceNumber != k) {
-                    Fail(item.pieceNumber < k ? Codes::OPC_E_DUPLICATE_PIECE : Codes::OPC_E_INVALID_PIECE,
-                         "part " + part.name.Str() + ": piece " + std::to_string(k) + " missing or repeated");
-                }
-                bool shouldBeLast = k + 1 == part.items.size();
-                if (item.last != shouldBeLast) {
-                    Fail(Codes::OPC_E_INVALID_PIECE, "part " + part.name.Str() +
-                                                         (item.last ? ": a last piece is followed by further pieces"
-                                                                    : ": no last piece"));
-                }
-            }
-        }
-    } catch (...) {
-        zip_discard(m_zip);
-        m_zip = nullptr;
-        throw;
-    }
-}
-
-ZipReader::~ZipReader()
-{
-    if (m_zip != nullptr) {
-        zip_discard(m_zip);
-    }
-    libdeflate_free_decompressor(m_inflater);
-}
-
-bool ZipReader::Has(const PartUri& part) const
-{
-    return m_parts.count(part.Key()) != 0;
-}
-
-std::vector<PartUri> ZipReader::PartNames() const
-{
-    std::vector<PartUri> names;
-    for (const auto& [key, part] : m_parts) {
-        names.push_back(part.name);
-    }
-    return names;
-}
-
-Bytes ZipReader::Read(const PartUri& name)
-{
-    auto found = m_parts.find(name.Key());
-    if (found == m_parts.end()) {
-        Fail(Codes::OPC_E_NO_SUCH_PART, "part " + name.Str() + ": not in the package");
-    }
-    std::vector<std::byte> out;
-    for (const Item& item : found->second.items) {
-        ReadItem(found->second, item, out);
-    }
-    return MakeBytes(std::move(out));
-}
-
-std::optional<PackedBytes> ZipReader::ReadPacked(const PartUri& name)
-{
-    auto found = m_parts.find(name.Key());
-    if (found == m_parts.end()) {
-        Fail(Codes::OPC_E_NO_SUCH_PART, "part " + name.Str() + ": not in the package");
-    }
-    if (!found->second.whole) {
-        return std::nullopt;
-    }
-    return ReadRaw(found->second, found->second.items.front());
-}
-
-std::optional<PackedBytes> ZipReader::ReadRaw(const Part& part, const Item& item)
-{
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, item.index, ZIP_FL_ENC_RAW, &st) != 0) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": damaged ZIP item");
-    }
-    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-    if ((st.valid & kNeeded) != kNeeded || ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) ||
-        (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) ||
-        (st.comp_method == ZIP_CM_STORE && st.comp_size != st.size)) {
-        return std::nullopt;
-    }
-    // The sizes the archive declares are held to the limits before anything is read.
-    if (st.size > m_limits.maxPartBytes) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
-             "part " + part.name.Str() + ": larger than the limit of " + std::to_string(m_limits.maxPartBytes) + " bytes");
-    }
-    if (st.size > m_limits.ratioCheckAfterBytes && st.size > st.comp_size * m_limits.maxCompressionRatio) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": expands more than " +
-                                                     std::to_string(m_limits.maxCompressionRatio) + " times its compressed size");
-    }
-    if (st.comp_size > m_source->Size()) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": damaged ZIP item");
-    }
-    m_totalRead += st.size;
-    if (m_totalRead > m_limits.maxTotalBytes) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": the package holds more data than the limit");
-    }
-    zip_file_t* file = zip_fopen_index(m_zip, item.index, ZIP_FL_COMPRESSED);
-    if (file == nullptr) {
-        std::string reason = zip_strerror(m_zip);
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": cannot read the ZIP item (" + reason + ")");
-    }
-    std::vector<std::byte> compressed(st.comp_size);
-    zip_int64_t got = compressed.empty() ? 0 : zip_fread(file, compressed.data(), compressed.size());
-    std::string reason = got < 0 ? zip_file_strerror(file) : "";
-    zip_fclose(file);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.comp_size) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
-             "part " + part.name.Str() + ": damaged data (" + (got < 0 ? reason : "the item ends early") + ")");
-    }
-    return PackedBytes{static_cast<std::uint16_t>(st.comp_method), st.crc, st.size, MakeBytes(std::move(compressed))};
-}
-
-bool ZipReader::ReadItemWhole(const Part& part, const Item& item, std::vector<std::byte>& out)
-{
-    auto raw = ReadRaw(part, item);
-    if (!raw) {
-        return false;
-    }
-    if (out.size() + raw->size > m_limits.maxPartBytes) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
-             "part " + part.name.Str() + ": larger than the limit of " + std::to_string(m_limits.maxPartBytes) + " bytes");
-    }
-    Unpack(part.name, *raw, out);
-    return true;
+    return m_zip;
 }
 
 Bytes ZipReader::Unpack(const PartUri& part, const PackedBytes& packed)
@@ -377,20 +591,25 @@ Bytes UnpackBytes(const PartUri& part, const PackedBytes& packed)
     return MakeBytes(std::move(out));
 }
 
-void ZipReader::ReadItem(const Part& part, const Item& item, std::vector<std::byte>& out)
+void ZipReader::ReadItem(const PartUri& part, const Entry& entry, std::vector<std::byte>& out)
 {
-    if (ReadItemWhole(part, item, out)) {
-        return;
+    {
+        Item item;
+        ReadEntry(entry, item);
+        if (ReadItemWhole(part, item, out)) {
+            return;
+        }
     }
+    ::zip* zip = Zip(part);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(m_zip, item.index, ZIP_FL_ENC_RAW, &st) != 0) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": damaged ZIP item");
+    if (zip_stat_index(zip, entry.index, ZIP_FL_ENC_RAW, &st) != 0) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": damaged ZIP item");
     }
-    zip_file_t* file = zip_fopen_index(m_zip, item.index, 0);
+    zip_file_t* file = zip_fopen_index(zip, entry.index, 0);
     if (file == nullptr) {
-        std::string reason = zip_strerror(m_zip);
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": cannot read the ZIP item (" + reason + ")");
+        std::string reason = zip_strerror(zip);
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": cannot read the ZIP item (" + reason + ")");
     }
     std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     std::uint64_t itemBytes = 0;
@@ -400,7 +619,7 @@ void ZipReader::ReadItem(const Part& part, const Item& item, std::vector<std::by
             zip_int64_t got = zip_fread(file, block, sizeof block);
             if (got < 0) {
                 std::string reason = zip_file_strerror(file);
-                Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": damaged data (" + reason + ")");
+                Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": damaged data (" + reason + ")");
             }
             if (got == 0) {
                 break;
@@ -408,16 +627,16 @@ void ZipReader::ReadItem(const Part& part, const Item& item, std::vector<std::by
             itemBytes += static_cast<std::uint64_t>(got);
             m_totalRead += static_cast<std::uint64_t>(got);
             if (out.size() + static_cast<std::size_t>(got) > m_limits.maxPartBytes) {
-                Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": larger than the limit of " +
+                Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": larger than the limit of " +
                                                              std::to_string(m_limits.maxPartBytes) + " bytes");
             }
             if (itemBytes > m_limits.ratioCheckAfterBytes && itemBytes > compressed * m_limits.maxCompressionRatio) {
                 Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE,
-                     "part " + part.name.Str() + ": expands more than " + std::to_string(m_limits.maxCompressionRatio) +
+                     "part " + part.Str() + ": expands more than " + std::to_string(m_limits.maxCompressionRatio) +
                          " times its compressed size");
             }
             if (m_totalRead > m_limits.maxTotalBytes) {
-                Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.name.Str() + ": the package holds more data than the limit");
+                Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": the package holds more data than the limit");
             }
             out.insert(out.end(), block, block + got);
         }

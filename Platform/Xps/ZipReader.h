@@ -4,12 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Platform/Xps/PartUri.h"
 #include "Platform/Xps/XpsIo.h"
 #include "Platform/Xps/XpsLimits.h"
+#include "Platform/Xps/ZipDirectory.h"
 
 struct zip;
 struct libdeflate_decompressor;
@@ -21,7 +21,9 @@ struct ZipSourceState;
 // The parts of a ZIP package: items mapped to part names, interleaved pieces
 // ("<part>/[n].piece" … "[n].last.piece") joined into their part. Every read is
 // bounded by the limits; what the reader refuses is an XpsError naming the item
-// or part and the reason.
+// or part and the reason. The reader keeps a few bytes per item: the names
+// stay in the archive's central directory and are read from there when a
+// lookup or PartNames needs them.
 class ZipReader
 {
 public:
@@ -43,30 +45,50 @@ public:
     std::vector<PartUri> PartNames() const;
 
 private:
+    // One ZIP item of a part, sorted by the hash of the part's key and then
+    // by piece number: the names themselves stay in the archive's directory
+    // and are read back (and compared exactly) where a lookup needs them.
+    struct Entry
+    {
+        std::uint64_t hash = 0;
+        std::uint64_t directoryOffset : 48 = 0;  // of its central-directory header
+        std::uint64_t piece : 1 = 0;
+        std::uint64_t last : 1 = 0;
+        std::uint64_t shared : 1 = 0;  // another part's key has the same hash
+        std::uint32_t index = 0;       // in the directory
+        std::uint32_t pieceNumber = 0;
+    };
+    // An item's central-directory header, its name kept here.
     struct Item
     {
-        std::uint64_t index = 0;
-        std::uint64_t pieceNumber = 0;
-        bool last = false;
+        Item() = default;
+        Item(const Item&) = delete;
+        Item& operator=(const Item&) = delete;
+        ZipDirectoryEntry header;
+        std::string name;
     };
-    struct Part
-    {
-        PartUri name;
-        bool whole = false;
-        std::vector<Item> items;  // one for a whole part; pieces in order
-    };
-    void ReadItem(const Part& part, const Item& item, std::vector<std::byte>& out);
+
+    void BuildDirectory();
+    // The items of the part, whole or its pieces in order; empty when absent.
+    std::vector<Entry> Find(const PartUri& part) const;
+    void ReadEntry(const Entry& entry, Item& item) const;
+    // The key of the part an item's name stands for (whole or a piece of it).
+    static std::string KeyOf(std::string_view itemName);
+    void ReadItem(const PartUri& part, const Entry& entry, std::vector<std::byte>& out);
     // A stored or deflated item read whole and inflated by libdeflate; false,
     // with nothing read, for an item libzip must read (encrypted, other methods).
-    bool ReadItemWhole(const Part& part, const Item& item, std::vector<std::byte>& out);
-    std::optional<PackedBytes> ReadRaw(const Part& part, const Item& item);
+    bool ReadItemWhole(const PartUri& part, const Item& item, std::vector<std::byte>& out);
+    std::optional<PackedBytes> ReadRaw(const PartUri& part, const Item& item);
     void Unpack(const PartUri& part, const PackedBytes& packed, std::vector<std::byte>& out);
+    // libzip, opened on the first item only it can read.
+    ::zip* Zip(const PartUri& part);
 
     std::shared_ptr<RandomAccessSource> m_source;
     ReadLimits m_limits;
+    ZipArchiveEnd m_end;
+    std::vector<Entry> m_entries;
     std::unique_ptr<ZipSourceState> m_state;
     ::zip* m_zip = nullptr;
-    std::unordered_map<std::string, Part> m_parts;
     std::uint64_t m_totalRead = 0;
     ::libdeflate_decompressor* m_inflater = nullptr;
 };
