@@ -221,9 +221,21 @@ std::string ZipReader::KeyOf(std::string_view itemName)
     return part ? part->name.Key() : std::string();
 }
 
-void ZipReader::ReadEntry(const Entry& entry, Item& item) const
+void ZipReader::ReadEntry(std::uint64_t directoryOffset, Item& item) const
 {
-    item.header = ReadDirectoryEntry(*m_source, m_end, entry.directoryOffset, item.name);
+    item.header = ReadDirectoryEntry(*m_source, m_end, directoryOffset, item.name);
+}
+
+std::uint64_t ZipReader::IndexOf(const Entry& entry) const
+{
+    ZipDirectoryWalker walker(*m_source, m_end);
+    ZipDirectoryEntry header;
+    for (std::uint64_t index = 0; walker.Next(header); ++index) {
+        if (header.recordOffset == entry.directoryOffset) {
+            return index;
+        }
+    }
+    return m_end.count;  // not reached: the entry came from the same directory
 }
 
 // Reads the central directory once: every item's header is checked (its data
@@ -233,6 +245,7 @@ void ZipReader::ReadEntry(const Entry& entry, Item& item) const
 // and last the pieces of each part, which must run from 0 to one last piece.
 void ZipReader::BuildDirectory()
 {
+    static_assert(sizeof(Entry) == 16, "the directory keeps 16 bytes an item");
     m_end = FindArchiveEnd(*m_source);
     if (m_end.count > m_limits.maxItems || m_end.count > std::numeric_limits<std::uint32_t>::max()) {
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "package: " + std::to_string(m_end.count) +
@@ -241,6 +254,19 @@ void ZipReader::BuildDirectory()
     if (m_source->Size() >> 48 != 0) {
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "package: larger than the 256 TiB a ZIP archive is read up to");
     }
+    // The items while they are checked: with their place in the directory
+    // and piece number, which lookups need no more once they are in order.
+    struct Building
+    {
+        std::uint64_t hash = 0;
+        std::uint64_t directoryOffset = 0;
+        bool piece = false;
+        bool last = false;
+        bool shared = false;
+        std::uint32_t index = 0;
+        std::uint32_t pieceNumber = 0;
+    };
+    std::vector<Building> items;
     // The first item whose name is refused; the items before it are checked
     // against each other first, as they came before it.
     std::exception_ptr nameError;
@@ -252,7 +278,7 @@ void ZipReader::BuildDirectory()
         };
         std::vector<Extent> extents;
         extents.reserve(static_cast<std::size_t>(m_end.count));
-        m_entries.reserve(static_cast<std::size_t>(m_end.count));
+        items.reserve(static_cast<std::size_t>(m_end.count));
         ZipDirectoryWalker walker(*m_source, m_end);
         ZipDirectoryEntry header;
         for (std::uint32_t index = 0; walker.Next(header); ++index) {
@@ -265,16 +291,16 @@ void ZipReader::BuildDirectory()
                 if (!part) {
                     return;
                 }
-                Entry entry;
+                Building entry;
                 entry.hash = HashKey(part->name.Key());
                 entry.directoryOffset = header.recordOffset;
                 entry.index = index;
                 if (part->piece) {
-                    entry.piece = 1;
-                    entry.last = part->piece->last ? 1 : 0;
+                    entry.piece = true;
+                    entry.last = part->piece->last;
                     entry.pieceNumber = static_cast<std::uint32_t>(part->piece->number);
                 }
-                m_entries.push_back(entry);
+                items.push_back(entry);
             });
         }
         std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
@@ -285,8 +311,7 @@ void ZipReader::BuildDirectory()
             }
         }
     }
-    m_entries.shrink_to_fit();
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(items.begin(), items.end(), [](const Building& a, const Building& b) {
         return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
     });
 
@@ -300,12 +325,12 @@ void ZipReader::BuildDirectory()
             failure = std::move(error);
         }
     };
-    for (auto run = m_entries.begin(); run != m_entries.end();) {
-        auto runEnd = std::find_if(run, m_entries.end(), [&](const Entry& e) { return e.hash != run->hash; });
+    for (auto run = items.begin(); run != items.end();) {
+        auto runEnd = std::find_if(run, items.end(), [&](const Building& e) { return e.hash != run->hash; });
         if (runEnd - run == 1) {
             if (run->piece && m_limits.maxPieces == 0) {
                 Item item;
-                ReadEntry(*run, item);
+                ReadEntry(run->directoryOffset, item);
                 const PartUri name = PartOfItem(item.name)->name;
                 refuse(run->index, Caught([&] {
                     Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + name.Str() + ": more pieces than the limit");
@@ -316,7 +341,7 @@ void ZipReader::BuildDirectory()
         }
         struct Named
         {
-            Entry entry;
+            Building entry;
             std::string key;
         };
         std::vector<Named> named;
@@ -330,7 +355,7 @@ void ZipReader::BuildDirectory()
         bool failed = false;
         for (auto at = run; at != runEnd; ++at) {
             Item item;
-            ReadEntry(*at, item);
+            ReadEntry(at->directoryOffset, item);
             auto part = PartOfItem(item.name);
             named.push_back(Named{*at, part->name.Key()});
             if (failed) {
@@ -368,7 +393,7 @@ void ZipReader::BuildDirectory()
         const bool shared = parts.size() > 1;
         for (std::size_t k = 0; k < named.size(); ++k) {
             run[static_cast<std::ptrdiff_t>(k)] = named[k].entry;
-            run[static_cast<std::ptrdiff_t>(k)].shared = shared ? 1 : 0;
+            run[static_cast<std::ptrdiff_t>(k)].shared = shared;
         }
         run = runEnd;
     }
@@ -380,39 +405,39 @@ void ZipReader::BuildDirectory()
     }
 
     // The pieces of each part: 0, 1, … and only the last marked so.
-    auto checkPieces = [&](std::vector<Entry>::const_iterator first, std::vector<Entry>::const_iterator end) {
+    auto checkPieces = [&](std::vector<Building>::const_iterator first, std::vector<Building>::const_iterator end) {
         if (!first->piece) {
             return;
         }
         auto partName = [&] {
             Item item;
-            ReadEntry(*first, item);
+            ReadEntry(first->directoryOffset, item);
             return PartOfItem(item.name)->name;
         };
         const std::size_t count = static_cast<std::size_t>(end - first);
         for (std::size_t k = 0; k < count; ++k) {
-            const Entry& entry = first[static_cast<std::ptrdiff_t>(k)];
+            const Building& entry = first[static_cast<std::ptrdiff_t>(k)];
             if (entry.pieceNumber != k) {
                 Fail(entry.pieceNumber < k ? Codes::OPC_E_DUPLICATE_PIECE : Codes::OPC_E_INVALID_PIECE,
                      "part " + partName().Str() + ": piece " + std::to_string(k) + " missing or repeated");
             }
             const bool shouldBeLast = k + 1 == count;
-            if (static_cast<bool>(entry.last) != shouldBeLast) {
+            if (entry.last != shouldBeLast) {
                 Fail(Codes::OPC_E_INVALID_PIECE, "part " + partName().Str() +
                                                      (entry.last ? ": a last piece is followed by further pieces"
                                                                  : ": no last piece"));
             }
         }
     };
-    for (auto run = m_entries.cbegin(); run != m_entries.cend();) {
-        auto runEnd = std::find_if(run, m_entries.cend(), [&](const Entry& e) { return e.hash != run->hash; });
+    for (auto run = items.cbegin(); run != items.cend();) {
+        auto runEnd = std::find_if(run, items.cend(), [&](const Building& e) { return e.hash != run->hash; });
         if (!run->shared) {
             checkPieces(run, runEnd);
         } else {
             // Parts whose keys share a hash: each part's items are together.
-            auto keyAt = [&](std::vector<Entry>::const_iterator at) {
+            auto keyAt = [&](std::vector<Building>::const_iterator at) {
                 Item item;
-                ReadEntry(*at, item);
+                ReadEntry(at->directoryOffset, item);
                 return KeyOf(item.name);
             };
             for (auto part = run; part != runEnd;) {
@@ -427,6 +452,17 @@ void ZipReader::BuildDirectory()
         }
         run = runEnd;
     }
+
+    m_entries.reserve(items.size());
+    for (const Building& item : items) {
+        Entry entry;
+        entry.hash = item.hash;
+        entry.directoryOffset = item.directoryOffset;
+        entry.piece = item.piece ? 1 : 0;
+        entry.last = item.last ? 1 : 0;
+        entry.shared = item.shared ? 1 : 0;
+        m_entries.push_back(entry);
+    }
 }
 
 std::vector<ZipReader::Entry> ZipReader::Find(const PartUri& part) const
@@ -437,7 +473,7 @@ std::vector<ZipReader::Entry> ZipReader::Find(const PartUri& part) const
     std::vector<Entry> found;
     Item item;
     for (auto at = first; at != end; ++at) {
-        ReadEntry(*at, item);
+        ReadEntry(at->directoryOffset, item);
         if (KeyOf(item.name) == part.Key()) {
             if (!at->shared) {
                 return std::vector<Entry>(at, end);  // the run is this part's
@@ -492,7 +528,7 @@ std::optional<PackedBytes> ZipReader::ReadPacked(const PartUri& name)
         return std::nullopt;
     }
     Item item;
-    ReadEntry(entries.front(), item);
+    ReadEntry(entries.front().directoryOffset, item);
     return ReadRaw(name, item);
 }
 
@@ -595,18 +631,19 @@ void ZipReader::ReadItem(const PartUri& part, const Entry& entry, std::vector<st
 {
     {
         Item item;
-        ReadEntry(entry, item);
+        ReadEntry(entry.directoryOffset, item);
         if (ReadItemWhole(part, item, out)) {
             return;
         }
     }
     ::zip* zip = Zip(part);
+    const std::uint64_t index = IndexOf(entry);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip, entry.index, ZIP_FL_ENC_RAW, &st) != 0) {
+    if (zip_stat_index(zip, index, ZIP_FL_ENC_RAW, &st) != 0) {
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": damaged ZIP item");
     }
-    zip_file_t* file = zip_fopen_index(zip, entry.index, 0);
+    zip_file_t* file = zip_fopen_index(zip, index, 0);
     if (file == nullptr) {
         std::string reason = zip_strerror(zip);
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": cannot read the ZIP item (" + reason + ")");

@@ -45,8 +45,8 @@ public:
     std::vector<PartUri> PartNames() const;
 
 private:
-    // One ZIP item of a part, sorted by the hash of the part's key and then
-    // by piece number: the names themselves stay in the archive's directory
+    // One ZIP item of a part (16 bytes), sorted by the hash of the part's key
+    // and then by piece number: the names themselves stay in the archive's directory
     // and are read back (and compared exactly) where a lookup needs them.
     struct Entry
     {
@@ -55,8 +55,6 @@ private:
         std::uint64_t piece : 1 = 0;
         std::uint64_t last : 1 = 0;
         std::uint64_t shared : 1 = 0;  // another part's key has the same hash
-        std::uint32_t index = 0;       // in the directory
-        std::uint32_t pieceNumber = 0;
     };
     // An item's central-directory header, its name kept here.
     struct Item
@@ -71,7 +69,9 @@ private:
     void BuildDirectory();
     // The items of the part, whole or its pieces in order; empty when absent.
     std::vector<Entry> Find(const PartUri& part) const;
-    void ReadEntry(const Entry& entry, Item& item) const;
+    void ReadEntry(std::uint64_t directoryOffset, Item& item) const;
+    // The entry's place in the directory (for libzip), counted anew.
+    std::uint64_t IndexOf(const Entry& entry) const;
     // The key of the part an item's name stands for (whole or a piece of it).
     static std::string KeyOf(std::string_view itemName);
     void ReadItem(const PartUri& part, const Entry& entry, std::vector<std::byte>& out);
