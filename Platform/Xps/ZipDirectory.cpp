@@ -293,21 +293,31 @@ ZipDirectoryEntry ReadDirectoryEntry(const RandomAccessSource& source, const Zip
                                      std::string& storage)
 {
     // The walker read the same header, which lies inside the directory.
+    const std::uint64_t directoryEnd = end.directoryOffset + end.directorySize;
+    if (offset < end.directoryOffset || offset > directoryEnd || kDirectoryBytes > directoryEnd - offset) {
+        Damaged("no central directory entry at offset " + std::to_string(offset));
+    }
     std::byte fixed[kDirectoryBytes];
     source.ReadAt(offset, fixed);
     const std::size_t nameLength = U16(fixed + 28);
     const std::size_t extraLength = U16(fixed + 30);
-    const std::uint64_t directoryEnd = end.directoryOffset + end.directorySize;
-    if (U32(fixed) != kDirectorySignature || offset < end.directoryOffset ||
-        kDirectoryBytes + nameLength + extraLength > directoryEnd - offset) {
+    if (U32(fixed) != kDirectorySignature || kDirectoryBytes + nameLength + extraLength > directoryEnd - offset) {
         Damaged("no central directory entry at offset " + std::to_string(offset));
     }
-    std::vector<std::byte> record(kDirectoryBytes + nameLength + extraLength);
-    std::copy(std::begin(fixed), std::end(fixed), record.begin());
-    if (record.size() > kDirectoryBytes) {
-        source.ReadAt(offset + kDirectoryBytes, std::span<std::byte>(record).subspan(kDirectoryBytes));
+    // Most headers fit on the stack: a lookup then allocates only the name.
+    const std::size_t length = kDirectoryBytes + nameLength + extraLength;
+    std::byte small[kDirectoryBytes + 512];
+    std::vector<std::byte> large;
+    std::byte* record = small;
+    if (length > sizeof small) {
+        large.resize(length);
+        record = large.data();
     }
-    ZipDirectoryEntry entry = ParseHeader(record.data(), offset);
+    std::copy(std::begin(fixed), std::end(fixed), record);
+    if (length > kDirectoryBytes) {
+        source.ReadAt(offset + kDirectoryBytes, std::span<std::byte>(record + kDirectoryBytes, length - kDirectoryBytes));
+    }
+    ZipDirectoryEntry entry = ParseHeader(record, offset);
     storage.assign(entry.name);
     entry.name = storage;
     return entry;

@@ -16,7 +16,8 @@ namespace Platform::Xps::Detail {
 // header. Every offset and length comes from outside and is held to the
 // source's size and to the directory's bounds before it is used; what does not
 // fit is an XpsError (OPC_E_ZIP_MISSING_END_OF_CENTRAL_DIRECTORY when there is
-// no end record, OPC_E_ZIP_CORRUPTED_ARCHIVE otherwise).
+// no end record or what it points to is no directory at all,
+// OPC_E_ZIP_CORRUPTED_ARCHIVE otherwise).
 
 // Where the central directory lies and how many file headers it holds.
 struct ZipArchiveEnd

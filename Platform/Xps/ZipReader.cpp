@@ -472,9 +472,17 @@ std::vector<ZipReader::Entry> ZipReader::Find(const PartUri& part) const
                                          [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
     std::vector<Entry> found;
     Item item;
+    // A whole part's item is most often named as the part is (but for case),
+    // which needs no parsing of the name.
+    const std::string_view wanted = std::string_view(part.Str()).substr(part.Str().empty() ? 0 : 1);
+    auto sameName = [&](std::string_view name) {
+        return name.size() == wanted.size() && std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+               });
+    };
     for (auto at = first; at != end; ++at) {
         ReadEntry(at->directoryOffset, item);
-        if (KeyOf(item.name) == part.Key()) {
+        if ((!at->piece && sameName(item.name)) || KeyOf(item.name) == part.Key()) {
             if (!at->shared) {
                 return std::vector<Entry>(at, end);  // the run is this part's
             }
