@@ -289,8 +289,27 @@ bool ZipDirectoryWalker::Next(ZipDirectoryEntry& entry)
     return true;
 }
 
+void ZipDirectoryBlock::Read(const RandomAccessSource& source, const ZipArchiveEnd& end, std::uint64_t offset,
+                             std::span<std::byte> out)
+{
+    const std::uint64_t directoryEnd = end.directoryOffset + end.directorySize;
+    auto inside = [&] { return offset >= m_start && out.size() <= m_bytes.size() && offset - m_start <= m_bytes.size() - out.size(); };
+    if (!inside()) {
+        // The aligned block holding offset; a range across its end starts a block of its own.
+        std::uint64_t start = end.directoryOffset + (offset - end.directoryOffset) / kChunk * kChunk;
+        if (offset + out.size() > start + kChunk) {
+            start = offset;
+        }
+        const std::uint64_t length = std::min<std::uint64_t>(std::max<std::uint64_t>(kChunk, out.size()), directoryEnd - start);
+        m_bytes.resize(static_cast<std::size_t>(length));
+        m_start = start;
+        source.ReadAt(start, m_bytes);
+    }
+    std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(offset - m_start), out.size(), out.begin());
+}
+
 ZipDirectoryEntry ReadDirectoryEntry(const RandomAccessSource& source, const ZipArchiveEnd& end, std::uint64_t offset,
-                                     std::string& storage)
+                                     std::string& storage, ZipDirectoryBlock& block)
 {
     // The walker read the same header, which lies inside the directory.
     const std::uint64_t directoryEnd = end.directoryOffset + end.directorySize;
@@ -298,14 +317,14 @@ ZipDirectoryEntry ReadDirectoryEntry(const RandomAccessSource& source, const Zip
         Damaged("no central directory entry at offset " + std::to_string(offset));
     }
     std::byte fixed[kDirectoryBytes];
-    source.ReadAt(offset, fixed);
+    block.Read(source, end, offset, fixed);
     const std::size_t nameLength = U16(fixed + 28);
     const std::size_t extraLength = U16(fixed + 30);
-    if (U32(fixed) != kDirectorySignature || kDirectoryBytes + nameLength + extraLength > directoryEnd - offset) {
+    const std::size_t length = kDirectoryBytes + nameLength + extraLength;
+    if (U32(fixed) != kDirectorySignature || length > directoryEnd - offset) {
         Damaged("no central directory entry at offset " + std::to_string(offset));
     }
     // Most headers fit on the stack: a lookup then allocates only the name.
-    const std::size_t length = kDirectoryBytes + nameLength + extraLength;
     std::byte small[kDirectoryBytes + 512];
     std::vector<std::byte> large;
     std::byte* record = small;
@@ -313,44 +332,49 @@ ZipDirectoryEntry ReadDirectoryEntry(const RandomAccessSource& source, const Zip
         large.resize(length);
         record = large.data();
     }
-    std::copy(std::begin(fixed), std::end(fixed), record);
-    if (length > kDirectoryBytes) {
-        source.ReadAt(offset + kDirectoryBytes, std::span<std::byte>(record + kDirectoryBytes, length - kDirectoryBytes));
-    }
+    block.Read(source, end, offset, std::span<std::byte>(record, length));
     ZipDirectoryEntry entry = ParseHeader(record, offset);
     storage.assign(entry.name);
     entry.name = storage;
     return entry;
 }
 
-std::uint64_t LocateItemData(const RandomAccessSource& source, const ZipArchiveEnd& end, const ZipDirectoryEntry& entry,
-                             const std::string& what)
+std::vector<std::byte> ReadItemData(const RandomAccessSource& source, const ZipArchiveEnd& end,
+                                    const ZipDirectoryEntry& entry, const std::string& what)
 {
-    // The walker has held localOffset + 30 + the name + the data to the directory's start.
-    std::byte local[kLocalBytes];
-    source.ReadAt(entry.localOffset, local);
+    // The walker has held localOffset + 30 + the name + the data to the
+    // directory's start. The header, the name, an extra field of up to 64
+    // bytes and the data come in one read, most often.
+    const std::uint64_t room = end.directoryOffset - entry.localOffset;
+    const std::size_t least = kLocalBytes + entry.name.size();
+    std::vector<std::byte> bytes(
+        static_cast<std::size_t>(std::min<std::uint64_t>(room, least + entry.compressedSize + 64)));
+    source.ReadAt(entry.localOffset, bytes);
+    const std::byte* local = bytes.data();
     if (U32(local) != kLocalSignature) {
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, what + ": damaged ZIP item (no local header where the directory points)");
     }
     const std::size_t nameLength = U16(local + 26);
     const std::size_t extraLength = U16(local + 28);
-    const std::uint64_t room = end.directoryOffset - entry.localOffset;
-    if (nameLength != entry.name.size() || kLocalBytes + nameLength + extraLength > room ||
-        entry.compressedSize > room - kLocalBytes - nameLength - extraLength) {
-        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, what + ": damaged ZIP item (" +
-                                                     (nameLength != entry.name.size()
-                                                          ? std::string("its local header names another item")
-                                                          : std::string("the item ends past the archive's items")) +
-                                                     ")");
-    }
-    std::string name(nameLength, '\0');
-    if (nameLength != 0) {
-        source.ReadAt(entry.localOffset + kLocalBytes, std::as_writable_bytes(std::span<char>(name)));
-    }
-    if (name != entry.name) {
+    if (nameLength != entry.name.size() ||
+        std::string_view(reinterpret_cast<const char*>(local + kLocalBytes), nameLength) != entry.name) {
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, what + ": damaged ZIP item (its local header names another item)");
     }
-    return entry.localOffset + kLocalBytes + nameLength + extraLength;
+    const std::size_t header = kLocalBytes + nameLength + extraLength;
+    if (header > room || entry.compressedSize > room - header) {
+        Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, what + ": damaged ZIP item (the item ends past the archive's items)");
+    }
+    const std::size_t size = static_cast<std::size_t>(entry.compressedSize);
+    if (header + size <= bytes.size()) {
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header));
+        bytes.resize(size);
+    } else {
+        bytes.resize(size);
+        if (size != 0) {
+            source.ReadAt(entry.localOffset + header, bytes);
+        }
+    }
+    return bytes;
 }
 
 }  // namespace Platform::Xps::Detail

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,14 +71,28 @@ private:
     std::vector<std::byte> m_buffer;
 };
 
+// The stretch of the directory read last (16 KiB), from which the headers of
+// lookups near each other are copied without reading the source again.
+class ZipDirectoryBlock
+{
+public:
+    // Copies [offset, offset + out.size()), which lies inside the directory.
+    void Read(const RandomAccessSource& source, const ZipArchiveEnd& end, std::uint64_t offset, std::span<std::byte> out);
+
+private:
+    std::uint64_t m_start = 0;
+    std::vector<std::byte> m_bytes;
+};
+
 // The header at `offset` (one the walker gave), its name in `storage`.
 ZipDirectoryEntry ReadDirectoryEntry(const RandomAccessSource& source, const ZipArchiveEnd& end, std::uint64_t offset,
-                                     std::string& storage);
+                                     std::string& storage, ZipDirectoryBlock& block);
 
-// The offset of the item's data: after its local header, which must be at the
-// header's offset and carry the same name, the data ending before the
-// directory. `what` names the item or part in the error.
-std::uint64_t LocateItemData(const RandomAccessSource& source, const ZipArchiveEnd& end, const ZipDirectoryEntry& entry,
-                             const std::string& what);
+// The item's data as the archive holds it (compressed or stored), read with
+// its local header, which must be at the header's offset and carry the same
+// name, the data ending before the directory. `what` names the item or part
+// in the error.
+std::vector<std::byte> ReadItemData(const RandomAccessSource& source, const ZipArchiveEnd& end,
+                                    const ZipDirectoryEntry& entry, const std::string& what);
 
 }  // namespace Platform::Xps::Detail

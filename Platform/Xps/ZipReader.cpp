@@ -223,7 +223,8 @@ std::string ZipReader::KeyOf(std::string_view itemName)
 
 void ZipReader::ReadEntry(std::uint64_t directoryOffset, Item& item) const
 {
-    item.header = ReadDirectoryEntry(*m_source, m_end, directoryOffset, item.name);
+    std::lock_guard lock(m_blockLock);
+    item.header = ReadDirectoryEntry(*m_source, m_end, directoryOffset, item.name, m_block);
 }
 
 std::uint64_t ZipReader::IndexOf(const Entry& entry) const
@@ -465,13 +466,14 @@ void ZipReader::BuildDirectory()
     }
 }
 
-std::vector<ZipReader::Entry> ZipReader::Find(const PartUri& part) const
+std::vector<ZipReader::Entry> ZipReader::Find(const PartUri& part, Item* firstItem) const
 {
     const std::uint64_t hash = HashKey(part.Key());
     auto [first, end] = std::equal_range(m_entries.begin(), m_entries.end(), Entry{.hash = hash},
                                          [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
     std::vector<Entry> found;
-    Item item;
+    Item local;
+    Item& item = firstItem != nullptr ? *firstItem : local;
     // A whole part's item is most often named as the part is (but for case),
     // which needs no parsing of the name.
     const std::string_view wanted = std::string_view(part.Str()).substr(part.Str().empty() ? 0 : 1);
@@ -490,6 +492,9 @@ std::vector<ZipReader::Entry> ZipReader::Find(const PartUri& part) const
         } else if (!at->shared) {
             break;
         }
+    }
+    if (firstItem != nullptr && !found.empty()) {
+        ReadEntry(found.front().directoryOffset, *firstItem);
     }
     return found;
 }
@@ -515,28 +520,31 @@ std::vector<PartUri> ZipReader::PartNames() const
 
 Bytes ZipReader::Read(const PartUri& name)
 {
-    const auto entries = Find(name);
+    Item item;
+    const auto entries = Find(name, &item);
     if (entries.empty()) {
         Fail(Codes::OPC_E_NO_SUCH_PART, "part " + name.Str() + ": not in the package");
     }
     std::vector<std::byte> out;
-    for (const Entry& entry : entries) {
-        ReadItem(name, entry, out);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (k != 0) {
+            ReadEntry(entries[k].directoryOffset, item);
+        }
+        ReadItem(name, entries[k], item, out);
     }
     return MakeBytes(std::move(out));
 }
 
 std::optional<PackedBytes> ZipReader::ReadPacked(const PartUri& name)
 {
-    const auto entries = Find(name);
+    Item item;
+    const auto entries = Find(name, &item);
     if (entries.empty()) {
         Fail(Codes::OPC_E_NO_SUCH_PART, "part " + name.Str() + ": not in the package");
     }
     if (entries.front().piece) {
         return std::nullopt;
     }
-    Item item;
-    ReadEntry(entries.front().directoryOffset, item);
     return ReadRaw(name, item);
 }
 
@@ -556,15 +564,11 @@ std::optional<PackedBytes> ZipReader::ReadRaw(const PartUri& part, const Item& i
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": expands more than " +
                                                      std::to_string(m_limits.maxCompressionRatio) + " times its compressed size");
     }
-    const std::uint64_t data = LocateItemData(*m_source, m_end, st, "part " + part.Str());
     m_totalRead += st.size;
     if (m_totalRead > m_limits.maxTotalBytes) {
         Fail(Codes::OPC_E_ZIP_CORRUPTED_ARCHIVE, "part " + part.Str() + ": the package holds more data than the limit");
     }
-    std::vector<std::byte> compressed(static_cast<std::size_t>(st.compressedSize));
-    if (!compressed.empty()) {
-        m_source->ReadAt(data, compressed);
-    }
+    std::vector<std::byte> compressed = ReadItemData(*m_source, m_end, st, "part " + part.Str());
     return PackedBytes{st.method, st.crc, st.size, MakeBytes(std::move(compressed))};
 }
 
@@ -635,14 +639,10 @@ Bytes UnpackBytes(const PartUri& part, const PackedBytes& packed)
     return MakeBytes(std::move(out));
 }
 
-void ZipReader::ReadItem(const PartUri& part, const Entry& entry, std::vector<std::byte>& out)
+void ZipReader::ReadItem(const PartUri& part, const Entry& entry, const Item& item, std::vector<std::byte>& out)
 {
-    {
-        Item item;
-        ReadEntry(entry.directoryOffset, item);
-        if (ReadItemWhole(part, item, out)) {
-            return;
-        }
+    if (ReadItemWhole(part, item, out)) {
+        return;
     }
     ::zip* zip = Zip(part);
     const std::uint64_t index = IndexOf(entry);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,13 +69,14 @@ private:
 
     void BuildDirectory();
     // The items of the part, whole or its pieces in order; empty when absent.
-    std::vector<Entry> Find(const PartUri& part) const;
+    // The first one's header goes to *firstItem when asked for.
+    std::vector<Entry> Find(const PartUri& part, Item* firstItem = nullptr) const;
     void ReadEntry(std::uint64_t directoryOffset, Item& item) const;
     // The entry's place in the directory (for libzip), counted anew.
     std::uint64_t IndexOf(const Entry& entry) const;
     // The key of the part an item's name stands for (whole or a piece of it).
     static std::string KeyOf(std::string_view itemName);
-    void ReadItem(const PartUri& part, const Entry& entry, std::vector<std::byte>& out);
+    void ReadItem(const PartUri& part, const Entry& entry, const Item& item, std::vector<std::byte>& out);
     // A stored or deflated item read whole and inflated by libdeflate; false,
     // with nothing read, for an item libzip must read (encrypted, other methods).
     bool ReadItemWhole(const PartUri& part, const Item& item, std::vector<std::byte>& out);
@@ -87,6 +89,8 @@ private:
     ReadLimits m_limits;
     ZipArchiveEnd m_end;
     std::vector<Entry> m_entries;
+    mutable std::mutex m_blockLock;  // lookups may come from several threads
+    mutable ZipDirectoryBlock m_block;
     std::unique_ptr<ZipSourceState> m_state;
     ::zip* m_zip = nullptr;
     std::uint64_t m_totalRead = 0;
