@@ -24,6 +24,8 @@ constexpr std::size_t kMaxComment = 0xFFFF;
 // The directory is read this much at a time (a header longer than this, with
 // its name, extra field and comment, is read whole).
 constexpr std::size_t kChunk = 64 * 1024;
+// Lookups copy headers from a stretch of the directory this long.
+constexpr std::size_t kBlock = 16 * 1024;
 
 std::uint16_t U16(const std::byte* at)
 {
@@ -296,11 +298,11 @@ void ZipDirectoryBlock::Read(const RandomAccessSource& source, const ZipArchiveE
     auto inside = [&] { return offset >= m_start && out.size() <= m_bytes.size() && offset - m_start <= m_bytes.size() - out.size(); };
     if (!inside()) {
         // The aligned block holding offset; a range across its end starts a block of its own.
-        std::uint64_t start = end.directoryOffset + (offset - end.directoryOffset) / kChunk * kChunk;
-        if (offset + out.size() > start + kChunk) {
+        std::uint64_t start = end.directoryOffset + (offset - end.directoryOffset) / kBlock * kBlock;
+        if (offset + out.size() > start + kBlock) {
             start = offset;
         }
-        const std::uint64_t length = std::min<std::uint64_t>(std::max<std::uint64_t>(kChunk, out.size()), directoryEnd - start);
+        const std::uint64_t length = std::min<std::uint64_t>(std::max<std::uint64_t>(kBlock, out.size()), directoryEnd - start);
         m_bytes.resize(static_cast<std::size_t>(length));
         m_start = start;
         source.ReadAt(start, m_bytes);

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <tuple>
@@ -316,8 +317,8 @@ void ZipReader::BuildDirectory()
         return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
     });
 
-    // The items of one hash, in directory order, checked as today's items
-    // would be met; the first refusal in directory order wins.
+    // The items of one hash, checked in the order the directory lists them;
+    // of the refusals, the one of the item listed first wins.
     std::uint32_t failedAt = std::numeric_limits<std::uint32_t>::max();
     std::exception_ptr failure;
     auto refuse = [&](std::uint32_t index, std::exception_ptr error) {
