@@ -156,7 +156,7 @@ PageReference::~PageReference()
 std::shared_ptr<Page> PageReference::GetPage()
 {
     if (!m_page && m_loader) {
-        auto page = m_loader();
+        auto page = m_loader.source->LoadPage(m_loader.index, m_partName);
         detail::Ownership::Adopt(*this, *page);
         m_page = std::move(page);
     }
@@ -175,7 +175,7 @@ void PageReference::SetPage(std::shared_ptr<Page> page)
         detail::Ownership::Release(*m_page);
     }
     m_page = std::move(page);
-    m_loader = nullptr;
+    m_loader = {};
     if (m_page) {
         m_partName = m_page->GetPartName();
     }
@@ -215,7 +215,7 @@ void PageReference::SetAdvisoryPageDimensions(Size size)
 
 std::shared_ptr<PageReference> PageReference::Clone() const
 {
-    auto copy = std::make_shared<PageReference>(m_advisory, nullptr, m_partName);
+    auto copy = std::make_shared<PageReference>(m_advisory, Loader{}, m_partName);
     if (m_page) {
         copy->SetPage(m_page->Clone());
     } else {
