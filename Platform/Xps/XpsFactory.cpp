@@ -75,6 +75,22 @@ bool IsXpsMarkup(std::string_view ns)
     return ns == Names::kXps.markup || ns == Names::kOpenXps.markup;
 }
 
+// Element children in order, as Detail::ForEachElement, each taken out of the
+// tree and freed once `function` is done with it.
+template <class Function>
+void ForEachElementReleased(xmlNode* parent, Function&& function)
+{
+    for (xmlNode* child = parent->children; child != nullptr;) {
+        xmlNode* const next = child->next;
+        if (child->type == XML_ELEMENT_NODE) {
+            function(child);
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        }
+        child = next;
+    }
+}
+
 // What one read package shares between its pages: the archive, the content
 // types and the resource parts already loaded.
 class PackageContext : public Detail::ResourceSource,
@@ -341,7 +357,10 @@ std::shared_ptr<Package> PackageContext::ReadStructure()
             Fail(Codes::XPS_E_INVALID_MARKUP, "part " + documentPart.Str() + ": not a FixedDocument");
         }
         document->SetPrintTicketResource(PrintTicket(documentPart));
-        Detail::ForEachElement(documentRoot, [&](xmlNode* content) {
+        // Each PageContent goes from the parsed markup once its page reference
+        // is made: a long job's references take the room its markup had,
+        // rather than room beside it.
+        ForEachElementReleased(documentRoot, [&](xmlNode* content) {
             if (Detail::NameOf(content) != "PageContent" || !IsXpsMarkup(Detail::NamespaceOf(content))) {
                 Fail(Codes::XPS_E_INVALID_MARKUP, "part " + documentPart.Str() + ": unknown element " +
                                                       std::string(Detail::NameOf(content)));
