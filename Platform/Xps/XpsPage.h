@@ -101,7 +101,7 @@ public:
     // in another form than the one it was read from).
     void DiscardPage(Loader loader);
     // The part name of the page, known before the page is parsed.
-    const PartUri& GetPagePartName() const;
+    PartUri GetPagePartName() const;
 
     Size GetAdvisoryPageDimensions() const { return m_advisory; }
     void SetAdvisoryPageDimensions(Size size);
@@ -116,7 +116,9 @@ protected:
 private:
     Size m_advisory;
     Loader m_loader;
-    PartUri m_partName;
+    // The part name as text, for the page when it is not parsed: a long job
+    // holds one reference for each page.
+    std::string m_partName;
     std::shared_ptr<Page> m_page;
 };
 
