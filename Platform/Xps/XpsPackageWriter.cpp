@@ -120,6 +120,11 @@ bool IsCompressedPicture(const ImageResource& image)
 class PackageWriter::NameSet
 {
 public:
+    explicit NameSet(libdeflate_compressor* compressor)
+        : m_keys(compressor)
+    {
+    }
+
     // False when the key is there already.
     bool Insert(const std::string& key)
     {
@@ -327,12 +332,12 @@ private:
 PackageWriter::PackageWriter(std::shared_ptr<SequentialSink> sink, const WriterOptions& options)
     : m_sink(std::move(sink))
     , m_options(options)
-    , m_partNames(std::make_unique<NameSet>())
 {
     if (!m_sink) {
         Fail(Codes::E_POINTER_, "package writer without a sink");
     }
     m_zip = std::make_unique<Detail::ZipStreamWriter>(*m_sink);
+    m_partNames = std::make_unique<NameSet>(m_zip->Compressor());
     Guard([&] {
         ClaimName(m_options.documentSequencePartName);
         NoteContentType(m_options.documentSequencePartName, Names::kSequenceType);

@@ -54,21 +54,20 @@ struct LittleEndian
 
 void DeflatedLog::Append(std::span<const std::byte> bytes)
 {
+    // A block is closed before it would pass 64 KiB, so that its room does not grow beyond.
+    if (!m_open.empty() && m_open.size() + bytes.size() > kBlock) {
+        CloseBlock();
+    }
     m_open.insert(m_open.end(), bytes.begin(), bytes.end());
     m_size += bytes.size();
-    if (m_open.size() < kBlock) {
-        return;
-    }
-    // A compressor for each block: its state is larger than what it makes.
-    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-        libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
-    if (!compressor) {
-        Fail(Codes::E_OUTOFMEMORY_, "cannot start the deflate compressor");
-    }
-    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), m_open.size());
+}
+
+void DeflatedLog::CloseBlock()
+{
+    const std::size_t bound = libdeflate_deflate_compress_bound(m_compressor, m_open.size());
     Block block{std::vector<std::byte>(bound), m_open.size()};
     const std::size_t deflated =
-        libdeflate_deflate_compress(compressor.get(), m_open.data(), m_open.size(), block.deflated.data(), bound);
+        libdeflate_deflate_compress(m_compressor, m_open.data(), m_open.size(), block.deflated.data(), bound);
     if (deflated == 0) {
         Fail(Codes::E_FAIL_, "deflate failed for a block of records");
     }

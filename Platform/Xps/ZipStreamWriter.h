@@ -19,6 +19,12 @@ namespace Platform::Xps::Detail {
 class DeflatedLog
 {
 public:
+    // Deflates with `compressor`, which outlives the log (its state is larger
+    // than what it makes of a long job's records: it is shared, not made here).
+    explicit DeflatedLog(libdeflate_compressor* compressor)
+        : m_compressor(compressor)
+    {
+    }
     void Append(std::span<const std::byte> bytes);
     std::uint64_t Size() const { return m_size; }
     // Every byte appended so far, in order, in pieces of about 64 KiB.
@@ -26,11 +32,13 @@ public:
     void Clear();
 
 private:
+    void CloseBlock();
     struct Block
     {
         std::vector<std::byte> deflated;
         std::size_t size = 0;
     };
+    libdeflate_compressor* m_compressor;
     std::vector<Block> m_blocks;
     std::vector<std::byte> m_open;  // the block being filled
     std::uint64_t m_size = 0;
@@ -74,6 +82,8 @@ public:
     // Central directory and end records; flushes and closes the sink.
     void Finish();
     std::uint64_t BytesWritten() const { return m_offset + m_buffer.size(); }
+    // The writer's compressor, for a DeflatedLog that goes before the writer.
+    libdeflate_compressor* Compressor() const { return m_compressor; }
 
 private:
     struct Item
@@ -98,7 +108,7 @@ private:
     std::vector<std::byte> m_gathered;  // the item between BeginItem and EndItem
     std::string m_gatheredName;
     std::uint64_t m_offset = 0;  // bytes already given to the sink
-    DeflatedLog m_directory;  // the central directory's entries
+    DeflatedLog m_directory{m_compressor};  // the central directory's entries
     std::uint64_t m_itemCount = 0;
     bool m_inItem = false;
 };
