@@ -1,5 +1,6 @@
 #include "Platform/Raster/GxpsPagePackages.h"
 
+#include <glib.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -93,6 +94,27 @@ template <class Visit> void ForEachReferenceWord(std::string_view markup, Visit&
             }
         }
     }
+}
+
+// Markup in UTF-16 (after its byte-order mark) as UTF-8, which is what the
+// search for references reads, and what libgxps reads too; other markup as
+// it is.
+Xps::Bytes AsUtf8(Xps::Bytes bytes)
+{
+    const auto* data = reinterpret_cast<const char*>(bytes->data());
+    const std::size_t size = bytes->size();
+    if (size < 2 || !((data[0] == '\xFF' && data[1] == '\xFE') || (data[0] == '\xFE' && data[1] == '\xFF'))) {
+        return bytes;
+    }
+    gsize written = 0;
+    gchar* converted =
+        g_convert(data, static_cast<gssize>(size), "UTF-8", "UTF-16", nullptr, &written, nullptr);
+    if (converted == nullptr) {
+        return bytes;
+    }
+    Xps::Bytes text = Xps::MakeBytes(converted, written);
+    g_free(converted);
+    return text;
 }
 
 // XML text for an attribute value.
@@ -240,7 +262,7 @@ void GxpsPagePackages::ShowPage(std::size_t index) const
         const Xps::PartUri name = std::move(pending.back());
         pending.pop_back();
         if (MayNeedPreparation(name)) {
-            const Xps::Bytes bytes = m_reader->Read(name);
+            const Xps::Bytes bytes = AsUtf8(m_reader->Read(name));
             const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
             ForEachReferenceWord(text, [&](std::string_view attribute, std::string_view word) {
                 Xps::PartUri named;

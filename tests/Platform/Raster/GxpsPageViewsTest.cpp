@@ -12,6 +12,7 @@
 #include "Platform/Xps/XpsError.h"
 #include "Platform/Xps/XpsLimits.h"
 #include "Platform/Xps/ZipReader.h"
+#include "common/TestEnvironment.h"
 
 namespace {
 
@@ -94,6 +95,31 @@ TEST(GxpsPageViews, StructureLibgxpsRefusesIsRefused)
     Platform::Xps::Detail::ZipReader reader(package, Platform::Xps::ReadLimits{});
     EXPECT_THROW(Raster::GxpsPageList{reader}, Platform::Xps::XpsError);
     EXPECT_THROW(Raster::GxpsDocument::Open(package), Platform::Xps::XpsError);
+}
+
+// Pages whose markup is UTF-16 (as some writers give it) get the fonts and
+// pictures they name into their views, and draw.
+TEST(GxpsPageViews, PagesInUtf16DrawWithTheirFontsAndPictures)
+{
+    for (const char* name : {"cjk-text-six-documents.xps", "office-charts-landscape-3p.xps"}) {
+        SCOPED_TRACE(name);
+        const auto document =
+            Raster::GxpsDocument::Open(MemFileOf(Lumetra::Testing::RealDataDir() / "xps" / "second-set" / name));
+        ASSERT_GT(document.PageCount(), 1u);
+        for (std::size_t index = 0; index < 2; ++index) {
+            const auto size = document.PageSize(index);
+            const auto bitmap = Raster::Render(
+                document, index,
+                {24.0f, static_cast<std::uint32_t>(size.width / 4), static_cast<std::uint32_t>(size.height / 4)});
+            std::size_t inked = 0;
+            for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+                for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+                    inked += Alpha(bitmap, x, y) != 0 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(inked, 0u) << "page " << index + 1;
+        }
+    }
 }
 
 TEST(GxpsPageViews, PrefixNamesGiveBackEveryName)
