@@ -95,16 +95,17 @@ void Refuse(GError** error, const PartUri& part, const char* element)
 }
 
 // A Width or Height as libgxps takes it: a number (as g_ascii_strtod reads
-// its front) of at least 1; 0 otherwise.
+// its front) of at least 1, kept as a whole number (libgxps holds the sizes
+// of a document's pages in integers, dropping the fraction); 0 otherwise.
 float PageDimension(const char* text)
 {
     errno = 0;
     gchar* end = nullptr;
     const double value = g_ascii_strtod(text, &end);
-    if (errno != 0 || end == text || !(value >= 1)) {
+    if (errno != 0 || end == text || !(value >= 1) || !(value < 2147483648.0)) {
         return 0;
     }
-    return static_cast<float>(value);
+    return static_cast<float>(static_cast<int>(value));
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 // fixed representation of XPS or of OpenXPS), the documents through the
 // sequence's DocumentReference elements and the pages through each
 // document's PageContent elements; it takes a size from a page content only
-// when both numbers are at least 1, and it refuses markup with an element it
-// does not know. So does this list, so that libgxps may be given one page at
-// a time (GxpsPagePackages.h) and number, size and order them as it would
-// have numbered the whole package.
+// when both numbers are at least 1, and then without their fractions; and it
+// refuses markup with an element it does not know. So does this list, so
+// that libgxps may be given one page at a time (GxpsPagePackages.h) and the
+// pages numbered, sized and ordered as it would have numbered the whole
+// package.
 
 #include <cstddef>
 #include <cstdint>

@@ -65,8 +65,9 @@ TEST(GxpsPageViews, PagesOfEveryDocumentComeInOrderWithTheSizesLibgxpsGives)
         float height;
         std::array<int, 3> colour;
     };
-    // The document's size where it gives one, else the page's own.
-    const std::vector<Expected> expected{{200, 100, {255, 0, 0}}, {300, 150, {0, 255, 0}}, {96.5f, 48, {0, 0, 255}}};
+    // The document's size where it gives one (in whole units, as libgxps
+    // keeps it), else the page's own.
+    const std::vector<Expected> expected{{200, 100, {255, 0, 0}}, {300, 150, {0, 255, 0}}, {96, 48, {0, 0, 255}}};
     // Asked out of order, and each twice, so that a page is read again after another.
     for (const std::size_t index : {2u, 0u, 1u, 0u, 2u, 1u}) {
         SCOPED_TRACE("page " + std::to_string(index + 1));
