@@ -158,18 +158,32 @@ KeptPages::~KeptPages()
 Platform::Xps::PageReference::Loader KeptPages::Keep(const Platform::Xps::Page& page)
 {
     std::lock_guard lock(m_mutex);
+    if (m_records.size() >= (uint32_t{1} << 31)) {
+        throw std::length_error("more pages than a job can keep");
+    }
     Namer namer(*this);
-    Record record;
-    record.part = page.GetPartName();
-    record.ticket = page.GetPrintTicketResource();
     std::string markup =
         Platform::Xps::Detail::WritePageMarkup(page, Platform::Xps::DocumentType::OpenXps, namer);
-    record.size = markup.size();
+    if (markup.size() > std::numeric_limits<uint32_t>::max()) {
+        throw std::length_error("the markup of page " + page.GetPartName().Str() + " is too large to keep");
+    }
+    Record record{};
+    record.size = static_cast<uint32_t>(markup.size());
+    uint32_t ticket = 0;
+    if (const auto& resource = page.GetPrintTicketResource()) {
+        const auto [known, added] =
+            m_ticketNumbers.try_emplace(resource.get(), static_cast<uint32_t>(m_tickets.size()));
+        if (added) {
+            m_tickets.push_back(resource);
+        }
+        ticket = known->second;
+    }
+    record.ticket = ticket;
     if (m_file >= 0 && m_writable) {
         try {
             WriteAll(m_file, markup.data(), markup.size(), m_end);
-            record.offset = m_end;
-            record.inFile = true;
+            record.at = m_end;
+            record.inFile = 1;
             m_end += markup.size();
         } catch (const std::system_error& failure) {
             // A full disk keeps the later pages in memory; the job goes on.
@@ -179,21 +193,22 @@ Platform::Xps::PageReference::Loader KeptPages::Keep(const Platform::Xps::Page& 
         }
     }
     if (!record.inFile) {
-        record.markup = std::move(markup);
+        record.at = m_inMemory.size();
+        m_inMemory.push_back(std::move(markup));
     }
-    m_records.push_back(std::move(record));
-    return [store = shared_from_this(), index = m_records.size() - 1] { return store->Load(index); };
+    m_records.push_back(record);
+    return {shared_from_this(), static_cast<uint32_t>(m_records.size() - 1)};
 }
 
-std::shared_ptr<Platform::Xps::Page> KeptPages::Load(size_t index)
+std::shared_ptr<Platform::Xps::Page> KeptPages::LoadPage(uint32_t index, const PartUri& part)
 {
     std::lock_guard lock(m_mutex);
     const Record& record = m_records.at(index);
     std::vector<std::byte> markup(record.size);
     if (record.inFile) {
-        ReadAll(m_file, markup.data(), markup.size(), record.offset);
+        ReadAll(m_file, markup.data(), markup.size(), record.at);
     } else {
-        std::memcpy(markup.data(), record.markup.data(), markup.size());
+        std::memcpy(markup.data(), m_inMemory.at(record.at).data(), markup.size());
     }
     // The markup is what this process wrote of a page it held: the counts of
     // a composed sheet may pass what one page read from outside may hold.
@@ -201,9 +216,9 @@ std::shared_ptr<Platform::Xps::Page> KeptPages::Load(size_t index)
     limits.maxElementsPerPage = std::numeric_limits<uint64_t>::max();
     limits.maxVisualsPerPage = std::numeric_limits<uint64_t>::max();
     Source source(*this);
-    auto page = Platform::Xps::Detail::ReadPageMarkup(Platform::Xps::MakeBytes(std::move(markup)),
-                                                      record.part, source, limits);
-    page->SetPrintTicketResource(record.ticket);
+    auto page = Platform::Xps::Detail::ReadPageMarkup(Platform::Xps::MakeBytes(std::move(markup)), part,
+                                                      source, limits);
+    page->SetPrintTicketResource(m_tickets.at(record.ticket));
     return page;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -129,8 +130,9 @@ class XpsSequentialDocument final : public RuntimeObject<IXpsSequentialDocument>
     // Guards the page lists, which the app may read while pages arrive.
     mutable std::mutex m_pagesMutex;
     // The output pages; one reference with the received list for a page in
-    // both, so that both lists give the same page object.
-    std::vector<ReferencePtr> m_outputPages;
+    // both, so that both lists give the same page object. A deque: a long
+    // job's list grows without being moved.
+    std::deque<ReferencePtr> m_outputPages;
     // The references whose pages were handed out.
     std::unordered_set<const Platform::Xps::PageReference*> m_handedOut;
     // Made on the first edited page kept.

@@ -57,8 +57,9 @@ struct JobSettings
 // by quarter turns (+1 = 90° anticlockwise, -1 = 90° clockwise), or a blank.
 struct PlannedPage
 {
-    std::optional<std::size_t> source;
-    int quarterTurns = 0;
+    // Kept small: a plan holds one for every output page of the job.
+    std::optional<std::uint32_t> source;
+    std::int8_t quarterTurns = 0;
     bool backSide = false;
 
     friend bool operator==(const PlannedPage&, const PlannedPage&) = default;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -29,15 +30,20 @@ template <class Kept> class RepeatedPages
     // `bound` is in the units that Keep is given.
     RepeatedPages(const std::vector<PlannedPage>& plan, std::uint64_t bound) : m_plan(plan), m_bound(bound)
     {
-        // The next place of the same output page, from the end.
+        // The next place of the same output page: the places sorted by their
+        // page, each followed by the next of the same page.
+        std::vector<std::uint32_t> places(plan.size());
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            places[i] = static_cast<std::uint32_t>(i);
+        }
+        std::sort(places.begin(), places.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return std::make_pair(KeyOf(plan[a]), a) < std::make_pair(KeyOf(plan[b]), b);
+        });
         m_next.assign(plan.size(), kNone);
-        std::map<Key, std::size_t> seen;
-        for (std::size_t i = plan.size(); i-- > 0;) {
-            const Key key = KeyOf(plan[i]);
-            if (auto found = seen.find(key); found != seen.end()) {
-                m_next[i] = found->second;
+        for (std::size_t j = 0; j + 1 < places.size(); ++j) {
+            if (KeyOf(plan[places[j]]) == KeyOf(plan[places[j + 1]])) {
+                m_next[places[j]] = places[j + 1];
             }
-            seen[key] = i;
         }
     }
 
@@ -79,12 +85,14 @@ template <class Kept> class RepeatedPages
     std::uint64_t KeptSize() const { return m_used; }
 
   private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Plans are far shorter than 2^32 pages (kMaxPlannedPages).
+    static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
     // A blank has no source: every blank of a side is the same page.
     using Key = std::tuple<std::size_t, int, bool>;
     static Key KeyOf(const PlannedPage& page)
     {
-        return {page.source ? *page.source : kNone, page.quarterTurns, page.backSide};
+        return {page.source ? std::size_t{*page.source} : static_cast<std::size_t>(-1), page.quarterTurns,
+                page.backSide};
     }
     struct Entry
     {
@@ -94,7 +102,7 @@ template <class Kept> class RepeatedPages
 
     const std::vector<PlannedPage>& m_plan;
     std::uint64_t m_bound;
-    std::vector<std::size_t> m_next;
+    std::vector<std::uint32_t> m_next;  // one for every output page
     std::map<Key, Entry> m_kept;
     std::uint64_t m_used = 0;
 };

@@ -62,9 +62,8 @@ void GxpsDocument::OpenWhole()
 
 GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package, GxpsTarget target)
 {
-    // libgxps reads the structure (documents, pages, their sizes) and each
-    // page from a view of the package (GxpsPagePackages.h); when the pages
-    // cannot be listed so, or libgxps counts them otherwise, it reads the
+    // libgxps reads each page from a view that holds it alone
+    // (GxpsPagePackages.h); when the pages cannot be listed so, it reads the
     // whole package prepared for it.
     std::unique_ptr<GxpsPagePackages> pageFiles;
     try {
@@ -72,23 +71,20 @@ GxpsDocument GxpsDocument::Open(std::shared_ptr<MemFile> package, GxpsTarget tar
     } catch (const Xps::XpsError&) {
         pageFiles.reset();
     }
-    if (pageFiles) {
-        GxpsDocument result;
-        result.m_file = pageFiles->View();
-        try {
-            result.OpenWhole();
-        } catch (const Xps::XpsError&) {
-            result.m_pages.clear();
-        }
-        if (!result.m_pages.empty() && result.m_pages.size() == pageFiles->PageCount()) {
-            result.m_pageFiles = std::move(pageFiles);
-            return result;
-        }
-    }
     GxpsDocument result;
+    if (pageFiles && pageFiles->PageCount() > 0) {
+        result.m_file = pageFiles->View();
+        result.m_pageFiles = std::move(pageFiles);
+        return result;
+    }
     result.m_file = PrepareForGxps(std::move(package), target);
     result.OpenWhole();
     return result;
+}
+
+std::size_t GxpsDocument::PageCount() const
+{
+    return m_pageFiles ? m_pageFiles->PageCount() : m_pages.size();
 }
 
 void GxpsDocument::ReleaseKept() const
@@ -96,6 +92,17 @@ void GxpsDocument::ReleaseKept() const
     if (m_kept != nullptr) {
         g_object_unref(m_kept);
         m_kept = nullptr;
+    }
+    if (m_pageFiles) {
+        // The view's document and file go with its page.
+        for (GXPSDocument* document : m_documents) {
+            g_object_unref(document);
+        }
+        m_documents.clear();
+        if (m_xps != nullptr) {
+            g_object_unref(m_xps);
+            m_xps = nullptr;
+        }
     }
 }
 
@@ -135,30 +142,57 @@ GxpsDocument& GxpsDocument::operator=(GxpsDocument&& other) noexcept
     return *this;
 }
 
-const GxpsDocument::PageEntry& GxpsDocument::Entry(std::size_t index) const
+void GxpsDocument::CheckIndex(std::size_t index) const
 {
-    if (index >= m_pages.size()) {
+    if (index >= PageCount()) {
         Xps::Fail(E_BOUNDS_, "package " + m_file->Name() + ": no page " + std::to_string(index + 1) +
-                                 " (it has " + std::to_string(m_pages.size()) + ")");
+                                 " (it has " + std::to_string(PageCount()) + ")");
     }
-    return m_pages[index];
+}
+
+GXPSPage* GxpsDocument::LoadFromView(std::size_t index) const
+{
+    const std::string what = "package " + m_file->Name() + ", page " + std::to_string(index + 1);
+    m_pageFiles->ShowPage(index);
+    GObjectPtr<GFile> file(g_file_new_for_path(m_file->Path().c_str()));
+    GError* error = nullptr;
+    m_xps = gxps_file_new(file.get(), &error);
+    if (m_xps == nullptr) {
+        Xps::Fail(E_FAIL_, what + ": libgxps cannot open it (" + TakeMessage(error, "no reason given") + ")");
+    }
+    GXPSDocument* document = gxps_file_get_n_documents(m_xps) == 1 ? gxps_file_get_document(m_xps, 0, &error)
+                                                                     : nullptr;
+    if (document == nullptr) {
+        Xps::Fail(E_FAIL_, what + ": libgxps cannot open its document (" + TakeMessage(error, "no reason given") +
+                               ")");
+    }
+    m_documents.push_back(document);
+    GXPSPage* page = gxps_document_get_n_pages(document) == 1 ? gxps_document_get_page(document, 0, &error)
+                                                               : nullptr;
+    if (page == nullptr) {
+        Xps::Fail(E_FAIL_, what + ": libgxps cannot read it (" + TakeMessage(error, "no reason given") + ")");
+    }
+    return page;
 }
 
 GXPSPage* GxpsDocument::LoadPage(std::size_t index) const
 {
-    const PageEntry& entry = Entry(index);
+    CheckIndex(index);
     if (m_kept != nullptr && m_keptIndex == index) {
         return m_kept;
     }
     ReleaseKept();
-    const std::string what = "package " + m_file->Name() + ", page " + std::to_string(index + 1);
-    GError* error = nullptr;
+    GXPSPage* page = nullptr;
     if (m_pageFiles) {
-        m_pageFiles->ShowPage(index);
-    }
-    GXPSPage* page = gxps_document_get_page(m_documents[entry.document], entry.page, &error);
-    if (page == nullptr) {
-        Xps::Fail(E_FAIL_, what + ": libgxps cannot read it (" + TakeMessage(error, "no reason given") + ")");
+        page = LoadFromView(index);
+    } else {
+        const std::string what = "package " + m_file->Name() + ", page " + std::to_string(index + 1);
+        GError* error = nullptr;
+        const PageEntry& entry = m_pages[index];
+        page = gxps_document_get_page(m_documents[entry.document], entry.page, &error);
+        if (page == nullptr) {
+            Xps::Fail(E_FAIL_, what + ": libgxps cannot read it (" + TakeMessage(error, "no reason given") + ")");
+        }
     }
     m_kept = page;
     m_keptIndex = index;
@@ -167,7 +201,20 @@ GXPSPage* GxpsDocument::LoadPage(std::size_t index) const
 
 Xps::Size GxpsDocument::PageSize(std::size_t index) const
 {
-    const PageEntry& entry = Entry(index);
+    CheckIndex(index);
+    if (m_pageFiles) {
+        if (const auto given = m_pageFiles->PageSize(index)) {
+            return *given;
+        }
+        // Sizes missing from the document part come from the page itself.
+        gdouble width = 0;
+        gdouble height = 0;
+        gxps_page_get_size(LoadPage(index), &width, &height);
+        const Xps::Size size{static_cast<float>(width), static_cast<float>(height)};
+        m_pageFiles->KeepSize(index, size);
+        return size;
+    }
+    const PageEntry& entry = m_pages[index];
     if (!entry.size) {
         gdouble width = 0;
         gdouble height = 0;

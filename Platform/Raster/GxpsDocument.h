@@ -18,9 +18,10 @@ namespace Platform::Raster {
 class GxpsPagePackages;
 class MemFile;
 
-// An XPS package opened once by libgxps (through a view that holds one page
-// at a time, GxpsPagePackages.h), its pages numbered across all
-// of its documents. The rasteriser renders through it, and so do the PDL
+// An XPS package whose pages libgxps reads one at a time, each from a view
+// that holds that page alone (GxpsPagePackages.h), or, when the pages cannot
+// be listed so, from the whole package opened once; its pages numbered
+// across all of its documents. The rasteriser renders through it, and so do the PDL
 // converters, so every output gets the same markup corrections
 // (GxpsPreparation.h). Used by one thread at a time; independent documents
 // may render on different threads at once.
@@ -38,7 +39,7 @@ public:
     GxpsDocument(const GxpsDocument&) = delete;
     GxpsDocument& operator=(const GxpsDocument&) = delete;
 
-    std::size_t PageCount() const { return m_pages.size(); }
+    std::size_t PageCount() const;
     // The page's size in XPS units (1/96 inch): from the document part when it
     // gives one, else from the page itself. The last page read is kept, so a
     // page whose size is asked just before it is drawn (or drawn in bands) is
@@ -61,17 +62,21 @@ private:
     // libgxps opens m_file: its documents and pages.
     void OpenWhole();
     void ReleaseKept() const;
-    const PageEntry& Entry(std::size_t index) const;
+    void CheckIndex(std::size_t index) const;
     // The page read by libgxps: the kept one, or read now (and kept).
     GXPSPage* LoadPage(std::size_t index) const;
+    // libgxps opens the view of the page (GxpsPagePackages::ShowPage).
+    GXPSPage* LoadFromView(std::size_t index) const;
 
     std::shared_ptr<MemFile> m_file;  // kept open while libgxps re-opens it by path
-    // What fills m_file, its view, page by page (GxpsPagePackages.h); none
-    // when m_file is the whole package.
+    // What fills m_file, the view of one page, page by page
+    // (GxpsPagePackages.h); none when m_file is the whole package.
     std::unique_ptr<GxpsPagePackages> m_pageFiles;
-    GXPSFile* m_xps = nullptr;
-    std::vector<GXPSDocument*> m_documents;
-    std::vector<PageEntry> m_pages;
+    // The whole package and its documents, or the view of the kept page and
+    // its one document.
+    mutable GXPSFile* m_xps = nullptr;
+    mutable std::vector<GXPSDocument*> m_documents;
+    std::vector<PageEntry> m_pages;  // the whole package's pages only
     mutable std::size_t m_keptIndex = 0;
     mutable GXPSPage* m_kept = nullptr;  // the last page read, owned
 };

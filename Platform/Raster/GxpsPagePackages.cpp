@@ -1,5 +1,13 @@
 #include "Platform/Raster/GxpsPagePackages.h"
 
+#include <glib.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,10 +54,21 @@ std::string Unescape(std::string_view text)
 // References are parted by blanks and braces only: a part name may hold
 // commas (the watermark pictures are named after the moment,
 // "2024,5,3-14,7,9-..."); a list of numbers is a word that names no part.
+// The visit is given the attribute's name and the word.
 template <class Visit> void ForEachReferenceWord(std::string_view markup, Visit&& visit)
 {
     std::size_t position = 0;
     while ((position = markup.find('=', position)) != std::string_view::npos) {
+        // The attribute's name: the word just before the "=".
+        std::size_t nameEnd = position;
+        while (nameEnd > 0 && std::string_view(" \t\r\n").find(markup[nameEnd - 1]) != std::string_view::npos) {
+            --nameEnd;
+        }
+        std::size_t nameStart = nameEnd;
+        while (nameStart > 0 && std::string_view(" \t\r\n<\"'").find(markup[nameStart - 1]) == std::string_view::npos) {
+            --nameStart;
+        }
+        const std::string_view attribute = markup.substr(nameStart, nameEnd - nameStart);
         std::size_t open = markup.find_first_not_of(" \t\r\n", position + 1);
         position += 1;
         if (open == std::string_view::npos || (markup[open] != '"' && markup[open] != '\'')) {
@@ -68,7 +87,7 @@ template <class Visit> void ForEachReferenceWord(std::string_view markup, Visit&
                 start, end == std::string::npos ? std::string::npos : end - start);
             start = end;
             if (word.find_first_of("/.") != std::string_view::npos) {
-                visit(word);
+                visit(attribute, word);
             }
             if (end == std::string::npos) {
                 break;
@@ -77,92 +96,252 @@ template <class Visit> void ForEachReferenceWord(std::string_view markup, Visit&
     }
 }
 
+// Markup in UTF-16 (after its byte-order mark) as UTF-8, which is what the
+// search for references reads, and what libgxps reads too; other markup as
+// it is.
+Xps::Bytes AsUtf8(Xps::Bytes bytes)
+{
+    const auto* data = reinterpret_cast<const char*>(bytes->data());
+    const std::size_t size = bytes->size();
+    if (size < 2 || !((data[0] == '\xFF' && data[1] == '\xFE') || (data[0] == '\xFE' && data[1] == '\xFF'))) {
+        return bytes;
+    }
+    gsize written = 0;
+    gchar* converted =
+        g_convert(data, static_cast<gssize>(size), "UTF-8", "UTF-16", nullptr, &written, nullptr);
+    if (converted == nullptr) {
+        return bytes;
+    }
+    Xps::Bytes text = Xps::MakeBytes(converted, written);
+    g_free(converted);
+    return text;
+}
+
+// XML text for an attribute value.
+std::string Escape(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+// A number of XPS units written so that it reads back as the same float.
+std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(value));
+    return text;
+}
+
+// The GUID of a font's part name as libgxps reads it (the bytes of the key
+// at fixed places of the last segment), or nothing.
+std::optional<std::array<unsigned char, 16>> GxpsFontKey(std::string_view name)
+{
+    static constexpr int kPlaces[16] = {6, 4, 2, 0, 11, 9, 16, 14, 19, 21, 24, 26, 28, 30, 32, 34};
+    const std::string_view base = name.substr(name.rfind('/') + 1);
+    if (base.size() <= 35) {
+        return std::nullopt;
+    }
+    auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    auto value = [](char c) { return c <= '9' ? c - '0' : (std::tolower(static_cast<unsigned char>(c)) - 'a' + 10); };
+    std::array<unsigned char, 16> key{};
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char high = base[static_cast<std::size_t>(kPlaces[i])];
+        const char low = base[static_cast<std::size_t>(kPlaces[i]) + 1];
+        if (!digit(high) || !digit(low)) {
+            return std::nullopt;
+        }
+        key[i] = static_cast<unsigned char>(value(high) * 16 + value(low));
+    }
+    return key;
+}
+
 } // namespace
+
+struct GxpsPagePackages::Fonts
+{
+    FT_Library library = nullptr;
+    ~Fonts()
+    {
+        if (library != nullptr) {
+            FT_Done_FreeType(library);
+        }
+    }
+    bool Loads(const Xps::Bytes& bytes)
+    {
+        if (library == nullptr && FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
+            return false;
+        }
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                               static_cast<FT_Long>(bytes->size()), 0, &face) != 0) {
+            return false;
+        }
+        FT_Done_Face(face);
+        return true;
+    }
+    // The font as libgxps makes it of the part's bytes: as they are when
+    // FreeType reads them, else their first 32 bytes turned with the key of
+    // the part's name (an obfuscated font). When that reads neither, the bytes
+    // as they are, for libgxps to refuse.
+    Xps::Bytes AsGxpsLoadsIt(const Xps::PartUri& name, const Xps::Bytes& bytes)
+    {
+        if (bytes->size() < 32 || Loads(bytes)) {
+            return bytes;
+        }
+        const auto key = GxpsFontKey(name.Str());
+        if (!key) {
+            return bytes;
+        }
+        static constexpr int kOrder[16] = {15, 14, 13, 12, 11, 10, 9, 8, 6, 7, 4, 5, 0, 1, 2, 3};
+        std::vector<std::byte> plain(*bytes);
+        for (std::size_t i = 0; i < 16; ++i) {
+            plain[i] ^= static_cast<std::byte>((*key)[static_cast<std::size_t>(kOrder[i])]);
+            plain[i + 16] ^= static_cast<std::byte>((*key)[static_cast<std::size_t>(kOrder[i])]);
+        }
+        Xps::Bytes turned = Xps::MakeBytes(std::move(plain));
+        return Loads(turned) ? turned : bytes;
+    }
+};
 
 GxpsPagePackages::GxpsPagePackages(std::shared_ptr<MemFile> package, GxpsTarget target)
     : m_package(std::move(package)), m_target(target),
-      m_reader(std::make_shared<Xps::Detail::ZipReader>(m_package, Xps::ReadLimits{})),
-      m_view(std::make_shared<MemFile>(m_package->Name()))
+      m_reader(std::make_shared<Xps::Detail::ZipReader>(m_package, Xps::ReadLimits{})), m_pages(*m_reader),
+      m_view(std::make_shared<MemFile>(m_package->Name())), m_fonts(std::make_unique<Fonts>())
 {
-    {
-        // The archive's directory is read once, for the structure and the parts.
-        const auto structure = Xps::Factory().CreatePackageFromReader(m_reader);
-        for (const auto& document : structure->GetDocumentSequence()->GetDocuments()) {
-            for (const auto& reference : document->GetPageReferences()) {
-                m_pages.push_back(reference->GetPagePartName());
-            }
-        }
-    }
-    // libgxps learns the names of the parts when it opens the file, and reads
-    // the structure then: every part is named, the structure whole.
-    Xps::Detail::ZipStreamWriter writer(*m_view);
-    const Xps::PartUri contentTypes = Xps::PartUri::Parse("/[Content_Types].xml");
-    for (const auto& name : m_reader->PartNames()) {
-        const std::string extension = name.Extension();
-        const bool structural =
-            name == contentTypes || extension == "rels" || extension == "fdseq" || extension == "fdoc";
-        const std::string item =
-            name == contentTypes ? std::string("[Content_Types].xml") : name.Str().substr(1);
-        writer.WriteStoredItem(item, structural ? std::span<const std::byte>(*m_reader->Read(name))
-                                                : std::span<const std::byte>());
-    }
-    writer.Finish();
 }
 
 GxpsPagePackages::~GxpsPagePackages() = default;
 
+void GxpsPagePackages::CheckIndex(std::size_t index) const
+{
+    if (index >= m_pages.Count()) {
+        Xps::Fail(Xps::Codes::E_BOUNDS_, "package " + m_package->Name() + ": no page " + std::to_string(index + 1) +
+                                             " (it has " + std::to_string(m_pages.Count()) + ")");
+    }
+}
+
+std::optional<Xps::Size> GxpsPagePackages::PageSize(std::size_t index) const
+{
+    CheckIndex(index);
+    return m_pages.GivenSize(index);
+}
+
+void GxpsPagePackages::KeepSize(std::size_t index, Xps::Size size) const
+{
+    CheckIndex(index);
+    m_pages.SetSize(index, size);
+}
+
 void GxpsPagePackages::ShowPage(std::size_t index) const
 {
-    if (index >= m_pages.size()) {
-        Xps::Fail(Xps::Codes::E_BOUNDS_,
-                  "package " + m_package->Name() + ": no page " + std::to_string(index + 1));
-    }
-    const Xps::PartUri& page = m_pages[index];
+    CheckIndex(index);
+    const Xps::PartUri page = Xps::PartUri::Parse(m_pages.Name(index));
     m_view->Clear();
     Xps::Detail::ZipStreamWriter writer(*m_view);
-    auto writeText = [&](const std::string& name, std::string_view text) {
-        writer.WriteStoredItem(name, std::as_bytes(std::span<const char>(text.data(), text.size())));
+    auto writeText = [&](const Xps::PartUri& name, std::string_view text) {
+        writer.WriteStoredItem(name.Str().substr(1), std::as_bytes(std::span<const char>(text.data(), text.size())));
     };
 
     // The page, then every part its markup names, and what named markup names
     // in turn; each part once.
     std::unordered_set<std::string> written{page.Key()};
+    std::unordered_set<std::string> fonts;
     std::vector<Xps::PartUri> pending{page};
     std::unordered_map<std::string, Xps::Bytes> used;
     while (!pending.empty()) {
         const Xps::PartUri name = std::move(pending.back());
         pending.pop_back();
-        // Fonts and pictures are mostly those of the page before: they are
-        // kept from one page to the next rather than read again.
-        Xps::Bytes bytes;
-        if (const auto kept = m_kept.find(name.Key()); kept != m_kept.end()) {
-            bytes = kept->second;
-        } else {
-            bytes = m_reader->Read(name);
-        }
-        if (!MayNeedPreparation(name)) {
-            used.emplace(name.Key(), bytes);
-        }
         if (MayNeedPreparation(name)) {
+            const Xps::Bytes bytes = AsUtf8(m_reader->Read(name));
             const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-            ForEachReferenceWord(text, [&](std::string_view word) {
+            ForEachReferenceWord(text, [&](std::string_view attribute, std::string_view word) {
                 Xps::PartUri named;
                 try {
                     named = name.Resolve(word.substr(0, word.find('#')));
                 } catch (const Xps::XpsError&) {
                     return;
                 }
-                if (!named.Empty() && m_reader->Has(named) && written.insert(named.Key()).second) {
+                if (named.Empty() || !m_reader->Has(named)) {
+                    return;
+                }
+                if (attribute == "FontUri") {
+                    fonts.insert(named.Key());
+                }
+                if (written.insert(named.Key()).second) {
                     pending.push_back(named);
                 }
             });
             if (const auto prepared = PreparePart(name, text, m_target)) {
-                writeText(name.Str().substr(1), *prepared);
-                continue;
+                writeText(name, *prepared);
+            } else {
+                writer.WriteStoredItem(name.Str().substr(1), *bytes);
+            }
+            continue;
+        }
+        // Fonts and pictures are mostly those of the page before: they are
+        // kept from one page to the next rather than read (and a font turned)
+        // again.
+        Xps::Bytes bytes;
+        if (const auto kept = m_kept.find(name.Key()); kept != m_kept.end()) {
+            bytes = kept->second;
+        } else {
+            bytes = m_reader->Read(name);
+            if (fonts.contains(name.Key())) {
+                bytes = m_fonts->AsGxpsLoadsIt(name, bytes);
             }
         }
+        used.emplace(name.Key(), bytes);
         writer.WriteStoredItem(name.Str().substr(1), *bytes);
     }
+
+    // The structure of a package of this one page, under names that no part
+    // of the page has.
+    auto freeName = [&](std::string_view stem, std::string_view extension) {
+        for (int n = 0;; ++n) {
+            const Xps::PartUri name = Xps::PartUri::Parse(std::string(stem) + (n == 0 ? "" : std::to_string(n)) +
+                                                          "." + std::string(extension));
+            if (!written.contains(name.Key())) {
+                return name;
+            }
+        }
+    };
+    const Xps::PartUri sequence = freeName("/FixedDocumentSequence", "fdseq");
+    const Xps::PartUri document = freeName("/FixedDocument", "fdoc");
+    std::string content = "<PageContent Source=\"" + Escape(page.Str()) + "\"";
+    if (const auto size = m_pages.GivenSize(index)) {
+        content += " Width=\"" + Number(size->width) + "\" Height=\"" + Number(size->height) + "\"";
+    }
+    content += "/>";
+    writeText(Xps::PartUri::Parse("/[Content_Types].xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Override PartName=\"" + Escape(sequence.Str()) +
+                  "\" ContentType=\"application/vnd.ms-package.xps-fixeddocumentsequence+xml\"/>"
+              "<Override PartName=\"" + Escape(document.Str()) +
+                  "\" ContentType=\"application/vnd.ms-package.xps-fixeddocument+xml\"/>"
+              "<Override PartName=\"" + Escape(page.Str()) +
+                  "\" ContentType=\"application/vnd.ms-package.xps-fixedpage+xml\"/>"
+              "</Types>");
+    writeText(Xps::PartUri::Parse("/_rels/.rels"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"R0\" Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\" Target=\"" +
+                  Escape(sequence.Str()) + "\"/></Relationships>");
+    writeText(sequence, "<FixedDocumentSequence xmlns=\"http://schemas.microsoft.com/xps/2005/06\">"
+                        "<DocumentReference Source=\"" + Escape(document.Str()) + "\"/></FixedDocumentSequence>");
+    writeText(document,
+              "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\">" + content + "</FixedDocument>");
     writer.Finish();
     m_kept = std::move(used);
 }

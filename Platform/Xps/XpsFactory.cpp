@@ -75,9 +75,27 @@ bool IsXpsMarkup(std::string_view ns)
     return ns == Names::kXps.markup || ns == Names::kOpenXps.markup;
 }
 
+// Element children in order, as Detail::ForEachElement, each taken out of the
+// tree and freed once `function` is done with it.
+template <class Function>
+void ForEachElementReleased(xmlNode* parent, Function&& function)
+{
+    for (xmlNode* child = parent->children; child != nullptr;) {
+        xmlNode* const next = child->next;
+        if (child->type == XML_ELEMENT_NODE) {
+            function(child);
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        }
+        child = next;
+    }
+}
+
 // What one read package shares between its pages: the archive, the content
 // types and the resource parts already loaded.
-class PackageContext : public Detail::ResourceSource, public std::enable_shared_from_this<PackageContext>
+class PackageContext : public Detail::ResourceSource,
+                       public PageSource,
+                       public std::enable_shared_from_this<PackageContext>
 {
 public:
     PackageContext(std::shared_ptr<Detail::ZipReader> reader, const ReadLimits& limits)
@@ -88,7 +106,8 @@ public:
     }
 
     std::shared_ptr<Package> ReadStructure();
-    std::shared_ptr<Page> LoadPage(const PartUri& part);
+    // Every page reference of the package loads its page by its part name.
+    std::shared_ptr<Page> LoadPage(std::uint32_t index, const PartUri& part) override;
 
     std::shared_ptr<FontResource> Font(const PartUri& part) override;
     std::shared_ptr<ImageResource> Image(const PartUri& part) override;
@@ -314,7 +333,8 @@ std::shared_ptr<Package> PackageContext::ReadStructure()
         Fail(Codes::XPS_E_INVALID_MARKUP, "part " + sequencePart->Str() + ": not a FixedDocumentSequence");
     }
     sequence->SetPrintTicketResource(PrintTicket(*sequencePart));
-    auto self = shared_from_this();
+    // Each page reference holds the package (its source) and its part name, nothing more.
+    const PageReference::Loader loader{shared_from_this(), 0};
     std::uint64_t pageCount = 0;
     Detail::ForEachElement(sequenceRoot, [&](xmlNode* reference) {
         if (Detail::NameOf(reference) != "DocumentReference" || !IsXpsMarkup(Detail::NamespaceOf(reference))) {
@@ -337,7 +357,10 @@ std::shared_ptr<Package> PackageContext::ReadStructure()
             Fail(Codes::XPS_E_INVALID_MARKUP, "part " + documentPart.Str() + ": not a FixedDocument");
         }
         document->SetPrintTicketResource(PrintTicket(documentPart));
-        Detail::ForEachElement(documentRoot, [&](xmlNode* content) {
+        // Each PageContent goes from the parsed markup once its page reference
+        // is made: a long job's references take the room its markup had,
+        // rather than room beside it.
+        ForEachElementReleased(documentRoot, [&](xmlNode* content) {
             if (Detail::NameOf(content) != "PageContent" || !IsXpsMarkup(Detail::NamespaceOf(content))) {
                 Fail(Codes::XPS_E_INVALID_MARKUP, "part " + documentPart.Str() + ": unknown element " +
                                                       std::string(Detail::NameOf(content)));
@@ -363,15 +386,14 @@ std::shared_ptr<Package> PackageContext::ReadStructure()
                     *slot = *value;
                 }
             }
-            auto loader = [context = self, pagePart]() { return context->LoadPage(pagePart); };
-            document->GetPageReferences().Append(std::make_shared<PageReference>(advisory, loader, pagePart));
+            document->GetPageReferences().Append(std::make_shared<PageReference>(advisory, loader, std::move(pagePart)));
         });
         sequence->GetDocuments().Append(document);
     });
     return std::make_shared<Package>(sequence, m_documentType);
 }
 
-std::shared_ptr<Page> PackageContext::LoadPage(const PartUri& part)
+std::shared_ptr<Page> PackageContext::LoadPage(std::uint32_t, const PartUri& part)
 {
     std::lock_guard lock(m_mutex);
     Bytes bytes = ReadPart(part, "page");

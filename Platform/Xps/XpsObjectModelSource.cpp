@@ -1,5 +1,8 @@
 #include "Platform/Xps/XpsObjectModelSource.h"
 
+#include <deque>
+#include <vector>
+
 #include "Platform/Diagnostics/PlatformLog.h"
 #include "Platform/Process/FreedMemory.h"
 #include "Platform/Xps/XpsFactory.h"
@@ -81,29 +84,40 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
         !call([&] { return receiver->SetDocumentSequenceUri(sequence->GetPartName()); })) {
         return;
     }
+    // The package's structure goes as it is delivered: the documents leave
+    // the sequence, and each document's page references leave it before its
+    // pages are delivered. The receiver gets each reference itself (one
+    // without owner, its page not parsed yet), so that a long job is not
+    // held twice.
+    std::vector<std::shared_ptr<Document>> documents;
+    auto& sequenceDocuments = sequence->GetDocuments();
+    documents.reserve(sequenceDocuments.size());
+    for (const auto& document : sequenceDocuments) {
+        documents.push_back(document);
+    }
+    while (!sequenceDocuments.empty()) {
+        sequenceDocuments.RemoveAt(sequenceDocuments.size() - 1);
+    }
     std::uint32_t documentId = 0;
     std::uint32_t pageId = 0;
-    for (const auto& document : sequence->GetDocuments()) {
+    for (auto& document : documents) {
         ++documentId;
         if (!call([&] { return receiver->AddDocumentData(documentId, MakeBytes(nullptr, 0), document->GetPartName()); })) {
             return;
         }
-        // The receiver keeps a reference of its own to each page: the
-        // package's goes once its page is delivered, so that a long job is not
-        // held twice.
+        // Taken from the back, so that no reference moves in the list; the
+        // list's own room goes with the document.
         auto& references = document->GetPageReferences();
-        std::vector<std::shared_ptr<PageReference>> pages;
-        pages.reserve(references.size());
-        for (std::size_t i = 0; i < references.size(); ++i) {
-            pages.push_back(references.at(i));
-        }
-        while (references.size() > 0) {
+        std::deque<std::shared_ptr<PageReference>> pages;
+        while (!references.empty()) {
+            pages.push_front(references.at(references.size() - 1));
             references.RemoveAt(references.size() - 1);
         }
-        for (auto& reference : pages) {
+        document.reset();
+        while (!pages.empty()) {
             ++pageId;
-            auto delivered = reference->Clone();
-            reference.reset();
+            const std::shared_ptr<PageReference> delivered = std::move(pages.front());
+            pages.pop_front();
             if (!call([&] { return receiver->AddPage(documentId, pageId, delivered, delivered->GetPagePartName()); })) {
                 return;
             }

@@ -3,7 +3,9 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "Platform/Xps/MarkupText.h"
@@ -112,6 +114,92 @@ bool IsCompressedPicture(const ImageResource& image)
 
 }  // namespace
 
+// The keys of the part names written, for refusing a second part of a name: a
+// 64-bit hash of each in an open table, and the keys themselves (deflated in
+// blocks, a few bytes each) read only when a key's hash is there already.
+class PackageWriter::NameSet
+{
+public:
+    explicit NameSet(libdeflate_compressor* compressor)
+        : m_keys(compressor)
+    {
+    }
+
+    // False when the key is there already.
+    bool Insert(const std::string& key)
+    {
+        const std::uint64_t hash = Hash(key);
+        std::size_t slot = Slot(hash);
+        if (m_slots[slot] == hash) {
+            if (HoldsExactly(key)) {
+                return false;
+            }
+        } else {
+            m_slots[slot] = hash;
+            ++m_count;
+            if (m_count * 4 > m_slots.size() * 3) {
+                Grow();
+            }
+        }
+        std::string line = key;
+        line += '\n';  // a part name has no control characters
+        m_keys.Append(std::as_bytes(std::span<const char>(line.data(), line.size())));
+        return true;
+    }
+
+    // False only when the key is not there; true for every key there and, very
+    // rarely, for another of the same hash.
+    bool MayHold(const std::string& key) const { return m_slots[Slot(Hash(key))] != 0; }
+
+private:
+    static std::uint64_t Hash(const std::string& key)
+    {
+        const std::uint64_t hash = std::hash<std::string_view>()(key);
+        return hash == 0 ? 1 : hash;  // 0 marks a free slot
+    }
+    // The slot of the hash, or the free slot where it would go.
+    std::size_t Slot(std::uint64_t hash) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = static_cast<std::size_t>(hash) & mask;
+        while (m_slots[slot] != 0 && m_slots[slot] != hash) {
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+    void Grow()
+    {
+        std::vector<std::uint64_t> old(m_slots.size() * 2, 0);
+        old.swap(m_slots);
+        for (std::uint64_t hash : old) {
+            if (hash != 0) {
+                m_slots[Slot(hash)] = hash;
+            }
+        }
+    }
+    bool HoldsExactly(const std::string& key) const
+    {
+        bool found = false;
+        std::string name;
+        m_keys.Read([&](std::span<const std::byte> bytes) {
+            for (std::byte byte : bytes) {
+                const char c = static_cast<char>(byte);
+                if (c != '\n') {
+                    name += c;
+                    continue;
+                }
+                found = found || name == key;
+                name.clear();
+            }
+        });
+        return found;
+    }
+
+    std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(64, 0);
+    std::size_t m_count = 0;
+    Detail::DeflatedLog m_keys;
+};
+
 // Names the resources of one page (or of a remote dictionary it uses) and
 // collects what must be written before the page.
 class PackageWriter::Namer : public Detail::ResourceNamer
@@ -184,7 +272,8 @@ private:
             std::string extension = dot != std::string::npos && dot > slash ? text.substr(dot) : "";
             for (int n = 2;; ++n) {
                 PartUri candidate = PartUri::Parse(stem + "-" + std::to_string(n) + extension);
-                if (m_writer.m_partNames.count(candidate.Key()) == 0) {
+                // A name that may be there is passed over; the one taken is checked whole.
+                if (!m_writer.m_partNames->MayHold(candidate.Key())) {
                     m_writer.m_renamed[resource.get()] = candidate;
                     Add(resource, candidate);
                     return candidate;
@@ -248,6 +337,7 @@ PackageWriter::PackageWriter(std::shared_ptr<SequentialSink> sink, const WriterO
         Fail(Codes::E_POINTER_, "package writer without a sink");
     }
     m_zip = std::make_unique<Detail::ZipStreamWriter>(*m_sink);
+    m_partNames = std::make_unique<NameSet>(m_zip->Compressor());
     Guard([&] {
         ClaimName(m_options.documentSequencePartName);
         NoteContentType(m_options.documentSequencePartName, Names::kSequenceType);
@@ -299,7 +389,7 @@ void PackageWriter::CheckUsable() const
 
 void PackageWriter::ClaimName(const PartUri& name)
 {
-    if (!m_partNames.insert(name.Key()).second) {
+    if (!m_partNames->Insert(name.Key())) {
         Fail(Codes::OPC_E_DUPLICATE_PART, "part " + name.Str() + ": written twice");
     }
 }

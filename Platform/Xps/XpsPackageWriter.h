@@ -64,6 +64,7 @@ private:
     };
     class Namer;
     friend class Namer;
+    class NameSet;
 
     template <class Action>
     void Guard(Action&& action);
@@ -84,7 +85,7 @@ private:
     std::optional<HResult> m_failure;
     bool m_closed = false;
 
-    std::set<std::string> m_partNames;                        // keys of every part written
+    std::unique_ptr<NameSet> m_partNames;                     // keys of every part written
     std::map<std::string, WrittenResource> m_resources;       // by part-name key
     std::map<const Resource*, PartUri> m_renamed;             // pictures written under another name
     std::vector<std::pair<std::string, std::string>> m_pendingOverrides;  // part name, content type

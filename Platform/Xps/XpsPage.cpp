@@ -37,6 +37,12 @@ std::optional<Rect> BoxAttribute(const Object& object, std::string_view name)
     return Rect{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
 }
 
+// The part name a reference holds as text.
+PartUri PartNameOf(const std::string& text)
+{
+    return text.empty() ? PartUri() : PartUri::Parse(text);
+}
+
 }  // namespace
 
 bool IsLanguageTag(std::string_view language)
@@ -141,7 +147,7 @@ void Page::CopyContent(Object& target, CloneMap& map) const
 
 PageReference::PageReference(Size advisory, Loader loader, PartUri partName)
     : m_loader(std::move(loader))
-    , m_partName(std::move(partName))
+    , m_partName(partName.Str())
 {
     SetAdvisoryPageDimensions(advisory);
 }
@@ -156,7 +162,7 @@ PageReference::~PageReference()
 std::shared_ptr<Page> PageReference::GetPage()
 {
     if (!m_page && m_loader) {
-        auto page = m_loader();
+        auto page = m_loader.source->LoadPage(m_loader.index, PartNameOf(m_partName));
         detail::Ownership::Adopt(*this, *page);
         m_page = std::move(page);
     }
@@ -175,9 +181,9 @@ void PageReference::SetPage(std::shared_ptr<Page> page)
         detail::Ownership::Release(*m_page);
     }
     m_page = std::move(page);
-    m_loader = nullptr;
+    m_loader = {};
     if (m_page) {
-        m_partName = m_page->GetPartName();
+        m_partName = m_page->GetPartName().Str();
     }
 }
 
@@ -195,16 +201,16 @@ void PageReference::DiscardPage(Loader loader)
         return;
     }
     if (m_page) {
-        m_partName = m_page->GetPartName();
+        m_partName = m_page->GetPartName().Str();
         detail::Ownership::Release(*m_page);
         m_page.reset();
     }
     m_loader = std::move(loader);
 }
 
-const PartUri& PageReference::GetPagePartName() const
+PartUri PageReference::GetPagePartName() const
 {
-    return m_page ? m_page->GetPartName() : m_partName;
+    return m_page ? m_page->GetPartName() : PartNameOf(m_partName);
 }
 
 void PageReference::SetAdvisoryPageDimensions(Size size)
@@ -215,7 +221,8 @@ void PageReference::SetAdvisoryPageDimensions(Size size)
 
 std::shared_ptr<PageReference> PageReference::Clone() const
 {
-    auto copy = std::make_shared<PageReference>(m_advisory, nullptr, m_partName);
+    auto copy = std::make_shared<PageReference>(m_advisory);
+    copy->m_partName = m_partName;
     if (m_page) {
         copy->SetPage(m_page->Clone());
     } else {

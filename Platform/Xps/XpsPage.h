@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,12 +60,32 @@ private:
 
 bool IsLanguageTag(std::string_view language);
 
+// Where the pages of references not parsed yet come from: a read package, or
+// a store of pages kept in another form than the one they were read from.
+// Each of its pages has a number; one source serves many references.
+class PageSource
+{
+public:
+    virtual ~PageSource() = default;
+    // A new, independent page object on each call: page `index` of the
+    // source, whose part name is `part`.
+    virtual std::shared_ptr<Page> LoadPage(std::uint32_t index, const PartUri& part) = 0;
+};
+
+// A page of a source; without a source, none.
+struct PageLoader
+{
+    std::shared_ptr<PageSource> source;
+    std::uint32_t index = 0;
+    explicit operator bool() const { return source != nullptr; }
+};
+
 class PageReference : public Object
 {
 public:
-    using Loader = std::function<std::shared_ptr<Page>()>;
+    using Loader = PageLoader;
     // Advisory dimensions: each -1 (none) or at least 1.
-    explicit PageReference(Size advisory = {-1, -1}, Loader loader = nullptr, PartUri partName = {});
+    explicit PageReference(Size advisory = {-1, -1}, Loader loader = {}, PartUri partName = {});
     ~PageReference() override;
     ObjectType Type() const override { return ObjectType::PageReference; }
 
@@ -81,7 +101,7 @@ public:
     // in another form than the one it was read from).
     void DiscardPage(Loader loader);
     // The part name of the page, known before the page is parsed.
-    const PartUri& GetPagePartName() const;
+    PartUri GetPagePartName() const;
 
     Size GetAdvisoryPageDimensions() const { return m_advisory; }
     void SetAdvisoryPageDimensions(Size size);
@@ -96,7 +116,9 @@ protected:
 private:
     Size m_advisory;
     Loader m_loader;
-    PartUri m_partName;
+    // The part name as text, for the page when it is not parsed: a long job
+    // holds one reference for each page.
+    std::string m_partName;
     std::shared_ptr<Page> m_page;
 };
 

@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <cstring>
+#include <memory>
 
 #include "Platform/Xps/XpsError.h"
 
@@ -51,6 +52,61 @@ struct LittleEndian
 
 }  // namespace
 
+void DeflatedLog::Append(std::span<const std::byte> bytes)
+{
+    // A block is closed before it would pass 64 KiB, so that its room does not grow beyond.
+    if (!m_open.empty() && m_open.size() + bytes.size() > kBlock) {
+        CloseBlock();
+    }
+    m_open.insert(m_open.end(), bytes.begin(), bytes.end());
+    m_size += bytes.size();
+}
+
+void DeflatedLog::CloseBlock()
+{
+    const std::size_t bound = libdeflate_deflate_compress_bound(m_compressor, m_open.size());
+    Block block{std::vector<std::byte>(bound), m_open.size()};
+    const std::size_t deflated =
+        libdeflate_deflate_compress(m_compressor, m_open.data(), m_open.size(), block.deflated.data(), bound);
+    if (deflated == 0) {
+        Fail(Codes::E_FAIL_, "deflate failed for a block of records");
+    }
+    block.deflated.resize(deflated);
+    block.deflated.shrink_to_fit();
+    m_blocks.push_back(std::move(block));
+    m_open.clear();
+}
+
+void DeflatedLog::Read(const std::function<void(std::span<const std::byte>)>& piece) const
+{
+    if (!m_blocks.empty()) {
+        std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+            libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        if (!inflater) {
+            Fail(Codes::E_OUTOFMEMORY_, "cannot start the inflater");
+        }
+        std::vector<std::byte> bytes;
+        for (const Block& block : m_blocks) {
+            bytes.resize(block.size);
+            if (libdeflate_deflate_decompress(inflater.get(), block.deflated.data(), block.deflated.size(), bytes.data(),
+                                              bytes.size(), nullptr) != LIBDEFLATE_SUCCESS) {
+                Fail(Codes::E_FAIL_, "a block of records kept deflated cannot be inflated");
+            }
+            piece(bytes);
+        }
+    }
+    if (!m_open.empty()) {
+        piece(m_open);
+    }
+}
+
+void DeflatedLog::Clear()
+{
+    std::vector<Block>().swap(m_blocks);
+    std::vector<std::byte>().swap(m_open);
+    m_size = 0;
+}
+
 ZipStreamWriter::ZipStreamWriter(SequentialSink& sink)
     : m_sink(sink)
     , m_compressor(libdeflate_alloc_compressor(kDeflateLevel))
@@ -91,7 +147,7 @@ void ZipStreamWriter::Flush()
     m_buffer.clear();
 }
 
-ZipStreamWriter::Item& ZipStreamWriter::StartItem(const std::string& name)
+void ZipStreamWriter::CheckName(const std::string& name) const
 {
     if (m_inItem) {
         Fail(Codes::E_UNEXPECTED_, "ZIP item " + name + " begun inside another");
@@ -99,14 +155,9 @@ ZipStreamWriter::Item& ZipStreamWriter::StartItem(const std::string& name)
     if (name.size() > 0xFFFF) {
         Fail(Codes::E_INVALIDARG_, "ZIP item name too long");
     }
-    Item item;
-    item.name = name;
-    item.offset = BytesWritten();
-    m_items.push_back(std::move(item));
-    return m_items.back();
 }
 
-void ZipStreamWriter::LocalHeader(const Item& item)
+void ZipStreamWriter::StartItem(const std::string& name, const Item& item)
 {
     LittleEndian header;
     header.U32(0x04034b50);
@@ -118,10 +169,42 @@ void ZipStreamWriter::LocalHeader(const Item& item)
     header.U32(item.crc);
     header.U32(static_cast<std::uint32_t>(item.compressedSize));
     header.U32(static_cast<std::uint32_t>(item.size));
-    header.U16(static_cast<std::uint16_t>(item.name.size()));
+    header.U16(static_cast<std::uint16_t>(name.size()));
     header.U16(0);
-    header.Text(item.name);
+    header.Text(name);
     Emit(header.bytes.data(), header.bytes.size());
+    AddDirectoryEntry(name, item);
+}
+
+void ZipStreamWriter::AddDirectoryEntry(const std::string& name, const Item& item)
+{
+    bool bigOffset = item.offset >= 0xFFFFFFFFu;
+    LittleEndian entry;
+    entry.U32(0x02014b50);
+    entry.U16(bigOffset ? 45 : 20);
+    entry.U16(bigOffset ? 45 : 20);
+    entry.U16(0);
+    entry.U16(item.stored ? kMethodStore : kMethodDeflate);
+    entry.U16(kDosTime);
+    entry.U16(kDosDate);
+    entry.U32(item.crc);
+    entry.U32(static_cast<std::uint32_t>(item.compressedSize));
+    entry.U32(static_cast<std::uint32_t>(item.size));
+    entry.U16(static_cast<std::uint16_t>(name.size()));
+    entry.U16(bigOffset ? 12 : 0);
+    entry.U16(0);
+    entry.U16(0);
+    entry.U16(0);
+    entry.U32(0);
+    entry.U32(bigOffset ? 0xFFFFFFFFu : static_cast<std::uint32_t>(item.offset));
+    entry.Text(name);
+    if (bigOffset) {
+        entry.U16(0x0001);
+        entry.U16(8);
+        entry.U64(item.offset);
+    }
+    m_directory.Append(entry.bytes);
+    ++m_itemCount;
 }
 
 void ZipStreamWriter::WriteStoredItem(const std::string& name, std::span<const std::byte> bytes)
@@ -129,11 +212,13 @@ void ZipStreamWriter::WriteStoredItem(const std::string& name, std::span<const s
     if (bytes.size() > 0xFFFFFFFEu) {
         Fail(Codes::E_FAIL_, "part " + name + " is larger than 4 GiB");
     }
-    Item& item = StartItem(name);
+    CheckName(name);
+    Item item;
+    item.offset = BytesWritten();
     item.stored = true;
     item.size = item.compressedSize = bytes.size();
     item.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
-    LocalHeader(item);
+    StartItem(name, item);
     Emit(bytes.data(), bytes.size());
 }
 
@@ -156,11 +241,13 @@ void ZipStreamWriter::WriteItem(const std::string& name, std::span<const std::by
     if (deflated == 0 || deflated > 0xFFFFFFFEu) {
         Fail(Codes::E_FAIL_, "deflate failed for " + name);
     }
-    Item& item = StartItem(name);
+    CheckName(name);
+    Item item;
+    item.offset = BytesWritten();
     item.size = bytes.size();
     item.compressedSize = deflated;
     item.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
-    LocalHeader(item);
+    StartItem(name, item);
     Emit(m_deflated.data(), deflated);
     if (m_deflated.size() > 4 * kBlock) {
         std::vector<std::byte>().swap(m_deflated);  // a large part's room is not kept for the rest of the package
@@ -179,12 +266,14 @@ void ZipStreamWriter::WritePackedItem(const std::string& name, const PackedBytes
     if (packed.method == kMethodStore && packed.size != bytes.size()) {
         Fail(Codes::E_INVALIDARG_, "part " + name + ": stored bytes of another size than the part's");
     }
-    Item& item = StartItem(name);
+    CheckName(name);
+    Item item;
+    item.offset = BytesWritten();
     item.stored = packed.method == kMethodStore;
     item.size = packed.size;
     item.compressedSize = bytes.size();
     item.crc = packed.crc;
-    LocalHeader(item);
+    StartItem(name, item);
     Emit(bytes.data(), bytes.size());
 }
 
@@ -231,37 +320,11 @@ void ZipStreamWriter::Finish()
         EndItem();
     }
     std::uint64_t directoryOffset = BytesWritten();
-    for (const Item& item : m_items) {
-        bool bigOffset = item.offset >= 0xFFFFFFFFu;
-        LittleEndian entry;
-        entry.U32(0x02014b50);
-        entry.U16(bigOffset ? 45 : 20);
-        entry.U16(bigOffset ? 45 : 20);
-        entry.U16(0);
-        entry.U16(item.stored ? kMethodStore : kMethodDeflate);
-        entry.U16(kDosTime);
-        entry.U16(kDosDate);
-        entry.U32(item.crc);
-        entry.U32(static_cast<std::uint32_t>(item.compressedSize));
-        entry.U32(static_cast<std::uint32_t>(item.size));
-        entry.U16(static_cast<std::uint16_t>(item.name.size()));
-        entry.U16(bigOffset ? 12 : 0);
-        entry.U16(0);
-        entry.U16(0);
-        entry.U16(0);
-        entry.U32(0);
-        entry.U32(bigOffset ? 0xFFFFFFFFu : static_cast<std::uint32_t>(item.offset));
-        entry.Text(item.name);
-        if (bigOffset) {
-            entry.U16(0x0001);
-            entry.U16(8);
-            entry.U64(item.offset);
-        }
-        Emit(entry.bytes.data(), entry.bytes.size());
-    }
+    m_directory.Read([&](std::span<const std::byte> entries) { Emit(entries.data(), entries.size()); });
+    m_directory.Clear();
     std::uint64_t directoryEnd = BytesWritten();
     std::uint64_t directorySize = directoryEnd - directoryOffset;
-    std::uint64_t count = m_items.size();
+    std::uint64_t count = m_itemCount;
     bool zip64 = count >= 0xFFFF || directoryOffset >= 0xFFFFFFFFu || directorySize >= 0xFFFFFFFFu;
     LittleEndian end;
     if (zip64) {

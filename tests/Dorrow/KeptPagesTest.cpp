@@ -72,7 +72,9 @@ TEST(KeptPagesTest, AKeptPageComesBackAsItWasAsANewObjectOnEveryLoad)
         for (const auto& page : Pages(*package)) {
             SCOPED_TRACE(page->GetPartName().Str());
             page->SetPrintTicketResource(ticket);
-            const auto load = store->Keep(*page);
+            const auto load = [loader = store->Keep(*page), part = page->GetPartName()] {
+                return loader.source->LoadPage(loader.index, part);
+            };
             const std::string expected = Markup(*page);
             const auto first = load();
             const auto second = load();

@@ -158,6 +158,35 @@ TEST(Converter, PdfOfARealDocumentKeepsPagesSizesAndLooks)
     EXPECT_EQ(pageNumber, 5);
 }
 
+// A font that several pages show is embedded once in a PDF, however many
+// pages show it: the obfuscated font on every page of a generated job, the
+// fonts of a real document.
+TEST(Converter, PdfEmbedsEachFontOnce)
+{
+    auto generated = std::make_shared<Platform::Xps::MemorySink>();
+    Lumetra::Testing::Xps::GeneratePackage(generated, 6);
+    const struct
+    {
+        std::string name;
+        std::string package;
+        int fonts;
+    } cases[] = {
+        {"generated", std::string(reinterpret_cast<const char*>(generated->Data().data()), generated->Data().size()),
+         1},
+        {"wpf-cocoa-article-landscape-4p.xps", ReadAll(RealDataDir() / "xps" / "wpf-cocoa-article-landscape-4p.xps"), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        WriteFile(folder / "out.pdf", Convert(ConversionType::XpsToPdf, {}, ColourA4(), c.package, PageOrdering));
+        const auto fonts = RunCommand("pdffonts " + (folder / "out.pdf").string());
+        ASSERT_EQ(fonts.status, 0) << fonts.output;
+        // A heading, a rule, then a line for each font the PDF holds.
+        const auto lines = std::count(fonts.output.begin(), fonts.output.end(), '\n');
+        EXPECT_EQ(lines - 2, c.fonts) << fonts.output;
+    }
+}
+
 TEST(Converter, RasterPagesFollowThePlan)
 {
     struct Case

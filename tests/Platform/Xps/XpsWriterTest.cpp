@@ -790,6 +790,44 @@ TEST(XpsWriter, DiscardControlPartAndAPipeWithASlowReader)
     EXPECT_EQ(info.pagesPerDocument, std::vector<int>{4});
 }
 
+// A part name is refused a second time however many parts came between, in
+// any case of its letters: the names kept early in a long job as well as the
+// last one, a page under the name of the document or the sequence too.
+TEST(XpsWriter, APartNameIsRefusedASecondTimeAfterThousandsOfParts)
+{
+    Factory factory;
+    auto pageName = [](int number) { return PartUri::Parse("/Documents/1/Pages/" + std::to_string(number) + ".fpage"); };
+    constexpr int kPages = 6000;
+    for (const char* again : {"/documents/1/PAGES/1.FPAGE", "/Documents/1/Pages/3000.fpage", "/Documents/1/Pages/6000.fpage",
+                              "/Documents/1/FixedDocument.fdoc", "/FixedDocumentSequence.fdseq"}) {
+        SCOPED_TRACE(again);
+        auto writer = factory.CreatePackageWriter(std::make_shared<MemorySink>(), WriterOptions{});
+        writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+        for (int number = 1; number <= kPages; ++number) {
+            writer->AddPage(*factory.CreatePage(Size{100, 100}, "en-US", pageName(number)));
+        }
+        try {
+            writer->AddPage(*factory.CreatePage(Size{100, 100}, "en-US", PartUri::Parse(again)));
+            ADD_FAILURE() << "a part name was written twice";
+        } catch (const XpsError& error) {
+            EXPECT_EQ(HResultText(error.Code()), HResultText(Codes::OPC_E_DUPLICATE_PART));
+            EXPECT_NE(std::string(error.what()).find("written twice"), std::string::npos) << error.what();
+        }
+    }
+    // Names not written yet are taken, and the package reads back whole.
+    auto sink = std::make_shared<MemorySink>();
+    auto writer = factory.CreatePackageWriter(sink, WriterOptions{});
+    writer->StartNewDocument(PartUri::Parse("/Documents/1/FixedDocument.fdoc"));
+    for (int number = 1; number <= kPages; ++number) {
+        writer->AddPage(*factory.CreatePage(Size{100, 100}, "en-US", pageName(number)));
+    }
+    writer->Close();
+    const auto items = CheckedItems(sink->Data());
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const ArchiveItem& item) { return item.name.ends_with(".fpage"); }),
+              kPages);
+}
+
 TEST(XpsWriter, ManyItemsGetZip64EndRecordsThatLibzipReads)
 {
     auto sink = std::make_shared<MemorySink>();
@@ -808,6 +846,15 @@ TEST(XpsWriter, ManyItemsGetZip64EndRecordsThatLibzipReads)
     zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     ASSERT_NE(zip, nullptr) << zip_error_strerror(&error);
     EXPECT_EQ(zip_get_num_entries(zip, 0), 70000);
+    // The directory, kept in deflated blocks while the items were written,
+    // names every item in order (the check above matched each entry with its
+    // local header).
+    int misnamed = 0;
+    for (int i = 0; i < 70000; ++i) {
+        const char* name = zip_get_name(zip, static_cast<zip_uint64_t>(i), 0);
+        misnamed += name == nullptr || name != "Resources/r" + std::to_string(i) + ".bin" ? 1 : 0;
+    }
+    EXPECT_EQ(misnamed, 0);
     zip_file_t* file = zip_fopen(zip, "Resources/r69999.bin", 0);
     ASSERT_NE(file, nullptr);
     char text[8] = {};
