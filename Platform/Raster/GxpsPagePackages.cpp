@@ -168,6 +168,22 @@ std::optional<std::array<unsigned char, 16>> GxpsFontKey(std::string_view name)
 
 struct GxpsPagePackages::Fonts
 {
+    // The fonts of the pages shown, as they went into their views, within
+    // kBound bytes (all are let go when one more would pass it).
+    static constexpr std::size_t kBound = 8u << 20;
+    std::unordered_map<std::string, Xps::Bytes> kept;
+    std::size_t keptBytes = 0;
+    void Keep(const std::string& key, const Xps::Bytes& bytes)
+    {
+        if (keptBytes + bytes->size() > kBound) {
+            kept.clear();
+            keptBytes = 0;
+        }
+        if (bytes->size() <= kBound && kept.emplace(key, bytes).second) {
+            keptBytes += bytes->size();
+        }
+    }
+
     FT_Library library = nullptr;
     ~Fonts()
     {
@@ -288,16 +304,19 @@ void GxpsPagePackages::ShowPage(std::size_t index) const
             }
             continue;
         }
-        // Fonts and pictures are mostly those of the page before: they are
-        // kept from one page to the next rather than read (and a font turned)
+        // Pictures are mostly those of the page before, fonts those of the
+        // pages before: they are kept rather than read (and a font turned)
         // again.
         Xps::Bytes bytes;
         if (const auto kept = m_kept.find(name.Key()); kept != m_kept.end()) {
             bytes = kept->second;
+        } else if (const auto font = m_fonts->kept.find(name.Key()); font != m_fonts->kept.end()) {
+            bytes = font->second;
         } else {
             bytes = m_reader->Read(name);
             if (fonts.contains(name.Key())) {
                 bytes = m_fonts->AsGxpsLoadsIt(name, bytes);
+                m_fonts->Keep(name.Key(), bytes);
             }
         }
         used.emplace(name.Key(), bytes);

@@ -87,7 +87,8 @@ class GxpsPagePackages
     // The fonts and pictures of the last page shown, by part key, as they
     // were put in its view.
     mutable std::unordered_map<std::string, Xps::Bytes> m_kept;
-    // FreeType, to tell an obfuscated font as libgxps tells it.
+    // FreeType, to tell an obfuscated font as libgxps tells it, and the fonts
+    // of the last pages.
     std::unique_ptr<Fonts> m_fonts;
 };
 
