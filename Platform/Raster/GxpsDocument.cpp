@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 #include <libgxps/gxps.h>
 
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -34,10 +35,20 @@ std::string TakeMessage(GError*& error, const char* fallback)
     return message;
 }
 
+// libgxps keeps process-wide tables (the font faces it made, found again by
+// their bytes) without a lock of its own: every call into it, from any
+// document on any thread, holds this one.
+std::recursive_mutex& LibgxpsLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 void GxpsDocument::OpenWhole()
 {
+    const std::lock_guard lock(LibgxpsLock());
     const std::string what = "package " + m_file->Name();
     GObjectPtr<GFile> file(g_file_new_for_path(m_file->Path().c_str()));
     GError* error = nullptr;
@@ -89,6 +100,7 @@ std::size_t GxpsDocument::PageCount() const
 
 void GxpsDocument::ReleaseKept() const
 {
+    const std::lock_guard lock(LibgxpsLock());
     if (m_kept != nullptr) {
         g_object_unref(m_kept);
         m_kept = nullptr;
@@ -108,6 +120,7 @@ void GxpsDocument::ReleaseKept() const
 
 GxpsDocument::~GxpsDocument()
 {
+    const std::lock_guard lock(LibgxpsLock());
     ReleaseKept();
     for (GXPSDocument* document : m_documents) {
         g_object_unref(document);
@@ -177,6 +190,7 @@ GXPSPage* GxpsDocument::LoadFromView(std::size_t index) const
 
 GXPSPage* GxpsDocument::LoadPage(std::size_t index) const
 {
+    const std::lock_guard lock(LibgxpsLock());
     CheckIndex(index);
     if (m_kept != nullptr && m_keptIndex == index) {
         return m_kept;
@@ -201,6 +215,7 @@ GXPSPage* GxpsDocument::LoadPage(std::size_t index) const
 
 Xps::Size GxpsDocument::PageSize(std::size_t index) const
 {
+    const std::lock_guard lock(LibgxpsLock());
     CheckIndex(index);
     if (m_pageFiles) {
         if (const auto given = m_pageFiles->PageSize(index)) {
@@ -230,6 +245,7 @@ Xps::Size GxpsDocument::PageSize(std::size_t index) const
 
 void GxpsDocument::RenderPage(std::size_t index, cairo_t* cr) const
 {
+    const std::lock_guard lock(LibgxpsLock());
     GXPSPage* page = LoadPage(index);
     const std::string what = "package " + m_file->Name() + ", page " + std::to_string(index + 1);
     GError* error = nullptr;

@@ -24,7 +24,8 @@ class MemFile;
 // across all of its documents. The rasteriser renders through it, and so do the PDL
 // converters, so every output gets the same markup corrections
 // (GxpsPreparation.h). Used by one thread at a time; independent documents
-// may render on different threads at once.
+// may render on different threads at once (their calls into libgxps take
+// turns under one process-wide lock).
 class GxpsDocument
 {
 public:
