@@ -71,6 +71,7 @@ std::vector<ArchiveItem> CheckedItems(const std::vector<std::byte>& bytes)
         EXPECT_EQ(U16(bytes, local + 6), flags) << name;
         EXPECT_EQ(U16(bytes, local + 8), method) << name;
         std::size_t data = local + 30 + U16(bytes, local + 26) + U16(bytes, local + 28);
+        EXPECT_LE(data + compressed, bytes.size()) << name;
         EXPECT_TRUE(method == 0 || method == 8) << name;
         EXPECT_EQ(flags, 0) << name;
         if (method == 0) {
