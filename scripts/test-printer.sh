@@ -141,6 +141,21 @@ answers() {
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null
 }
 
+# Whether process PID itself listens on PORT. Two starts at the same moment can
+# be given the same free port: the one whose printer bound it first answers on
+# it, and the other's answer check would then take that printer for its own.
+listens_on() {
+  local pid="$1" port="$2" inode
+  for inode in $(awk -v port=":$(printf '%04X' "$port")" \
+                   'substr($2, length($2) - 4) == port && $4 == "0A" {print $10}' \
+                   /proc/net/tcp /proc/net/tcp6 2>/dev/null); do
+    if find "/proc/$pid/fd" -maxdepth 1 -lname "socket:\[$inode\]" 2>/dev/null | grep -q .; then
+      return 0
+    fi
+  done
+  return 1
+}
+
 start() {
   local conf owner="${2:-}" spool="${3:-}" speed="${4:-}"
   conf="$(resolve_profile "$1")"
@@ -176,7 +191,7 @@ start() {
       if ! kill -0 "$pid" 2>/dev/null; then
         break   # exited: port taken or bad profile; try again
       fi
-      if answers "$port"; then
+      if answers "$port" && listens_on "$pid" "$port"; then
         if [ -n "$owner" ]; then
           (close_inherited_descriptors; exec setsid "$SCRIPT_DIR/test-printer.sh" watch "$owner" "$pid") </dev/null >/dev/null 2>&1 &
         fi
