@@ -138,22 +138,27 @@ std::filesystem::path Job(int pages)
 }
 
 // The size in KiB of the document the printer kept last (it keeps each job's
-// document in the spool folder), which is then removed; -1 when there is none.
+// document in the spool folder, beside a ".prn" file of its own output, empty
+// here), after which the folder is emptied; -1 when there is none.
 double TakeKeptDocumentKb()
 {
     std::filesystem::path newest;
     std::filesystem::file_time_type newestTime{};
+    std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder() / "spool")) {
-        if (entry.is_regular_file() && (newest.empty() || entry.last_write_time() > newestTime)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        files.push_back(entry.path());
+        if (entry.path().extension() != ".prn" && (newest.empty() || entry.last_write_time() > newestTime)) {
             newest = entry.path();
             newestTime = entry.last_write_time();
         }
     }
-    if (newest.empty()) {
-        return -1;
+    const double kb = newest.empty() ? -1 : static_cast<double>(std::filesystem::file_size(newest)) / 1024;
+    for (const auto& file : files) {
+        std::filesystem::remove(file);
     }
-    const double kb = static_cast<double>(std::filesystem::file_size(newest)) / 1024;
-    std::filesystem::remove(newest);
     return kb;
 }
 
