@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,8 +14,8 @@
 
 #include "Platform/Raster/GxpsPreparation.h"
 #include "Platform/Raster/MemFile.h"
+#include "Platform/Xps/MarkupText.h"
 #include "Platform/Xps/XpsError.h"
-#include "Platform/Xps/XpsFactory.h"
 #include "Platform/Xps/ZipReader.h"
 #include "Platform/Xps/ZipStreamWriter.h"
 
@@ -121,24 +120,8 @@ Xps::Bytes AsUtf8(Xps::Bytes bytes)
 std::string Escape(std::string_view text)
 {
     std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
-        }
-    }
+    Xps::Markup::AppendEscaped(out, text);
     return out;
-}
-
-// A number of XPS units written so that it reads back as the same float.
-std::string Number(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(value));
-    return text;
 }
 
 // The GUID of a font's part name as libgxps reads it (the bytes of the key
@@ -338,7 +321,7 @@ void GxpsPagePackages::ShowPage(std::size_t index) const
     const Xps::PartUri document = freeName("/FixedDocument", "fdoc");
     std::string content = "<PageContent Source=\"" + Escape(page.Str()) + "\"";
     if (const auto size = m_pages.GivenSize(index)) {
-        content += " Width=\"" + Number(size->width) + "\" Height=\"" + Number(size->height) + "\"";
+        content += " Width=\"" + Xps::Markup::FormatFloat(size->width) + "\" Height=\"" + Xps::Markup::FormatFloat(size->height) + "\"";
     }
     content += "/>";
     writeText(Xps::PartUri::Parse("/[Content_Types].xml"),

@@ -253,6 +253,15 @@ public:
         detail::Ownership::Release(*m_items[index]);
         m_items[index] = std::move(item);
     }
+    // Every element, in order, no longer owned: the collection is left empty
+    // and holds no room of its own.
+    std::vector<std::shared_ptr<T>> TakeAll()
+    {
+        for (auto& item : m_items) {
+            detail::Ownership::Release(*item);
+        }
+        return std::exchange(m_items, {});
+    }
     typename std::vector<std::shared_ptr<T>>::const_iterator begin() const { return m_items.begin(); }
     typename std::vector<std::shared_ptr<T>>::const_iterator end() const { return m_items.end(); }
 

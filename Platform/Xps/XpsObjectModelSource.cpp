@@ -1,6 +1,5 @@
 #include "Platform/Xps/XpsObjectModelSource.h"
 
-#include <deque>
 #include <vector>
 
 #include "Platform/Diagnostics/PlatformLog.h"
@@ -89,15 +88,7 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
     // pages are delivered. The receiver gets each reference itself (one
     // without owner, its page not parsed yet), so that a long job is not
     // held twice.
-    std::vector<std::shared_ptr<Document>> documents;
-    auto& sequenceDocuments = sequence->GetDocuments();
-    documents.reserve(sequenceDocuments.size());
-    for (const auto& document : sequenceDocuments) {
-        documents.push_back(document);
-    }
-    while (!sequenceDocuments.empty()) {
-        sequenceDocuments.RemoveAt(sequenceDocuments.size() - 1);
-    }
+    std::vector<std::shared_ptr<Document>> documents = sequence->GetDocuments().TakeAll();
     std::uint32_t documentId = 0;
     std::uint32_t pageId = 0;
     for (auto& document : documents) {
@@ -105,19 +96,11 @@ void ObjectModelSource::Deliver(std::shared_ptr<XpsReceiver> receiver)
         if (!call([&] { return receiver->AddDocumentData(documentId, MakeBytes(nullptr, 0), document->GetPartName()); })) {
             return;
         }
-        // Taken from the back, so that no reference moves in the list; the
-        // list's own room goes with the document.
-        auto& references = document->GetPageReferences();
-        std::deque<std::shared_ptr<PageReference>> pages;
-        while (!references.empty()) {
-            pages.push_front(references.at(references.size() - 1));
-            references.RemoveAt(references.size() - 1);
-        }
+        std::vector<std::shared_ptr<PageReference>> pages = document->GetPageReferences().TakeAll();
         document.reset();
-        while (!pages.empty()) {
+        for (auto& page : pages) {
             ++pageId;
-            const std::shared_ptr<PageReference> delivered = std::move(pages.front());
-            pages.pop_front();
+            const std::shared_ptr<PageReference> delivered = std::move(page);
             if (!call([&] { return receiver->AddPage(documentId, pageId, delivered, delivered->GetPagePartName()); })) {
                 return;
             }

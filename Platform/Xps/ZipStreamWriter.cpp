@@ -157,8 +157,10 @@ void ZipStreamWriter::CheckName(const std::string& name) const
     }
 }
 
-void ZipStreamWriter::StartItem(const std::string& name, const Item& item)
+void ZipStreamWriter::StartItem(const std::string& name, Item item)
 {
+    CheckName(name);
+    item.offset = BytesWritten();
     LittleEndian header;
     header.U32(0x04034b50);
     header.U16(20);
@@ -212,9 +214,7 @@ void ZipStreamWriter::WriteStoredItem(const std::string& name, std::span<const s
     if (bytes.size() > 0xFFFFFFFEu) {
         Fail(Codes::E_FAIL_, "part " + name + " is larger than 4 GiB");
     }
-    CheckName(name);
     Item item;
-    item.offset = BytesWritten();
     item.stored = true;
     item.size = item.compressedSize = bytes.size();
     item.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
@@ -241,9 +241,7 @@ void ZipStreamWriter::WriteItem(const std::string& name, std::span<const std::by
     if (deflated == 0 || deflated > 0xFFFFFFFEu) {
         Fail(Codes::E_FAIL_, "deflate failed for " + name);
     }
-    CheckName(name);
     Item item;
-    item.offset = BytesWritten();
     item.size = bytes.size();
     item.compressedSize = deflated;
     item.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
@@ -266,9 +264,7 @@ void ZipStreamWriter::WritePackedItem(const std::string& name, const PackedBytes
     if (packed.method == kMethodStore && packed.size != bytes.size()) {
         Fail(Codes::E_INVALIDARG_, "part " + name + ": stored bytes of another size than the part's");
     }
-    CheckName(name);
     Item item;
-    item.offset = BytesWritten();
     item.stored = packed.method == kMethodStore;
     item.size = packed.size;
     item.compressedSize = bytes.size();
@@ -279,12 +275,7 @@ void ZipStreamWriter::WritePackedItem(const std::string& name, const PackedBytes
 
 void ZipStreamWriter::BeginItem(const std::string& name)
 {
-    if (m_inItem) {
-        Fail(Codes::E_UNEXPECTED_, "ZIP item " + name + " begun inside another");
-    }
-    if (name.size() > 0xFFFF) {
-        Fail(Codes::E_INVALIDARG_, "ZIP item name too long");
-    }
+    CheckName(name);
     m_gatheredName = name;
     m_gathered.clear();
     m_inItem = true;

@@ -95,8 +95,9 @@ private:
         bool stored = false;
     };
     void CheckName(const std::string& name) const;
-    // The local header, and the item's entry of the central directory.
-    void StartItem(const std::string& name, const Item& item);
+    // The local header at the current offset, and the item's entry of the
+    // central directory.
+    void StartItem(const std::string& name, Item item);
     void AddDirectoryEntry(const std::string& name, const Item& item);
     void Emit(const void* data, std::size_t size);
     void Flush();
